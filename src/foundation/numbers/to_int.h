@@ -1,0 +1,18 @@
+// The one conversion from floating point to integer that is defined for every value.
+#pragma once
+
+#include <concepts>
+#include <limits>
+
+namespace quorin {
+
+// Truncates towards zero. A value beyond the integer's range gives the nearer end of it, and NaN gives 0.
+template <std::integral Integer = int, std::floating_point Real>
+constexpr Integer to_int(Real value) {
+    using limits = std::numeric_limits<Integer>;
+    if (value >= static_cast<Real>(limits::max())) return limits::max();
+    if (value <= static_cast<Real>(limits::min())) return limits::min();
+    return value == value ? static_cast<Integer>(value) : Integer{0};
+}
+
+}  // namespace quorin

@@ -1,0 +1,36 @@
+#include "platform/message_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+namespace quorin {
+namespace {
+
+TEST(message_dialog, shows_plain_text_and_turns_keys_into_answers) {
+    const struct {
+        question_kind buttons;
+        Qt::Key key;
+        answer expected;
+    } cases[] = {
+        {question_kind::ok_cancel, Qt::Key_Return, answer::yes},
+        {question_kind::ok_cancel, Qt::Key_Escape, answer::cancel},
+        {question_kind::yes_no, Qt::Key_Return, answer::yes},
+        {question_kind::yes_no, Qt::Key_Escape, answer::no},
+        {question_kind::yes_no_cancel, Qt::Key_Escape, answer::cancel},
+    };
+    for (const auto& row : cases) {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            QTest::keyClick(box, row.key);
+        });
+        EXPECT_EQ(show_message_dialog({"Question", "<b>Save?</b>", message_kind::question, row.buttons}), row.expected);
+    }
+}
+
+}  // namespace
+}  // namespace quorin

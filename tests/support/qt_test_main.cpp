@@ -1,0 +1,18 @@
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+
+#include "support/scratch_folder.h"
+
+int main(int argc, char** argv) {
+    testing::InitGoogleMock(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+
+    const test::private_home home;
+    if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    return RUN_ALL_TESTS();
+}
