@@ -1,0 +1,22 @@
+// How many processors there are, and what they can do.
+#pragma once
+
+#include <string>
+
+namespace quorin {
+
+int active_processor_count();  // those that this thread may run on
+int total_processor_count();
+
+namespace cpu_feature {
+inline constexpr unsigned mmx = 1;
+inline constexpr unsigned amd_3dnow = 2;  // the two 3DNow! sets are extinct, and never reported
+inline constexpr unsigned amd_3dnow_extensions = 4;
+inline constexpr unsigned sse = 8;
+inline constexpr unsigned sse2 = 16;
+}  // namespace cpu_feature
+
+unsigned cpu_features();
+std::string cpu_feature_text(unsigned features = cpu_features());  // such as "MMX SSE SSE2"
+
+}  // namespace quorin

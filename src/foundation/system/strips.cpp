@@ -1,0 +1,135 @@
+#include "foundation/system/strips.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <exception>
+
+#include "foundation/errors/exceptions.h"
+#include "foundation/progress_reporter.h"
+#include "foundation/system/processors.h"
+#include "foundation/system/worker_pool.h"
+
+namespace quorin {
+namespace {
+
+// About as many additions as can be done in the time that it takes to wake a worker.
+constexpr double least_work_for_a_strip = 65536;
+
+// Each thread takes rows about this many times.
+constexpr int batches_per_strip = 64;
+
+std::atomic<int> forced_count = 0;
+
+std::int64_t columns_of(const int_rect& area) {
+    return std::max<std::int64_t>(0, std::int64_t{area.right} - area.left + 1);
+}
+
+std::int64_t rows_of(const int_rect& area) {
+    return std::max<std::int64_t>(0, std::int64_t{area.bottom} - area.top + 1);
+}
+
+void narrow_to_part(int& first, int& last, int part, int parts) {
+    const int length = (last - first + 1) / parts;
+    first += part * length;
+    if (part != parts - 1) last = first + length - 1;
+}
+
+int count_worthwhile_strips(const int_rect& area, strip_direction direction, int cell_cost) {
+    if (forced_count) return count_strips(area, direction);
+    const double cells = static_cast<double>(columns_of(area)) * static_cast<double>(rows_of(area));
+    if (cells == 0) return 0;
+    const double shares = cells * cell_cost / least_work_for_a_strip;
+    if (shares < 2 || worker_pool_is_busy()) return 1;
+    return static_cast<int>(std::min<double>(shares, count_strips(area, direction)));
+}
+
+}  // namespace
+
+void work_strip::set_part(int part, int parts, const int_rect& whole, strip_direction direction) {
+    rect = whole;
+    index = part;
+    count = parts;
+    if (direction == strip_direction::columns) {
+        narrow_to_part(rect.left, rect.right, part, parts);
+    } else {
+        narrow_to_part(rect.top, rect.bottom, part, parts);
+    }
+}
+
+void work_strip::report(progress_reporter* progress, float fraction) const {
+    if (index == 0) report_progress(progress, fraction);
+}
+
+void work_strip::report_row(progress_reporter* progress, int finished_row) const {
+    report(progress, static_cast<float>(finished_row - rect.top + 1) / static_cast<float>(rows_of(rect)));
+}
+
+int count_strips(const int_rect& area, strip_direction direction) {
+    if (columns_of(area) == 0 || rows_of(area) == 0) return 0;
+    const std::int64_t room = direction == strip_direction::columns ? columns_of(area) : rows_of(area);
+    const int forced = forced_count;
+    return static_cast<int>(std::min<std::int64_t>({room, forced ? forced : active_processor_count(), max_strips}));
+}
+
+void run_strip_workers(const int_rect& area, int count, strip_direction direction, const strip_function& work) {
+    if (count > max_strips) throw range_error();
+    if (count == 1) return work({.rect = area});
+
+    std::atomic<bool> stop = false;
+    std::array<std::exception_ptr, max_strips> failures;
+    run_on_worker_pool(count, [&](int index) {
+        // Strip 0 always starts, so that a cancel in its first report is never lost to a worker's failure.
+        if (index != 0 && stop) return;
+        work_strip strip{.rect = area, .stop = &stop};
+        strip.set_part(index, count, area, direction);
+        try {
+            work(strip);
+        } catch (...) {
+            failures[index] = std::current_exception();
+            stop = true;
+        }
+    });
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+}
+
+void for_each_row_strip(const int_rect& area, const strip_function& work, int cell_cost) {
+    constexpr auto direction = strip_direction::rows;
+    run_strip_workers(area, count_worthwhile_strips(area, direction, cell_cost), direction, work);
+}
+
+void for_each_column_strip(const int_rect& area, const strip_function& work, int cell_cost) {
+    constexpr auto direction = strip_direction::columns;
+    run_strip_workers(area, count_worthwhile_strips(area, direction, cell_cost), direction, work);
+}
+
+void for_each_row(const int_rect& area, progress_reporter* progress, const std::function<void(int row)>& work,
+                  int cell_cost) {
+    const int count = count_worthwhile_strips(area, strip_direction::rows, cell_cost);
+    if (count == 0) return;
+    const std::int64_t rows = rows_of(area);
+    const std::int64_t batch = std::max<std::int64_t>(1, rows / (count * batches_per_strip));
+    std::atomic<std::int64_t> taken = count * batch;
+
+    // Each strip begins with a batch of its own, so the calling thread reports however quick the others are.
+    run_strip_workers(area, count, strip_direction::rows, [&](const work_strip& strip) {
+        for (std::int64_t first = strip.index * batch; first < rows; first = taken.fetch_add(batch)) {
+            const std::int64_t end = std::min(first + batch, rows);
+            for (std::int64_t row = first; row < end; ++row) {
+                if (strip.cancelled()) return;
+                work(static_cast<int>(area.top + row));
+            }
+            strip.report(progress, static_cast<float>(end) / static_cast<float>(rows));
+        }
+    });
+}
+
+forced_strip_count::forced_strip_count(int count) : previous_(forced_count.exchange(count)) {}
+
+forced_strip_count::~forced_strip_count() {
+    forced_count = previous_;
+}
+
+}  // namespace quorin

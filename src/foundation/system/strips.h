@@ -1,0 +1,79 @@
+// The one way to use the cores: a rectangle is cut into strips that are worked on at the same time.
+//
+//     for_each_row(area, progress, [&](int z) { smooth_row(source, z, result.row(z)); });
+//
+//     for_each_row_strip(area, [&](const work_strip& strip) {
+//         std::vector<float> scratch(width);
+//         for (int z = strip.rect.top; z <= strip.rect.bottom && !strip.cancelled(); ++z) {
+//             ...
+//             strip.report_row(progress, z);
+//         }
+//     });
+//
+// A strip writes only its own cells, and no result may depend on how many strips there are. Strip 0 runs on the
+// calling thread, and alone reports progress. When a strip throws, the others see cancelled(), and the exception
+// reaches the caller after all have ended. Runs may be nested: the inner one stays on its thread.
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+#include "foundation/geometry/int_rect.h"
+
+namespace quorin {
+
+class progress_reporter;
+
+inline constexpr int max_strips = 32;
+
+enum class strip_direction { columns, rows };
+
+struct work_strip {
+    int_rect rect;  // inclusive
+    int index = 0;  // below max_strips, so an array of that size can collect a result from each strip
+    int count = 1;
+    const std::atomic<bool>* stop = nullptr;
+
+    // Becomes strip `part` of `parts` equal ones; the last takes the remainder.
+    void set_part(int part, int parts, const int_rect& whole, strip_direction direction = strip_direction::columns);
+
+    // Another strip has thrown, so whatever this one still does is in vain.
+    bool cancelled() const { return stop && stop->load(std::memory_order_relaxed); }
+
+    // Any strip may call these; they do nothing but on strip 0.
+    void report(progress_reporter* progress, float fraction) const;
+    void report_row(progress_reporter* progress, int finished_row) const;
+};
+
+using strip_function = std::function<void(const work_strip&)>;
+
+// No more than the active processors, max_strips, or the columns (or rows) there are. 0 for an empty rectangle.
+int count_strips(const int_rect& area, strip_direction direction = strip_direction::columns);
+
+// Runs exactly `count` strips, however small the rectangle.
+void run_strip_workers(const int_rect& area, int count, strip_direction direction, const strip_function& work);
+
+// These choose the count, and keep work that is too small to share on the calling thread. `cell_cost` is roughly how
+// many times more a cell takes than an addition does. Rows are the faster cut wherever the algorithm allows both.
+void for_each_row_strip(const int_rect& area, const strip_function& work, int cell_cost = 1);
+void for_each_column_strip(const int_rect& area, const strip_function& work, int cell_cost = 1);
+
+// For rows that do not depend on each other. They are handed out a few at a time, which evens out unequal rows and
+// unequal cores; progress and cancelling are taken care of.
+void for_each_row(const int_rect& area, progress_reporter* progress, const std::function<void(int row)>& work,
+                  int cell_cost = 1);
+
+// While it lives, every rectangle that has room for them is cut into this many strips, whatever its size and the
+// machine. Tests use it to show that a result does not depend on the count.
+class forced_strip_count {
+public:
+    explicit forced_strip_count(int count);
+    ~forced_strip_count();
+    forced_strip_count(const forced_strip_count&) = delete;
+    forced_strip_count& operator=(const forced_strip_count&) = delete;
+
+private:
+    int previous_;
+};
+
+}  // namespace quorin
