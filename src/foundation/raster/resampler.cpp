@@ -81,8 +81,10 @@ struct rescaler {
     Rules rules;
 
     void run(progress_reporter* progress) const {
-        const auto area = int_rect::of_size(destination.size.width, std::max(source.size.height, destination.size.height));
-        for_each_column_strip(area, [&](const work_strip& strip) { run_strip(strip, progress); }, cost_per_cell);
+        const auto area =
+            int_rect::of_size(destination.size.width, std::max(source.size.height, destination.size.height));
+        for_each_column_strip(
+            area, [&](const work_strip& strip) { run_strip(strip, progress); }, cost_per_cell);
     }
 
     void run_strip(const work_strip& strip, progress_reporter* progress) const {
@@ -141,7 +143,9 @@ void rescale(plane<float> destination, plane<const float> source, const options&
     const auto axis = [&](int to, int from) {
         return to == from ? copied_axis(to) : build_axis(to, from, how.index, how.support);
     };
-    rescaler<float_rules>{destination, source, axis(destination.size.width, source.size.width),
+    rescaler<float_rules>{destination,
+                          source,
+                          axis(destination.size.width, source.size.width),
                           axis(destination.size.height, source.size.height),
                           {std::max(lowest, -widest_limit), std::min(highest, widest_limit)}}
         .run(how.progress);

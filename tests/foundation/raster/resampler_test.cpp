@@ -97,7 +97,8 @@ TEST(resampler, bands_and_strips_give_the_plain_two_pass_result) {
             float sum = 0;
             for (const auto& [y, row_weight] : rows) {
                 float row_sum = 0;
-                for (const auto& [x, weight] : columns) row_sum += source[y * from.width + x] * static_cast<float>(weight);
+                for (const auto& [x, weight] : columns)
+                    row_sum += source[y * from.width + x] * static_cast<float>(weight);
                 sum += row_sum * static_cast<float>(row_weight);
             }
             expected.push_back(sum);
