@@ -12,6 +12,7 @@
 
 #include "foundation/color/color.h"
 #include "foundation/drawing/pixel_rect.h"
+#include "foundation/raster/resampler.h"
 
 namespace quorin {
 
@@ -79,6 +80,12 @@ public:
     drawing_context dc();
 
     void fill(packed_color color);
+
+    // Rescales one byte of every pixel into the same byte of another bitmap; `pixel_step` is the bytes of a pixel.
+    void zoom(dib& destination, int pixel_step, int byte_offset, const resample::options& how = {}) const;
+
+    // Rescales a grey 8-bit bitmap, which comes out top-down.
+    void resize(int width, int height, const resample::options& how = {});
 
     // The means of square blocks, for 8 and 24 bits; the result is nothing when it can't be made (dib_pane.h).
     std::optional<dib_pane> shrink_by_3() const;
