@@ -16,10 +16,13 @@ void clip_to_half_plane(std::span<const DPoint> polygon, auto is_inside, double 
 
     // Always from the outer end, so that an edge gives the same point in both of its directions.
     const auto crossing = [limit](DPoint outer, DPoint inner) {
+        const double along =
+            outer.*Along + (inner.*Along - outer.*Along) * (limit - outer.*Across) / (inner.*Across - outer.*Across);
+        // Rounding must not take the point off its edge, and with that across a limit already clipped to.
+        const auto [least, most] = std::minmax(outer.*Along, inner.*Along);
         DPoint point;
         point.*Across = limit;
-        point.*Along =
-            outer.*Along + (inner.*Along - outer.*Along) * (limit - outer.*Across) / (inner.*Across - outer.*Across);
+        point.*Along = std::clamp(along, least, most);
         return point;
     };
 

@@ -60,6 +60,14 @@ TEST(quad_rasterizer, coverage_adds_up_to_the_area_in_every_direction) {
     }
 }
 
+TEST(quad_rasterizer, an_edge_through_a_pixel_corner_leaves_no_hole) {
+    for (const DPoint end : {DPoint{-1, -1}, {1, 10}, {1, -11}}) {
+        coverage_recorder line({-20, -20, 20, 20});
+        line.rasterize(0, 0, end.x, end.y, 5);
+        EXPECT_NEAR(line.total, 5 * end.length(), 1e-3);
+    }
+}
+
 TEST(quad_rasterizer, a_huge_segment_is_clipped) {
     coverage_recorder line({5, 5, 14, 14});
     line.rasterize(-1e12, 5, 1e12, 5, 4);
