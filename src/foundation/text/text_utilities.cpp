@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 
+#include "foundation/text/encoding.h"
 #include "foundation/text/format_text.h"
 
 namespace quorin {
@@ -64,9 +65,7 @@ void append_format(std::string& text, const char* format, ...) {
 
 void copy_string(std::span<char> destination, std::string_view source) {
     if (destination.empty()) return;
-    std::size_t length = std::min(source.size(), destination.size() - 1);
-    while (length > 0 && length < source.size() && is_continuation_byte(source[length])) --length;
-    std::copy_n(source.begin(), length, destination.begin());
+    const std::size_t length = cut_utf8(source, destination.size() - 1).copy(destination.data(), destination.size());
     std::ranges::fill(destination.subspan(length), '\0');
 }
 

@@ -1,0 +1,17 @@
+#include "platform/display_traits.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "foundation/text/format_text.h"
+
+namespace quorin {
+
+std::string display_traits() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const QSize pixels = screen->size() * screen->devicePixelRatio();
+    return format_text("Depth = %d bpp; Size = %d x %d pixels", screen->depth(), pixels.width(), pixels.height());
+}
+
+}  // namespace quorin

@@ -1,0 +1,101 @@
+#include "foundation/system/strips.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
+
+#include "foundation/errors/exceptions.h"
+#include "foundation/progress_reporter.h"
+#include "foundation/system/clocks.h"
+
+namespace quorin {
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+
+TEST(strips, the_last_one_takes_the_remainder) {
+    const forced_strip_count four(4);
+    std::vector<int_rect> parts(4);
+    const auto note = [&](const work_strip& strip) { parts.at(strip.index) = strip.rect; };
+
+    for_each_column_strip({0, 5, 9, 6}, note);
+    EXPECT_THAT(parts,
+                ElementsAre(int_rect{0, 5, 1, 6}, int_rect{2, 5, 3, 6}, int_rect{4, 5, 5, 6}, int_rect{6, 5, 9, 6}));
+    for_each_row_strip({1, -2, 2, 2}, note);
+    EXPECT_THAT(
+        parts, ElementsAre(int_rect{1, -2, 2, -2}, int_rect{1, -1, 2, -1}, int_rect{1, 0, 2, 0}, int_rect{1, 1, 2, 2}));
+}
+
+TEST(strips, are_no_more_than_there_is_room_for) {
+    const forced_strip_count many(64);
+    EXPECT_EQ(count_strips({0, 0, 2, 99}), 3);
+    EXPECT_EQ(count_strips({0, 0, 2, 99}, strip_direction::rows), 32);
+    for_each_column_strip({0, 0, -1, 9}, [](const work_strip&) { FAIL(); });
+    for_each_row({0, 0, 9, -1}, nullptr, [](int) { FAIL(); });
+}
+
+TEST(strips, small_work_stays_on_the_calling_thread) {
+    std::vector<std::thread::id> threads;
+    for_each_row_strip({0, 0, 63, 63}, [&](const work_strip&) { threads.push_back(std::this_thread::get_id()); });
+    EXPECT_THAT(threads, ElementsAre(std::this_thread::get_id()));
+}
+
+TEST(strips, every_row_is_done_once_and_only_the_caller_reports) {
+    for (const int count : {1, 3, 32}) {
+        const forced_strip_count forced(count);
+        const auto caller = std::this_thread::get_id();
+        std::vector<float> fractions;
+        progress_reporter progress([&](float fraction) {
+            ASSERT_EQ(std::this_thread::get_id(), caller);
+            fractions.push_back(fraction);
+        });
+        std::vector<int> visits(1001);
+        for_each_row({0, 10, 0, 1010}, &progress, [&](int row) { ++visits.at(row - 10); });
+        EXPECT_THAT(visits, Each(1));
+        ASSERT_FALSE(fractions.empty());
+        EXPECT_TRUE(std::ranges::is_sorted(fractions));
+        EXPECT_LE(fractions.back(), 1);
+    }
+}
+
+TEST(strips, a_cancel_returns_only_after_every_worker_has_ended) {
+    const forced_strip_count four(4);
+    progress_reporter escape([](float) { throw user_cancelled_process(); });
+    std::latch all_started(4);
+    std::atomic<int> ended = 0;
+    const auto work = [&](const work_strip& strip) {
+        all_started.arrive_and_wait();
+        strip.report_row(&escape, strip.rect.top);
+        while (!strip.cancelled()) wait_milliseconds(1);
+        wait_milliseconds(20);
+        ++ended;
+    };
+    EXPECT_THROW(for_each_row_strip({0, 0, 9, 9}, work), user_cancelled_process);
+    EXPECT_EQ(ended, 3);
+}
+
+TEST(strips, nest_and_go_on_working_after_a_worker_has_thrown) {
+    const forced_strip_count four(4);
+    const auto fail_in_a_worker = [](const work_strip& strip) {
+        if (strip.index == 2) throw math_error();
+    };
+    EXPECT_THROW(for_each_row_strip({0, 0, 9, 9}, fail_in_a_worker), math_error);
+
+    std::vector<int> visits(100);
+    for (int run = 0; run < 200; ++run) {
+        for_each_column_strip({0, 0, 9, 9}, [&](const work_strip& strip) {
+            for_each_row(strip.rect, nullptr, [&](int row) {
+                for (int x = strip.rect.left; x <= strip.rect.right; ++x) ++visits[row * 10 + x];
+            });
+        });
+    }
+    EXPECT_THAT(visits, Each(200));
+}
+
+}  // namespace
+}  // namespace quorin
