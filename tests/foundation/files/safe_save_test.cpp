@@ -1,0 +1,81 @@
+#include "foundation/files/safe_save.h"
+
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "foundation/errors/exceptions.h"
+#include "foundation/files/dir.h"
+#include "foundation/files/diskfile.h"
+#include "support/scratch_folder.h"
+
+namespace quorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// While it lives, no file takes more than a few bytes.
+class nearly_full_disk {
+public:
+    nearly_full_disk() : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        const rlimit limit{8, before_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~nearly_full_disk() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    void (*handler_)(int);
+    rlimit before_{};
+};
+
+TEST(safe_save, the_old_file_stays_until_the_commit) {
+    const test::scratch_folder folder;
+    const std::string path = folder.write("a.ter", "old");
+    diskfile file;
+    {
+        safe_save abandoned(file, path);
+        file.puts("half");
+        file.flush();
+        EXPECT_EQ(folder.read("a.ter"), "old");
+    }
+    EXPECT_THROW((nearly_full_disk(), write_whole_file(path, "more than there is room for")), cant_write_file);
+    EXPECT_EQ(folder.read("a.ter"), "old");
+
+    safe_save save(file, path);
+    file.puts("new");
+    save.commit();
+    EXPECT_EQ(folder.read("a.ter"), "new");
+    EXPECT_EQ(dir(folder.path()).size(), 1u);
+}
+
+TEST(safe_save, keeps_links_and_permissions) {
+    const test::scratch_folder folder;
+    const auto permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(folder.write("real/a.ter", "old"), permissions);
+    fs::create_symlink("real/a.ter", folder.path("link.ter"));
+
+    write_whole_file(folder.path("link.ter"), "new");
+
+    EXPECT_TRUE(fs::is_symlink(folder.path("link.ter")));
+    EXPECT_EQ(folder.read("real/a.ter"), "new");
+    EXPECT_EQ(fs::status(folder.path("real/a.ter")).permissions(), permissions);
+}
+
+TEST(safe_save, refuses_what_a_plain_writer_would_be_refused) {
+    const test::scratch_folder folder;
+    const diskfile held(folder.write("busy", "old"), "rb");
+    for (const char* name : {"busy", "no/folder", "."})
+        EXPECT_THAT([&] { write_whole_file(folder.path(name), "new"); },
+                    testing::Throws<cant_create_file>(testing::Property(&bad_fid::path, folder.path(name))));
+    EXPECT_EQ(folder.read("busy"), "old");
+    EXPECT_THROW(write_whole_file("/dev/full", "new"), cant_write_file);
+}
+
+}  // namespace
+}  // namespace quorin
