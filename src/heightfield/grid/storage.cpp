@@ -1,0 +1,116 @@
+// The operations that give a heightfield other storage. Each has its new posts ready before it lets go of the old.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "foundation/errors/exceptions.h"
+#include "foundation/logging/command_log.h"
+#include "heightfield/heightfield.h"
+
+namespace quorin {
+namespace {
+
+tracked_array<float> zeroed_posts(int width, int breadth) {
+    if (width < 0 || breadth < 0) throw range_error();
+    return {int_size{width, breadth}.cell_count(), "elevations"};
+}
+
+// Lowers the flag again, even if a listener throws.
+class flag_scope {
+public:
+    flag_scope(bool& flag, bool value) : flag_(flag) { flag = value; }
+    ~flag_scope() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+void heightfield::set_dimensions(int_size size, tracked_array<float> posts) {
+    slab_ranges slabs;
+    slabs.resize(int_size{slab_ranges::count_along(size.width), slab_ranges::count_along(size.height)}.cell_count());
+
+    slabs_ = std::move(slabs);
+    posts_ = std::move(posts);
+    width_ = size.width;
+    breadth_ = size.height;
+    reset_work_area();
+    invalidate_normals_cache();
+}
+
+void heightfield::update_range_after(bool resized) {
+    const flag_scope resizing(resizing_, resized);
+    update_range();
+}
+
+void heightfield::allocate(int width, int breadth) {
+    if (has_size(width, breadth)) return;
+    set_dimensions({width, breadth}, zeroed_posts(width, breadth));
+    range_ = {};
+}
+
+void heightfield::reshape(int width, int breadth) {
+    if (has_size(width, breadth)) return;
+    const flag_scope resizing(resizing_, size() != int_size{width, breadth});
+    set_dimensions({width, breadth}, zeroed_posts(width, breadth));
+    notify(event_changed, this);
+}
+
+void heightfield::resize(int width, int breadth, bool keep, scaling_mode mode, progress_reporter* progress) {
+    if (has_size(width, breadth)) return;
+    heightfield resized(width, breadth);
+    if (keep) {
+        resized.copy_limits(*this);
+        resized.paste(*this, whole_grid, whole_grid, merge_mode::replace, mode, progress);
+    }
+    set_dimensions(resized.size(), std::move(resized.posts_));
+    update_range_after(true);
+}
+
+void heightfield::crop(const int_rect& area) {
+    if (!has_elevations() || !area.has_cells() || !extents().contains(area)) throw range_error();
+
+    // In place: cropping is how a user makes room when memory is short.
+    float* kept = posts_.data();
+    for (int z = area.top; z <= area.bottom; ++z, kept += area.width()) {
+        std::memmove(kept, row(z, area).data(), area.width() * sizeof(float));
+    }
+    posts_.resize(area.cell_count());
+    set_dimensions(area.size(), std::move(posts_));
+
+    command_log().write_message("Heightfield cropped to %d x %d pixels\n", width_, breadth_);
+    update_range_after(true);
+}
+
+void heightfield::pad(const hf_pad_params& padding) {
+    heightfield padded(padding.width, padding.breadth);
+    padded.copy_limits(*this);
+    padded.fill(whole_grid, padding.fill_value);
+    padded.copy_rect_from(*this, extents(), {padding.column_offset, padding.row_offset});
+    adopt(padded);
+}
+
+void heightfield::assign(const heightfield& other) {
+    if (&other == this) return;
+    reshape(other.width_, other.breadth_);
+    copy_rect_from(other, other.extents(), {});
+    slabs_.assign(other.slabs_);
+    range_ = other.range_;
+    copy_limits(other);
+    set_work_area(other.work_area_);
+    selection_mask_ = other.selection_mask_;
+    normal_method_ = other.normal_method_;
+    interpolate_normals_ = other.interpolate_normals_;
+    invalidate_normals_cache();
+}
+
+void heightfield::adopt(heightfield& other) {
+    if (&other == this) return;
+    const bool resized = !same_size(other);
+    set_dimensions(other.size(), std::move(other.posts_));
+    set_work_area(other.work_area_);
+    update_range_after(resized);
+}
+
+}  // namespace quorin

@@ -1,0 +1,54 @@
+// A heightfield written as text, the way a spreadsheet copies it: a tab between cells, a line for each row.
+//
+// Two tabs in a row make an empty cell. The text ends at the first thing that is no number, a blank included.
+#pragma once
+
+#include <string_view>
+
+namespace quorin {
+
+// The text is not copied: it must outlive the reader and its iterators.
+class text_hf {
+public:
+    explicit text_hf(std::string_view text);
+
+    std::string_view text() const { return text_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // What the iterators made from now on multiply each number by.
+    double scale() const { return scale_; }
+    void set_scale(double scale) { scale_ = scale; }
+
+private:
+    std::string_view text_;
+    double scale_ = 1;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+class text_hf_iterator {
+public:
+    explicit text_hf_iterator(const text_hf& reader) : rest_(reader.text()), scale_(reader.scale()) {}
+
+    // Goes to the next cell; false once there is none.
+    bool next();
+
+    int column() const { return column_; }
+    int row() const { return row_; }
+    bool is_empty() const { return empty_; }
+    double value() const { return value_; }  // an empty cell keeps that of the one before
+
+private:
+    bool skip(std::string_view expected);
+    bool read_number();
+
+    std::string_view rest_;
+    double scale_;
+    int column_ = -1;
+    int row_ = 0;
+    double value_ = 0;
+    bool empty_ = true;
+};
+
+}  // namespace quorin

@@ -1,0 +1,118 @@
+// The selection mask: for each post, how much of it is selected, from 0 to 65535.
+//
+// Changing values does not change has_selection or the bounds, and tells nobody: the caller ends with update_selection.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "foundation/objects/notifier.h"
+#include "heightfield/masks/intensity_map.h"
+
+namespace quorin {
+
+class dib;
+class root_tag;
+
+// How a new shape enters the selection. The numbers are stored.
+enum class selection_mode { replace = 0, add = 1, subtract = 2 };
+
+// "replace", "add" or "subtract", as in the titles of edits and in macros.
+std::string_view selection_mode_name(selection_mode mode);
+
+class mask_map16 : public intensity_map16, public notifier {
+public:
+    static constexpr int event_selection_changed = 1;  // the parameter is the mask_map16
+
+    // ---- The state of the selection ----
+
+    bool has_selection() const { return has_selection_; }
+
+    // As of the last update_selection; the whole mask when nothing is selected.
+    const int_rect& selection_bounds() const { return selection_bounds_; }
+    int_rect bounds() const override { return selection_bounds_; }
+
+    selection_mode mode() const { return mode_; }
+    void set_mode(selection_mode mode) { mode_ = mode; }
+
+    // Finds has_selection and the bounds anew, and tells the listeners.
+    void update_selection();
+
+    // These two do set has_selection, and make the bounds the whole mask.
+    void fill_value(std::uint16_t value);
+    void fill(float value) override { fill_value(sample_of(value)); }
+
+    // ---- Questions ----
+
+    // False outside the mask.
+    bool is_selected(int x, int y) const { return is_valid() && extents().contains(x, y) && get_value(x, y) != 0; }
+    bool is_selected_at(int_point point) const { return is_selected(point.x, point.y); }
+
+    // The smallest rectangle that holds every value other than `key`, if there is any.
+    std::optional<int_rect> differing_bounds(std::uint16_t key) const;
+
+    // The value that all selected cells have; 0 when there are none, or when they differ.
+    std::uint16_t uniform_value() const { return single_value_in(readable_part(extents())).value_or(0); }
+
+    // Values, has_selection and bounds.
+    bool equals(const mask_map16& other) const;
+
+    // The outline that the map draws as marching ants.
+    outline_summary trace_outline(intensity_map1& target) const { return outline(target); }
+
+    // ---- Shapes, which are combined with the selection by mode() and may reach outside the mask ----
+
+    void select_shape(const int_rect& area, bool elliptical = false);
+
+    // By the even-odd rule; left and top edges are inside, right and bottom edges are not. Throws gdi_error for fewer
+    // than two points.
+    void select_polygon(std::span<const int_point> points);
+
+    // Replaces the selection by its bounds, fully selected.
+    void rectify();
+
+    // Gives all selected cells one strength. An opaque mask lets nothing through: 25 percent leaves 75 selected.
+    void set_opacity(float percent);
+
+    // ---- Copies and extracts ----
+
+    // Size, values, mode, has_selection and bounds.
+    void assign_mask(const mask_map16& other);
+
+    // Row after row. Where `words` end early, the rest is 0.
+    void set_from_words(std::span<const std::uint16_t> words);
+
+    // What would fall outside either mask is left out.
+    void copy_rect_from(const mask_map16& source, const int_rect& source_area, int_point destination);
+
+    // Mode, has_selection and bounds become those of a new mask.
+    void crop_to_rect(const int_rect& area);
+
+    // Shrinks to the non-zero values, if there are any. The bounds stay as they are.
+    void crop_to_selection();
+
+    // Makes `image` an 8-bit picture of the mask.
+    void to_dib(dib& image) const;
+
+    // Takes that size and fills it from the clipboard's tags under `prefix`. What they do not give, or give in an
+    // unknown form, is fully selected. False when the data does not match its extents.
+    bool read_tags(const root_tag& tags, std::string_view prefix, int width, int height);
+
+private:
+    // Clears the mask if the mode asks for it. Gives the value that the shape is drawn with.
+    std::uint16_t begin_shape();
+    void fill_run(int y, int left, int right, std::uint16_t value);
+    void fill_ellipse(const int_rect& area, std::uint16_t value);
+    void keep_values_of(const int_rect& area);
+
+    selection_mode mode_ = selection_mode::replace;
+    int_rect selection_bounds_;
+    bool has_selection_ = false;
+};
+
+// The mask of a heightfield.
+class hf_selmask : public mask_map16 {};
+
+}  // namespace quorin

@@ -1,0 +1,97 @@
+// The surface of a heightfield between its posts, its slope and its quick shade.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/numbers/to_int.h"
+#include "heightfield/heightfield.h"
+
+namespace quorin {
+namespace {
+
+// Linear within each of a cell's two triangles, which meet on the diagonal from its top left to its bottom right.
+template <typename Value, typename Real>
+Value across_cell(const Value& top_left, const Value& top_right, const Value& bottom_left, const Value& bottom_right,
+                  Real fx, Real fz) {
+    const auto between = [](const Value& from, const Value& to, Real part) { return from + (to - from) * part; };
+    if (fx == 0) return between(top_left, bottom_left, fz);
+    if (fx == 1) return between(top_right, bottom_right, fz);
+    if (fz == 0) return between(top_left, top_right, fx);
+    if (fz == 1) return between(bottom_left, bottom_right, fx);
+
+    const Value diagonal = between(top_left, bottom_right, fz);
+    if (fx == fz) return diagonal;
+    if (fx > fz) {
+        const Value right = between(top_right, bottom_right, fz);
+        return right + (diagonal - right) * (1 - fx) / (1 - fz);
+    }
+    const Value left = between(top_left, bottom_left, fz);
+    return left + (diagonal - left) * fx / fz;
+}
+
+// Positions come from arithmetic that may overshoot the grid a little; they must not lead outside it.
+int_point cell_of(const heightfield& grid, double x, double z) {
+    return grid.extents().clamp_point({to_int(x), to_int(z)});
+}
+
+float quick_arctangent(float d) {
+    if (std::fabs(d) < 1) return d / (0.28f * d * d + 1);
+    const float angle = 1.5707963f - d / (d * d + 0.28f);
+    return d < 0 ? angle - 3.1415927f : angle;
+}
+
+}  // namespace
+
+double heightfield::interpolated_elevation(double x, double z) const {
+    const auto [column, row] = cell_of(*this, x, z);
+    const int next_column = std::min(column + 1, width_ - 1);
+    const int next_row = std::min(row + 1, breadth_ - 1);
+    return across_cell<double>(elevation(column, row), elevation(next_column, row), elevation(column, next_row),
+                               elevation(next_column, next_row), x - column, z - row);
+}
+
+FVector heightfield::interpolated_normal(double x, double z, float scale) const {
+    corner_normal_cache corners;
+    return interpolated_normal(x, z, scale, corners);
+}
+
+FVector heightfield::interpolated_normal(double x, double z, float scale, corner_normal_cache& corners) const {
+    const int_point cell = cell_of(*this, x, z);
+    const double fx = x - cell.x;
+    const double fz = z - cell.y;
+    const bool blends = interpolate_normals_ && cell.x < width_ - 1 && cell.y < breadth_ - 1;
+
+    if (const corner_normal_cache::key key{normals_revision_, cell, scale, blends}; key != corners.key_) {
+        corners.key_ = key;
+        corners.top_left_ = normal_at(cell.x, cell.y, scale);
+        if (blends) {
+            corners.top_right_ = normal_at(cell.x + 1, cell.y, scale);
+            corners.bottom_left_ = normal_at(cell.x, cell.y + 1, scale);
+            corners.bottom_right_ = normal_at(cell.x + 1, cell.y + 1, scale);
+        }
+    }
+    if (!blends || (fx == 0 && fz == 0)) return corners.top_left_;
+
+    return across_cell(corners.top_left_, corners.top_right_, corners.bottom_left_, corners.bottom_right_,
+                       static_cast<float>(fx), static_cast<float>(fz))
+        .normalized();
+}
+
+double heightfield::slope_at(double x, double z) const {
+    const double rise = interpolated_normal(x, z).y;
+    return rise >= 1 ? 0 : 90 - std::asin(rise) * 180 / 3.1415926;
+}
+
+float heightfield::gradient_at(int column, int row) const {
+    constexpr float flat_shade = 0.75f;
+    if (width_ < 2 || breadth_ < 2) return flat_shade;
+    column = std::max(column, 1);
+    row = std::max(row, 1);
+
+    constexpr float half_turn = 3.1415925f;
+    constexpr float full_turn = 2 * half_turn;
+    float angle = quick_arctangent(elevation(column, row) - elevation(column - 1, row - 1)) - full_turn / 8;
+    if (angle < 0) angle += full_turn;
+    return std::fabs(angle / half_turn - 1);
+}
+
+}  // namespace quorin
