@@ -1,0 +1,123 @@
+#include "platform/clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "foundation/errors/exceptions.h"
+#include "foundation/text/encoding.h"
+#include "platform/dib_image.h"
+
+namespace quorin {
+namespace {
+
+constexpr const char* no_memory_text = "couldn't allocate clipboard memory";
+constexpr const char* not_put_text = "couldn't copy data to clipboard";
+constexpr const char* no_data_text = "couldn't retrieve clipboard data";
+
+const QMimeData* contents() {
+    return QGuiApplication::clipboard()->mimeData();
+}
+
+void hand_over(std::unique_ptr<QMimeData> data) {
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+std::string text_in(std::string_view bytes) {
+    return decode_text(bytes.substr(0, bytes.find('\0')));
+}
+
+}  // namespace
+
+clipboard_format register_clipboard_format(std::string_view name) {
+    return {"application/x-" + std::string(name)};
+}
+
+clipboard::clipboard() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) throw text_error("couldn't access clipboard.");
+}
+
+void clipboard::empty() {
+    QGuiApplication::clipboard()->clear();
+}
+
+bool clipboard::is_empty() const {
+    const QMimeData* data = contents();
+    return !data || data->formats().isEmpty();
+}
+
+bool clipboard::has_format(const clipboard_format& format) const {
+    const QMimeData* data = contents();
+    return data && data->hasFormat(QString::fromStdString(format.mime_type));
+}
+
+bool clipboard::has_any_format(std::span<const clipboard_format> formats) const {
+    return std::ranges::any_of(formats, [this](const clipboard_format& format) { return has_format(format); });
+}
+
+std::span<std::uint8_t> clipboard::begin_put(const clipboard_format& format, std::size_t byte_count) {
+    pending_format_.reset();
+    try {
+        data_.assign(byte_count, '\0');
+    } catch (const std::exception&) {
+        throw text_error(no_memory_text);
+    }
+    pending_format_ = format;
+    return {reinterpret_cast<std::uint8_t*>(data_.data()), data_.size()};
+}
+
+void clipboard::end_put() {
+    if (!pending_format_) throw text_error(not_put_text);
+    const std::string bytes = std::exchange(data_, {});
+    put_data(*std::exchange(pending_format_, std::nullopt),
+             {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+void clipboard::put_data(const clipboard_format& format, std::span<const std::uint8_t> bytes) {
+    const auto* first = reinterpret_cast<const char*>(bytes.data());
+    if (format == text_format()) return put_text({first, bytes.size()});
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QString::fromStdString(format.mime_type), QByteArray(first, static_cast<qsizetype>(bytes.size())));
+    hand_over(std::move(data));
+}
+
+void clipboard::put_text(std::string_view text) {
+    auto data = std::make_unique<QMimeData>();
+    data->setText(QString::fromStdString(text_in(text)));
+    hand_over(std::move(data));
+}
+
+void clipboard::put_image(const dib& picture) {
+    const QImage image = to_qimage(picture);
+    if (image.isNull()) throw text_error(picture.is_created() ? no_memory_text : not_put_text);
+    QGuiApplication::clipboard()->setImage(image);
+}
+
+std::span<const std::uint8_t> clipboard::get_data(const clipboard_format& format) {
+    pending_format_.reset();
+    if (!has_format(format)) throw text_error(no_data_text);
+    data_ = contents()->data(QString::fromStdString(format.mime_type)).toStdString();
+    if (format == text_format()) data_ = text_in(data_);
+    return {reinterpret_cast<const std::uint8_t*>(data_.data()), data_.size()};
+}
+
+std::string clipboard::get_text() {
+    get_data(text_format());
+    return data_;
+}
+
+dib clipboard::get_image() const {
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull()) throw text_error(no_data_text);
+    return to_dib(image);
+}
+
+void copy_to_clipboard(const dib& picture) {
+    clipboard().put_image(picture);
+}
+
+}  // namespace quorin

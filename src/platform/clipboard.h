@@ -1,0 +1,60 @@
+// Puts text, pictures and blocks of bytes on the desktop's clipboard and gets them back. Failures throw text_error.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quorin {
+
+class dib;
+
+struct clipboard_format {
+    std::string mime_type;
+
+    bool operator==(const clipboard_format&) const = default;
+};
+
+// One of the program's own formats. The same name gives the same format in every process.
+clipboard_format register_clipboard_format(std::string_view name);
+
+class clipboard {
+public:
+    clipboard();
+
+    static clipboard_format text_format() { return {"text/plain"}; }
+    static clipboard_format image_format() { return {"application/x-qt-image"}; }
+
+    void empty();
+    bool is_empty() const;
+    bool has_format(const clipboard_format& format) const;
+    bool has_any_format(std::span<const clipboard_format> formats) const;
+
+    // Gives zeroed room for the caller to fill; end_put then replaces what the clipboard holds. A text ends at its
+    // first zero byte, if it has one.
+    std::span<std::uint8_t> begin_put(const clipboard_format& format, std::size_t byte_count);
+    void end_put();
+
+    void put_data(const clipboard_format& format, std::span<const std::uint8_t> bytes);
+    void put_text(std::string_view text);
+    void put_image(const dib& picture);
+
+    // A copy that this object keeps until its next put or get. A text comes as UTF-8, without a terminator.
+    std::span<const std::uint8_t> get_data(const clipboard_format& format);
+    std::size_t data_size() const { return data_.size(); }
+
+    std::string get_text();
+    dib get_image() const;  // 24 bits, top-down
+
+private:
+    std::string data_;
+    std::optional<clipboard_format> pending_format_;
+};
+
+// Replaces what the clipboard holds by the picture.
+void copy_to_clipboard(const dib& picture);
+
+}  // namespace quorin

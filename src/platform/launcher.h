@@ -1,0 +1,16 @@
+// Hands URLs, files and folders to other programs. Nothing here goes through a shell or waits for the program; each
+// function returns whether it was started.
+#pragma once
+
+#include <string_view>
+
+namespace quorin {
+
+// With the program that the desktop has for it. A text that begins with "/" is a path, anything else a URL.
+bool open_with_desktop(std::string_view url_or_path);
+
+// With a browser of the user's choice. `arguments` is split at blanks outside double quotes, and the URL follows as one
+// argument of its own.
+bool open_with_program(std::string_view program, std::string_view arguments, std::string_view url);
+
+}  // namespace quorin

@@ -1,0 +1,106 @@
+#include "platform/single_instance.h"
+
+#include <sys/file.h>
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+#include <QWidget>
+#include <cerrno>
+
+#include "foundation/errors/exceptions.h"
+#include "platform/input_gate.h"
+
+namespace quorin {
+namespace {
+
+// A message is every argument followed by the separator, and then a zero byte.
+constexpr char argument_separator = 31;
+constexpr qint64 longest_message = 4 << 20;
+constexpr int patience_ms = 2000;
+
+QByteArray join(const std::vector<std::string>& arguments) {
+    QByteArray message;
+    for (const std::string& argument : arguments) message += QByteArray::fromStdString(argument) + argument_separator;
+    return message + '\0';
+}
+
+std::vector<std::string> split(const QByteArray& message) {
+    std::vector<std::string> arguments;
+    for (const QByteArray& part : message.split(argument_separator)) arguments.push_back(part.toStdString());
+    arguments.pop_back();  // the zero byte
+    return arguments;
+}
+
+void send(const QString& socket_path, const QByteArray& message) {
+    // The first instance may have taken the lock a moment ago and not be listening yet.
+    constexpr int pause_ms = 20;
+    QLocalSocket socket;
+    for (int waited = 0; waited < patience_ms; waited += pause_ms) {
+        socket.connectToServer(socket_path, QIODevice::WriteOnly);
+        if (socket.waitForConnected(pause_ms)) {
+            socket.write(message);
+            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(patience_ms)) continue;
+            return;
+        }
+        socket.abort();
+        QThread::msleep(pause_ms);
+    }
+}
+
+}  // namespace
+
+single_instance::single_instance() = default;
+single_instance::~single_instance() = default;
+
+void single_instance::claim(std::string_view name, const std::vector<std::string>& arguments) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty() || lock_.isOpen()) return;
+    const QString stem = folder + '/' + QString::fromStdString(std::string(name));
+
+    lock_.setFileName(stem + ".lock");
+    if (!lock_.open(QIODevice::ReadWrite)) return;
+    if (flock(lock_.handle(), LOCK_EX | LOCK_NB) == 0) return listen(stem + ".socket");
+
+    const bool is_taken = errno == EWOULDBLOCK;
+    lock_.close();
+    if (!is_taken) return;
+    send(stem + ".socket", join(arguments));
+    throw general_error("application already running");
+}
+
+void single_instance::set_main_window(QWidget* window) {
+    main_window_ = window;
+}
+
+void single_instance::listen(const QString& socket_path) {
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
+        while (QLocalSocket* socket = server_->nextPendingConnection()) receive(socket);
+    });
+    QLocalServer::removeServer(socket_path);  // left by an instance that was killed
+    server_->listen(socket_path);
+}
+
+void single_instance::receive(QLocalSocket* socket) {
+    socket->setReadBufferSize(longest_message);
+    QObject::connect(socket, &QLocalSocket::disconnected, server_.get(), [this, socket] {
+        const QByteArray message = socket->readAll();
+        socket->deleteLater();
+        if (!message.endsWith('\0')) return;
+        post_when_gate_open(server_.get(), [this, arguments = split(message)] { answer(arguments); });
+    });
+}
+
+void single_instance::answer(const std::vector<std::string>& arguments) {
+    if (auto* window = qobject_cast<QWidget*>(main_window_)) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+        window->activateWindow();
+    }
+    if (on_arguments && !arguments.empty()) on_arguments(arguments);
+}
+
+}  // namespace quorin

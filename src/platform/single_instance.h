@@ -1,0 +1,46 @@
+// Lets each user run the program only once. A second start brings the first to the front and hands it its arguments.
+//
+// The first instance holds a lock on a file in the user's runtime folder, which the system frees however the process
+// ends, and listens on a socket beside it that only this user can reach.
+#pragma once
+
+#include <QFile>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QLocalServer;
+class QLocalSocket;
+class QWidget;
+
+namespace quorin {
+
+class single_instance {
+public:
+    single_instance();
+    ~single_instance();
+
+    // `arguments` are this process's, without the program's path. When another instance runs, sends them there and
+    // throws general_error. Without a usable runtime folder the program runs unguarded.
+    void claim(std::string_view name, const std::vector<std::string>& arguments = {});
+
+    // The window that a second start restores and raises.
+    void set_main_window(QWidget* window);
+
+    // Gets the arguments of a second start that had some; called from the main loop, never during long work.
+    std::function<void(const std::vector<std::string>& arguments)> on_arguments;
+
+private:
+    void listen(const QString& socket_path);
+    void receive(QLocalSocket* socket);
+    void answer(const std::vector<std::string>& arguments);
+
+    QFile lock_;
+    std::unique_ptr<QLocalServer> server_;
+    QPointer<QObject> main_window_;
+};
+
+}  // namespace quorin

@@ -1,0 +1,103 @@
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QTest>
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/errors/exceptions.h"
+#include "platform/launcher.h"
+#include "platform/registry.h"
+#include "platform/single_instance.h"
+#include "platform/tablet.h"
+#include "support/run_shell.h"
+#include "support/scratch_folder.h"
+
+namespace quorin {
+namespace {
+
+TEST(registry, reads_a_hand_written_file_and_keeps_the_bytes_of_paths) {
+    registry_key key;
+    EXPECT_EQ(key.open("Startup"), registry_result::not_found);
+    std::filesystem::create_directories(std::filesystem::path(registry_path()).parent_path());
+    std::ofstream(registry_path()) << "[Startup]\nDir=/opt/hills, dales\n";
+    EXPECT_EQ(key.open("Startup"), registry_result::success);
+    EXPECT_EQ(key.open("Shutdown"), registry_result::not_found);
+    EXPECT_EQ(key.query("Dir"), "/opt/hills, dales");
+
+    for (const char* path : {"/tmp/é, \"b\"\\c;.ter", "/tmp/\xe9.ter", "@x", ""}) {
+        EXPECT_TRUE(write_profile_text("v1.0\\Recent File List", "File1", path));
+        EXPECT_EQ(profile_text("v1.0/Recent File List", "File1"), path);
+    }
+    EXPECT_TRUE(write_profile_int("Tip", "FilePos", 120));
+    EXPECT_THAT(test::shell_output("cat " + registry_path()), testing::HasSubstr("[Tip]\nFilePos=120\n"));
+    EXPECT_EQ(profile_int("Tip", "FilePos"), 120);
+    EXPECT_TRUE(remove_profile_section("Tip"));
+    EXPECT_EQ(profile_int("Tip", "FilePos", -1), -1);
+    EXPECT_TRUE(key.query("Dir"));
+}
+
+TEST(single_instance, a_second_start_restores_the_first_and_hands_over_its_arguments) {
+    const std::string stem = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/demo";
+    test::shell_output("touch " + stem + ".lock " + stem + ".socket");  // as a killed instance leaves them
+    {
+        single_instance first;
+        first.claim("demo");
+        EXPECT_NE(test::run_shell("flock -n " + stem + ".lock true").status, 0);
+        QWidget window;
+        window.showMinimized();
+        first.set_main_window(&window);
+        std::vector<std::string> received;
+        first.on_arguments = [&](const auto& arguments) { received = arguments; };
+
+        EXPECT_THAT([] { single_instance().claim("demo"); },
+                    testing::ThrowsMessage<general_error>(testing::StrEq("application already running")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isMinimized(); }));
+        EXPECT_THROW(single_instance().claim("demo", {"a.ter", "b c.ter"}), general_error);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }));
+        EXPECT_THAT(received, testing::ElementsAre("a.ter", "b c.ter"));
+    }
+    EXPECT_NO_THROW(single_instance().claim("demo"));
+}
+
+TEST(launcher, the_url_is_one_argument_that_no_shell_sees) {
+    const test::scratch_folder folder;
+    const std::string script = folder.write("browser", "printf '[%s]' \"$@\" >\"$0.part\"; mv \"$0.part\" \"$0.out\"\n");
+    EXPECT_TRUE(open_with_program("sh", script + " -n \"two words\"", "file:///a b;$(id)"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(script + ".out"); }));
+    EXPECT_EQ(folder.read("browser.out"), "[-n][two words][file:///a b;$(id)]");
+    EXPECT_FALSE(open_with_program(folder.path("missing"), "", "http://localhost/"));
+    EXPECT_FALSE(open_with_program("true", "", "--option"));
+}
+
+TEST(tablet, the_stylus_state_follows_its_events_until_it_leaves) {
+    const QPointingDevice eraser("Pen", 1, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Eraser,
+                                 QInputDevice::Capability::Pressure, 1, 3);
+    const auto send = [&](QObject* receiver, QEvent::Type type) {
+        QTabletEvent event(type, &eraser, {}, {}, 0.5, 45, 45, 0, 0, 0, {}, Qt::NoButton, Qt::RightButton);
+        event.accept();
+        QApplication::sendEvent(receiver, &event);
+        return event.isAccepted();
+    };
+    QWidget window;
+    const tablet_context context(window);
+    const stylus_state& stylus = context.stylus();
+
+    EXPECT_FALSE(send(&window, QEvent::TabletMove));
+    EXPECT_EQ(stylus.pressure, 0.5f);
+    EXPECT_TRUE(stylus.cursor_flag && stylus.button_2 && tablet_context::in_proximity());
+    EXPECT_LT((stylus.tilt - FVector{1, 1, -1} / std::sqrt(3.0f)).length(), 1e-6);
+
+    send(qApp, QEvent::TabletLeaveProximity);
+    EXPECT_EQ(stylus.pressure, 1);
+    EXPECT_EQ(stylus.tilt, (FVector{0, 1, 0}));
+    EXPECT_TRUE(!stylus.cursor_flag && stylus.button_2 && !tablet_context::in_proximity());
+}
+
+}  // namespace
+}  // namespace quorin
