@@ -30,7 +30,8 @@ stylus_state state_of(const QTabletEvent& event) {
 void tablet_services::load(std::string& reason) {
     *this = {};
     for (const QInputDevice* device : QInputDevice::devices()) {
-        if (device->type() != QInputDevice::DeviceType::Stylus && device->type() != QInputDevice::DeviceType::Airbrush) {
+        if (device->type() != QInputDevice::DeviceType::Stylus &&
+            device->type() != QInputDevice::DeviceType::Airbrush) {
             continue;
         }
         available_ = true;

@@ -40,7 +40,8 @@ TEST(canvas, paints_once_for_all_that_was_invalidated) {
     QApplication::processEvents();
     window.invalidate({7, 7, 8, 8});
     canvas::update_all_windows();
-    EXPECT_THAT(window.painted, ElementsAre(pixel_rect{0, 0, 200, 100}, pixel_rect{1, 2, 200, 6}, pixel_rect{7, 7, 8, 8}));
+    EXPECT_THAT(window.painted,
+                ElementsAre(pixel_rect{0, 0, 200, 100}, pixel_rect{1, 2, 200, 6}, pixel_rect{7, 7, 8, 8}));
 }
 
 TEST(canvas, keeps_its_picture_and_size_during_long_work) {

@@ -10,6 +10,7 @@
 #include "foundation/drawing/drawing_context.h"
 #include "foundation/errors/exceptions.h"
 #include "platform/dib_image.h"
+#include "support/throws_text.h"
 
 namespace quorin {
 namespace {
@@ -33,8 +34,7 @@ TEST(clipboard, an_abandoned_put_changes_nothing_and_a_missing_format_throws) {
     EXPECT_EQ(board.get_text(), "5°");
     EXPECT_TRUE(board.has_any_format(std::array{block, clipboard::text_format()}));
     EXPECT_FALSE(board.has_any_format({}));
-    EXPECT_THAT([&] { board.get_data(block); },
-                testing::ThrowsMessage<text_error>(testing::StrEq("couldn't retrieve clipboard data")));
+    EXPECT_THAT([&] { board.get_data(block); }, test::throws_text<text_error>("couldn't retrieve clipboard data"));
     board.empty();
     EXPECT_TRUE(board.is_empty());
 }

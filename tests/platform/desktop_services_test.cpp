@@ -17,6 +17,7 @@
 #include "platform/tablet.h"
 #include "support/run_shell.h"
 #include "support/scratch_folder.h"
+#include "support/throws_text.h"
 
 namespace quorin {
 namespace {
@@ -56,7 +57,7 @@ TEST(single_instance, a_second_start_restores_the_first_and_hands_over_its_argum
         first.on_arguments = [&](const auto& arguments) { received = arguments; };
 
         EXPECT_THAT([] { single_instance().claim("demo"); },
-                    testing::ThrowsMessage<general_error>(testing::StrEq("application already running")));
+                    test::throws_text<general_error>("application already running"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isMinimized(); }));
         EXPECT_THROW(single_instance().claim("demo", {"a.ter", "b c.ter"}), general_error);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }));
@@ -67,7 +68,8 @@ TEST(single_instance, a_second_start_restores_the_first_and_hands_over_its_argum
 
 TEST(launcher, the_url_is_one_argument_that_no_shell_sees) {
     const test::scratch_folder folder;
-    const std::string script = folder.write("browser", "printf '[%s]' \"$@\" >\"$0.part\"; mv \"$0.part\" \"$0.out\"\n");
+    const std::string script =
+        folder.write("browser", "printf '[%s]' \"$@\" >\"$0.part\"; mv \"$0.part\" \"$0.out\"\n");
     EXPECT_TRUE(open_with_program("sh", script + " -n \"two words\"", "file:///a b;$(id)"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(script + ".out"); }));
     EXPECT_EQ(folder.read("browser.out"), "[-n][two words][file:///a b;$(id)]");

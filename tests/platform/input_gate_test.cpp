@@ -173,10 +173,10 @@ TEST(key_codes, keep_their_stored_numbers) {
         bool on_keypad;
         key_code expected;
     } cases[] = {
-        {Qt::Key_Z, false, 0x5a},         {Qt::Key_8, false, 0x38},           {Qt::Key_8, true, 0x68},
-        {Qt::Key_Up, true, 0x68},         {Qt::Key_Up, false, 0x26},          {Qt::Key_Enter, true, 0x8002},
-        {Qt::Key_Return, false, 0x0d},    {Qt::Key_Minus, true, 0x6d},        {Qt::Key_Minus, false, 0x8003},
-        {Qt::Key_F12, false, 0x7b},       {Qt::Key_Backslash, false, 0x800d}, {Qt::Key_VolumeUp, false, 0},
+        {Qt::Key_Z, false, 0x5a},      {Qt::Key_8, false, 0x38},           {Qt::Key_8, true, 0x68},
+        {Qt::Key_Up, true, 0x68},      {Qt::Key_Up, false, 0x26},          {Qt::Key_Enter, true, 0x8002},
+        {Qt::Key_Return, false, 0x0d}, {Qt::Key_Minus, true, 0x6d},        {Qt::Key_Minus, false, 0x8003},
+        {Qt::Key_F12, false, 0x7b},    {Qt::Key_Backslash, false, 0x800d}, {Qt::Key_VolumeUp, false, 0},
     };
     for (const auto& row : cases) {
         const QKeyEvent event(QEvent::KeyPress, row.key, row.on_keypad ? Qt::KeypadModifier : Qt::NoModifier);

@@ -7,19 +7,18 @@
 
 #include "foundation/drawing/dib_pane.h"
 #include "foundation/errors/exceptions.h"
+#include "support/throws_text.h"
 
 namespace quorin {
 namespace {
-
-using testing::StartsWith;
-using testing::ThrowsMessage;
 
 TEST(dib, pads_rows_and_shows_the_nearest_colour_at_every_depth) {
     const struct {
         int bits;
         std::size_t stride;
         packed_color shown;
-    } cases[] = {{1, 4, {255, 255, 255}}, {8, 12, {200, 200, 200}}, {16, 20, {255, 206, 148}}, {24, 28, {250, 200, 150}}};
+    } cases[] = {
+        {1, 4, {255, 255, 255}}, {8, 12, {200, 200, 200}}, {16, 20, {255, 206, 148}}, {24, 28, {250, 200, 150}}};
     for (const auto& row : cases) {
         dib image(9, 2, row.bits);
         image.fill(packed_color::black());
@@ -41,7 +40,9 @@ TEST(dib, creating_the_same_size_again_keeps_pixels_and_row_order) {
 
 TEST(dib, a_refused_size_or_depth_leaves_it_empty) {
     dib image(2, 2);
-    EXPECT_THAT([&] { image.create(2, 2, 32); }, ThrowsMessage<general_error>(StartsWith("limitcheck: only 1-bit")));
+    EXPECT_THAT([&] { image.create(2, 2, 32); },
+                test::throws_text<general_error>(
+                    "limitcheck: only 1-bit, 8-bit, 16-bit or 24-bit DIBSections can be created."));
     EXPECT_FALSE(image.is_created());
     EXPECT_THROW(image.create_indexed(2, 2, 16, {}), text_error);
     for (const int side : {0, -5, INT_MAX}) EXPECT_THROW(image.create(side, side), text_error);

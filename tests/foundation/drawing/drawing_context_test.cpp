@@ -4,6 +4,7 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -39,13 +40,34 @@ TEST(drawing_context, shapes_leave_out_their_far_edges) {
         std::function<void(context&)> draw;
         const char* expected;
     } cases[] = {
-        {[](context& dc) { dc.line({0, 0}, {3, 0}); }, "###.. ..... ..... ..... ..... "},
-        {[](context& dc) { dc.line({3, 3}, {0, 0}); }, "..... .#... ..#.. ...#. ..... "},
-        {[](context& dc) { dc.line({0, 0}, {6, 2}); }, "##... ..### ..... ..... ..... "},
-        {[](context& dc) { dc.line({INT_MIN, 1}, {INT_MAX, 1}); }, "..... ##### ..... ..... ..... "},
-        {[](context& dc) { dc.rectangle({4, 4, 0, 0}); }, "####. #oo#. #oo#. ####. ..... "},
-        {[](context& dc) { dc.rectangle({1, 1, 2, 2}); }, "..... .#... ..... ..... ..... "},
-        {[](context& dc) { dc.ellipse({0, 0, 5, 5}); }, ".###. #ooo# #ooo# #ooo# .###. "},
+        {[](context& dc) {
+             dc.line({0, 0}, {3, 0});
+         },
+         "###.. ..... ..... ..... ..... "},
+        {[](context& dc) {
+             dc.line({3, 3}, {0, 0});
+         },
+         "..... .#... ..#.. ...#. ..... "},
+        {[](context& dc) {
+             dc.line({0, 0}, {6, 2});
+         },
+         "##... ..### ..... ..... ..... "},
+        {[](context& dc) {
+             dc.line({INT_MIN, 1}, {INT_MAX, 1});
+         },
+         "..... ##### ..... ..... ..... "},
+        {[](context& dc) {
+             dc.rectangle({4, 4, 0, 0});
+         },
+         "####. #oo#. #oo#. ####. ..... "},
+        {[](context& dc) {
+             dc.rectangle({1, 1, 2, 2});
+         },
+         "..... .#... ..... ..... ..... "},
+        {[](context& dc) {
+             dc.ellipse({0, 0, 5, 5});
+         },
+         ".###. #ooo# #ooo# #ooo# .###. "},
         {[](context& dc) {
              dc.set_pen(null_pen);
              dc.rectangle({0, 0, 4, 3});
@@ -101,17 +123,22 @@ TEST(shape_runs, areas_agree_with_geometry) {
     constexpr double pi = std::numbers::pi;
     const pixel_rect clip{-500, -500, 500, 500};
     EXPECT_NEAR(pixel_count(ellipse_runs({0, 0, 200, 101}, 0, clip).interior), pi * 100 * 50.5, 40);
-    EXPECT_NEAR(pixel_count(ellipse_runs({0, 0, 201, 201}, 7, clip).outline), 2 * pi * 100 * 7, 40);
+    int centres_in_band = 0;
+    for (int y = -110; y <= 110; ++y) {
+        for (int x = -110; x <= 110; ++x) centres_in_band += std::abs(std::hypot(x, y) - 100) < 3.5;
+    }
+    EXPECT_EQ(pixel_count(ellipse_runs({0, 0, 201, 201}, 7, clip).outline), centres_in_band);
 
     const auto diagonal = drawing_path::polyline(std::array<int_point, 2>{{{0, 0}, {120, 160}}});
     EXPECT_NEAR(pixel_count(stroke_runs(diagonal, 20, clip)), 200 * 20 + pi * 100, 25);
 
-    // This arch encloses 3/5 of the square of its control points, and the second figure cuts a hole.
+    // This arch encloses 3/5 of the square of its control points, less half a row for the bottom edge that is left
+    // out. The second figure cuts a hole.
     drawing_path arch;
     arch.move_to({0, 0});
     arch.bezier_to({0, -200}, {200, -200}, {200, 0});
     const int solid = pixel_count(interior_runs(arch, clip));
-    EXPECT_NEAR(solid, 0.6 * 200 * 200, 130);
+    EXPECT_NEAR(solid, 0.6 * 200 * 200 - 100, 50);
     arch.move_to({90, -50});
     for (const int_point corner : {int_point{100, -50}, {100, -40}, {90, -40}}) arch.line_to(corner);
     EXPECT_EQ(pixel_count(interior_runs(arch, clip)), solid - 100);

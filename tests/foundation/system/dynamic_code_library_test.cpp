@@ -6,6 +6,7 @@
 #include "foundation/files/pathspec.h"
 #include "support/run_shell.h"
 #include "support/scratch_folder.h"
+#include "support/throws_text.h"
 
 namespace quorin {
 namespace {
@@ -31,8 +32,7 @@ TEST(dynamic_code_library, calls_a_module_and_says_why_another_would_not_load) {
         {"unbound.so", "LoadLibrary call failed, error code 127, details unavailable"},
     };
     for (const auto& failure : failures) {
-        EXPECT_THAT([&] { library.load(folder.path(failure.first)); },
-                    testing::ThrowsMessage<text_error>(testing::StrEq(failure.second)));
+        EXPECT_THAT([&] { library.load(folder.path(failure.first)); }, test::throws_text<text_error>(failure.second));
     }
 
     EXPECT_EQ(library.get_function<int()>("answer")(), 42);
