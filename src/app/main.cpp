@@ -1,13 +1,11 @@
-#include <QApplication>
 #include <QMainWindow>
-#include <clocale>
 
 #include "foundation/errors/message_box.h"
 #include "platform/message_dialog.h"
+#include "ui/application.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    quorin::application application(argc, argv);
     quorin::set_message_caption("Mesaform");
     quorin::set_message_presenter(quorin::show_message_dialog);
 

@@ -1,0 +1,91 @@
+#include "ui/commands/command_menus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QWindow>
+#include <memory>
+#include <optional>
+
+#include "ui/exception_relay.h"
+#include "ui/ui_text.h"
+
+namespace quorin {
+namespace {
+
+void add_items(QWidget& holder, const menu_items& items, command_table& table) {
+    bool separator_is_due = false;
+    const auto append = [&](QAction* action) {
+        if (std::exchange(separator_is_due, false) && !holder.actions().isEmpty()) {
+            holder.addAction(QString())->setSeparator(true);
+        }
+        holder.addAction(action);
+    };
+    for (const menu_item& item : items) {
+        if (item.is_submenu) {
+            auto menu = std::make_unique<QMenu>(caption_text(item.name), &holder);
+            menu->setObjectName(without_mnemonics(menu->title()));
+            fill_menu(*menu, item.items, table);
+            // One that is declared empty is filled later by its owner.
+            if (!menu->isEmpty() || item.items.empty()) append(menu.release()->menuAction());
+        } else if (item.name == "-") {
+            separator_is_due = true;
+        } else if (table.contains(item.name)) {
+            append(table.action(item.name));
+        }
+    }
+}
+
+std::optional<QString> path_from_menu_bar(const QAction& action) {
+    const QString text = without_mnemonics(action.text());
+    for (const QObject* holder : action.associatedObjects()) {
+        if (qobject_cast<const QMenuBar*>(holder)) return text;
+        if (const auto* menu = qobject_cast<const QMenu*>(holder)) {
+            if (const auto path = path_from_menu_bar(*menu->menuAction())) return *path + ", " + text;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+menu_item submenu(std::string title, menu_items items) {
+    menu_item menu(std::move(title));
+    menu.items = std::move(items);
+    menu.is_submenu = true;
+    return menu;
+}
+
+void fill_menu(QMenu& menu, const menu_items& items, command_table& table) {
+    add_items(menu, items, table);
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, relayed([&menu, &table] {
+                         for (const QAction* action : menu.actions()) {
+                             const std::string id = action->objectName().toStdString();
+                             if (table.contains(id)) table.update_action(id);
+                         }
+                     }));
+}
+
+void fill_menu_bar(QMenuBar& bar, const menu_items& menus, command_table& table) {
+    add_items(bar, menus, table);
+}
+
+void fill_toolbar(QToolBar& bar, const menu_items& items, command_table& table) {
+    add_items(bar, items, table);
+}
+
+void show_context_menu(QWidget& owner, const QPoint& screen_position, const menu_items& items, command_table& table) {
+    // The command may close the owner, so the menu is no child of it and dies by itself.
+    QMenu menu;
+    menu.winId();
+    if (QWindow* window = owner.window()->windowHandle()) menu.windowHandle()->setTransientParent(window);
+    fill_menu(menu, items, table);
+    menu.exec(screen_position);
+}
+
+std::string main_menu_item_path(const QAction& action) {
+    return path_from_menu_bar(action).value_or(without_mnemonics(action.text())).toStdString();
+}
+
+}  // namespace quorin

@@ -1,0 +1,15 @@
+// The dialog in which the user names the favourite folders.
+#pragma once
+
+#include "ui/dialogs/rugged_dialog.h"
+
+namespace quorin {
+
+struct folder_prefs;
+
+class folder_prefs_dialog : public modal_dialog {
+public:
+    explicit folder_prefs_dialog(folder_prefs& favorites);
+};
+
+}  // namespace quorin

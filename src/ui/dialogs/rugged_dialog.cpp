@@ -1,0 +1,185 @@
+#include "ui/dialogs/rugged_dialog.h"
+
+#include <cxxabi.h>
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <typeinfo>
+
+#include "foundation/errors/exceptions.h"
+#include "foundation/logging/command_log.h"
+#include "ui/dialogs/help_window.h"
+#include "ui/exception_relay.h"
+#include "ui/pictures.h"
+#include "ui/ui_text.h"
+
+namespace quorin {
+namespace {
+
+constexpr int gap = 12;
+
+std::string class_name(const std::type_info& type) {
+    const std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
+                                                      std::free);
+    const std::string_view name = text ? text.get() : type.name();
+    return std::string(name.substr(name.find_last_of(':') + 1));
+}
+
+// Controls join the dialog in the order of their declaration, which is not always the order of the layout.
+void collect_tab_stops(const QWidget& holder, QWidgetList& stops) {
+    for (QObject* child : holder.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow()) continue;
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()) stops.append(widget);
+        collect_tab_stops(*widget, stops);
+    }
+}
+
+}  // namespace
+
+QWidget* front_window() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : QApplication::activeWindow();
+}
+
+CRuggedDialog::CRuggedDialog(std::string_view title, std::string help_page, QWidget* parent)
+    : QDialog(parent ? parent : front_window()),
+      help_page_(std::move(help_page)),
+      icon_(new QLabel(this)),
+      body_(new QWidget(this)),
+      form_(*body_),
+      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this)) {
+    set_title(title);
+    icon_->hide();
+
+    auto* contents = new QHBoxLayout;
+    contents->setSpacing(gap);
+    contents->addWidget(icon_, 0, Qt::AlignTop);
+    contents->addWidget(body_, 1);
+    auto* whole = new QVBoxLayout(this);
+    whole->setSpacing(gap);
+    whole->addLayout(contents, 1);
+    whole->addWidget(buttons_);
+
+    ok_button()->setDefault(true);
+    buttons_->button(QDialogButtonBox::Help)->setAutoDefault(false);
+    connect(buttons_, &QDialogButtonBox::accepted, this, [this] { accept(); });
+    connect(buttons_, &QDialogButtonBox::rejected, this, [this] { reject(); });
+    connect(buttons_, &QDialogButtonBox::helpRequested, this, relayed([this] { show_help(help_page_, this); }));
+}
+
+int CRuggedDialog::DoModal() {
+    result_.reset();
+    const exception_trap trap(*this);
+    load_values();
+    OnInitDialog();
+    trap.rethrow();
+    if (!result_) {
+        settle_layout();
+        exec();
+        close_help(this);
+        trap.rethrow();
+    }
+    return result_.value_or(dialog_cancel);
+}
+
+void CRuggedDialog::run() {
+    if (!confirmed()) throw dialog_cancelled();
+}
+
+void CRuggedDialog::EndDialog(int result) {
+    result_ = result;
+    done(result == dialog_cancel ? Rejected : Accepted);
+}
+
+void CRuggedDialog::settle_layout() {
+    if (!is_resizable_ && !form_.wants_room()) layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    QWidgetList stops;
+    collect_tab_stops(*body_, stops);
+    for (int i = 0; i < buttons_->layout()->count(); ++i) {
+        if (QWidget* button = buttons_->layout()->itemAt(i)->widget()) stops.append(button);
+    }
+    for (qsizetype i = 1; i < stops.size(); ++i) setTabOrder(stops[i - 1], stops[i]);
+
+    if (focusWidget()) return;
+    for (QWidget* stop : stops) {
+        const auto* button = qobject_cast<QAbstractButton*>(stop);
+        const bool is_other_radio = button && button->autoExclusive() && !button->isChecked();
+        const bool is_dialog_button = stop->parent() == buttons_ && stop != ok_button();
+        if (stop->isEnabled() && stop->isVisibleTo(this) && !is_other_radio && !is_dialog_button) {
+            return stop->setFocus(Qt::TabFocusReason);
+        }
+    }
+}
+
+void CRuggedDialog::set_title(std::string_view title) {
+    setWindowTitle(caption_text(title));
+}
+
+void CRuggedDialog::set_icon(std::string_view name) {
+    icon_->setPixmap(load_icon(name, devicePixelRatioF()));
+    icon_->show();
+}
+
+QPushButton* CRuggedDialog::add_button(std::string_view text, std::function<void()> on_click) {
+    QPushButton* button = buttons_->addButton(caption_text(text), QDialogButtonBox::ActionRole);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, relayed([this, on_click = std::move(on_click)] {
+                on_click();
+                form_.refresh_items();
+            }));
+    return button;
+}
+
+QPushButton* CRuggedDialog::ok_button() const {
+    return buttons_->button(QDialogButtonBox::Ok);
+}
+
+void CRuggedDialog::remove_cancel_button() {
+    delete buttons_->button(QDialogButtonBox::Cancel);
+}
+
+void CRuggedDialog::accept() {
+    relayed([this] { OnOK(); })();
+}
+
+void CRuggedDialog::reject() {
+    relayed([this] { OnCancel(); })();
+}
+
+void CRuggedDialog::OnOK() {
+    if (save_values()) EndDialog(dialog_ok);
+}
+
+void CRuggedDialog::load_values() {
+    form_.load_values();
+    log_exchange("Opening");
+}
+
+bool CRuggedDialog::save_values() {
+    if (!form_.save_values()) return false;
+    log_exchange("Closing");
+    return true;
+}
+
+void CRuggedDialog::log_exchange(const char* direction) const {
+    const std::string name = log_name_.value_or(class_name(typeid(*this)));
+    if (!name.empty()) command_log().write_message("%s::DoDataExchange(%s)\n", name.c_str(), direction);
+    std::istringstream lines(form_.log_text());
+    for (std::string line; std::getline(lines, line);) command_log().write_message("%s\n", line.c_str());
+}
+
+void CRuggedDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F1) return QDialog::keyPressEvent(event);
+    relayed([this] { show_help(help_page_, this); })();
+}
+
+}  // namespace quorin

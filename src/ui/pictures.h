@@ -1,0 +1,28 @@
+// The pictures that ship in the application folder, for dialogs, buttons and menus.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <functional>
+#include <string_view>
+
+namespace quorin {
+
+class pathspec;
+
+// Reads an image file of any of the program's formats, or throws. The image formats install one at start-up; until then
+// only what Qt reads can be loaded.
+using picture_loader = std::function<QImage(const pathspec& file)>;
+
+// Returns the loader that was in place.
+picture_loader set_picture_loader(picture_loader loader);
+
+// A file of the folder; when it cannot be read, the folder's placeholder "_na.tga". Throws when that fails too.
+QImage load_picture(std::string_view file_name, const pathspec& folder);
+
+// icons/<name>.tga. Where its drawing ships beside it, that is used, since it stays sharp at any scale.
+QPixmap load_icon(std::string_view name, double device_pixel_ratio = 1);
+QIcon load_action_icon(std::string_view name);
+
+}  // namespace quorin
