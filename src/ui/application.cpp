@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include <QProxyStyle>
 #include <clocale>
 
 #include "ui/exception_relay.h"
@@ -7,6 +8,15 @@
 
 namespace quorin {
 namespace {
+
+// The system's style, but with plain OK and Cancel buttons that match the dialogs' own beside them.
+class plain_button_style : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override {
+        return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 0 : QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
 
 // Paint and timer events are not among these: an idle pass may cause them, and would then never come to rest.
 bool calls_for_idle_pass(QEvent::Type type) {
@@ -33,6 +43,7 @@ bool calls_for_idle_pass(QEvent::Type type) {
 
 application::application(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");  // Qt has just adopted the user's locale; our numbers never follow it
+    setStyle(new plain_button_style);
 }
 
 bool application::notify(QObject* receiver, QEvent* event) {

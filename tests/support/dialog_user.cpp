@@ -9,12 +9,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <algorithm>
 #include <stdexcept>
 
@@ -71,8 +73,8 @@ void choose(QWidget& control, int index) {
 void check_help_page(const QDialog& dialog) {
     const auto* ours = dynamic_cast<const quorin::CRuggedDialog*>(&dialog);
     if (ours && quorin::help_file(ours->help_page()).kind() != quorin::path_kind::file) {
-        ADD_FAILURE() << "the dialog \"" << dialog.windowTitle().toStdString() << "\" lacks its help page resources/docs/"
-                      << ours->help_page();
+        ADD_FAILURE() << "the dialog \"" << dialog.windowTitle().toStdString()
+                      << "\" lacks its help page resources/docs/" << ours->help_page();
     }
 }
 
@@ -216,6 +218,7 @@ bool dialog_driver::is_open() const {
 }
 
 void dialog_driver::choose_file(std::string_view path) {
+    control("fileNameEdit").setFocus();
     set("fileNameEdit", path).ok();
 }
 
@@ -251,7 +254,8 @@ void dialog_user::expect_file(std::string path) {
 bool dialog_user::eventFilter(QObject* watched, QEvent* event) {
     auto* dialog = event->type() == QEvent::Show && !event->spontaneous() ? qobject_cast<QDialog*>(watched) : nullptr;
     if (dialog && dialog->isModal()) {
-        QMetaObject::invokeMethod(dialog, [this, dialog] { operate(*dialog); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            dialog, [this, dialog] { operate(*dialog); }, Qt::QueuedConnection);
     }
     return false;
 }
@@ -260,6 +264,11 @@ void dialog_user::operate(QDialog& dialog) {
     const std::string title = dialog.windowTitle().toStdString();
     dialog_driver driver(dialog, *this);
     check_help_page(dialog);
+    if (qobject_cast<QFileDialog*>(&dialog)) {
+        // Qt rewrites a name that is entered while its box lacks the focus.
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
     if (const QString folder = qEnvironmentVariable("MESAFORM_SCREENSHOTS"); !folder.isEmpty()) {
         QDir().mkpath(folder);
         driver.screenshot((folder + '/' + dialog.windowTitle().replace('/', '-') + ".png").toStdString());

@@ -28,8 +28,8 @@ class QWidget;
 namespace test {
 
 // Works the controls of a dialog or a panel. A control goes by its label or its text, without "&", ":" and "...", or by
-// what `named` called it; "Group/Name" looks within a group or a page. A name that is unknown, or a control that the user
-// could not reach, fails the test.
+// what `named` called it; "Group/Name" looks within a group or a page. A name that is unknown, or a control that the
+// user could not reach, fails the test.
 class dialog_driver {
 public:
     dialog_driver(QWidget& window, message_recorder& messages) : window_(window), messages_(messages) {}

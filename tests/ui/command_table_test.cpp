@@ -85,7 +85,8 @@ TEST(command_table, keys_run_commands_and_idle_passes_keep_actions_current) {
     } idle;
     idle_notifier().add_listener(&idle);
     const auto text = [](const sheet& s) { return s.ruled ? "Hide Rules" : "Show Rules"; };
-    commands().add({{"view.rules", "Rules", "F7; Ctrl+R", "", &sheet::toggle, {.checked = &sheet::is_ruled, .text = text}}});
+    commands().add(
+        {{"view.rules", "Rules", "F7; Ctrl+R", "", &sheet::toggle, {.checked = &sheet::is_ruled, .text = text}}});
     QMainWindow window;
     fill_menu_bar(*window.menuBar(), {submenu("&View", {"view.rules"})});
     const QAction* action = commands().action("view.rules");

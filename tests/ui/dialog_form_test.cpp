@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <QLineEdit>
 #include <QTest>
 
 #include "foundation/logging/command_log.h"
@@ -33,7 +32,7 @@ protected:
 TEST_F(dialog_form_test, every_kind_of_field_goes_both_ways) {
     unsigned steps = 4;
     float angle = 0.1f;
-    int direction = 1, quality = 75, softness = 3, tool = 0;
+    int direction = 1, quality = 75, softness = 3, tool = 0, level = 0;
     double low = 0, high = 1;
     std::string name = "Mesa", font = "SERIF";
     bool horizontal = true, replace = false;
@@ -50,7 +49,7 @@ TEST_F(dialog_form_test, every_kind_of_field_goes_both_ways) {
         .add_choice("", direction, {"clockwise", "counterclockwise"})
         .named("Direction");
     form.add_range("S&pan:", low, high, {.suffix = "m"});
-    form.add_radios("Mode:", replace, {"A&dd", "&Replace"});
+    form.add_radios("Mode:", replace, {"A&dd", "&Replace with"}).beside_button(1).add_count("", level).named("Level");
     add_path(form, "&File:", file, {.browse = file_dialog_options{}});
     auto& output = form.add_group("Output");
     output.add_choice("F&ormat:", image, {{"BMP", format::bmp}, {"PNG", format::png}, {"TGA", format::tga}});
@@ -71,13 +70,13 @@ TEST_F(dialog_form_test, every_kind_of_field_goes_both_ways) {
                                                                             {"Quality slider", "75"}}) {
             EXPECT_EQ(d.text(field), text) << field;
         }
-        d.set("Name", " Butte ").set("Steps", 9).set("Angle", -2.5).set("Direction", 0).press("Replace");
+        d.set("Name", " Butte ").set("Steps", 9).set("Angle", -2.5).set("Direction", 0).set("Mode", 1).set("Level", 7);
         d.set("Span", 10).set("Span to", 2).set("File", " /data/out/ ").set("Format", "TGA").set("Quality slider", 30);
         d.set("Softness", 8).set("Font", "Sans").set("Vertical", true).set("Tool", "Raise").ok();
     }));
     EXPECT_EQ(std::tie(name, steps, angle, direction, replace), std::tuple("Butte", 9u, -2.5f, 0, true));
     EXPECT_EQ(std::tie(low, high, file.str(), image), std::tuple(2.0, 10.0, "/data/out", format::tga));
-    EXPECT_EQ(std::tie(quality, softness, font, horizontal, tool), std::tuple(30, 8, "Sans", false, 1));
+    EXPECT_EQ(std::tie(quality, softness, font, horizontal, tool, level), std::tuple(30, 8, "Sans", false, 1, 7));
 }
 
 TEST_F(dialog_form_test, a_refused_value_keeps_the_dialog_open_on_its_field_and_writes_nothing) {
@@ -160,9 +159,9 @@ TEST_F(dialog_form_test, rules_and_readouts_follow_changes_and_unreachable_field
     EXPECT_EQ(std::tie(limited, width, extra, reactions), std::tuple(false, 3, 1, 1));
 }
 
-TEST_F(dialog_form_test, the_tab_key_follows_the_layout) {
+TEST_F(dialog_form_test, tab_follows_the_layout_and_a_row_passes_on_its_mnemonic) {
     int a = 0, b = 0, c = 0;
-    auto& row = form.add_row();
+    auto& row = form.add_row("&Row:");
     row.add_count("A:", a);
     form.add_count("C:", c);
     row.add_count("B:", b);
@@ -171,6 +170,9 @@ TEST_F(dialog_form_test, the_tab_key_follows_the_layout) {
             EXPECT_TRUE(d.has_focus(name)) << name;
             QTest::keyClick(d.window().focusWidget(), Qt::Key_Tab);
         }
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d.window()));
+        QTest::keyClick(&d.window(), Qt::Key_R, Qt::AltModifier);
+        EXPECT_TRUE(d.has_focus("A"));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "foundation/archive/chunkfile.h"
 #include "support/dialog_user.h"
 #include "support/scratch_folder.h"
 #include "ui/dialogs/folder_prefs_dialog.h"
@@ -68,7 +69,9 @@ TEST_F(file_dialog_test, opening_wants_the_file_and_saving_asks_before_replacing
     user.will_answer(answer::no);
     user.will_answer(answer::yes);
     const auto save = [&](dialog_driver& d) {
-        EXPECT_THAT(d.set(name_box, path).refusal(), testing::HasSubstr("already exists"));
+        d.set(name_box, folder.path("inner/old")).control(type_box).setFocus();
+        EXPECT_EQ(d.refusal(), "");
+        EXPECT_THAT(d.refusal(), testing::HasSubstr("already exists"));
         d.ok();
     };
     EXPECT_EQ(choose(file_access::save, save), path);
@@ -99,6 +102,21 @@ TEST_F(file_dialog_test, folder_preferences_browse_from_the_typed_folder) {
     });
     folder_prefs_dialog(favorites).run();
     EXPECT_EQ(favorites.folders[1], (favorite_folder{"Maps", start + "/maps"}));
+}
+
+TEST_F(file_dialog_test, favorites_survive_in_a_file) {
+    favorites.folders[8] = {"Maps", "/data/maps"};
+    chunkfile out(folder.path("prefs"), "wb");
+    out.write_header("test", 1);
+    favorites.store(out, "p_");
+    out.close();
+    EXPECT_THAT(folder.read("prefs"), testing::AllOf(testing::HasSubstr("p_fldr8"), testing::HasSubstr("p_fldrn8")));
+
+    chunkfile in(folder.path("prefs"), "rb");
+    in.read_header("test");
+    folder_prefs loaded;
+    loaded.load(in, "p_");
+    EXPECT_EQ(loaded, favorites);
 }
 
 TEST(io_ref_control, gives_up_the_end_of_the_folder_and_never_the_name) {

@@ -60,11 +60,11 @@ menu_item submenu(std::string title, menu_items items) {
 void fill_menu(QMenu& menu, const menu_items& items, command_table& table) {
     add_items(menu, items, table);
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, relayed([&menu, &table] {
-                         for (const QAction* action : menu.actions()) {
-                             const std::string id = action->objectName().toStdString();
-                             if (table.contains(id)) table.update_action(id);
-                         }
-                     }));
+        for (const QAction* action : menu.actions()) {
+            const std::string id = action->objectName().toStdString();
+            if (table.contains(id)) table.update_action(id);
+        }
+    }));
 }
 
 void fill_menu_bar(QMenuBar& bar, const menu_items& menus, command_table& table) {

@@ -168,7 +168,8 @@ void command_table::update_action(std::string_view id) {
     try {
         now = state(id);
     } catch (...) {
-        // A message would come again with every idle pass. Left enabled, the command reports the error when it is chosen.
+        // A message would come again with every idle pass. Left enabled, the command reports the error when it is
+        // chosen.
         now = {.enabled = true, .text = find(id).description().text};
     }
     action->setEnabled(now.enabled);

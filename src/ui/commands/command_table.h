@@ -24,12 +24,12 @@ class QAction;
 namespace quorin {
 
 struct command_options {
-    targeted<bool> enabled;       // without it, the command is enabled whenever its handler's targets exist
-    targeted<bool> checked;       // gives the command a check mark
-    targeted<std::string> text;   // for a text that changes, such as "&Undo Smooth"
-    bool radio = false;           // the mark is a bullet
-    std::string icon;             // as `load_icon` names it
-    std::string tip;              // the tooltip, when it is not the text
+    targeted<bool> enabled;      // without it, the command is enabled whenever its handler's targets exist
+    targeted<bool> checked;      // gives the command a check mark
+    targeted<std::string> text;  // for a text that changes, such as "&Undo Smooth"
+    bool radio = false;          // the mark is a bullet
+    std::string icon;            // as `load_icon` names it
+    std::string tip;             // the tooltip, when it is not the text
 };
 
 struct command {

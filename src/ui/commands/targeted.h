@@ -80,10 +80,8 @@ public:
     targeted() = default;
 
     template <class Function>
-        requires requires(Function function) { std::function(function); }
-    targeted(Function function) {
-        bind(std::function(std::move(function)));
-    }
+    requires requires(Function function) { std::function(function); }
+    targeted(Function function) { bind(std::function(std::move(function))); }
 
     template <class Method, class Target>
     targeted(Method Target::*method) {

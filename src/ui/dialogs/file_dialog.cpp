@@ -57,12 +57,14 @@ nice_file_dialog::nice_file_dialog(file_dialog_options options, std::string_view
     set_types();
     add_favorite_buttons();
     resize(size().expandedTo({fontMetrics().averageCharWidth() * 100, fontMetrics().lineSpacing() * 36}));
+    if (!initial_path.empty()) start_at(initial_path);
+}
 
-    if (initial_path.empty()) return;
-    const QFileInfo start(to_qt(native_path(initial_path)));
+void nice_file_dialog::start_at(std::string_view path) {
+    const QFileInfo start(to_qt(native_path(path)));
     if (start.isDir()) return setDirectory(start.filePath());
     if (start.filePath().contains('/') && start.dir().exists()) setDirectory(start.path());
-    name_box_->setText(start.fileName());
+    set_name(start.fileName());
     name_box_->selectAll();
 }
 
@@ -110,8 +112,16 @@ void nice_file_dialog::go_to_favorite(const favorite_folder& folder) {
     if (!QFileInfo(path).isDir()) return report_error("the specified folder does not exist.");
     const QString name = name_box_->text().trimmed();
     setDirectory(path);
-    name_box_->setText(name);
+    set_name(name);
     name_box_->setFocus();
+}
+
+void nice_file_dialog::set_name(const QString& name) {
+    name_box_->setText(name);
+    // When that is a path to an existing file, Qt selects the file and puts its bare name in the box, losing the
+    // folder.
+    const QSignalBlocker unnoticed(name_box_);
+    name_box_->setText(name);
 }
 
 int nice_file_dialog::type_index() const {
@@ -127,7 +137,7 @@ void nice_file_dialog::select_type(int index) {
 void nice_file_dialog::follow_type() {
     const QString extension = extension_in_label(type_box_->currentText());
     const QString name = std::exchange(name_before_type_change_, std::nullopt).value_or(name_box_->text());
-    name_box_->setText(extension.isEmpty() || name.isEmpty() ? name : with_extension(name, extension));
+    set_name(extension.isEmpty() || name.isEmpty() ? name : with_extension(name, extension));
 }
 
 // Gives a name to save its extension. Returns whether the user should see the result before it is accepted.
@@ -138,12 +148,12 @@ bool nice_file_dialog::complete_name() {
 
     if (options_.access == file_access::save && !options_.filter.empty()) {
         const QString extension = extension_in_label(type_box_->currentText());
-        if (!extension.isEmpty()) name_box_->setText(with_extension(name, extension));
+        if (!extension.isEmpty()) set_name(with_extension(name, extension));
         return !extension.isEmpty();
     }
     const bool opens_as_typed = options_.access == file_access::open && QFileInfo::exists(typed_path());
     if (!options_.default_extension.empty() && !opens_as_typed) {
-        name_box_->setText(with_extension(name, to_qt(options_.default_extension)));
+        set_name(with_extension(name, to_qt(options_.default_extension)));
     }
     return false;
 }
@@ -168,7 +178,7 @@ void nice_file_dialog::accept() {
         if (const QString selected = selectedFiles().value(0); QFileInfo(selected).isDir()) {
             const QString name = QFileInfo(typed_path()).isDir() ? QString() : name_box_->text();
             setDirectory(selected);
-            return name_box_->setText(name);
+            return set_name(name);
         }
         if (name_box_->text().trimmed().isEmpty() || QFileInfo(typed_path()).isDir()) return;
         if (!complete_name() && check_chosen_file(typed_path())) done(Accepted);

@@ -41,7 +41,9 @@ public:
     void accept() override;
 
 private:
+    void start_at(std::string_view path);
     void set_types();
+    void set_name(const QString& name);
     void add_favorite_buttons();
     void go_to_favorite(const favorite_folder& folder);
     void follow_type();

@@ -28,8 +28,8 @@ constexpr int dialog_cancel = 2;
 
 class CRuggedDialog : public QDialog {
 public:
-    // `help_page` is the dialog's page below resources/docs/, perhaps with "#anchor". Without a parent, the dialog belongs
-    // to the window that is in front.
+    // `help_page` is the dialog's page below resources/docs/, perhaps with "#anchor". Without a parent, the dialog
+    // belongs to the window that is in front.
     CRuggedDialog(std::string_view title, std::string help_page, QWidget* parent = nullptr);
 
     int DoModal();

@@ -15,8 +15,7 @@ concept number_like = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 template <class T>
 struct binding {
     template <class Variable>
-        requires std::same_as<Variable, T> || (number_like<Variable> && number_like<T>)
-    binding(Variable& variable)
+    requires std::same_as<Variable, T> ||(number_like<Variable>&& number_like<T>)binding(Variable& variable)
         : get([&variable] { return static_cast<T>(variable); }),
           set([&variable](const T& value) { variable = static_cast<Variable>(value); }) {}
 

@@ -1,13 +1,15 @@
 #include "ui/forms/choice_field.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QLayout>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <algorithm>
 
+#include "ui/forms/dialog_form.h"
+#include "ui/forms/form_layout.h"
 #include "ui/ui_text.h"
 
 namespace quorin {
@@ -42,7 +44,7 @@ void choice_field::set_index(int index) {
         radio_buttons_->setExclusive(false);  // or the last one could not be cleared
         for (int i = 0; i < size(); ++i) radio_buttons_->button(i)->setChecked(i == index);
         radio_buttons_->setExclusive(true);
-        if (size() > 0) control_->setFocusProxy(radio_buttons_->button(std::max(index, 0)));
+        if (size() > 0) pass_focus_to(radio_buttons_->button(std::max(index, 0)));
     });
 }
 
@@ -69,14 +71,22 @@ void choice_field::show_entries() {
         list->clear();
         for (const choice& entry : entries_) list->addItem(caption_text(entry.text));
     } else {
-        qDeleteAll(radio_buttons_->buttons());
+        for (const QAbstractButton* button : radio_buttons_->buttons()) delete button->parentWidget();
         for (int i = 0; i < size(); ++i) {
             auto* button = new QRadioButton(caption_text(entries_[i].text));
             button->setObjectName(name_from_label(button->text()));
             radio_buttons_->addButton(button, i);
-            control_->layout()->addWidget(button);
+            auto* line = new QWidget;
+            QBoxLayout* layout = new_line_layout();
+            line->setLayout(layout);
+            append_to_line(*layout, button);
+            control_->layout()->addWidget(line);
         }
     }
+}
+
+dialog_form& choice_field::beside_button(int index) {
+    return dialog_form::continue_line(*state_, *radio_buttons_->buttons().at(index)->parentWidget());
 }
 
 void choice_field::enable_entry(int index, bool enabled) {

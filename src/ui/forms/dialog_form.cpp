@@ -28,8 +28,7 @@ namespace quorin {
 namespace {
 
 // Widths, in characters
-constexpr int count_width = 9;
-constexpr int real_width = 11;
+constexpr int number_width = 11;
 constexpr int least_text_width = 24;
 constexpr int note_width = 44;
 
@@ -50,6 +49,7 @@ QLabel* new_paragraph(std::string_view text) {
     label->setMinimumWidth(width_of_characters(*label, note_width));
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setContentsMargins(0, 0, 0, label->fontMetrics().lineSpacing() / 3);
     label->setWordWrap(true);
     return label;
 }
@@ -85,10 +85,6 @@ void report_changes(form_item& item, const Sender* sender, Signal signal, const 
     QObject::connect(sender, signal, &state.connections, relayed([&item] { item.changed(); }));
 }
 
-bool is_tall(const QWidget& widget) {
-    return widget.sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag;
-}
-
 }  // namespace
 
 dialog_form::dialog_form(QWidget& host) : own_state_(std::make_unique<form_state>()), layout_(new_column_layout()) {
@@ -120,8 +116,8 @@ Item& dialog_form::place(Item* item, std::string_view label, QWidget* control, s
 
 void dialog_form::lay_out(form_item& item, std::string_view label, std::string_view suffix) {
     item.cell_ = new QWidget;
-    item.cell_layout_ = new_line_layout();
-    item.cell_->setLayout(item.cell_layout_);
+    QBoxLayout* line = new_line_layout();
+    item.cell_->setLayout(line);
     if (is_tall(*item.control_)) state_->wants_room = true;
 
     auto* rows = qobject_cast<QFormLayout*>(layout_);
@@ -129,10 +125,10 @@ void dialog_form::lay_out(form_item& item, std::string_view label, std::string_v
         item.label_ = new_word(label);
         item.label_->setBuddy(item.control_);
         item.set_name(name_from_label(item.label_->text()).toStdString());
-        if (!rows) append_to_line(*item.cell_layout_, item.label_);
+        if (!rows) append_to_line(*line, item.label_);
     }
-    append_to_line(*item.cell_layout_, item.control_);
-    if (!suffix.empty()) append_to_line(*item.cell_layout_, new_word(suffix));
+    append_to_line(*line, item.control_);
+    if (!suffix.empty()) append_to_line(*line, new_word(suffix));
 
     if (rows) {
         item.rows_ = rows;
@@ -140,22 +136,21 @@ void dialog_form::lay_out(form_item& item, std::string_view label, std::string_v
     } else if (auto* grid = qobject_cast<QGridLayout*>(layout_)) {
         grid->addWidget(item.cell_, grid->count() / grid_columns_, grid->count() % grid_columns_);
     } else {
-        if (!(item.control_->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag)) {
-            item.cell_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        }
+        const auto growth = is_wide(*item.control_) ? QSizePolicy::Expanding : QSizePolicy::Fixed;
+        item.cell_->setSizePolicy(growth, QSizePolicy::Preferred);
         append_to_line(*static_cast<QBoxLayout*>(layout_), item.cell_);
     }
+    if (label_ && !control_->focusProxy() && item.control_->focusPolicy() != Qt::NoFocus) pass_focus_to(item.control_);
 }
 
-dialog_form& dialog_form::continue_line(form_item& item) {
-    auto* line = new dialog_form(*item.state_, item.cell_layout_);
-    return line->adopt(line, item.cell_);
+dialog_form& dialog_form::continue_line(form_state& state, QWidget& cell) {
+    auto* line = new dialog_form(state, cell.layout());
+    return line->adopt(line, &cell);
 }
 
 number_field& dialog_form::add_number(std::string_view label, binding<double> variable, number_field::number_type type,
                                       number_options options) {
-    QLineEdit* edit = new_edit(type.digits > 7 ? real_width + 4 : real_width);
-    if (type.digits == 0) edit->setFixedWidth(width_of_characters(*edit, count_width));
+    QLineEdit* edit = new_edit(number_width);
     auto& field = place(new number_field(std::move(variable), type, options), label, edit, options.suffix);
     report_changes(field, edit, &QLineEdit::textChanged, *state_);
     return field.logged_as(options.log_name);
@@ -169,7 +164,7 @@ dialog_form& dialog_form::add_range(std::string_view label, double& low, double&
         options.log_name += "[1]";
     }
     dialog_form& row = add_row(label).named(name + " range");
-    row.control_->setFocusProxy(row.add_real("", low, low_options).named(name).control());
+    row.add_real("", low, low_options).named(name);
     row.add_real("to", high, std::move(options)).named(name + " to");
     on_save([&low, &high] {
         if (low > high) std::swap(low, high);

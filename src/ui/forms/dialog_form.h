@@ -125,6 +125,7 @@ public:
     bool wants_room() const;
 
 private:
+    friend class choice_field;
     friend class form_item;
 
     dialog_form(form_state& state, QLayout* layout);
@@ -142,7 +143,7 @@ private:
         }
     }
 
-    static dialog_form& continue_line(form_item& item);
+    static dialog_form& continue_line(form_state& state, QWidget& cell);
 
     number_field& add_number(std::string_view label, binding<double> variable, number_field::number_type type,
                              number_options options);

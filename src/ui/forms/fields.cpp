@@ -24,6 +24,12 @@ QLocale plain_numbers() {
     return locale;
 }
 
+// Of a number that is too long for its box, the leading digits matter.
+void show_from_its_start(QLineEdit& edit, const QString& text) {
+    edit.setText(text);
+    edit.setCursorPosition(0);
+}
+
 }  // namespace
 
 number_field::number_field(binding<double> variable, number_type type, number_options options)
@@ -43,7 +49,7 @@ int number_field::count() const {
 }
 
 void number_field::set_value(double value) {
-    show_quietly([&] { static_cast<QLineEdit*>(control_)->setText(to_qt(format(value))); });
+    show_quietly([&] { show_from_its_start(*static_cast<QLineEdit*>(control_), to_qt(format(value))); });
 }
 
 void number_field::set_range(double min, double max) {

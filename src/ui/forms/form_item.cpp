@@ -38,8 +38,13 @@ void form_item::set_name(std::string_view name) {
     control_->setAccessibleName(to_qt(name));
 }
 
+void form_item::pass_focus_to(QWidget* inner) {
+    control_->setFocusProxy(inner);
+    if (label_) label_->setBuddy(inner);
+}
+
 dialog_form& form_item::beside() {
-    if (!beside_) beside_ = &dialog_form::continue_line(*this);
+    if (!beside_) beside_ = &dialog_form::continue_line(*state_, *cell_);
     return *beside_;
 }
 

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-class QBoxLayout;
 class QFormLayout;
 class QLabel;
 class QObject;
@@ -64,6 +63,8 @@ protected:
     // The context for connections, which ends them before the form goes away.
     QObject* connections() const;
     void set_name(std::string_view name);
+    // For a control that only holds others: where its focus and its label's mnemonic go.
+    void pass_focus_to(QWidget* inner);
 
     QWidget* control_ = nullptr;
     form_state* state_ = nullptr;
@@ -77,8 +78,7 @@ private:
     friend struct form_state;
 
     QLabel* label_ = nullptr;
-    QWidget* cell_ = nullptr;  // the control and what stands beside it
-    QBoxLayout* cell_layout_ = nullptr;
+    QWidget* cell_ = nullptr;      // the control and what stands beside it
     QFormLayout* rows_ = nullptr;  // when the cell is a row of its own
     dialog_form* beside_ = nullptr;
 };

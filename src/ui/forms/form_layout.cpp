@@ -10,6 +10,14 @@ int width_of_characters(const QWidget& widget, int count) {
     return widget.fontMetrics().horizontalAdvance('0') * count;
 }
 
+bool is_wide(const QWidget& widget) {
+    return widget.sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+}
+
+bool is_tall(const QWidget& widget) {
+    return widget.sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag;
+}
+
 QFormLayout* new_column_layout() {
     auto* layout = new QFormLayout;
     layout->setContentsMargins({});
@@ -22,13 +30,12 @@ QFormLayout* new_column_layout() {
 QBoxLayout* new_line_layout() {
     auto* layout = new QHBoxLayout;
     layout->setContentsMargins({});
-    // This takes the room that nothing else wants: unlike a stretch, it does not make the line ask for more.
-    layout->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
+    layout->addStretch(0);  // takes the room that nothing else wants
     return layout;
 }
 
 void append_to_line(QBoxLayout& line, QWidget* widget) {
-    line.insertWidget(line.count() - 1, widget);
+    line.insertWidget(line.count() - 1, widget, is_wide(*widget) ? 1 : 0);
 }
 
 }  // namespace quorin

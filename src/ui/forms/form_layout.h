@@ -9,6 +9,10 @@ namespace quorin {
 
 int width_of_characters(const QWidget& widget, int count);
 
+// Whether it can use more room than it asks for.
+bool is_wide(const QWidget& widget);
+bool is_tall(const QWidget& widget);
+
 // Both are without margins.
 QFormLayout* new_column_layout();
 QBoxLayout* new_line_layout();

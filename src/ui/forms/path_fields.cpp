@@ -35,10 +35,12 @@ void take_choice(text_field& field, std::string_view path) {
 }  // namespace
 
 text_field& add_path(dialog_form& form, std::string_view label, pathspec& path, path_options options) {
-    const binding<std::string> text([&path] { return path.str(); }, [&path](const std::string& typed) { path = typed; });
+    const binding<std::string> text([&path] { return path.str(); },
+                                    [&path](const std::string& typed) { path = typed; });
     text_field& field = add_wide_text(form, label, text, {.trimmed = true, .log_name = options.log_name});
-    field.must([options](const std::string& typed) { return is_acceptable(typed, options.must_exist, options.allow_empty); },
-               "Please specify a valid pathspec.");
+    field.must(
+        [options](const std::string& typed) { return is_acceptable(typed, options.must_exist, options.allow_empty); },
+        "Please specify a valid pathspec.");
     if (options.browse) {
         field.beside().add_button(options.browse_text,
                                   [&field, browse = *options.browse] { browse_file_for_item(field, browse); });
