@@ -1,0 +1,41 @@
+// A path together with how it is painted.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "foundation/color/color.h"
+#include "scene/paths/bezier_path.h"
+
+namespace quorin {
+
+struct path_paint {
+    _RGBcolor fill_color{0.75f, 0.75f, 0.75f};
+    _RGBcolor stroke_color;
+    float stroke_width = 1;  // in posts
+    bool filled = false;
+    bool stroked = false;
+    bool outline_only = true;  // drawn with whatever pen the context has, and none of the above
+};
+
+class bezier_shape : public bezier_path {
+public:
+    path_paint paint;
+    std::string note;
+    std::array<std::int32_t, 2> user_values{};  // for whoever holds the shape
+
+    // The same path in the same colours and width.
+    bool equals(const bezier_shape& other) const;
+    bool operator==(const bezier_shape& other) const { return equals(other); }
+
+    // With its handles, when any anchor is marked.
+    void draw(drawing_context& dc, const path_view& view) const;
+
+    // At a pixel for each post, on a bitmap that covers the heightfield.
+    void fill_and_stroke(drawing_context& dc) const;
+    void fill(drawing_context& dc, bool in_own_color) const;    // or else in black
+    void stroke(drawing_context& dc, bool in_own_color) const;  // likewise
+};
+
+}  // namespace quorin
