@@ -21,10 +21,12 @@
 #include "foundation/memory/tracked_array.h"
 #include "foundation/objects/notifier.h"
 #include "foundation/progress_reporter.h"
+#include "heightfield/drawing/shape_params.h"
 #include "heightfield/float_range.h"
 #include "heightfield/grid/slab_ranges.h"
 #include "heightfield/hf_pad_params.h"
 #include "heightfield/merge_function.h"
+#include "heightfield/surface/hf_ray_box.h"
 #include "heightfield/surface/normals.h"
 
 struct MSF_HF_INFO;
@@ -283,6 +285,31 @@ public:
 
     // A quick shade from 0 to 1 for the map, from the rise over the north-west neighbour. Flat ground has 0.75.
     float gradient_at(int column, int row) const;
+
+    // ---- Rays ----
+    //
+    // Here the grid is centred on the origin, and rows run towards -z: a post stands at (column - (width - 1) / 2,
+    // elevation, (breadth - 1) / 2 - row). The range must be up to date.
+
+    hf_ray_box get_bounding_box() const;
+
+    // The nearest point where the ray meets the surface, from above or from below.
+    std::optional<FVector> intersect_ray(const hf_ray_box& bounds, const fray& ray) const;
+    std::optional<FVector> cast_ray(const fray& ray) const;
+
+    // For a plane, such as the water's, ten times as wide and as deep as the grid. The point may lie behind the origin.
+    std::optional<FVector> intersect_level_plane(const fray& ray, float level) const;
+
+    // ---- Drawing ----
+    //
+    // Weighted by the selection, inside the work area and the limits. The range is widened.
+
+    void draw_line(const hf_line_params& line);
+    void draw_rect(const hf_shape_params& shape);  // without a stroke it is filled, whatever `fill` says
+    void draw_ellipse(const hf_shape_params& shape);
+
+    // A bowl half the radius deep, below the post nearest to the centre, in a rim a fifth of the radius high.
+    void crater(int column, int row, int radius);
 
     // ---- Statistics ----
 

@@ -1,0 +1,43 @@
+#include "heightfield/markers/marker_parser.h"
+
+#include <utility>
+
+#include "foundation/errors/catch_ladder.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/numbers/to_int.h"
+#include "heightfield/markers/markerset.h"
+
+namespace quorin {
+
+void marker_parser_context::parse(std::string_view token) {
+    if (token == "id") {
+        target_.set_id(to_int(get_float_argument()));
+    } else if (token == "pos") {
+        target_.set_position_from(get_vector_argument().as<double>());
+    } else {
+        keyword_context::parse(token);
+    }
+}
+
+void markerset_parser_context::run(std::string_view text) {
+    try {
+        keyword_context::run(text);
+    } catch (const exception& error) {
+        report_exception(error);
+    } catch (...) {
+        report_unknown_error();
+    }
+}
+
+void markerset_parser_context::parse(std::string_view token) {
+    if (token != "mark") return keyword_context::parse(token);
+    std::unique_ptr<marker> fresh = target_.new_marker();
+    new_marker_context(*fresh)->continue_from(tokens());
+    target_.append(std::move(fresh));
+}
+
+std::unique_ptr<marker_parser_context> markerset_parser_context::new_marker_context(marker& fresh) {
+    return std::make_unique<marker_parser_context>(fresh);
+}
+
+}  // namespace quorin
