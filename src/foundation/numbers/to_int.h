@@ -15,4 +15,10 @@ constexpr Integer to_int(Real value) {
     return value == value ? static_cast<Integer>(value) : Integer{0};
 }
 
+// The same, but to the nearest integer; halves go away from zero.
+template <std::integral Integer = int, std::floating_point Real>
+constexpr Integer round_to_int(Real value) {
+    return to_int<Integer>(value < 0 ? value - Real{0.5} : value + Real{0.5});
+}
+
 }  // namespace quorin
