@@ -1,18 +1,19 @@
-#include <vector>
-
-#include "bench.h"
-#include "foundation/raster/resampler.h"
+#include "terrain.h"
 
 namespace {
 
-void halve_float_raster(benchmark::State& state) {
-    const quorin::int_size large{bench::grid_side, bench::grid_side};
-    const quorin::int_size small{large.width / 2, large.height / 2};
-    std::vector<float> source(large.cell_count());
-    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<float>(i % 1021);
-    std::vector<float> destination(small.cell_count());
-    for (auto _ : state) quorin::resample::rescale({destination.data(), small}, {source.data(), large});
+// All that the Resample command asks of the grid: new storage, the filter, and restoring the range.
+void resample_half(benchmark::State& state) {
+    quorin::heightfield terrain;
+    bench::make_rough_terrain(terrain);
+    quorin::heightfield grid;
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.assign(terrain);
+        state.ResumeTiming();
+        grid.resample(bench::grid_side / 2, bench::grid_side / 2, quorin::scaling_mode::filtered, false);
+    }
 }
-MESAFORM_BENCHMARK(halve_float_raster);
+MESAFORM_BENCHMARK(resample_half);
 
 }  // namespace

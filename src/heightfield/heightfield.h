@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,7 @@
 #include "heightfield/grid/slab_ranges.h"
 #include "heightfield/hf_pad_params.h"
 #include "heightfield/merge_function.h"
+#include "heightfield/operations/options.h"
 #include "heightfield/surface/hf_ray_box.h"
 #include "heightfield/surface/normals.h"
 
@@ -37,6 +39,7 @@ namespace quorin {
 class intensity_map16;
 class mask_map16;
 class root_tag;
+struct ramp_params;
 
 namespace resample {
 enum class filter;
@@ -191,6 +194,7 @@ public:
     bool is_flat() const { return range_.min == range_.max; }
     void extend_range(float value) { range_.include(value); }
     void extend_range(float_range values) { range_.include(values); }
+    void extend_range_over(const int_rect& area);  // which must lie inside the grid
 
     // Recomputes the slabs that `area` touches, and the range. Sends event_area_changed, then event_changed.
     void update_range(const optional_rect& area = whole_grid);
@@ -261,6 +265,87 @@ public:
     static void resample_into(heightfield& destination, const heightfield& source, const int_rect& source_area,
                               const int_rect& destination_area, merge_mode merge,
                               progress_reporter* progress = nullptr);
+
+    // Gives the grid a new size and then its old range, which with `scale_elevations` grows or shrinks along with it.
+    void resample(int width, int breadth, scaling_mode mode, bool scale_elevations,
+                  progress_reporter* progress = nullptr);
+
+    // ---- Changing the values ----
+    //
+    // These work on the work_rect. Unless they say otherwise, they are weighted by the selection, clamp to the limits
+    // and ignore the work area.
+
+    // Not weighted, except for a factor of 0, which is a fill. They throw invalid_hf without elevations.
+    void scale_elevations(const optional_rect& area, double factor);
+    void scale_and_offset(const optional_rect& area, double factor, float offset);
+
+    // Stretches the area's range, or range() for whole_grid, from `low` upwards by |high - low|. Not weighted, except
+    // when the two are equal, which is a fill.
+    void rescale_to_range(const optional_rect& area, float low, float high);
+
+    // These two keep to the work area and the editing limits. ramp_fill is false when there is nothing to work on.
+    void remap_range(float_range from, float_range to, progress_reporter* progress = nullptr);
+    bool ramp_fill(const ramp_params& params, progress_reporter* progress = nullptr);
+
+    void elevate(const optional_rect& area, float delta, progress_reporter* progress = nullptr);
+    void invert(const optional_rect& area, float level);
+
+    // Lowers each post onto one of `levels` equal steps of range(). The highest posts stay where they are.
+    void terrace(const optional_rect& area, int levels);
+
+    // `a` is the ceiling or the floor; only clip_mode::between uses `b`, as its ceiling.
+    void clip_elevations(const optional_rect& area, float a, float b, clip_mode mode,
+                         progress_reporter* progress = nullptr);
+
+    // NaN posts match any `from`. A NaN `from` matches only them, and is not weighted.
+    void replace_value(const optional_rect& area, float from, float to);
+
+    // Both throw range_error unless `a` and `b` have this size. `a` is the merge's incoming side.
+    void combine(const heightfield& a, const heightfield& b, merge_mode merge);
+    void interpolate_between(const heightfield& a, const heightfield& b, float t);
+
+    // ---- Moving the values ----
+
+    // Mirrors the clip_rect, inside the work area; under a selection, weighted and within the editing limits.
+    bool flip(bool horizontal, const optional_rect& area = whole_grid, progress_reporter* progress = nullptr);
+
+    // Posts also move in from outside the area. `value` is for slide_mode::fill. False when there is nothing to work
+    // on.
+    bool slide(const optional_rect& area, int dx, int dz, slide_mode mode, float value = 0,
+               progress_reporter* progress = nullptr);
+
+    // Clockwise on the map; see `rotation`. New corners get the uniform_border_level, or else the lowest elevation.
+    // The copy's range is not updated; rotate ends with update_range.
+    std::unique_ptr<heightfield> rotated_copy(const optional_rect& area, double degrees, int oversampling = 1,
+                                              progress_reporter* progress = nullptr) const;
+    void rotate(double degrees, int oversampling = 1, progress_reporter* progress = nullptr);
+
+    // ---- Filters ----
+    //
+    // They work on the work_rect, weighted by the selection, and give false when they have nothing to work on. A lack
+    // of memory throws before anything changes. A cancel leaves smooth, sharpen and gaussian_blur partly done, and
+    // the others undone.
+
+    bool smooth(const optional_rect& area, smooth_kind kind, progress_reporter* progress = nullptr);
+    bool sharpen(const optional_rect& area = whole_grid, progress_reporter* progress = nullptr);
+    bool gaussian_blur(int radius, progress_reporter* progress = nullptr);  // false only without elevations
+
+    // Adds `amount` times a post's difference from the blurred ground, where that reaches `threshold`.
+    bool unsharp_mask(float radius, float threshold, float amount, progress_reporter* progress = nullptr);
+
+    // Averages over `distance` posts to either side. False on a grid that is one post wide or deep.
+    bool motion_blur(float degrees, unsigned distance, progress_reporter* progress = nullptr);
+
+    // These throw where motion_blur gives false. `density` is in samples for each post of a streak's length.
+    void radial_blur(int centre_column, int centre_row, float degrees, progress_reporter* progress = nullptr);
+    void zoom_blur(int centre_column, int centre_row, float low_scale, float high_scale, float density,
+                   progress_reporter* progress = nullptr);
+
+    // Smooths one post, whatever the selection.
+    void smooth_post(int column, int row);
+
+    // The mean over a square, in which a post stands for the unit cell to its right and below. Nothing off the grid.
+    std::optional<float> box_average(double x, double z, double side) const;
 
     // ---- The surface: normals and sampling ----
     //

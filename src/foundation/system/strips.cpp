@@ -35,15 +35,6 @@ void narrow_to_part(int& first, int& last, int part, int parts) {
     if (part != parts - 1) last = first + length - 1;
 }
 
-int count_worthwhile_strips(const int_rect& area, strip_direction direction, int cell_cost) {
-    if (forced_count) return count_strips(area, direction);
-    const double cells = static_cast<double>(columns_of(area)) * static_cast<double>(rows_of(area));
-    if (cells == 0) return 0;
-    const double shares = cells * cell_cost / least_work_for_a_strip;
-    if (shares < 2 || worker_pool_is_busy()) return 1;
-    return static_cast<int>(std::min<double>(shares, count_strips(area, direction)));
-}
-
 }  // namespace
 
 void work_strip::set_part(int part, int parts, const int_rect& whole, strip_direction direction) {
@@ -70,6 +61,15 @@ int count_strips(const int_rect& area, strip_direction direction) {
     const std::int64_t room = direction == strip_direction::columns ? columns_of(area) : rows_of(area);
     const int forced = forced_count;
     return static_cast<int>(std::min<std::int64_t>({room, forced ? forced : active_processor_count(), max_strips}));
+}
+
+int count_worthwhile_strips(const int_rect& area, strip_direction direction, int cell_cost) {
+    if (forced_count) return count_strips(area, direction);
+    const double cells = static_cast<double>(columns_of(area)) * static_cast<double>(rows_of(area));
+    if (cells == 0) return 0;
+    const double shares = cells * cell_cost / least_work_for_a_strip;
+    if (shares < 2 || worker_pool_is_busy()) return 1;
+    return static_cast<int>(std::min<double>(shares, count_strips(area, direction)));
 }
 
 void run_strip_workers(const int_rect& area, int count, strip_direction direction, const strip_function& work) {

@@ -50,6 +50,9 @@ using strip_function = std::function<void(const work_strip&)>;
 // No more than the active processors, max_strips, or the columns (or rows) there are. 0 for an empty rectangle.
 int count_strips(const int_rect& area, strip_direction direction = strip_direction::columns);
 
+// As many of those as the work is worth; see for_each_row_strip.
+int count_worthwhile_strips(const int_rect& area, strip_direction direction, int cell_cost);
+
 // Runs exactly `count` strips, however small the rectangle.
 void run_strip_workers(const int_rect& area, int count, strip_direction direction, const strip_function& work);
 

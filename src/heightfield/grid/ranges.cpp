@@ -18,6 +18,19 @@ int_rect slabs_touching(const int_rect& area) {
     return {area.left / slab_side, area.top / slab_side, area.right / slab_side, area.bottom / slab_side};
 }
 
+// `seed`, widened to hold every post of the area.
+float_range scan_range(const heightfield& grid, const int_rect& area, float_range seed) {
+    std::array<float_range, max_strips> found;
+    found.fill(seed);
+    for_each_row_strip(area, [&](const work_strip& strip) {
+        float_range seen = seed;
+        for (int z = strip.rect.top; z <= strip.rect.bottom; ++z) seen.include(grid.row(z, strip.rect));
+        found[strip.index] = seen;
+    });
+    for (const float_range& part : found) seed.include(part);
+    return seed;
+}
+
 }  // namespace
 
 int_rect heightfield::slab_rect(int across, int down) const {
@@ -70,16 +83,11 @@ std::optional<float_range> heightfield::elevation_range(const optional_rect& are
     if (!inside) return std::nullopt;
 
     const float first = elevation(inside->left, inside->top);
-    float_range result{first, first};
-    std::array<float_range, max_strips> found;
-    found.fill(result);
-    for_each_row_strip(*inside, [&](const work_strip& strip) {
-        float_range seen = result;
-        for (int z = strip.rect.top; z <= strip.rect.bottom; ++z) seen.include(row(z, strip.rect));
-        found[strip.index] = seen;
-    });
-    for (const float_range& part : found) result.include(part);
-    return result;
+    return scan_range(*this, *inside, {first, first});
+}
+
+void heightfield::extend_range_over(const int_rect& area) {
+    range_ = scan_range(*this, area, range_);
 }
 
 std::optional<float_range> heightfield::elevation_range_of(const optional_rect& area) const {

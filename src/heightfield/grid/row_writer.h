@@ -5,7 +5,7 @@
 //         row_writer(*this).transform(*area, progress, [=](float old) { return 2 * level - old; });
 //     }
 //
-// The range is not widened; an operation that promises that follows with extend_range(*elevation_range(*area)).
+// The range is not widened; an operation that promises that follows with extend_range_over(*area).
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -14,6 +15,7 @@
 namespace quorin {
 
 class dib;
+class progress_reporter;
 class root_tag;
 
 // How a new shape enters the selection. The numbers are stored.
@@ -76,6 +78,35 @@ public:
     // Gives all selected cells one strength. An opaque mask lets nothing through: 25 percent leaves 75 selected.
     void set_opacity(float percent);
 
+    // ---- Moving the values ----
+
+    // What moves past an edge is lost, and what is uncovered becomes 0.
+    void shift(int dx, int dy);
+    void move_to(int x, int y);  // the corner of the selection_bounds
+    void resize_with_offset(int width, int height, int dx, int dy);
+
+    // The nearest cell decides, and the result is always a hard selection.
+    void resize_resampled(int width, int height);
+    void resample_from(const mask_map16& source, const std::optional<int_rect>& source_area = std::nullopt);
+
+    void flip(bool horizontal, const std::optional<int_rect>& area = std::nullopt,
+              progress_reporter* progress = nullptr);
+
+    // Cell for cell as heightfield::rotated_copy, with 0 in the new corners.
+    std::unique_ptr<mask_map16> rotated_copy(const int_rect& area, double degrees, int samples = 1,
+                                             progress_reporter* progress = nullptr) const;
+
+    // ---- Softening ----
+
+    void blur();
+
+    // Surrounds the cells that hold `key` with a fringe that fades out over `radius` cells; a higher power keeps it
+    // strong for longer. Throws range_error for a radius below 1.
+    void feather(int radius, std::uint16_t key, float power, progress_reporter* progress = nullptr);
+
+    // Marks the cells that hold `key` and border on another value or on the mask's edge.
+    std::unique_ptr<intensity_map1> outline_of_value(std::uint16_t key) const;
+
     // ---- Copies and extracts ----
 
     // Size, values, mode, has_selection and bounds.
@@ -106,6 +137,7 @@ private:
     void fill_run(int y, int left, int right, std::uint16_t value);
     void fill_ellipse(const int_rect& area, std::uint16_t value);
     void keep_values_of(const int_rect& area);
+    void resize_keeping_values(int_size new_size, int_point offset);
 
     selection_mode mode_ = selection_mode::replace;
     int_rect selection_bounds_;

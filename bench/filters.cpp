@@ -1,0 +1,32 @@
+#include "terrain.h"
+
+namespace {
+
+// Filtering the same grid again and again costs the same each time: no filter looks at the values.
+void measure(benchmark::State& state, void (*filter)(quorin::heightfield&)) {
+    quorin::heightfield grid;
+    bench::make_rough_terrain(grid);
+    for (auto _ : state) filter(grid);
+}
+
+void smooth(benchmark::State& state) {
+    measure(state, [](auto& grid) { grid.smooth(quorin::whole_grid, quorin::smooth_kind::smooth); });
+}
+MESAFORM_BENCHMARK(smooth);
+
+void smooth_more(benchmark::State& state) {
+    measure(state, [](auto& grid) { grid.smooth(quorin::whole_grid, quorin::smooth_kind::smooth_more); });
+}
+MESAFORM_BENCHMARK(smooth_more);
+
+void gaussian_blur_16(benchmark::State& state) {
+    measure(state, [](auto& grid) { grid.gaussian_blur(16); });
+}
+MESAFORM_BENCHMARK(gaussian_blur_16);
+
+void motion_blur_16(benchmark::State& state) {
+    measure(state, [](auto& grid) { grid.motion_blur(60, 16); });
+}
+MESAFORM_BENCHMARK(motion_blur_16);
+
+}  // namespace

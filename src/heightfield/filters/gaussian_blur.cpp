@@ -1,0 +1,110 @@
+// The Gaussian blur, and the unsharp mask that is made from it.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "foundation/numbers/to_int.h"
+#include "heightfield/filters/blur_kernel.h"
+#include "heightfield/filters/row_filter.h"
+#include "heightfield/grid/row_writer.h"
+#include "heightfield/heightfield.h"
+
+namespace quorin {
+namespace {
+
+// The two outermost taps weigh nothing.
+int reach_of(const blur_kernel& kernel) {
+    return kernel.radius() - 1;
+}
+
+// A row is blurred along its length as it is loaded, and the window is then summed downwards.
+class blur_filter final : public row_filter {
+public:
+    blur_filter(heightfield& grid, const int_rect& area, const blur_kernel& kernel)
+        : grid_(grid),
+          writer_(grid, {weighting::selected_posts, clamping::none}),
+          area_(area),
+          padded_(area.width() + 2 * reach_of(kernel)),
+          posts_(std::span(padded_).subspan(reach_of(kernel), area.width())),
+          row_divisors_(area.width()),
+          results_(area.width()) {
+        for (int offset = -reach_of(kernel); offset <= reach_of(kernel); ++offset) {
+            across_.push_back({posts_.data() + offset, static_cast<float>(kernel.weight(offset))});
+        }
+        down_.reserve(across_.size());
+        std::ranges::fill(posts_, 1.0f);
+        sum_taps(across_, row_divisors_);
+    }
+
+    void load(int row, std::span<float> loaded) override {
+        std::ranges::copy(grid_.row(row, area_), posts_.begin());
+        sum_taps(across_, loaded);
+        for (std::size_t i = 0; i < loaded.size(); ++i) loaded[i] /= row_divisors_[i];
+    }
+
+    void write(int row, row_window window) override {
+        down_.clear();
+        float divisor = 0;
+        for (std::size_t i = 0; i < window.size(); ++i) {
+            if (window[i]) divisor += down_.emplace_back(filter_tap{window[i], across_[i].weight}).weight;
+        }
+        sum_taps(down_, results_);
+        for (float& value : results_) value /= divisor;
+        writer_.write(row, area_.left, results_);
+    }
+
+private:
+    const heightfield& grid_;
+    row_writer writer_;
+    int_rect area_;
+    std::vector<float> padded_;  // one row between margins of zeros
+    std::span<float> posts_;     // its middle
+    std::vector<float> row_divisors_;
+    std::vector<float> results_;
+    std::vector<filter_tap> across_;
+    std::vector<filter_tap> down_;
+};
+
+}  // namespace
+
+void blur_kernel::apply(heightfield& grid, progress_reporter* progress) const {
+    const std::optional<int_rect> area = grid.work_rect();
+    if (!area) return;
+    const row_filter_layout layout{.area = *area,
+                                   .readable = *area,
+                                   .reach = reach_of(*this),
+                                   .loaded_length = static_cast<std::size_t>(area->width()),
+                                   .cell_cost = 2 * radius_};
+    filter_rows_in_place(
+        layout, [&] { return std::make_unique<blur_filter>(grid, *area, *this); }, progress);
+}
+
+bool heightfield::gaussian_blur(int radius, progress_reporter* progress) {
+    blur_kernel(radius).apply(*this, progress);
+    return has_elevations();
+}
+
+bool heightfield::unsharp_mask(float radius, float threshold, float amount, progress_reporter* progress) {
+    const std::optional<int_rect> area = work_rect();
+    if (!area) return false;
+    heightfield scratch(area->width(), area->height());
+    scratch.copy_limits(*this);
+    scratch.copy_rect_from(*this, *area, {});
+
+    constexpr float blur_share = 0.9f;
+    progress_reporter blurring([=](float done) { report_progress(progress, blur_share * done); });
+    progress_reporter sharpening([=](float done) { report_progress(progress, std::lerp(blur_share, 1.0f, done)); });
+    blur_kernel(to_int(radius)).apply(scratch, &blurring);
+    row_writer(scratch).write_rows(scratch.extents(), &sharpening, [&](int z, std::span<float> results) {
+        const std::span<const float> posts = row(area->top + z, *area);
+        const std::span<const float> blurred = scratch.row(z);
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const float detail = posts[i] - blurred[i];
+            results[i] = std::abs(detail) >= threshold ? posts[i] + detail * amount : posts[i];
+        }
+    });
+    copy_rect_from(scratch, scratch.extents(), area->top_left(), true);
+    return true;
+}
+
+}  // namespace quorin

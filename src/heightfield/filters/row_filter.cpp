@@ -1,0 +1,105 @@
+#include "heightfield/filters/row_filter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "foundation/memory/tracked_array.h"
+#include "foundation/system/strips.h"
+
+namespace quorin {
+namespace {
+
+class sliding_window {
+public:
+    // Loads the rows that other strips are going to overwrite.
+    sliding_window(const row_filter_layout& layout, const int_rect& strip, std::unique_ptr<row_filter> filter)
+        : layout_(layout),
+          strip_(strip),
+          held_(strip.inflated(0, layout.reach).intersected(layout.readable)),
+          ring_rows_(std::min(2 * layout.reach + 1, strip.bottom - held_.top + 1)),
+          rows_((ring_rows_ + held_.bottom - strip.bottom) * layout.loaded_length, "filter rows", uninitialised),
+          window_(2 * layout.reach + 1),
+          filter_(std::move(filter)) {
+        for (int z = held_.top; z < strip.top; ++z) filter_->load(z, slot_of(z));
+        for (int z = strip.bottom + 1; z <= held_.bottom; ++z) filter_->load(z, slot_of(z));
+    }
+
+    void run(const work_strip& strip, progress_reporter* progress) {
+        int unloaded = strip_.top;
+        for (int z = strip_.top; z <= strip_.bottom && !strip.cancelled(); ++z) {
+            for (; unloaded <= std::min(z + layout_.reach, strip_.bottom); ++unloaded) {
+                filter_->load(unloaded, slot_of(unloaded));
+            }
+            for (int row = z - layout_.reach; const float*& values : window_) {
+                values = row >= held_.top && row <= held_.bottom ? slot_of(row).data() : nullptr;
+                ++row;
+            }
+            filter_->write(z, window_);
+            strip.report_row(progress, z);
+        }
+    }
+
+private:
+    // The rows below the strip have places of their own; all others take turns in a ring.
+    std::span<float> slot_of(int row) {
+        const int slot = row > strip_.bottom ? ring_rows_ + row - strip_.bottom - 1 : (row - held_.top) % ring_rows_;
+        return rows_.span(slot * layout_.loaded_length, layout_.loaded_length);
+    }
+
+    const row_filter_layout& layout_;
+    int_rect strip_;
+    int_rect held_;
+    int ring_rows_;
+    tracked_array<float> rows_;
+    std::vector<const float*> window_;
+    std::unique_ptr<row_filter> filter_;
+};
+
+// Spelled out, because the compiler's own rearranging of the loop over the taps ends in scalar code.
+using four_floats [[gnu::vector_size(4 * sizeof(float))]] = float;
+
+// Sums whole blocks from `first` on, and tells where it stopped. A block stays in registers while the taps go by.
+template <typename Lane, std::size_t Lanes>
+std::size_t sum_blocks(std::span<const filter_tap> taps, std::span<float> sums, std::size_t first) {
+    constexpr std::size_t lane_length = sizeof(Lane) / sizeof(float);
+    for (; first + Lanes * lane_length <= sums.size(); first += Lanes * lane_length) {
+        Lane block[Lanes] = {};
+        for (const filter_tap& tap : taps) {
+            for (std::size_t i = 0; i < Lanes; ++i) {
+                Lane values;
+                std::memcpy(&values, tap.values + first + i * lane_length, sizeof values);
+                block[i] += tap.weight * values;
+            }
+        }
+        for (std::size_t i = 0; i < Lanes; ++i) std::memcpy(&sums[first + i * lane_length], &block[i], sizeof(Lane));
+    }
+    return first;
+}
+
+}  // namespace
+
+void filter_rows_in_place(const row_filter_layout& layout,
+                          const std::function<std::unique_ptr<row_filter>()>& make_filter,
+                          progress_reporter* progress) {
+    constexpr auto direction = strip_direction::rows;
+
+    // A strip holds up to three reaches of rows. Together they should not need more memory than the area itself.
+    const int affordable = std::max(1, layout.area.height() / std::max(1, 3 * layout.reach));
+    const int count = std::min(affordable, count_worthwhile_strips(layout.area, direction, layout.cell_cost));
+
+    std::vector<std::optional<sliding_window>> windows(count);
+    run_strip_workers(layout.area, count, direction, [&](const work_strip& strip) {
+        windows[strip.index].emplace(layout, strip.rect, make_filter());
+    });
+    run_strip_workers(layout.area, count, direction,
+                      [&](const work_strip& strip) { windows[strip.index]->run(strip, progress); });
+}
+
+void sum_taps(std::span<const filter_tap> taps, std::span<float> sums) {
+    const std::size_t rest = sum_blocks<four_floats, 8>(taps, sums, 0);
+    sum_blocks<float, 1>(taps, sums, rest);
+}
+
+}  // namespace quorin

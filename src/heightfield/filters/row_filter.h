@@ -1,0 +1,54 @@
+// Filtering a raster in place, on all cores, with only a few rows of scratch for each.
+//
+// Every strip slides a window of loaded rows down the raster. The rows that it shares with its neighbours are loaded
+// before any strip writes, so all results come from unfiltered values, however the raster is cut.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "foundation/geometry/int_rect.h"
+
+namespace quorin {
+
+class progress_reporter;
+
+// The loaded rows around the one in hand, top first. Those beyond the readable rows are null.
+using row_window = std::span<const float* const>;
+
+// The work of one strip.
+class row_filter {
+public:
+    virtual ~row_filter() = default;
+
+    // Fills `loaded` from that row of the raster, and no other.
+    virtual void load(int row, std::span<float> loaded) = 0;
+
+    // Computes that row and stores it in the raster.
+    virtual void write(int row, row_window window) = 0;
+};
+
+struct row_filter_layout {
+    int_rect area;              // what is written
+    int_rect readable;          // holds the area; only its rows matter
+    int reach = 0;              // how many rows above and below a result depends on
+    std::size_t loaded_length;  // of one row
+    int cell_cost = 1;          // as for for_each_row_strip
+};
+
+// When memory runs out nothing has been written yet. A cancel leaves the upper rows of each strip filtered.
+void filter_rows_in_place(const row_filter_layout& layout,
+                          const std::function<std::unique_ptr<row_filter>()>& make_filter, progress_reporter* progress);
+
+// One term of a weighted sum of rows.
+struct filter_tap {
+    const float* values;
+    float weight;
+};
+
+// sums[i] becomes the sum of weight * values[i] over the taps, added in their order.
+void sum_taps(std::span<const filter_tap> taps, std::span<float> sums);
+
+}  // namespace quorin
