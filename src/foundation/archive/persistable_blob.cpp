@@ -41,14 +41,18 @@ void persistable_blob::write(diskfile& file) const {
 }
 
 void persistable_blob::write_header(diskfile& file) const {
+    write_header_for(file, payload_size());
+}
+
+void persistable_blob::write_header_for(diskfile& file, std::size_t written_size) const {
     const std::string_view name = type_name();
     if (name.size() > std::numeric_limits<std::uint8_t>::max()) throw length_error();
-    if (payload_size() > std::numeric_limits<std::uint32_t>::max()) throw cant_write_file();
+    if (written_size > std::numeric_limits<std::uint32_t>::max()) throw cant_write_file();
     file.write_byte(static_cast<std::uint8_t>(name.size()));
     file.write_block(name.data(), name.size());
     file.write_uint16(order_mark);
     file.write_int32(version_);
-    file.write_uint32(static_cast<std::uint32_t>(payload_size()));
+    file.write_uint32(static_cast<std::uint32_t>(written_size));
 }
 
 void persistable_blob::write_payload(diskfile& file) const {

@@ -1,0 +1,20 @@
+// Moves a whole picture out of a dataset or into one, a row of a tile at a time.
+#pragma once
+
+#include <memory>
+
+namespace quorin {
+
+class bitmap;
+class bitmap_provider;
+class image_dataset;
+class progress_reporter;
+
+// The window of a dataset that is open and has read its header. Alpha that is opaque throughout is dropped, except by a
+// bitmap24a.
+std::unique_ptr<bitmap> read_dataset(image_dataset& source, progress_reporter* progress);
+
+// Sets up, opens, fills and closes a dataset that has its format and its parameters.
+void write_dataset(image_dataset& destination, bitmap_provider& picture, progress_reporter* progress);
+
+}  // namespace quorin
