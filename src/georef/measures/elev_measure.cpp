@@ -83,6 +83,15 @@ double elev_measure::to_raw_span() const {
     return checked(raw);
 }
 
+bool elev_measure::is_valid() const {
+    try {
+        to_raw();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 std::size_t elev_measure::memory_usage() const {
     constexpr std::size_t own_part = 28;
     return string::memory_usage() + own_part;

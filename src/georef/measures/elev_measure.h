@@ -27,6 +27,7 @@ public:
     // "elevation scale is zero", or "Unknown unit type" for an angle.
     double to_raw() const;
     double to_raw_span() const;
+    bool is_valid() const;  // whether they would not throw
 
     // These compare the elevations that a heightfield would store, not the texts.
     bool operator==(const elev_measure& other) const { return as_stored() == other.as_stored(); }
