@@ -37,10 +37,10 @@ public:
     // Leaves the alpha as it is.
     void set_color_row(int x, int y, std::span<const packed_color> colors) {
         std::uint8_t* pixel = pixel_at(x, y);
-        for (const packed_color color : colors) {
-            pixel[Red] = color.red;
-            pixel[1] = color.green;
-            pixel[Blue] = color.blue;
+        for (const auto& [red, green, blue] : colors) {
+            pixel[Red] = red;
+            pixel[1] = green;
+            pixel[Blue] = blue;
             pixel += Bytes;
         }
     }

@@ -68,7 +68,7 @@ public:
         if (tile.layout() == pixel_layout::rgb8) return tile.row_as<packed_color>(y);
         packed_.resize(tile.rect.width());
         if (tile.layout() == pixel_layout::bgr8) {
-            std::ranges::transform(tile.row_as<packed_color>(y), packed_.begin(), [](packed_color reversed) {
+            std::ranges::transform(tile.row_as<packed_color>(y), packed_.begin(), [](const packed_color& reversed) {
                 return packed_color{reversed.blue, reversed.green, reversed.red};
             });
         } else {
