@@ -88,13 +88,25 @@ protected:
         unit measured_as = unit::plain;
     };
 
-    // In the order of the panel.
+    // In the order in which they are stored and shown.
     virtual std::vector<parameter> parameters() { return {}; }
+    static void add_field(dialog_form& form, const parameter& item);
+
     virtual DVector map(double u, double e, double v) const { return {u, e, v}; }
 
 private:
     int width_ = 0;
     int breadth_ = 0;
+};
+
+// Gives a shape its kind and its clone.
+template <class Self, uv_map_kind Kind, class Base = hf_uv_map>
+class uv_map_of_kind : public Base {
+public:
+    uv_map_kind kind() const override { return Kind; }
+    std::unique_ptr<hf_uv_map> clone() const override {
+        return std::make_unique<Self>(static_cast<const Self&>(*this));
+    }
 };
 
 // Null for a number that is no kind.

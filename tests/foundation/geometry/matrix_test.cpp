@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "expect_vector.h"
 #include "foundation/errors/exceptions.h"
+#include "support/expect_vector.h"
 
 namespace quorin {
 namespace {

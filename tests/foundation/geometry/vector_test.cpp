@@ -5,11 +5,11 @@
 #include <array>
 #include <climits>
 
-#include "expect_vector.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/quaternion.h"
 #include "foundation/geometry/vector_field.h"
+#include "support/expect_vector.h"
 
 namespace quorin {
 namespace {

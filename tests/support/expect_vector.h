@@ -7,8 +7,8 @@
 
 namespace quorin {
 
-inline testing::AssertionResult is_near(const FVector& actual, const FVector& expected) {
-    if ((actual - expected).length() < 1e-5f) return testing::AssertionSuccess();
+inline testing::AssertionResult is_near(const FVector& actual, const FVector& expected, float tolerance = 1e-5f) {
+    if ((actual - expected).length() <= tolerance) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "it is " << format_precise(actual.as<double>());
 }
 
