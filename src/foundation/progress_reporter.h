@@ -17,6 +17,11 @@ public:
         if (callback_) callback_(fraction);
     }
 
+    // Returns the callback that was in place. Without one, the reports go nowhere.
+    std::function<void(float)> set_callback(std::function<void(float)> callback) {
+        return std::exchange(callback_, std::move(callback));
+    }
+
 private:
     std::function<void(float)> callback_;
 };
