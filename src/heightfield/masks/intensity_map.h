@@ -50,7 +50,7 @@ public:
     std::span<std::uint8_t> data() { return buffer_.span(); }
     std::span<const std::uint8_t> data() const { return buffer_.span(); }
     std::size_t row_stride() const { return row_stride_; }
-    std::size_t memory_used() const;
+    virtual std::size_t memory_used() const;
     void describe(MSF_RASTER_DESCRIPTION& description) const;
 
     // Goes into the image when the map is saved. It is not owned, and may be null.

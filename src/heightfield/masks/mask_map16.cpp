@@ -18,10 +18,14 @@ std::string_view selection_mode_name(selection_mode mode) {
 }
 
 void mask_map16::update_selection() {
+    update_selection_quietly();
+    notify(event_selection_changed, this);
+}
+
+void mask_map16::update_selection_quietly() {
     const std::optional<int_rect> selected = nonzero_bounds();
     has_selection_ = selected.has_value();
     selection_bounds_ = selected.value_or(extents());
-    notify(event_selection_changed, this);
 }
 
 void mask_map16::fill_value(std::uint16_t value) {

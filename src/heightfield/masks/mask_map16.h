@@ -41,6 +41,7 @@ public:
 
     // Finds has_selection and the bounds anew, and tells the listeners.
     void update_selection();
+    void update_selection_quietly();
 
     // These two do set has_selection, and make the bounds the whole mask.
     void fill_value(std::uint16_t value);
