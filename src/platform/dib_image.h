@@ -22,6 +22,10 @@ inline packed_color to_packed_color(const QColor& color) {
             static_cast<std::uint8_t>(color.blue())};
 }
 
+inline int_point to_int_point(QPoint point) {
+    return {point.x(), point.y()};
+}
+
 inline QRect to_qrect(const pixel_rect& area) {
     return {area.left, area.top, area.width(), area.height()};
 }

@@ -15,12 +15,6 @@ namespace {
 
 picture_loader current_loader;
 
-QImage read_picture(const pathspec& file) {
-    QImage picture = current_loader ? current_loader(file) : QImage(to_qt(file.native()));
-    if (picture.isNull()) throw cant_open_file(file.str());
-    return picture;
-}
-
 std::string icon_file(std::string_view name, const char* extension) {
     return "icons/" + std::string(name) + extension;
 }
@@ -38,6 +32,12 @@ QPixmap render_drawing(const pathspec& file, double device_pixel_ratio) {
 
 picture_loader set_picture_loader(picture_loader loader) {
     return std::exchange(current_loader, std::move(loader));
+}
+
+QImage read_picture(const pathspec& file) {
+    QImage picture = current_loader ? current_loader(file) : QImage(to_qt(file.native()));
+    if (picture.isNull()) throw cant_open_file(file.str());
+    return picture;
 }
 
 QImage load_picture(std::string_view file_name, const pathspec& folder) {

@@ -18,6 +18,9 @@ using picture_loader = std::function<QImage(const pathspec& file)>;
 // Returns the loader that was in place.
 picture_loader set_picture_loader(picture_loader loader);
 
+// Throws when the file cannot be read.
+QImage read_picture(const pathspec& file);
+
 // A file of the folder; when it cannot be read, the folder's placeholder "_na.tga". Throws when that fails too.
 QImage load_picture(std::string_view file_name, const pathspec& folder);
 

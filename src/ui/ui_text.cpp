@@ -1,6 +1,9 @@
 #include "ui/ui_text.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+
+#include "foundation/text/text_utilities.h"
 
 namespace quorin {
 
@@ -16,6 +19,24 @@ QString without_mnemonics(const QString& text) {
 QString name_from_label(const QString& label) {
     static const QRegularExpression ending(R"((:|\.\.\.)$)");
     return without_mnemonics(label).trimmed().remove(ending);
+}
+
+std::string strip_trailing_word(std::string_view text, std::string_view word) {
+    const std::string_view dots = text.ends_with("...") ? "..." : "";
+    text.remove_suffix(dots.size());
+    if (text.size() >= word.size() && equals_nocase(text.substr(text.size() - word.size()), word)) {
+        text.remove_suffix(word.size());
+        if (text.ends_with(' ')) text.remove_suffix(1);
+    }
+    return std::string(text).append(dots);
+}
+
+std::optional<std::string> split_first_line(std::string& text) {
+    if (text.empty()) return std::nullopt;
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    std::string line = text.substr(0, end);
+    text.erase(0, std::min(text.find_first_not_of("\r\n", end), end + 2));
+    return line;
 }
 
 }  // namespace quorin

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,11 @@ QString without_mnemonics(const QString& text);
 
 // What a label calls its control: "&Steps:" and "&Steps..." both give "Steps".
 QString name_from_label(const QString& label);
+
+// Shortens a menu text by the word at its end, whatever its case: "Mesh Output..." and "output" give "Mesh...".
+std::string strip_trailing_word(std::string_view text, std::string_view word);
+
+// Takes the first line off the text; nothing when that is empty. Any two line-end characters count as one break.
+std::optional<std::string> split_first_line(std::string& text);
 
 }  // namespace quorin

@@ -106,4 +106,19 @@ private:
     pixel_rect touched_;
 };
 
+// Gives a context its pen, brush and raster operation back at the end of a scope.
+class dc_object_saver {
+public:
+    explicit dc_object_saver(drawing_context& dc) : dc_(dc), style_(dc.style()) {}
+    ~dc_object_saver() { restore(); }
+    dc_object_saver(const dc_object_saver&) = delete;
+    dc_object_saver& operator=(const dc_object_saver&) = delete;
+
+    void restore() { dc_.set_style(style_); }
+
+private:
+    drawing_context& dc_;
+    drawing_style style_;
+};
+
 }  // namespace quorin

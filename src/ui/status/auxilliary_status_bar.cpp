@@ -41,7 +41,7 @@ void poll_input_during_work(bool cancellable) {
 
 auxilliary_status_bar::auxilliary_status_bar(QWidget* parent) : QWidget(parent) {
     setFont(tahoma8_font());
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_OpaquePaintEvent);
     panes_[0].x = 2;
     the_bar = this;

@@ -1,0 +1,174 @@
+#include "ui/controls/toolbar_window.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/dib_image.h"
+#include "ui/pictures.h"
+
+namespace quorin {
+namespace {
+
+int group_gap(const toolbar_description& description) {
+    return (description.button_size.width + 1) / 2;
+}
+
+// A button's frame takes one more column.
+int button_pitch(const toolbar_description& description) {
+    return description.button_size.width + 1;
+}
+
+void copy_picture(fake_bitmap_button& button, const QImage& picture, const toolbar_description& description) {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            const packed_color color = to_packed_color(pixel);
+            if (picture.hasAlphaChannel()) {
+                const float faded = std::pow(1 - pixel.alphaF(), 1 / description.alpha_gamma);
+                button.set_pixel(x, y, color);
+                button.blend_pixel(x, y, description.face_colour, faded);
+            } else if (color != description.transparent_colour) {
+                button.set_pixel(x, y, color);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+toolbar_window::toolbar_window(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setCursor(Qt::ArrowCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+int_size toolbar_window::desired_size(const toolbar_description& description) {
+    const int count = static_cast<int>(description.buttons.size());
+    const int separators = static_cast<int>(description.separators.size());
+    const int row = button_pitch(description) * count + description.gap * std::max(count - 1, 0) +
+                    group_gap(description) * separators;
+    return {description.left_margin + row + description.right_margin,
+            description.top_margin + description.button_size.height + description.bottom_margin};
+}
+
+QSize toolbar_window::sizeHint() const {
+    const int_size size = desired_size(description_);
+    return {size.width, size.height};
+}
+
+void toolbar_window::create_buttons(toolbar_description description) {
+    const QImage strip = read_picture(description.strip_image);
+    description_ = std::move(description);
+    pressed_ = nullptr;
+    buttons_.clear();
+    states_.assign(description_.buttons.size(), false);
+
+    int x = description_.left_margin;
+    for (const auto& entry : description_.buttons) {
+        if (std::ranges::count(description_.separators, entry.command) > 0) {
+            x += group_gap(description_);
+        } else if (!buttons_.empty()) {
+            x += description_.gap;
+        }
+        add_button(entry, x, strip);
+        x += button_pitch(description_);
+    }
+    update_states();
+    updateGeometry();
+    update();
+}
+
+void toolbar_window::add_button(const toolbar_description::button& entry, int x, const QImage& strip) {
+    const int_size cell = description_.image_size;
+    auto& button = buttons_.emplace_back(*this, description_.button_size, cell, description_.press_offset);
+    button.set_face_colour(description_.face_colour);
+    button.set_flat(true);
+    button.set_command(entry.command);
+    button.set_position(x, description_.top_margin);
+    button.on_command = [this](int command) { report_command(command); };
+    copy_picture(button, strip.copy(entry.image_index * cell.width, 0, cell.width, cell.height), description_);
+    button.set_visible(true);
+    button.set_enabled(true);
+}
+
+std::size_t toolbar_window::index_of_command(int command) const {
+    const auto found = std::ranges::find(buttons_, command, &fake_bitmap_button::get_command);
+    return found == buttons_.end() ? 0 : found - buttons_.begin();
+}
+
+bool toolbar_window::state_of_command(int command) const {
+    return !buttons_.empty() && states_[index_of_command(command)];
+}
+
+void toolbar_window::set_button_state(int command, bool down) {
+    if (buttons_.empty()) return;
+    const std::size_t index = index_of_command(command);
+    states_[index] = down;
+    buttons_[index].set_down(down);
+}
+
+void toolbar_window::update_states() {
+    for (const fake_bitmap_button& button : buttons_) {
+        const int command = button.get_command();
+        set_button_state(command, description_.state_of && description_.state_of(command));
+    }
+}
+
+void toolbar_window::on_notify(int code, void*) {
+    if (code == refresh_event) update_states();
+}
+
+void toolbar_window::report_command(int command) const {
+    notify(description_.command_event, number_as_param(state_of_command(command) ? command : command + switched_on));
+}
+
+fake_bitmap_button* toolbar_window::button_at(int_point point) {
+    const auto found = std::ranges::find_if(buttons_, [&](const auto& button) { return button.hit_test(point); });
+    return found == buttons_.end() ? nullptr : &*found;
+}
+
+void toolbar_window::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QRect face = rect();
+    if (description_.draw_border) {
+        painter.fillRect(face, Qt::black);
+        painter.fillRect(face.adjusted(0, 0, -1, -1), palette().light());
+        face.adjust(1, 1, -1, -1);
+    }
+    painter.fillRect(face, to_qcolor(description_.face_colour));
+    for (const fake_bitmap_button& button : buttons_) button.paint(painter);
+}
+
+void toolbar_window::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    pressed_ = button_at(to_int_point(event->pos()));
+    if (pressed_) pressed_->on_mouse_down();
+}
+
+void toolbar_window::mouseMoveEvent(QMouseEvent* event) {
+    const int_point point = to_int_point(event->pos());
+    const fake_bitmap_button* hovered = button_at(point);
+    notify(description_.hover_event, number_as_param(hovered ? hovered->get_command() : no_button));
+    if (pressed_) pressed_->on_mouse_move(point);
+}
+
+void toolbar_window::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressed_) return;
+    fake_bitmap_button& button = *std::exchange(pressed_, nullptr);
+    const int_point point = to_int_point(event->pos());
+    const bool inside = button.hit_test(point);
+    button.on_mouse_up(point);
+    if (!inside) update_states();
+}
+
+void toolbar_window::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);  // on a button, it is just a second click
+    if (event->button() == Qt::LeftButton && !pressed_ && description_.double_click_event) {
+        notify(*description_.double_click_event);
+    }
+}
+
+}  // namespace quorin
