@@ -1,6 +1,7 @@
 // Moves a whole picture out of a dataset or into one, a row of a tile at a time.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace quorin {
@@ -8,13 +9,21 @@ namespace quorin {
 class bitmap;
 class bitmap_provider;
 class image_dataset;
+class image_tile;
 class progress_reporter;
 
 // The window of a dataset that is open and has read its header. Alpha that is opaque throughout is dropped, except by a
 // bitmap24a.
 std::unique_ptr<bitmap> read_dataset(image_dataset& source, progress_reporter* progress);
 
+// Reads the same window tile by tile, and hands over each row `y` of each tile.
+void read_tile_rows(image_dataset& source, progress_reporter* progress,
+                    const std::function<void(const image_tile& tile, int y)>& take_row);
+
 // Sets up, opens, fills and closes a dataset that has its format and its parameters.
 void write_dataset(image_dataset& destination, bitmap_provider& picture, progress_reporter* progress);
+
+// The same for a dataset whose layout, alpha and palette the caller has chosen. The picture is not converted.
+void feed_dataset(image_dataset& destination, bitmap_provider& picture, progress_reporter* progress);
 
 }  // namespace quorin

@@ -57,6 +57,9 @@ public:
     void set_channel_masks(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
     const channel_masks& masks() const { return masks_; }
 
+    // Of the file. A codec that widens pixels of 1, 2 or 4 bits to bytes overrides this.
+    virtual int bits_per_pixel() const { return 8 * pixel_format_bytes(layout); }
+
     // The colours of row `y` of one of this dataset's tiles, whatever its layout. They are not clamped.
     void decode_row(const image_tile& tile, int y, std::span<_RGBcolor> colors) const;
 

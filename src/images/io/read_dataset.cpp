@@ -106,22 +106,6 @@ bitmap_target target_for(const image_dataset& source) {
     return source.has_alpha ? true_color_target<bitmap24a>(source) : true_color_target<bitmap24>(source);
 }
 
-void read_tiles(image_dataset& source, const bitmap_target& target, progress_reporter* progress) {
-    const std::size_t total = source.window.cell_count();
-    image_tile tile;
-    for (std::size_t done = 0; done < total;) {
-        source.read_next_tile(tile);
-        if (!tile.rect.has_cells() || !source.window.contains(tile.rect)) throw bad_fileitem();
-        for (int y = tile.rect.top; y <= tile.rect.bottom; ++y) {
-            const int_point place = int_point{tile.rect.left, y} - source.window.top_left();
-            target.store_row(tile, y, place);
-            if (tile.has_alpha()) target.picture->set_alpha_row(place.x, place.y, tile.alpha_row(y));
-        }
-        done += tile.rect.cell_count();
-        report_progress(progress, static_cast<float>(done) / static_cast<float>(total));
-    }
-}
-
 template <class Opaque>
 std::unique_ptr<bitmap> without_needless_alpha(std::unique_ptr<bitmap> picture) {
     if (!picture->alpha_equals(1)) return picture;
@@ -132,14 +116,31 @@ std::unique_ptr<bitmap> without_needless_alpha(std::unique_ptr<bitmap> picture) 
 
 }  // namespace
 
+void read_tile_rows(image_dataset& source, progress_reporter* progress,
+                    const std::function<void(const image_tile& tile, int y)>& take_row) {
+    source.set_tile_caching(false);  // no tile is asked for twice
+    const std::size_t total = source.window.cell_count();
+    image_tile tile;
+    for (std::size_t done = 0; done < total;) {
+        source.read_next_tile(tile);
+        if (!tile.rect.has_cells() || !source.window.contains(tile.rect)) throw bad_fileitem();
+        for (int y = tile.rect.top; y <= tile.rect.bottom; ++y) take_row(tile, y);
+        done += tile.rect.cell_count();
+        report_progress(progress, static_cast<float>(done) / static_cast<float>(total));
+    }
+}
+
 std::unique_ptr<bitmap> read_dataset(image_dataset& source, progress_reporter* progress) {
     bitmap_target target = target_for(source);
     if (!source.window.has_cells()) throw bad_fileitem();
     target.picture->allocate(source.window.width(), source.window.height());
     if (source.coordsys()) target.picture->set_coordsys(source.coordsys()->clone());
 
-    source.set_tile_caching(false);  // no tile is asked for twice
-    read_tiles(source, target, progress);
+    read_tile_rows(source, progress, [&](const image_tile& tile, int y) {
+        const int_point place = int_point{tile.rect.left, y} - source.window.top_left();
+        target.store_row(tile, y, place);
+        if (tile.has_alpha()) target.picture->set_alpha_row(place.x, place.y, tile.alpha_row(y));
+    });
 
     switch (target.picture->kind_code()) {
         case bitmap_kind::indexed_alpha: return without_needless_alpha<bitmap8>(std::move(target.picture));

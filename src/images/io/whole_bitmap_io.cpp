@@ -85,6 +85,10 @@ std::unique_ptr<bitmap> whole_bitmap_io::read(const channel_mapping_hook& hook) 
 }
 
 void whole_bitmap_io::write(bitmap_provider& picture) {
+    write_with([&](image_dataset& destination) { write_dataset(destination, picture, progress); });
+}
+
+void whole_bitmap_io::write_with(const std::function<void(image_dataset&)>& fill) {
     const image_format& format = find_format();
     const auto defaults = format.default_params();
     if (!format.can_write()) throw function_not_supported();
@@ -96,7 +100,7 @@ void whole_bitmap_io::write(bitmap_provider& picture) {
     destination->set_params(params_ ? params_ : defaults.get());
     output.watch(path_);
     for (const pathspec& side_file : destination->side_files()) output.watch(side_file);
-    write_dataset(*destination, picture, progress);
+    fill(*destination);
     output.keep();
 }
 

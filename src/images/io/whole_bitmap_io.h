@@ -1,6 +1,7 @@
 // Reads an image file into a bitmap, and writes a provider's picture to one.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "foundation/datasets/data_format_id.h"
@@ -43,6 +44,9 @@ public:
 
     std::unique_ptr<bitmap> read(const channel_mapping_hook& hook = {});
     void write(bitmap_provider& picture);
+
+    // `fill` is given the closed dataset with its parameters, and writes it. A failure is cleared up as for write.
+    void write_with(const std::function<void(image_dataset&)>& fill);
 
     // The dataset with its header read, and a window of the whole image.
     std::unique_ptr<image_dataset> open_dataset(const channel_mapping_hook& hook = {});

@@ -78,11 +78,7 @@ void write_tiles(image_dataset& destination, bitmap_provider& picture, progress_
 }  // namespace
 
 void write_dataset(image_dataset& destination, bitmap_provider& picture, progress_reporter* progress) {
-    const int_size size = picture.get_size();
-    if (size.cell_count() == 0) throw invalid_argument();
-    destination.width = size.width;
-    destination.breadth = size.height;
-    destination.window = int_rect::of_size(size);
+    if (picture.get_size().cell_count() == 0) throw invalid_argument();
     destination.has_alpha = destination.format->has_alpha && picture.has_alpha();
     destination.layout = layout_for(destination);
 
@@ -90,13 +86,21 @@ void write_dataset(image_dataset& destination, bitmap_provider& picture, progres
     bitmap_provider& source = converter ? *converter : picture;
     if (destination.write_params().bpp == 8)
         for (int i = 0; _RGBcolor & entry : destination.palette) entry = source.get_palette_entry(i++);
-    if (source.coordsys) destination.set_coordsys(source.coordsys->clone());
+    feed_dataset(destination, source, progress);
+}
+
+void feed_dataset(image_dataset& destination, bitmap_provider& picture, progress_reporter* progress) {
+    const int_size size = picture.get_size();
+    destination.width = size.width;
+    destination.breadth = size.height;
+    destination.window = int_rect::of_size(size);
+    if (picture.coordsys) destination.set_coordsys(picture.coordsys->clone());
 
     destination.open(true);
     if (destination.written_whole)
-        destination.commit(source, progress);
+        destination.commit(picture, progress);
     else
-        write_tiles(destination, source, progress);
+        write_tiles(destination, picture, progress);
     destination.close();
 }
 
