@@ -1,0 +1,35 @@
+// What the views ask of the main window, which installs itself at start-up. As it stands, there is no such window.
+#pragma once
+
+#include <span>
+
+#include "foundation/files/pathspec.h"
+
+namespace mesaform {
+
+class view;
+
+class main_window_services {
+public:
+    virtual ~main_window_services() = default;
+
+    // Of the active document window.
+    virtual view* active_view() { return nullptr; }
+
+    // Time to show the global elevations and to bring the plug-in menus up to date.
+    virtual void view_activated(view& /*active*/) {}
+
+    // The tool settings panel.
+    virtual void refresh_tool_ui() {}
+    virtual void focus_tool_settings() {}
+
+    // Files that were dropped on a pane which had no use for them.
+    virtual void open_dropped_files(std::span<const quorin::pathspec> /*files*/) {}
+};
+
+main_window_services& main_window();
+
+// The caller keeps the window alive; null returns to having none.
+void set_main_window(main_window_services* window);
+
+}  // namespace mesaform
