@@ -236,6 +236,9 @@ public:
     // Takes over the other's posts and work area; the other keeps its size, but has no elevations any more.
     void adopt(heightfield& other);
 
+    // The same with the slabs and the range too, at no cost. Tells nobody.
+    void take_quietly(heightfield& other);
+
     // ---- Pasting and filling ----
 
     // Scales one rectangle onto the other, inside the work area and the limits. `source` may be this heightfield.

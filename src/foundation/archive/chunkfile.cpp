@@ -87,19 +87,27 @@ std::optional<bool> chunkfile::get_bool(std::string_view name) {
     return std::nullopt;
 }
 
+bool chunkfile::ends_with_whole_item() {
+    if (directory_is_stale_) build_directory();
+    return !is_cut_;
+}
+
 void chunkfile::build_directory() {
     data_offsets_.clear();
+    is_cut_ = false;
     seek(first_item_offset);
     try {
         while (!at_end()) {
             std::string name = read_bytes(read_byte());
             const std::uint32_t size = read_uint32();
             data_offsets_.try_emplace({std::move(name), size}, tell());
-            if (size > remaining()) break;
+            is_cut_ = size > remaining();
+            if (is_cut_) break;
             seek(size, seek_origin::current);
         }
     } catch (const unexpected_eof&) {
         // The file ends inside an item's header. The items before it are still good.
+        is_cut_ = true;
     }
     directory_is_stale_ = false;
 }

@@ -41,6 +41,9 @@ public:
     // Returns the version. Another signature closes the file and throws bad_filetype.
     int read_header(std::string_view signature);
 
+    // False for a file that has been cut off inside an item.
+    bool ends_with_whole_item();
+
     // Goes to the item's data when there is one.
     bool seek_item(std::string_view name, std::size_t size);
 
@@ -62,6 +65,7 @@ private:
     int version_ = 0;
     std::map<item_key, std::int64_t> data_offsets_;
     bool directory_is_stale_ = true;
+    bool is_cut_ = false;
 };
 
 }  // namespace quorin

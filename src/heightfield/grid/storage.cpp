@@ -105,6 +105,14 @@ void heightfield::assign(const heightfield& other) {
     invalidate_normals_cache();
 }
 
+void heightfield::take_quietly(heightfield& other) {
+    if (&other == this) return;
+    set_dimensions(other.size(), std::move(other.posts_));
+    slabs_.assign(other.slabs_);
+    range_ = other.range_;
+    set_work_area(other.work_area_);
+}
+
 void heightfield::adopt(heightfield& other) {
     if (&other == this) return;
     const bool resized = !same_size(other);

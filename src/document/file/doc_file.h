@@ -1,0 +1,41 @@
+// The document file, *.ter: a chunk file with each record's items under a prefix of its own. Older versions, the raw
+// layout that came before chunk files, and Terragen terrains are read too. The selection is not saved.
+#pragma once
+
+#include <string_view>
+
+#include "foundation/errors/exceptions.h"
+
+namespace quorin {
+class pathspec;
+}
+
+namespace mesaform {
+
+class doc_state;
+struct doc_settings;
+
+inline constexpr std::string_view document_signature = "trrn";
+inline constexpr int document_version = 7;
+
+// A document was not read. The user has already been told why, or has declined it.
+class archive_error : public quorin::exception {
+public:
+    enum class reason { generic, read_only, bad_schema };
+
+    explicit archive_error(reason why = reason::generic);
+
+    reason cause() const { return cause_; }
+
+private:
+    reason cause_;
+};
+
+// Replaces the file all at once. Throws the file errors.
+void write_document(const quorin::pathspec& path, doc_state& state, doc_settings& settings);
+
+// Reads over `state`, which has a coordinate system but no markers, and `settings`: what the file lacks stays as it is.
+// False for an empty file. After an archive_error the two are half read, so hand it copies.
+bool read_document(const quorin::pathspec& path, doc_state& state, doc_settings& settings);
+
+}  // namespace mesaform

@@ -1,0 +1,326 @@
+#include "document/file/doc_file.h"
+
+#include <gmock/gmock.h>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "document/doc_view.h"
+#include "document/document_hooks.h"
+#include "document/edits/sea_level_edit.h"
+#include "georef/coordsys/dem_coordsys.h"
+#include "sample_edits.h"
+#include "scene/camera/camera.h"
+#include "settings/prefs.h"
+#include "support/grids.h"
+#include "support/message_recorder.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using namespace mesaform;
+using namespace test;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+template <class Number>
+std::string bytes_of(std::initializer_list<Number> numbers) {
+    return {reinterpret_cast<const char*>(numbers.begin()), numbers.size() * sizeof(Number)};
+}
+
+std::string words(std::initializer_list<std::int32_t> numbers) {
+    return bytes_of(numbers);
+}
+
+std::string item(const std::string& name, const std::string& data) {
+    return static_cast<char>(name.size()) + name + words({static_cast<std::int32_t>(data.size())}) + data;
+}
+
+std::string text_item(const std::string& name, const std::string& text) {
+    return item(name + "l", words({static_cast<std::int32_t>(text.size())})) + item(name + "d", text);
+}
+
+std::string header(int version) {
+    return std::string("trrn") + static_cast<char>(version);
+}
+
+constexpr std::int32_t one = 65536;  // in fixed point
+const std::string one_to_six = words({one, 2 * one, 3 * one, 4 * one, 5 * one, 6 * one});
+
+// Three posts by two.
+std::string chunked_file(int version, const std::string& more_items = {}) {
+    const std::string posts = version >= 6 ? bytes_of<float>({1, 2, 3, 4, 5, 6}) : one_to_six;
+    return header(version) + item("hf_w", words({3})) + item("hf_b", words({2})) + item("hf_data", posts) + more_items;
+}
+
+// Makes permissions count on this thread, even for root.
+class obeying_permissions {
+public:
+    obeying_permissions() {
+        syscall(SYS_capget, &header_, usual_);
+        __user_cap_data_struct reduced[2] = {usual_[0], usual_[1]};
+        reduced[0].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+        syscall(SYS_capset, &header_, reduced);
+    }
+    ~obeying_permissions() { syscall(SYS_capset, &header_, usual_); }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct usual_[2]{};
+};
+
+struct recording_view : doc_view {
+    void redraw_map_pane() override {}
+    void redraw_panes() override {}
+    void update_frame_title() override {}
+    void shape_list_adapt() override {}
+    void reset_camera() override { camera_calls += "reset;"; }
+    void post_go_to_viewpoint(int index) override { camera_calls += "viewpoint " + std::to_string(index) + ";"; }
+
+    std::string camera_calls;
+};
+
+class doc_file : public testing::Test {
+protected:
+    ~doc_file() override { document_hooks() = {}; }
+
+    void open_bytes(const std::string& bytes) { document.open(folder.write("made.ter", bytes)); }
+
+    archive_error::reason refusal_of(const std::string& bytes) {
+        try {
+            open_bytes(bytes);
+        } catch (const archive_error& error) {
+            return error.cause();
+        }
+        ADD_FAILURE() << "a file of " << bytes.size() << " bytes was opened";
+        return {};
+    }
+
+    void pretend_outside_write() {
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    }
+
+    scratch_folder folder;
+    const std::string path = folder.path("a.ter");
+    message_recorder boxes;
+    doc document;
+};
+
+TEST_F(doc_file, a_new_document_has_the_stated_items) {
+    document.save_as(path);
+    const std::string bytes = folder.read("a.ter");
+    EXPECT_THAT(bytes, StartsWith(header(7)));
+    for (const std::string& expected :
+         {item("hf_w", words({64})), item("hf_data", std::string(16384, '\0')), item("csclass", words({1})),
+          item("export_fmt", words({31})), item("export_fidl", words({0})), text_item("sago_minalt2", "0 px")}) {
+        EXPECT_NE(bytes.find(expected), std::string::npos) << expected.substr(1, expected[0]);
+    }
+    EXPECT_EQ(document.title(), "a.ter");
+}
+
+TEST_F(doc_file, opening_gives_back_what_was_saved) {
+    make_rough(document);
+    quorin::dem_coordsys utm;
+    utm.set_raster_size(document.hf.size());
+    utm.set_origin_x(500000);
+    utm.set_spacing_z(-30);
+    document.set_coordsys(utm);
+    add_marker(3)(document);
+    edit<sea_level_edit>(7.0f)(document);
+    document.info.author = "Zoë";
+    document.stay_above.active = true;
+    document.edit_appearance.objects.shown.fog = true;
+    quorin::camera eye;
+    eye.position.set(1, 2, 3);
+    document.set_viewpoint(0, eye);
+    document.save_as(path);
+    EXPECT_FALSE(document.is_modified());
+
+    doc opened;
+    recording_view view;
+    opened.add_view(view);
+    event_recorder events(opened);
+    opened.open(path);
+    EXPECT_EQ(differences(opened, document), "");
+    EXPECT_EQ(opened.info.author, "Zoë");
+    EXPECT_TRUE(opened.stay_above.active && opened.edit_appearance.objects.shown.fog);
+    EXPECT_EQ(view.camera_calls, "viewpoint 0;");
+    EXPECT_THAT(events.codes, ElementsAre(doc::event_resized));
+    EXPECT_FALSE(opened.is_modified());
+
+    elevate(1)(opened);
+    opened.undo();
+    opened.gridlines = document.gridlines;  // which Undo fits to the coordinate system
+    opened.save_as(folder.path("b.ter"));
+    EXPECT_TRUE(folder.read("a.ter") == folder.read("b.ter"));
+}
+
+TEST_F(doc_file, every_version_is_read) {
+    const rows by_rows{{1, 2, 3}, {4, 5, 6}};
+    const rows by_columns{{2, 4, 6}, {1, 3, 5}};
+    for (int version = 1; version <= 7; ++version) {
+        const std::string raw = header(version) + words({3, 2}) + std::string(version == 2 ? 56 : 52, 'x') + one_to_six;
+        open_bytes(version < 3 ? raw : chunked_file(version));
+        EXPECT_EQ(rows_of(document.hf), version < 4 ? by_columns : by_rows) << version;
+        EXPECT_EQ(document.hf.current_max(), 6) << version;
+        EXPECT_EQ(document.selection.extents(), document.hf.extents());
+
+        // Version 7 keeps that of version 6, for want of one of its own.
+        EXPECT_EQ(document.coordsys()->has_ground_coordinates(), version < 4) << version;
+    }
+
+    open_bytes(header(0) + words({1, 1}) + std::string(52, 'x') + words({6000 * one}));
+    EXPECT_FLOAT_EQ(document.hf.elevation(0, 0), 300);
+
+    open_bytes("");
+    EXPECT_EQ(document.hf.size(), (quorin::int_size{64, 64}));
+    EXPECT_THAT(boxes.texts(), ElementsAre());
+}
+
+TEST_F(doc_file, older_settings_are_converted) {
+    open_bytes(chunked_file(
+        5, item("hf_worldspacing", bytes_of({2.0})) + text_item("hf_worldspacinglabel", "ft (feet)") +
+               item("sago_minalt", words({one * 5 / 2})) + item("editRS_fog", words({1})) +
+               item("vps_P0", words({0, one, 0})) + item("vps_O0", words({0, 0, one, 0, one, 0, -one, 0, 0}))));
+    const quorin::heightfield_coordsys& cs = *document.coordsys();
+    EXPECT_STREQ(cs.linear_unit().abbreviation, "ft");
+    EXPECT_EQ(cs.get_geotransform(), (quorin::geotransform{-2, 2, 0, -1, 0, 2}));
+    EXPECT_EQ(cs.elevation()->scale(), 2);
+    EXPECT_EQ(document.gridlines.spacings.front(), "1 ft");
+    EXPECT_EQ(document.gridlines.origin_x, "-2 ft");
+    EXPECT_EQ(document.stay_above.clearance.to_raw_span(), 2.5);
+    EXPECT_TRUE(document.edit_appearance.objects.shown.fog);
+
+    quorin::camera eye;
+    document.get_viewpoint(0, eye);
+    EXPECT_FLOAT_EQ(eye.orientation.forward.x, 1) << "transposed";
+}
+
+TEST_F(doc_file, an_unknown_export_format_gives_way_to_the_default) {
+    document_hooks().is_known_hf_format = [](quorin::data_format_id id) { return static_cast<int>(id) < 100; };
+    for (const auto& [stored, expected] : {std::pair{33, 33}, {500, 31}}) {
+        open_bytes(chunked_file(7, item("export_fmt", words({stored}))));
+        EXPECT_EQ(static_cast<int>(document.export_ref.format), expected);
+    }
+}
+
+TEST_F(doc_file, a_bad_file_is_refused_and_the_document_stays_as_it_was) {
+    make_rough(document);
+    elevate(1)(document);
+    elevate(2)(document);
+    document.undo();
+    const doc_state before = document;
+
+    const std::string author = text_item("info_author", "Other");
+    const std::string sound = chunked_file(7, author + item("csclass", words({1})));
+    const std::pair<std::string, std::string> cases[] = {
+        {header(8), "unsupported file version"},
+        {header(2) + words({0, 5}), "invalid dimensions for heightfield"},
+        {header(2) + words({5, 1025}), "invalid dimensions for heightfield"},
+        {header(1) + words({5, 5}) + std::string(60, 'x'), "unexpected end of file encountered"},
+        {sound.substr(0, sound.size() - 1), "unexpected end of file encountered"},
+        {sound.substr(0, sound.size() - 10), "unexpected end of file encountered"},
+        {header(7) + item("hf_w", words({30000})) + item("hf_b", words({30000})), "Could not read elevation data"},
+        {header(7) + item("hf_w", words({0})) + item("hf_b", words({0})) + item("hf_data", ""), "invalid heightfield"},
+        {chunked_file(7, author + item("csclass", words({9}))), "unknown coordinate system type"},
+        {chunked_file(7, text_item("el_max", "1 zz") + item("csclass", words({0}))), "Unknown unit label"},
+    };
+    for (const auto& [bytes, text] : cases) {
+        boxes.clear();
+        EXPECT_EQ(refusal_of(bytes) == archive_error::reason::bad_schema, bytes == header(8));
+        EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: " + text));
+    }
+    refusal_of("no");
+
+    EXPECT_EQ(differences(document, before), "");
+    EXPECT_TRUE(document.info.author.empty() && document.path().empty() && document.journal.can_redo());
+}
+
+TEST_F(doc_file, large_and_terragen_files_are_asked_about) {
+    document_hooks().read_terragen = [](const quorin::pathspec&, doc_state& state, quorin::progress_reporter*) {
+        set_posts(state.hf, {{1, 2}, {3, 4}});
+    };
+    boxes.will_answer(quorin::answer::no);
+    refusal_of("TERRAGENTERRAIN ");
+    boxes.will_answer(quorin::answer::yes);
+    open_bytes("TERRAGENTERRAIN ");
+    EXPECT_EQ(rows_of(document.hf), (rows{{1, 2}, {3, 4}}));
+    EXPECT_THAT(boxes.texts().back(), StartsWith("The file \"made.ter\" is a Terragen terrain."));
+
+    const float safe_size = std::exchange(preferences().memory.max_safe_document_mb, 2);
+    boxes.will_answer(quorin::answer::no);
+    refusal_of(std::string(1024 * 1024, 'x'));
+    EXPECT_THAT(boxes.texts().back(), HasSubstr("very large\n(1 MB on disk, 3 MB to 4.25 MB when loaded)."));
+    preferences().memory.max_safe_document_mb = safe_size;
+}
+
+TEST_F(doc_file, a_read_only_file_is_asked_about_and_never_replaced) {
+    document.save_as(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const obeying_permissions ordinary_user;
+    boxes.will_answer(quorin::answer::no);
+    EXPECT_THROW(document.open(path), archive_error);
+    boxes.will_answer(quorin::answer::yes);
+    document.open(path);
+    EXPECT_THROW(document.save_as(path), quorin::cant_create_file);
+}
+
+TEST_F(doc_file, a_failed_save_leaves_the_old_file) {
+    document.save_as(path);
+    const std::string old_bytes = folder.read("a.ter");
+    elevate(1)(document);
+
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit tight{10000, usual.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tight);
+    EXPECT_THROW(document.save_as(path), quorin::cant_write_file);
+    setrlimit(RLIMIT_FSIZE, &usual);
+
+    EXPECT_TRUE(folder.read("a.ter") == old_bytes);
+    EXPECT_TRUE(document.is_modified());
+}
+
+TEST_F(doc_file, a_change_from_outside_is_reloaded_once_the_user_agrees) {
+    add_marker(1)(document);
+    document.save_as(path);
+    bool error = false;
+    EXPECT_FALSE(document.changed_outside(error));
+
+    elevate(5)(document);
+    pretend_outside_write();
+    {
+        const doc::work_scope working(document);
+        EXPECT_FALSE(document.changed_outside(error));
+    }
+    EXPECT_TRUE(document.changed_outside(error));
+    boxes.will_answer(quorin::answer::no);
+    document.reload_if_changed_outside();
+    EXPECT_EQ(document.hf.current_max(), 5);
+
+    boxes.will_answer(quorin::answer::yes);
+    document.reload_if_changed_outside();
+    EXPECT_EQ(document.hf.current_max(), 0);
+    EXPECT_EQ(document.markers.count(), 1);
+    EXPECT_FALSE(document.is_modified() || document.journal.can_undo() || document.changed_outside(error) || error);
+}
+
+TEST_F(doc_file, reverting_also_resets_what_the_file_does_not_hold) {
+    open_bytes(chunked_file(7));
+    document.affect_unbrushed_only = true;
+    document.float_options.method = float_method::lowest;
+    select({0, 0, 1, 1})(document);
+    event_recorder events(document);
+    document.revert();
+    EXPECT_FALSE(document.affect_unbrushed_only || document.selection.has_selection());
+    EXPECT_EQ(document.float_options.method, float_method::none);
+    EXPECT_THAT(events.codes, ElementsAre(doc::event_resized, doc::event_replaced));
+}
+
+}  // namespace
