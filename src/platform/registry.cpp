@@ -5,7 +5,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "foundation/system/file_version_info.h"
 #include "foundation/text/encoding.h"
+#include "foundation/text/format_text.h"
 
 namespace quorin {
 namespace {
@@ -32,6 +34,11 @@ public:
 
 std::string registry_path() {
     return QFile::encodeName(file_name()).toStdString();
+}
+
+std::string versioned_section(std::string_view name) {
+    const auto version = file_version_info::read();
+    return format_text("v%d.%d/", version.major_number, version.minor_number).append(name);
 }
 
 std::optional<std::string> profile_text(std::string_view section, std::string_view name) {

@@ -10,6 +10,9 @@ namespace quorin {
 
 std::string registry_path();
 
+// The section of that name which belongs to this version of the program alone, such as "v1.0/Tip".
+std::string versioned_section(std::string_view name);
+
 // Nothing when the value is not stored.
 std::optional<std::string> profile_text(std::string_view section, std::string_view name);
 int profile_int(std::string_view section, std::string_view name, int fallback = 0);

@@ -1,0 +1,13 @@
+// The About box.
+#pragma once
+
+#include "ui/dialogs/rugged_dialog.h"
+
+namespace mesaform {
+
+class about_dialog : public quorin::modal_dialog {
+public:
+    about_dialog();
+};
+
+}  // namespace mesaform
