@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "font_strip.h"
+
 namespace {
 
 struct request {
@@ -20,6 +22,7 @@ struct request {
     QColor background;
     bool gray = false;
     bool crisp = false;
+    int font_size = 0;
 };
 
 [[noreturn]] void fail(const QString& text) {
@@ -39,6 +42,8 @@ request parse(QStringList arguments) {
         } else if (word.startsWith("on=")) {
             job.background = QColor('#' + value);
             if (!job.background.isValid()) fail("bad colour " + value);
+        } else if (word.startsWith("font=")) {
+            job.font_size = value.toInt();
         } else if (word == "gray") {
             job.gray = true;
         } else if (word == "crisp") {
@@ -47,7 +52,7 @@ request parse(QStringList arguments) {
             fail("unknown option " + word);
         }
     }
-    if (job.drawings.isEmpty()) fail("no drawing for " + job.picture);
+    if (job.drawings.isEmpty() && job.font_size <= 0) fail("no drawing for " + job.picture);
     if (job.gray && !job.background.isValid()) job.background = Qt::black;
     return job;
 }
@@ -66,6 +71,7 @@ QImage render_drawing(const QString& file, QSize size, bool crisp) {
 }
 
 QImage render(const request& job) {
+    if (job.font_size > 0) return render_font_strip(job.font_size);
     const QSize cell = job.size.isValid() ? job.size : QSvgRenderer(job.drawings.front()).defaultSize();
     if (cell.isEmpty()) fail("cannot read " + job.drawings.front());
     QImage strip(cell.width() * static_cast<int>(job.drawings.size()), cell.height(),
@@ -137,18 +143,21 @@ void write_tiff(QDataStream& out, const QImage& image) {
     out << quint32(0);
 }
 
-void write(const QImage& image, const QString& path) {
+void write(const request& job) {
+    const QString& path = job.picture;
     const QFileInfo target(path);
     QDir().mkpath(target.path());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) fail("cannot create " + path);
     QDataStream out(&file);
     out.setByteOrder(QDataStream::LittleEndian);
-    if (target.suffix() == "tga") {
-        write_tga(out, image);
+    if (target.suffix() == "txt") {
+        file.write(list_kerning_pairs(job.font_size));
+    } else if (target.suffix() == "tga") {
+        write_tga(out, render(job));
     } else if (target.suffix() == "tif" || target.suffix() == "tiff") {
-        write_tiff(out, image);
-    } else if (!image.save(&file, qPrintable(target.suffix()))) {
+        write_tiff(out, render(job));
+    } else if (!render(job).save(&file, qPrintable(target.suffix()))) {
         fail("unknown format of " + path);
     }
     if (!file.commit()) fail("cannot write " + path);
@@ -161,8 +170,7 @@ int main(int argc, char** argv) {
     qunsetenv("DISPLAY");
     const QGuiApplication fonts(argc, argv);
     try {
-        const request job = parse(QGuiApplication::arguments().mid(1));
-        write(render(job), job.picture);
+        write(parse(QGuiApplication::arguments().mid(1)));
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "render_artwork: %s\n", error.what());

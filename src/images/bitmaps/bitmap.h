@@ -35,6 +35,14 @@ enum class bitmap_kind {
     rgba = 9,
 };
 
+// In pixels: pixel (i, j) is the square from (i, j) to (i + 1, j + 1).
+struct sampled_area {
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+};
+
 // What has been made of a bitmap to draw it with OpenGL. Destroying it releases all of that.
 class bitmap_texture {
 public:
@@ -95,6 +103,14 @@ public:
     virtual void get_alpha_row(int x, int y, std::span<float> alphas) const;
     virtual void set_alpha_row(int /*x*/, int /*y*/, std::span<const float> /*alphas*/) {}
 
+    // Between the pixels. Any position will do, and any number of threads may sample at once. The first two take an
+    // indexed bitmap as opaque.
+
+    // Transparent pixels do not count. What lies outside `clip` does, as black without alpha.
+    pixel4f area_average(const sampled_area& area, const int_rect& clip) const;
+    pixel4f sample_bicubic(double x, double y) const;   // a B-spline through the centres, which fades at the borders
+    pixel4f sample_bilinear(double x, double y) const;  // here whole numbers are the pixels themselves
+
     // All pixels
 
     bool alpha_equals(float alpha) const;
@@ -106,7 +122,11 @@ public:
     virtual void copy_to_dib(dib& /*picture*/) const {}
     virtual void blend_onto_dib(dib& /*picture*/, const pixel_rect& /*area*/, int_point /*source_corner*/) const {}
 
-    void release_texture() const;
+    // As a texture of the current OpenGL context. It is uploaded once, so later changes to the pixels do not show.
+
+    bool is_texture_ready() const;  // of 24 bits, and a square whose side is a power of two that the driver takes
+    void bind_texture() const;      // and enables texturing; nothing for the other depths
+    void release_texture() const;   // whichever context is current
 
     // Where it came from
 
