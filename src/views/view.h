@@ -103,7 +103,7 @@ public:
 
     void shape_list_adapt() override;
     void reload_shapes();  // from `shapes_file`, which is forgotten if that fails
-    void replace_bitmap(quorin::bitmap* old_bitmap, quorin::bitmap* new_bitmap);
+    void replace_bitmap(const quorin::bitmap* old_bitmap, quorin::bitmap* new_bitmap);
 
     // ---- Coordinates. The scene's origin is the heightfield's centre, and its z runs against the rows. ----
 
@@ -121,7 +121,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::unique_ptr<quorin::toolbar_window> make_panel(heightfield_display& pane);
+    std::unique_ptr<quorin::toolbar_window> make_panel(heightfield_display& pane, const char* window_name);
     void refit_texture();
 
     doc& document_;

@@ -12,12 +12,12 @@
 #include "foundation/geometry/int_rect.h"
 #include "foundation/geometry/vector.h"
 #include "heightfield/surface/hf_ray_box.h"
+#include "images/textures/texdrape.h"
 #include "settings/styles/view_aspects.h"
 
 namespace quorin {
 class dib;
 class heightfield;
-class texdrape;
 }  // namespace quorin
 
 namespace mesaform {
@@ -30,7 +30,7 @@ struct water_visualization;
 struct shading_options {
     bool use_texture = false;
     float texture_opacity = 1;
-    int lookup_mode = 0;  // how the textures are filtered
+    quorin::lookup_filter lookup_mode = quorin::lookup_filter::nearest;
 
     bool tint_under_water = false;
     bool use_water_texture = false;  // instead of the water's colour
@@ -86,7 +86,6 @@ private:
 
     const quorin::_RGBcolor& band_at(float elevation) const;
     quorin::_RGBcolor shade_quickly(int column, int row) const;
-    quorin::_RGBcolor shade_fully(int column, int row) const;
     quorin::_RGBcolor under_water(quorin::_RGBcolor color, int column, int row) const;
     quorin::_RGBcolor with_mask(const quorin::_RGBcolor& color, int column, int row) const;
     bool in_shadow(quorin::fray to_light) const;

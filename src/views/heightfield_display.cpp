@@ -1,0 +1,217 @@
+#include "views/heightfield_display.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWheelEvent>
+#include <QtMath>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "foundation/files/folders.h"
+#include "platform/input_gate.h"
+#include "platform/pointer_state.h"
+#include "ui/controls/toolbar_window.h"
+#include "ui/status/status_text.h"
+#include "views/input/pointer_input_context.h"
+#include "views/view.h"
+
+namespace mesaform {
+namespace {
+
+using quorin::toolbar_window;
+
+constexpr int all_buttons = 255;
+
+std::optional<pointer_button> button_of(const QMouseEvent& event) {
+    switch (event.button()) {
+        case Qt::LeftButton: return pointer_button::left;
+        case Qt::RightButton: return pointer_button::right;
+        case Qt::MiddleButton: return pointer_button::middle;
+        default: return std::nullopt;
+    }
+}
+
+std::vector<std::string> local_files_of(const QDropEvent& event) {
+    std::vector<std::string> files;
+    for (const QUrl& url : event.mimeData()->urls()) {
+        if (url.isLocalFile()) files.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return files;
+}
+
+lighting_level lighting_of(overlay_option option) {
+    return static_cast<lighting_level>(static_cast<int>(option) - static_cast<int>(overlay_option::no_lighting));
+}
+
+}  // namespace
+
+heightfield_display::heightfield_display(view& owner) : QWidget(&owner), view_(owner), document_(owner.document()) {
+    surface_.setFocusPolicy(Qt::NoFocus);  // so a click gives the focus to the view
+    surface_.setAcceptDrops(true);
+    surface_.on_event = [this](QEvent& event) { return handle_surface_event(event); };
+}
+
+heightfield_display::~heightfield_display() {
+    surface_.on_event = nullptr;
+    pointer_input().forget(*this);
+}
+
+void heightfield_display::resizeEvent(QResizeEvent*) {
+    surface_.setGeometry(rect());
+}
+
+void heightfield_display::appearance_changed(display_change) {
+    notify_appearance_changed();
+}
+
+void heightfield_display::notify_appearance_changed() const {
+    notify(event_appearance_changed, quorin::number_as_param(all_buttons));
+}
+
+// ---- The panel ----
+
+quorin::toolbar_description heightfield_display::describe_panel() const {
+    const int scale = uses_large_panels() ? 2 : 1;
+    quorin::toolbar_description panel;
+    panel.strip_image = quorin::resource_folder() / (uses_large_panels() ? "overlay_btns_2x.tif" : "overlay_btns.tif");
+    for (const overlay_option option : panel_options()) {
+        panel.buttons.push_back({overlay_option_picture(option), static_cast<int>(option)});
+    }
+    panel.separators = {static_cast<int>(overlay_option::no_lighting)};
+    panel.image_size = {14 * scale, 12 * scale};
+    panel.button_size = {16 * scale, 15 * scale};
+    panel.transparent_colour = quorin::packed_color{255, 0, 0};
+    panel.face_colour = {244, 243, 234};
+    panel.left_margin = panel.top_margin = 3;
+    panel.alpha_gamma = 2.2f;
+    panel.command_event = event_button_clicked;
+    panel.hover_event = event_button_hovered;
+    panel.double_click_event = event_panel_double_clicked;
+    panel.state_of = [this](int option) { return button_state(static_cast<overlay_option>(option)); };
+    return panel;
+}
+
+bool heightfield_display::has_button(overlay_option option) const {
+    return std::ranges::count(panel_options(), option) > 0;
+}
+
+bool heightfield_display::button_state(overlay_option option) const {
+    return has_button(option) && overlay_option_state(aspects, option);
+}
+
+void heightfield_display::set_overlay_option(overlay_option option, bool value) {
+    if (!has_button(option)) return;
+    using enum overlay_option;
+    using enum display_change;
+    switch (option) {
+        case solid:
+            return change(aspects.general.solidity, value ? solidity_kind::solid : solidity_kind::wireframe, recolour);
+        case camera: return set_cam_do(value, repaint);
+        case mask: return set_hf_do_mask(value, recolour);
+        case marquee: return set_hf_do_marquee(value, repaint);
+        case gridlines: return set_grid_do(value, repaint);
+        case gridline_captions: return set_grid_do_captions(value, repaint);
+        case markers: return set_markers_do(value, repaint);
+        case texture: return set_hf_do_tx(value, recolour);
+        case water: return set_water_do(value, recolour);
+        case light: return set_light_do(value, repaint);
+        case texture_transparency: return set_hf_do_txo(value, recolour);
+        case water_transparency: return set_water_do_o(value, recolour);
+        case reference_shapes: return set_refshapes_do(value, repaint);
+        case shadows: return set_shadows(value, recolour);
+        case no_lighting:
+        case quick_lighting:
+        case good_lighting:
+        case better_lighting:
+        case best_lighting: return set_lighting(lighting_of(option), recolour);
+    }
+}
+
+void heightfield_display::on_notify(int code, void* param) {
+    const auto number = static_cast<int>(quorin::param_as_number(param));
+    const auto option = static_cast<overlay_option>(number & ~toolbar_window::switched_on);
+    if (code == event_button_clicked) {
+        set_overlay_option(option, number & toolbar_window::switched_on);
+    } else if (code == event_button_hovered) {
+        set_status_text(has_button(option) ? overlay_option_hint(option) : panel_hint());
+    } else if (code == event_panel_double_clicked) {
+        edit_appearance();
+    }
+}
+
+// ---- Input ----
+
+void heightfield_display::attach_tool(pointer_tool& tool) {
+    if (tool.attached_view() != &view_) tool.attach(&view_);
+}
+
+void heightfield_display::on_button_down(pointer_button button, quorin::int_point point, bool double_click) {
+    if (double_click) {
+        pointer_input().pointer_double_click(*this, button, point);
+    } else {
+        pointer_input().pointer_down(*this, button, point);
+    }
+}
+
+bool heightfield_display::handle_surface_event(QEvent& event) {
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: handle_mouse_event(static_cast<QMouseEvent&>(event)); return true;
+
+        case QEvent::Wheel: {
+            const auto& wheel = static_cast<QWheelEvent&>(event);
+            on_wheel(wheel.angleDelta().y(), wheel.modifiers().testFlag(Qt::ShiftModifier));
+            event.accept();
+            return true;
+        }
+
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: handle_drop_event(static_cast<QDropEvent&>(event)); return true;
+
+        // The release will go elsewhere.
+        case QEvent::WindowDeactivate:
+        case QEvent::WindowBlocked:
+            if (pointer_input().down() && pointer_input().port() == this) {
+                quorin::post_when_gate_open(this, [] { pointer_input().end_press(); });
+            }
+            return false;
+
+        default: return false;
+    }
+}
+
+void heightfield_display::handle_mouse_event(const QMouseEvent& event) {
+    pointer_input_context& input = pointer_input();
+    input.set_held_keys(quorin::translate_mouse_flags(event.modifiers(), event.buttons()));
+    const quorin::int_point point{qFloor(event.position().x()), qFloor(event.position().y())};
+    const std::optional<pointer_button> button = button_of(event);
+
+    if (event.type() == QEvent::MouseMove) {
+        input.pointer_move(*this, point);
+    } else if (button && event.type() == QEvent::MouseButtonRelease) {
+        input.pointer_up(*this, *button, point);
+    } else if (button) {
+        on_button_down(*button, point, event.type() == QEvent::MouseButtonDblClick);
+    }
+}
+
+void heightfield_display::handle_drop_event(QDropEvent& event) {
+    const std::vector<std::string> files = local_files_of(event);
+    if (files.empty()) return event.ignore();
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    if (event.type() != QEvent::Drop) return;
+
+    // Later, since the program that the files come from waits for as long as this event lasts.
+    quorin::post_when_gate_open(
+        this, [this, files] { drop_files(std::vector<quorin::pathspec>(files.begin(), files.end())); });
+}
+
+}  // namespace mesaform

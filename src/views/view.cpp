@@ -1,0 +1,322 @@
+#include "views/view.h"
+
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <utility>
+
+#include "document/doc.h"
+#include "foundation/errors/catch_ladder.h"
+#include "foundation/logging/command_log.h"
+#include "foundation/numbers/to_int.h"
+#include "platform/input_gate.h"
+#include "ui/controls/toolbar_window.h"
+#include "ui/ui_text.h"
+#include "views/files/view_file.h"
+#include "views/files/view_settings.h"
+#include "views/layout/pane_layout.h"
+#include "views/main_window_services.h"
+#include "views/map/map_pane.h"
+#include "views/scene/scene_objects.h"
+#include "views/scene/scene_pane.h"
+#include "views/shading/scene_hf_geom.h"
+
+namespace mesaform {
+namespace {
+
+using quorin::FVector;
+
+constexpr FVector first_light_position{0, 100, 0};
+
+view* activated_view = nullptr;
+view* pinned_view = nullptr;
+
+quorin::FPoint centre_of(const quorin::heightfield& hf) {
+    return {(hf.width() - 1) * 0.5f, (hf.breadth() - 1) * 0.5f};
+}
+
+}  // namespace
+
+view::view(doc& document, QWidget* parent)
+    : QWidget(parent),
+      document_(document),
+      hf_geom_(std::make_unique<scene_hf_geom>(*this)),
+      map_(std::make_unique<map_pane>(*this)),
+      scene_(std::make_unique<scene_pane>(*this)),
+      objects_(std::make_unique<scene_objects>(*this)),
+      map_panel_(make_panel(*map_, "mappanel")),
+      scene_panel_(make_panel(*scene_, "scenepanel")),
+      layout_(std::make_unique<pane_layout>(*this, pane_layout::pane_windows{*map_, *map_panel_},
+                                            pane_layout::pane_windows{*scene_, *scene_panel_})) {
+    setFocusPolicy(Qt::StrongFocus);
+    shapes.surface = hf_geom_.get();
+    for (quorin::texdrape* texture : {&hf_vis.texture, &water_vis.texture}) {
+        texture->add_listener(this);
+        texture->add_listener(map_.get());
+        texture->add_listener(scene_.get());
+    }
+    map_->add_listener(this);
+
+    reset_camera();
+    map_->set_light_position(first_light_position, true);
+    scene_->set_light_position(first_light_position);
+    mark_modified(false);
+
+    document_.add_listener(this);
+    document_.add_view(*this);
+}
+
+view::~view() {
+    if (activated_view == this) activated_view = nullptr;
+    if (pinned_view == this) pinned_view = nullptr;
+    tools().forget_view(*this);
+    document_.remove_view(*this);
+    document_.remove_listener(this);
+    hf_vis.texture.remove_all_listeners();
+    water_vis.texture.remove_all_listeners();
+    map_->remove_all_listeners();
+    scene_->remove_listener(scene_panel_.get());
+}
+
+std::unique_ptr<quorin::toolbar_window> view::make_panel(heightfield_display& pane, const char* window_name) {
+    auto panel = std::make_unique<quorin::toolbar_window>(this);
+    panel->setObjectName(window_name);
+    panel->create_buttons(pane.describe_panel());
+    panel->add_listener(&pane);
+    pane.add_listener(panel.get());
+    return panel;
+}
+
+void view::initial_update() {
+    view* other = current_view();
+    if (other && other != this && &other->document_ == &document_) {
+        quorin::run_guarded([&] { copy_view(*other); });
+    } else {
+        quorin::run_guarded([this] { read_initial_view_file(*this); });
+        centre_map_when_shown_ = !isVisible();
+        if (isVisible()) map_->center_on_heightfield(false);
+    }
+    update_frame_title();
+}
+
+void view::copy_view(view& other) {
+    flightpath = other.flightpath;
+    render_area = other.render_area;
+    if (const quorin::int_rect extents = document_.hf.extents(); render_area.intersects(extents)) {
+        render_area = render_area.intersected(extents);
+    }
+    layout_->rearrange(other.layout_->arrangement());
+
+    view_settings settings;
+    settings.take_from(other);
+    settings.apply_to(*this);
+}
+
+void view::set_active(bool active) {
+    if (active) {
+        activated_view = this;
+        quorin::command_log().write_message("Activating %.200s\n", qUtf8Printable(windowTitle()));
+    } else if (activated_view == this) {
+        activated_view = nullptr;
+    }
+    document_.activate(active);
+    map_->set_active(active);
+    scene_->set_active(active);
+    if (!active) return;
+
+    if (pointer_tool* tool = tools().current_tool()) tool->attach(this);
+    main_window().refresh_tool_ui();
+    main_window().view_activated(*this);
+}
+
+// ---- The file and the title ----
+
+void view::set_view_file(const quorin::pathspec& path) {
+    view_file_ = path;
+    update_frame_title();
+}
+
+std::string view::name() const {
+    return std::string(view_file_.empty() ? untitled : view_file_.with_extension("").file_name());
+}
+
+void view::mark_modified(bool modified) {
+    modified_ = modified;
+    update_frame_title();
+    if (modified) main_window().refresh_tool_ui();
+}
+
+void view::update_frame_title() {
+    const auto starred = [](const std::string& text, bool changed) { return changed ? text + " *" : text; };
+    std::string title = starred(document_.title(), document_.is_modified());
+    if (const std::string own = name(); own != untitled) title += " : " + starred(own, modified_);
+    setWindowTitle(quorin::to_qt(title + " @ " + map_->zoom_text()));
+}
+
+// ---- Drawing ----
+
+void view::redraw_map_pane() {
+    map_->redraw();
+}
+
+void view::redraw_panes() {
+    scene_->redraw();
+    map_->redraw();
+}
+
+void view::refresh_panes() {
+    scene_->refresh();
+    map_->redraw();
+}
+
+void view::water_level_changed() {
+    if (map_->water_do()) map_->redraw();
+    if (scene_->water_do()) {
+        scene_->render_direct();
+        scene_->read_pixels();
+    }
+}
+
+void view::draw_brush_outline(int column, int row) {
+    scene_->draw_cursor(column, row, true);
+}
+
+void view::light_moved(const FVector& position, pane_kind source, bool immediate) {
+    if (lights_linked && source == pane_kind::map) scene_->set_light_position(position);
+    if (lights_linked && source == pane_kind::scene) map_->store_light_position(position);
+
+    const bool scene_light_moved = lights_linked || source == pane_kind::scene;
+    if (scene_light_moved && scene_->light_affects_picture(immediate)) {
+        if (immediate) {
+            redraw_panes();
+        } else {
+            const QScopedValueRollback in_flight(scene_->navigating, true);
+            scene_->render_direct();
+        }
+    }
+    mark_modified();
+}
+
+// ---- The camera and the shapes ----
+
+void view::reset_camera() {
+    const auto width = static_cast<float>(document_.hf.width());
+    constexpr FVector up{0, 0.672213f, 0.740344f};
+    camera.position = FVector{0, 0.59953123f * width, -0.7318453f * width};
+    camera.orientation = {FVector{1, 0, 0}, up, FVector{0, -up.z, up.y}};
+}
+
+void view::post_go_to_viewpoint(int index) {
+    quorin::post_when_gate_open(this, [this, index] { go_to_viewpoint(index); });
+}
+
+void view::go_to_viewpoint(int index) {
+    document_.get_viewpoint(index, camera);
+    mark_modified();
+    scene_->camera_changed();
+}
+
+std::optional<FVector> view::get_camera_target() const {
+    return scene_->camera_target();
+}
+
+void view::shape_list_adapt() {
+    shapes.adapt_to_heightfield(document_.hf);
+}
+
+void view::reload_shapes() {
+    shapes.clear();
+    if (shapes_file.empty()) return;
+    try {
+        shapes.load(shapes_file);
+        shapes.shown = true;
+        shape_list_adapt();
+    } catch (...) {
+        shapes.clear();
+        shapes_file = {};
+    }
+}
+
+void view::replace_bitmap(const quorin::bitmap* old_bitmap, quorin::bitmap* new_bitmap) {
+    hf_vis.texture.replace_bitmap(old_bitmap, new_bitmap);
+    water_vis.texture.replace_bitmap(old_bitmap, new_bitmap);
+    shapes.replace_bitmap(old_bitmap, new_bitmap);
+}
+
+// ---- Coordinates ----
+
+FVector view::scene_to_grid(const FVector& point) const {
+    const quorin::FPoint grid = scene_to_grid_xz(point);
+    return {grid.x, point.y, grid.y};
+}
+
+quorin::FPoint view::scene_to_grid_xz(const FVector& point) const {
+    const quorin::FPoint centre = centre_of(document_.hf);
+    return {point.x + centre.x, centre.y - point.z};
+}
+
+FVector view::grid_to_scene(const FVector& point) const {
+    const quorin::FPoint centre = centre_of(document_.hf);
+    return {point.x - centre.x, point.y, centre.y - point.z};
+}
+
+quorin::fbox view::grid_to_scene_box(const quorin::fbox& box) const {
+    return {grid_to_scene(box.min), grid_to_scene(box.max)};
+}
+
+std::optional<quorin::int_point> view::heixel_under(const FVector& point) const {
+    const quorin::FPoint grid = scene_to_grid_xz(point);
+    const quorin::int_point heixel{quorin::round_to_int(grid.x), quorin::round_to_int(grid.y)};
+    return document_.hf.extents().contains(heixel) ? std::optional(heixel) : std::nullopt;
+}
+
+// ---- Events ----
+
+void view::on_notify(int code, void*) {
+    switch (code) {
+        case quorin::texdrape::changed_event: mark_modified(); break;
+        case map_pane::event_zoom_changed: update_frame_title(); break;
+        case doc::event_replaced: refit_texture(); break;
+        default: break;
+    }
+}
+
+void view::refit_texture() {
+    quorin::texdrape& texture = hf_vis.texture;
+    if (!texture.image() || !texture.use_cs || !document_.coordsys()) return;
+    texture.fit_to_coordsys(*document_.coordsys());
+    texture.notify_changed();
+}
+
+// Not keyPressEvent, since Qt would take Tab before that.
+bool view::event(QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::event(event);
+    const auto& key = static_cast<QKeyEvent&>(*event);
+    bool handled = true;
+    quorin::run_guarded([&] { handled = map_->handle_key(key) || scene_->handle_key(key); });
+    return handled || QWidget::event(event);
+}
+
+void view::resizeEvent(QResizeEvent*) {
+    layout_->host_resized();
+}
+
+void view::showEvent(QShowEvent*) {
+    if (std::exchange(centre_map_when_shown_, false)) {
+        quorin::run_guarded([this] { map_->center_on_heightfield(false); });
+    }
+}
+
+// ---- The current view ----
+
+view* current_view() {
+    if (pinned_view) return pinned_view;
+    return activated_view ? activated_view : main_window().active_view();
+}
+
+pinned_view_scope::pinned_view_scope(view* pinned) : previous_(std::exchange(pinned_view, pinned)) {}
+
+pinned_view_scope::~pinned_view_scope() {
+    pinned_view = previous_;
+}
+
+}  // namespace mesaform

@@ -1,0 +1,73 @@
+#include "support/view_fixture.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include "views/view_commands.h"
+
+namespace test {
+namespace {
+
+void send_mouse(QWidget& window, QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons held,
+                Qt::KeyboardModifiers keys) {
+    QMouseEvent event(type, point, window.mapToGlobal(point), button, held, keys);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+}  // namespace
+
+view_fixture::view_fixture() {
+    if (!quorin::commands().contains("view.save")) mesaform::add_view_commands(quorin::commands());
+    document.init_content();
+    document.set_title("hills");
+}
+
+void view_fixture::set_terrain(const quorin::heightfield& terrain) {
+    mesaform::doc_state state = document;
+    state.assign_heightfield(terrain);
+    state.hf.update_range();
+    document.replace_content(state);
+}
+
+mesaform::view& view_fixture::open_view(QSize size) {
+    view.reset();
+    view = new_view(size);
+    return *view;
+}
+
+std::unique_ptr<mesaform::view> view_fixture::new_view(QSize size) {
+    auto made = std::make_unique<mesaform::view>(document);
+    made->resize(size);
+    made->initial_update();
+    made->show();
+    if (mesaform::view* previous = mesaform::current_view()) previous->set_active(false);
+    made->set_active(true);
+    settle();
+    return made;
+}
+
+void settle() {
+    // What one pass does may post more.
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+}
+
+void send_press(QWidget& window, QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+    send_mouse(window, QEvent::MouseButtonPress, point, button, button, keys);
+}
+
+void send_move(QWidget& window, QPoint point, Qt::MouseButtons held, Qt::KeyboardModifiers keys) {
+    send_mouse(window, QEvent::MouseMove, point, Qt::NoButton, held, keys);
+}
+
+void send_release(QWidget& window, QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+    send_mouse(window, QEvent::MouseButtonRelease, point, button, Qt::NoButton, keys);
+}
+
+void send_drag(QWidget& window, QPoint from, QPoint to, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+    send_press(window, from, button, keys);
+    send_move(window, (from + to) / 2, button, keys);
+    send_move(window, to, button, keys);
+    send_release(window, to, button, keys);
+}
+
+}  // namespace test

@@ -1,0 +1,48 @@
+// A document with a view on the screen, as the program would open it. It needs OpenGL.
+//
+//     TEST_F(sampler, reads_the_post_under_the_pointer) {
+//         open_view();
+//         test::send_press(view->map().surface(), {100, 100});
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QSize>
+#include <memory>
+
+#include "document/doc.h"
+#include "support/dialog_user.h"
+#include "views/view.h"
+
+namespace test {
+
+class view_fixture : public ::testing::Test {
+protected:
+    static constexpr QSize usual_size{900, 500};
+
+    dialog_user user;
+    mesaform::doc document;  // flat, 64 by 64
+    std::unique_ptr<mesaform::view> view;
+
+    // Adds the commands of view_commands.h.
+    view_fixture();
+
+    // Gives the document these elevations, and a fresh journal.
+    void set_terrain(const quorin::heightfield& terrain);
+
+    // Shown, activated and painted. The first puts it in `view`; the second makes one more.
+    mesaform::view& open_view(QSize size = usual_size);
+    std::unique_ptr<mesaform::view> new_view(QSize size = usual_size);
+};
+
+// Runs the main loop until what was posted has been done and the panes are painted.
+void settle();
+
+// As the window system would send them. `window` is a pane's surface(), say.
+void send_press(QWidget& window, QPoint point, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers = {});
+void send_move(QWidget& window, QPoint point, Qt::MouseButtons held = {}, Qt::KeyboardModifiers = {});
+void send_release(QWidget& window, QPoint point, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers = {});
+void send_drag(QWidget& window, QPoint from, QPoint to, Qt::MouseButton = Qt::LeftButton, Qt::KeyboardModifiers = {});
+
+}  // namespace test
