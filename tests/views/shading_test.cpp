@@ -4,7 +4,6 @@
 
 #include "document/doc.h"
 #include "foundation/drawing/dib.h"
-#include "images/io/register_all.h"
 #include "support/grids.h"
 #include "support/scratch_folder.h"
 #include "views/shading/hf_shading_context.h"
@@ -100,8 +99,7 @@ TEST_F(shading, a_texture_is_blended_by_its_alpha_and_opacity) {
     // A Targa file of one red pixel, 40% opaque.
     const std::string targa("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x20\x08\0\0\xff\x66", 22);
     const test::scratch_folder folder;
-    quorin::register_all_image_formats();
-    land.texture.load(quorin::image_input_ref(folder.write("red.tga", targa), quorin::data_format_id::TGA));
+    land.texture.load(quorin::image_input_ref(folder.write("red.tga", targa)));
     context.use_texture = true;
     context.texture_opacity = 0.5f;
     EXPECT_TRUE(is(at(7, 7), {0.2f, 0.48f, 0}));

@@ -1,0 +1,149 @@
+#include <QCoreApplication>
+
+#include "support/expect_vector.h"
+#include "support/grids.h"
+#include "support/view_fixture.h"
+#include "ui/controls/toolbar_window.h"
+#include "ui/status/status_text.h"
+#include "views/input/pointer_input_context.h"
+#include "views/layout/pane_layout.h"
+#include "views/map/map_pane.h"
+#include "views/scene/scene_pane.h"
+
+namespace {
+
+using namespace mesaform;
+using quorin::FVector;
+
+using views = test::view_fixture;
+
+TEST_F(views, scene_and_grid_coordinates) {
+    set_terrain(test::grid(11, 5, test::rough));
+    open_view();
+    EXPECT_TRUE(is_near(view->grid_to_scene({0, 7, 0}), {-5, 7, 2}));
+    EXPECT_TRUE(is_near(view->scene_to_grid({5, 7, -2}), {10, 7, 4}));
+    EXPECT_EQ(view->heixel_under({-5.4f, 0, -1.5f}), (quorin::int_point{0, 4}));
+    EXPECT_FALSE(view->heixel_under({-5.5f, 0, 0}));
+    EXPECT_TRUE(is_near(view->camera.position, {0, 6.5948435f, -8.0502983f}));
+}
+
+TEST_F(views, the_title_shows_the_document_the_view_file_and_the_zoom) {
+    open_view();
+    view->mark_modified();
+    document.mark_changed();
+    EXPECT_EQ(view->windowTitle(), "hills * @ 100%");
+    view->set_view_file("/views/north.mvw");
+    EXPECT_EQ(view->windowTitle(), "hills * : north * @ 100%");
+    view->mark_modified(false);
+    view->map().set_zoom({2, 1});
+    EXPECT_EQ(view->windowTitle(), "hills * : north @ 200%");
+    view->hf_vis.texture.notify_changed();
+    EXPECT_TRUE(view->modified());
+}
+
+TEST_F(views, a_second_view_starts_as_a_copy_of_the_first) {
+    open_view();
+    view->camera.position = FVector{1, 2, 3};
+    view->light_tint = 0.25f;
+    view->render_area = {10, 10, 200, 20};
+    view->flightpath.keyframes.resize(3);
+    view->hf_vis.colormap.set_two_color_ramp({1, 0, 0}, {0, 0, 1});
+    view->map().set_light_position({5, 60, 7}, true);
+    view->scene().set_shadows(true, display_change::store_only);
+    test::run_command("window.rotate_split");
+    test::run_command("window.switch_panes");
+
+    const auto second = new_view();
+    EXPECT_EQ(second->camera, view->camera);
+    EXPECT_EQ(second->light_tint, 0.25f);
+    EXPECT_EQ(second->render_area, (quorin::int_rect{10, 10, 63, 20}));
+    EXPECT_EQ(second->flightpath.frame_count(), 3);
+    EXPECT_EQ(second->hf_vis.colormap, view->hf_vis.colormap);
+    EXPECT_TRUE(is_near(second->map().light_position(), {5, 60, 7}));
+    EXPECT_TRUE(second->scene().shadows());
+    EXPECT_LT(second->map().y(), second->scene().y());
+
+    // Each still hears of its own textures only.
+    view->mark_modified(false);
+    second->water_vis.texture.notify_changed();
+    EXPECT_TRUE(second->modified());
+    EXPECT_FALSE(view->modified());
+}
+
+TEST_F(views, the_current_view_is_the_pinned_one_or_the_active_one) {
+    EXPECT_EQ(current_view(), nullptr);
+    open_view();
+    auto second = new_view();
+    EXPECT_EQ(current_view(), second.get());
+    {
+        const pinned_view_scope pin(view.get());
+        second->set_active(false);
+        second->set_active(true);
+        EXPECT_EQ(current_view(), view.get());
+    }
+    second.reset();
+    EXPECT_EQ(current_view(), nullptr);
+    EXPECT_EQ(document.views().size(), 1u);
+    EXPECT_EQ(test::run_command("view.save"), quorin::command_result::disabled);
+}
+
+TEST_F(views, linked_lights_move_together) {
+    open_view();
+    view->map().set_light_position({1, 50, 2}, false);
+    EXPECT_TRUE(is_near(view->scene().light_position(), {1, 50, 2}));
+    view->light_moved({3, 50, 4}, pane_kind::scene, true);
+    EXPECT_TRUE(is_near(view->map().light_position(), {3, 50, 4}));
+    view->lights_linked = false;
+    view->map().set_light_position({9, 9, 9}, true);
+    EXPECT_FALSE(is_near(view->scene().light_position(), {9, 9, 9}));
+}
+
+TEST_F(views, the_panels_show_and_change_their_panes_settings) {
+    open_view();
+    auto& panel = *static_cast<quorin::toolbar_window*>(view->findChild<QWidget*>("scenepanel"));
+    scene_pane& scene = view->scene();
+    scene.set_lighting(lighting_level::best, display_change::recolour);
+    EXPECT_TRUE(panel.state_of_command(static_cast<int>(overlay_option::best_lighting)));
+    EXPECT_FALSE(panel.state_of_command(static_cast<int>(overlay_option::quick_lighting)));
+
+    const QPoint first_button(10, 10);
+    test::send_move(panel, first_button);
+    EXPECT_EQ(status_text(), "Switch between wireframe and solid view");
+    test::send_press(panel, first_button);
+    test::send_release(panel, first_button);
+    EXPECT_EQ(scene.aspects.general.solidity, solidity_kind::wireframe);
+
+    scene.set_overlay_option(overlay_option::camera, true);
+    EXPECT_FALSE(scene.cam_do());
+}
+
+TEST_F(views, a_press_ends_when_the_window_loses_the_focus) {
+    open_view();
+    test::send_press(view->map().surface(), {20, 20});
+    EXPECT_TRUE(pointer_input().down());
+    QEvent deactivation(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(view.get(), &deactivation);
+    test::settle();
+    EXPECT_FALSE(pointer_input().down());
+}
+
+TEST_F(views, custom_scene_size) {
+    open_view();
+    const int map_width = view->map().width();
+    user.expect("Set Scene Pane Dimensions", [&](test::dialog_driver& dialog) {
+        EXPECT_EQ(dialog.text("Width, height"), std::to_string(view->scene().width()));
+        dialog.set("Width, height", 1281).set("by", 200).refusal();
+        dialog.set("Width, height", 333).ok();
+    });
+    test::run_command("window.resize_scene.custom");
+    EXPECT_EQ(view->scene().size(), QSize(333, 200));
+
+    test::run_command("window.resize_scene.640x480");
+    test::settle();
+    std::string report;
+    view->scene().append_properties(report);
+    EXPECT_TRUE(report.starts_with("Pane size:\t640 x 480 pixels")) << report;
+    EXPECT_EQ(view->map().width(), map_width);
+}
+
+}  // namespace
