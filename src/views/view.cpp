@@ -55,11 +55,12 @@ view::view(doc& document, QWidget* parent)
         texture->add_listener(scene_.get());
     }
     map_->add_listener(this);
+    layout_->bar().on_splitting = [this](bool begun) { map_->marquee_paused = begun; };
 
     reset_camera();
-    map_->set_light_position(first_light_position, true);
+    map_->store_light_position(first_light_position);
     scene_->set_light_position(first_light_position);
-    mark_modified(false);
+    update_frame_title();
 
     document_.add_listener(this);
     document_.add_view(*this);

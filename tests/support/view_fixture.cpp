@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include "images/io/picture_loading.h"
 #include "views/view_commands.h"
 
 namespace test {
@@ -18,6 +19,7 @@ void send_mouse(QWidget& window, QEvent::Type type, QPoint point, Qt::MouseButto
 
 view_fixture::view_fixture() {
     if (!quorin::commands().contains("view.save")) mesaform::add_view_commands(quorin::commands());
+    quorin::install_picture_loader();
     document.init_content();
     document.set_title("hills");
 }

@@ -6,6 +6,7 @@
 #include "foundation/archive/chunkfile.h"
 #include "foundation/files/folders.h"
 #include "support/expect_vector.h"
+#include "support/grids.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
 #include "views/files/view_settings.h"
@@ -126,6 +127,17 @@ TEST_F(view_files, unusable_values_are_passed_over) {
     EXPECT_EQ(now.scene.base_shape->kind(), quorin::uv_map_kind::flat);
     EXPECT_TRUE(now.shapes_file.empty());
     EXPECT_TRUE(user.messages().empty());
+}
+
+TEST_F(view_files, shapes_stand_on_the_ground) {
+    set_terrain(test::grid(16, 16, [](int, int) { return 7.0f; }));
+    open_view();
+    read(2, [&](chunkfile& file) {
+        quorin::pathspec list = folder.write("trees.msl", "rect { size 8, 12, 1 grounded 2 }\n");
+        quorin::archiver(true, file).exchange_path("shapelist_fid", list);
+    });
+    ASSERT_EQ(view->shapes.count(), 1);
+    EXPECT_FLOAT_EQ(view->shapes.all()[0]->position.y, 9);
 }
 
 TEST_F(view_files, old_files_have_flat_keys) {

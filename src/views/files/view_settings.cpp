@@ -37,16 +37,12 @@ void map_pane_settings::archive(const quorin::archiver& ar) {
 
 void map_pane_settings::archive_zoom_and_pan(const quorin::archiver& ar) {
     // The two keys have always been the wrong way round.
-    std::int32_t numerator = zoom_numerator;
-    std::int32_t denominator = zoom_denominator;
-    ar.exchange("zoomN", denominator);
-    ar.exchange("zoomD", numerator);
-    if (is_zoom_term(numerator) && is_zoom_term(denominator)) {
-        zoom_numerator = numerator;
-        zoom_denominator = denominator;
-    }
-    ar.exchange("panX", pan_x);
-    ar.exchange("panZ", pan_z);
+    map_zoom stored = zoom;
+    ar.exchange("zoomN", stored.denominator);
+    ar.exchange("zoomD", stored.numerator);
+    if (is_zoom_term(stored.numerator) && is_zoom_term(stored.denominator)) zoom = stored;
+    ar.exchange("panX", pan.x);
+    ar.exchange("panZ", pan.y);
 }
 
 void view_settings::archive(const quorin::archiver& ar) {

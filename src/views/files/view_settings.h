@@ -1,14 +1,15 @@
 // What a view file holds. A file is read into one of these first, so that a damaged one leaves the view alone.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 #include "foundation/archive/archivable.h"
 #include "foundation/files/pathspec.h"
+#include "foundation/geometry/int_rect.h"
 #include "scene/base_shapes/hf_uv_map.h"
 #include "scene/camera/camera.h"
 #include "settings/styles/view_aspects.h"
+#include "views/map/map_zoom.h"
 #include "views/shading/visualization.h"
 
 namespace mesaform {
@@ -27,10 +28,8 @@ struct scene_pane_settings {
 struct map_pane_settings {
     view_aspects style;
     quorin::FVector light_position;
-    std::int32_t zoom_numerator = 1;
-    std::int32_t zoom_denominator = 1;
-    std::int32_t pan_x = 0;
-    std::int32_t pan_z = 0;
+    map_zoom zoom;
+    quorin::int_point pan;
 
     void archive(const quorin::archiver& ar);
     void archive_zoom_and_pan(const quorin::archiver& ar);

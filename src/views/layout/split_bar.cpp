@@ -38,6 +38,7 @@ void split_bar::paintEvent(QPaintEvent*) {
 void split_bar::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     splitting_ = true;
+    if (on_splitting) on_splitting(true);
     drag_offset_ = event->pos();
     band_->setGeometry(geometry());
     band_->raise();
@@ -65,6 +66,7 @@ void split_bar::end_drag() {
     if (!splitting_) return;
     splitting_ = false;
     band_->hide();
+    if (on_splitting) on_splitting(false);
     if (on_moved) quorin::run_guarded([this] { on_moved(upright_ ? band_->x() : band_->y()); });
 }
 

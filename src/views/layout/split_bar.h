@@ -14,6 +14,7 @@ public:
 
     // Where its left or top edge was let go, in the host.
     std::function<void(int position)> on_moved;
+    std::function<void(bool begun)> on_splitting;
 
     void set_upright(bool upright);
     bool splitting() const { return splitting_; }
