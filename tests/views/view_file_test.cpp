@@ -5,6 +5,7 @@
 
 #include "foundation/archive/chunkfile.h"
 #include "foundation/files/folders.h"
+#include "scene/shapes/hf_scene_object.h"
 #include "support/expect_vector.h"
 #include "support/grids.h"
 #include "support/scratch_folder.h"
@@ -132,12 +133,15 @@ TEST_F(view_files, unusable_values_are_passed_over) {
 TEST_F(view_files, shapes_stand_on_the_ground) {
     set_terrain(test::grid(16, 16, [](int, int) { return 7.0f; }));
     open_view();
+    folder.write("black.tga", std::string("\0\0\3\0\0\0\0\0\0\0\0\0\2\0\2\0\x08\0\0\0\0\0", 22));
     read(2, [&](chunkfile& file) {
-        quorin::pathspec list = folder.write("trees.msl", "rect { size 8, 12, 1 grounded 2 }\n");
+        quorin::pathspec list = folder.write("mesh.msl", "heightfield { size 1 1 data \"black.tga\" }\n");
         quorin::archiver(true, file).exchange_path("shapelist_fid", list);
     });
     ASSERT_EQ(view->shapes.count(), 1);
-    EXPECT_FLOAT_EQ(view->shapes.all()[0]->position.y, 9);
+    const auto& mesh = dynamic_cast<quorin::hf_scene_object&>(*view->shapes.all()[0]);
+    ASSERT_EQ(mesh.vertices().size(), 4u);
+    EXPECT_TRUE(is_near(mesh.vertices()[3], {7.5f, 7.02f, -7.5f}));
 }
 
 TEST_F(view_files, old_files_have_flat_keys) {

@@ -1,10 +1,15 @@
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 
 #include "support/expect_vector.h"
 #include "support/grids.h"
+#include "support/scratch_folder.h"
 #include "support/view_fixture.h"
 #include "ui/controls/toolbar_window.h"
 #include "ui/status/status_text.h"
+#include "views/files/view_file.h"
 #include "views/input/pointer_input_context.h"
 #include "views/layout/pane_layout.h"
 #include "views/map/map_pane.h"
@@ -125,6 +130,22 @@ TEST_F(views, a_press_ends_when_the_window_loses_the_focus) {
     QCoreApplication::sendEvent(view.get(), &deactivation);
     test::settle();
     EXPECT_FALSE(pointer_input().down());
+}
+
+TEST_F(views, a_dropped_view_file_is_read_once_the_drop_is_over) {
+    const test::scratch_folder folder;
+    write_view_file(open_view(), folder.path("north.mvw"));
+    open_view();
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(folder.path("north.mvw").c_str())});
+    QDragEnterEvent enter({9, 9}, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QDropEvent drop({9, 9}, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&view->map().surface(), &enter);
+    QCoreApplication::sendEvent(&view->map().surface(), &drop);
+    EXPECT_EQ(view->name(), "Untitled");
+    test::settle();
+    EXPECT_EQ(view->name(), "north");
 }
 
 TEST_F(views, custom_scene_size) {
