@@ -56,8 +56,8 @@ void hf_shading_context::begin() {
     ray_bounds_ = hf_.get_bounding_box();
     if (state_.selection.size() != hf_.size()) show_mask = false;
     if (!use_water_opacity) water_opacity = 1;
-    quick_path_ = !show_mask && !shadows && !tint_under_water && !use_texture &&
-                  lighting_quality == lighting_level::quick;
+    quick_path_ =
+        !show_mask && !shadows && !tint_under_water && !use_texture && lighting_quality == lighting_level::quick;
 
     if (use_texture) land_.texture.begin_lookup(hf_.width(), hf_.breadth(), lookup_mode);
     if (use_water_texture) water_.texture.begin_lookup(hf_.width(), hf_.breadth(), lookup_mode);
