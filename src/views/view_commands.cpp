@@ -68,6 +68,18 @@ void toggle(view& shown) {
     shown.panes().rearrange(arrangement);
 }
 
+quorin::command scene_panel_command(const char* id, const char* text, const char* key) {
+    constexpr auto flag = &pane_arrangement::show_scene_panel;
+    const char* prompt = "Show/hide the control panel above the scene pane";
+    return {id, text, key, prompt, toggle<flag>, {.checked = is_arranged<flag>}};
+}
+
+quorin::command map_panel_command(const char* id, const char* text, const char* key) {
+    constexpr auto flag = &pane_arrangement::show_map_panel;
+    const char* prompt = "Toggle the overlay manager panel above the map";
+    return {id, text, key, prompt, toggle<flag>, {.checked = is_arranged<flag>}};
+}
+
 void on_rotate_pane_split(view& shown) {
     toggle<&pane_arrangement::horzlayout>(shown);
     shown.map().center_on_heightfield(false);
@@ -110,6 +122,8 @@ public:
             [&size] { return format_text("\tm_nHeight = %d\n\tm_nWidth = %d\n", size.height(), size.width()); });
     }
 };
+
+constexpr const char* custom_size_prompt = "Size the active scene pane to a specific width and height";
 
 void on_resize_scene_custom(view& shown) {
     QSize size = shown.scene().size();
@@ -157,20 +171,12 @@ void add_view_commands(command_table& table) {
          toggle<&pane_arrangement::map_second>},
         {"window.rotate_split", "R&otate Pane Split", "Ctrl+9",
          "Split the view horizontally instead of vertically (or vice versa)", on_rotate_pane_split},
-        {"window.show_scene_panel",
-         "Show &Scene Panel",
-         "Ctrl+7",
-         "Show/hide the control panel above the scene pane",
-         toggle<&pane_arrangement::show_scene_panel>,
-         {.checked = is_arranged<&pane_arrangement::show_scene_panel>}},
-        {"window.show_map_panel",
-         "Show &Map Panel",
-         "Ctrl+8",
-         "Toggle the overlay manager panel above the map",
-         toggle<&pane_arrangement::show_map_panel>,
-         {.checked = is_arranged<&pane_arrangement::show_map_panel>}},
-        {"window.resize_scene.custom", "&Custom...", "", "Size the active scene pane to a specific width and height",
-         on_resize_scene_custom},
+        scene_panel_command("window.show_scene_panel", "Show &Scene Panel", "Ctrl+7"),
+        scene_panel_command("view.scene.show_panel", "Show Panel", ""),
+        map_panel_command("window.show_map_panel", "Show &Map Panel", "Ctrl+8"),
+        map_panel_command("view.map.show_panel", "&Show Panel", ""),
+        {"view.scene.resize", "Resi&ze Pane...", "", custom_size_prompt, on_resize_scene_custom},
+        {"window.resize_scene.custom", "&Custom...", "", custom_size_prompt, on_resize_scene_custom},
     });
     add_scene_size_commands(table);
 }
