@@ -163,13 +163,20 @@ protected:
 private:
     std::vector<quorin::notifier*> watched_notifiers() const;
     void on_surface_resized(quorin::int_size size);
-    void on_area_changed(const quorin::int_rect* heixels);
-    void step_marquee();
     bool has_size() const;
+    void step_marquee();
 
-    void recolor_map();
-    void compose(const quorin::pixel_rect& area);
     void invalidate_grid_area(const quorin::int_rect& heixels);
+    void on_area_changed(const quorin::int_rect* heixels);
+    void catch_up_with_stroke();
+    void on_surface_paint(const quorin::pixel_rect& area);
+    quorin::pixel_rect update_window_image();  // returns what has changed
+    void compose(const quorin::pixel_rect& area);
+    void recolor_map();
+    void color_map(const quorin::pixel_rect& area, bool each_pixel);
+
+    static pointer_tool* active_tool();  // that of the press, else the current one
+    static bool is_brushing();
     void move_pointer_feedback(std::optional<quorin::int_point> point);
 
     void step_zoom(map_zoom level, quorin::int_point point);
@@ -188,11 +195,14 @@ private:
     std::map<int, QTimer> tool_timers_;
 
     quorin::FVector light_position_{0, 100, 0};
+    quorin::packed_color background_;
     std::optional<quorin::int_point> pointer_;
+    quorin::pixel_rect feedback_area_;  // where the brush outline and the readout may be showing
     bool always_render_ = false;
     bool fit_pending_ = false;
     bool composite_smeared_ = false;  // overlays were drawn over themselves outside the area last composed
-    bool stroke_unfinished_ = false;  // a brush stroke has left colours or overlays to be caught up with
+    bool stroke_unfinished_ = false;  // only the colours around a brush's dabs are up to date
+    bool overlays_withheld_ = false;  // during a brush stroke
 };
 
 }  // namespace mesaform
