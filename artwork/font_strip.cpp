@@ -10,6 +10,7 @@ namespace {
 
 constexpr char first_code = ' ';
 constexpr int last_code = 127;
+constexpr int degree_sign = 0xB0;
 constexpr int spacing = 1;
 constexpr uchar marker = 255;
 constexpr uchar overhang_marker = 127;
@@ -41,7 +42,7 @@ QImage render_font_strip(int pixel_size) {
 
     int x = 1;
     for (int code = first_code; code <= last_code; ++code) {
-        const QChar letter(code == last_code ? first_code : code);  // the last is a control character
+        const QChar letter(code == last_code ? degree_sign : code);  // in the place of a control character
         const QRect ink = metrics.boundingRect(letter);
         const int indent = std::max(-ink.left(), 0);  // a glyph can't begin left of the pen
         const int advance = indent + metrics.horizontalAdvance(letter);

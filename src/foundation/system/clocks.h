@@ -42,6 +42,7 @@ public:
 
     // True if more than a period has passed since it was last true.
     bool due();
+    void restart() { last_tick_ = seconds_now(); }
 
 private:
     double period_;

@@ -133,8 +133,9 @@ int app_font::lay_out(std::string_view line, Visitor visit) const {
     int pen = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (is_continuation_byte(line[i])) continue;
-        const bool known = has_glyph(line[i]);
-        const int code = known ? line[i] : ' ';
+        const int letter = line.substr(i).starts_with("°") ? degree_code : line[i];
+        const bool known = has_glyph(letter);
+        const int code = known ? letter : ' ';
         const glyph& shape = glyphs_[code - first_code];
         if (known) visit(shape, pen);
         pen += (known ? shape.width : baseline_row_ - top_row_ + 1) + spacing_ - shape.overhang;

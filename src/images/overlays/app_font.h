@@ -55,6 +55,7 @@ public:
 private:
     static constexpr int first_code = 32;
     static constexpr int glyph_count = 96;
+    static constexpr int degree_code = 127;  // whose glyph stands for "°"
 
     struct glyph {
         int x = 0;

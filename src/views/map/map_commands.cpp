@@ -45,25 +45,41 @@ void on_copy_pane_display(map_pane& map) {
 
 quorin::menu_item floating_item(const hf_selection& selection) {
     if (!selection.is_floating()) return "selection.float";
-    return quorin::submenu("Defloat", {"selection.defloat.replace", "selection.defloat.add",
-                                       "selection.defloat.subtract", "selection.defloat.union",
-                                       "selection.defloat.intersect", "selection.defloat.difference",
-                                       "selection.defloat.average"});
+    return quorin::submenu(
+        "Defloat",
+        {"selection.defloat.replace", "selection.defloat.add", "selection.defloat.subtract", "selection.defloat.union",
+         "selection.defloat.intersect", "selection.defloat.difference", "selection.defloat.average"});
 }
 
 }  // namespace
 
 void add_map_commands(quorin::command_table& table) {
     table.add({
-        {"map.zoom_in", "Zoom Map In", "Alt+Num++", "Magnify the map", on_zoom_in,
+        {"map.zoom_in",
+         "Zoom Map In",
+         "Alt+Num++",
+         "Magnify the map",
+         on_zoom_in,
          {.enabled = [](map_pane& map) { return map.zoom().can_zoom_in(); }}},
-        {"map.zoom_out", "Zoom Map Out", "Alt+Num+-", "Show more of the map", on_zoom_out,
+        {"map.zoom_out",
+         "Zoom Map Out",
+         "Alt+Num+-",
+         "Show more of the map",
+         on_zoom_out,
          {.enabled = [](map_pane& map) { return map.zoom().can_zoom_out(); }}},
         {"map.render", "&Render", "F10", "Draw the map smoothly, pixel by pixel", &map_pane::render_map},
-        {"map.always_render", "Always Render", "", "Always draw the map smoothly, pixel by pixel", on_always_render,
+        {"map.always_render",
+         "Always Render",
+         "",
+         "Always draw the map smoothly, pixel by pixel",
+         on_always_render,
          {.checked = &map_pane::always_render}},
-        {"map.copy_image", "Copy Map Image", "", "Copy a picture of the selected area, with a pixel for each heixel",
-         on_copy_map_image, {.enabled = [](map_pane& map) { return !map.document().selection.is_floating(); }}},
+        {"map.copy_image",
+         "Copy Map Image",
+         "",
+         "Copy a picture of the selected area, with a pixel for each heixel",
+         on_copy_map_image,
+         {.enabled = [](map_pane& map) { return !map.document().selection.is_floating(); }}},
         {"map.copy_display", "Copy Pane Display", "", "Copy the map as the pane shows it, without overlays",
          on_copy_pane_display},
     });

@@ -92,7 +92,8 @@ int_rect map_geometry::heixel_rect_to_pane(const int_rect& heixels) const {
 }
 
 pixel_rect map_geometry::pixels_showing(const int_rect& heixels) const {
-    return pixel_rect::covering(heixel_rect_to_pane({heixels.left, heixels.top, heixels.right + 1, heixels.bottom + 1}));
+    return pixel_rect::covering(
+        heixel_rect_to_pane({heixels.left, heixels.top, heixels.right + 1, heixels.bottom + 1}));
 }
 
 // ---- From the pane to the grid ----

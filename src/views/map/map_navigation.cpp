@@ -35,7 +35,9 @@ pixel_rect shrunk_towards(const pixel_rect& whole, int_point point, float factor
 }
 
 pixel_rect frame_between(const pixel_rect& from, const pixel_rect& to, int frame) {
-    const auto edge = [frame](int a, int b) { return to_int(a + static_cast<float>(b - a) * frame / animation_frames); };
+    const auto edge = [frame](int a, int b) {
+        return to_int(a + static_cast<float>(b - a) * frame / animation_frames);
+    };
     return {edge(from.left, to.left), edge(from.top, to.top), edge(from.right, to.right), edge(from.bottom, to.bottom)};
 }
 

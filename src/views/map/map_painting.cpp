@@ -71,7 +71,11 @@ void map_pane::refresh_brush_dab(int column, int row) {
 
     paint();
     if (const quorin::heightfield& hf = document().hf; hf.extents().contains(column, row)) {
-        owner().scene().show_brush_dab({column, row});
+        owner().objects().reticle.position = owner().grid_to_scene(
+            quorin::DVector{static_cast<double>(column), hf.elevation(column, row), static_cast<double>(row)}
+                .as<float>());
+        owner().scene().render_direct();
+        owner().scene().read_pixels();
     }
     map_redraw_clock.restart();  // or after a slow scene, every dab would be due
 }

@@ -30,9 +30,17 @@ map_pane::map_pane(view& owner)
       map_geometry(owner.document().hf),
       overlays_(std::make_unique<map_overlays>(*this)),
       horizontal_bar_(std::make_unique<map_scroll_bar>(
-          Qt::Horizontal, *this, [this](int pixels) { scroll_by({pixels, 0}); }, this)),
+          Qt::Horizontal, *this,
+          [this](int pixels) {
+              scroll_by({pixels, 0});
+          },
+          this)),
       vertical_bar_(std::make_unique<map_scroll_bar>(
-          Qt::Vertical, *this, [this](int pixels) { scroll_by({0, pixels}); }, this)) {
+          Qt::Vertical, *this,
+          [this](int pixels) {
+              scroll_by({0, pixels});
+          },
+          this)) {
     aspects = preferences().map_style;
     aspects.objects.shown.path_shape = true;
 
@@ -53,8 +61,8 @@ map_pane::~map_pane() {
 
 std::vector<quorin::notifier*> map_pane::watched_notifiers() const {
     doc& shown = document();
-    return {&owner().camera, &shown,           &shown.hf,               &shown.selection,
-            &shown.water,    &shown.gridlines, &preferences().measures, &shown.markers};
+    return {&owner().camera,         &shown,        &shown.hf, &shown.selection, &shown.water, &shown.gridlines,
+            &preferences().measures, &shown.markers};
 }
 
 void map_pane::copy_settings_from(const map_pane& other) {
@@ -166,10 +174,24 @@ void map_pane::on_notify(int code, void* param) {
 
 std::span<const overlay_option> map_pane::panel_options() const {
     using enum overlay_option;
-    static constexpr std::array options{
-        gridlines, gridline_captions, markers, texture, water, light, camera, texture_transparency, water_transparency,
-        reference_shapes, mask, marquee, no_lighting, quick_lighting, good_lighting, better_lighting, best_lighting,
-        shadows};
+    static constexpr std::array options{gridlines,
+                                        gridline_captions,
+                                        markers,
+                                        texture,
+                                        water,
+                                        light,
+                                        camera,
+                                        texture_transparency,
+                                        water_transparency,
+                                        reference_shapes,
+                                        mask,
+                                        marquee,
+                                        no_lighting,
+                                        quick_lighting,
+                                        good_lighting,
+                                        better_lighting,
+                                        best_lighting,
+                                        shadows};
     return options;
 }
 

@@ -80,6 +80,8 @@ public:
     void shade_bgr(quorin::dib& bitmap, const quorin::int_rect& area, int step_x) const;
     void shade_row_bgr(int row, std::span<const int> columns, std::uint8_t* pixels) const;
 
+    bool in_shadow(quorin::fray to_light) const;  // the ray is in scene coordinates
+
 private:
     void prepare_bands();
     void prepare_normals();
@@ -88,7 +90,6 @@ private:
     quorin::_RGBcolor shade_quickly(int column, int row) const;
     quorin::_RGBcolor under_water(quorin::_RGBcolor color, int column, int row) const;
     quorin::_RGBcolor with_mask(const quorin::_RGBcolor& color, int column, int row) const;
-    bool in_shadow(quorin::fray to_light) const;
 
     doc_state& state_;
     quorin::heightfield& hf_;

@@ -57,7 +57,7 @@ TEST_F(small_font, measures_with_overhang_and_kerning) {
     EXPECT_EQ(font.measure_text(""), (int_size{0, 2}));
     EXPECT_EQ(font.measure_text("!!").width, 5);
     EXPECT_EQ(font.measure_text("\"!").width, 5);
-    EXPECT_EQ(font.measure_text("°!").width, 5);
+    EXPECT_EQ(font.measure_text("é!").width, 5);
     EXPECT_EQ(font.measure_lines("!\r\n\n!!!"), (int_size{8, 4}));
     font.kerning_enabled = true;
     EXPECT_EQ(font.measure_text("!!").width, 3);

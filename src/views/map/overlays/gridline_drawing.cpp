@@ -23,7 +23,8 @@ constexpr int caption_gap = 2;
 // The part of the pane that shows the heightfield.
 pixel_rect land_of(const map_geometry& map) {
     const quorin::int_size grid = map.grid_size();
-    return pixel_rect::covering(map.heixel_rect_to_pane({0, 0, grid.width, grid.height})).intersected(map.pane_bounds());
+    return pixel_rect::covering(map.heixel_rect_to_pane({0, 0, grid.width, grid.height}))
+        .intersected(map.pane_bounds());
 }
 
 // Calls `visit(pixel, line)` for the lines whose pixel lies from `first` up to `end`.

@@ -104,7 +104,8 @@ void map_overlays::draw_path_shape(drawing_context& dc) const {
 
     const auto draw_with = [&](quorin::pen pen, int shift) {
         dc.set_pen(pen);
-        shape.draw(dc, {pane_.zoom().scale(), pane_.pan().x + shift, pane_.pan().y + shift, pane_.grid_size().height - 1});
+        shape.draw(dc,
+                   {pane_.zoom().scale(), pane_.pan().x + shift, pane_.pan().y + shift, pane_.grid_size().height - 1});
     };
     draw_with(GDI_objects::black_pen, 0);
     draw_with(GDI_objects::white_pen, -1);
