@@ -1,0 +1,94 @@
+#include "images/gdal/gdal_files.h"
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/errors/exceptions.h"
+#include "foundation/progress_reporter.h"
+#include "georef/gdal_setup.h"
+
+namespace quorin {
+namespace {
+
+constexpr const char* cant_create = "can't create GDAL dataset for writing";
+
+GDALDriver& driver_for_writing(const char* name) {
+    GDALDriver* driver = use_gdal_driver(name);
+    if (!driver) throw general_error(cant_create);
+    CPLErrorReset();
+    return *driver;
+}
+
+}  // namespace
+
+void throw_gdal_error() {
+    const std::string message = last_gdal_error();
+    throw general_error(message.empty() ? "GDAL failed without giving a reason" : message);
+}
+
+gdal_file try_open_with_driver(const char* driver, std::string_view path) {
+    if (!use_gdal_driver(driver)) return nullptr;
+    CPLErrorReset();
+    const char* const only[] = {driver, nullptr};
+    return gdal_file(GDALDataset::Open(native_path(path).c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, only));
+}
+
+gdal_file open_with_driver(const char* driver, const pathspec& path, path_kind kind) {
+    if (gdal_file file = try_open_with_driver(driver, path)) return file;
+    if (path.exists(kind)) throw general_error("can't create GDAL read dataset");
+    if (kind == path_kind::folder) throw folder_not_found(path);
+    throw file_not_found(path);
+}
+
+void check_claimed_size(GDALDataset& file) {
+    // Reaching the last sample can mean decoding all the others, which a believable file is spared.
+    constexpr double harmless_samples = 1 << 24;
+    constexpr double believable_samples_per_byte = 100;
+
+    VSIStatBufL status{};
+    const double bytes = VSIStatL(file.GetDescription(), &status) == 0 ? static_cast<double>(status.st_size) : 0;
+    const int width = file.GetRasterXSize();
+    const int height = file.GetRasterYSize();
+    const double samples = static_cast<double>(width) * height;
+    if (file.GetRasterCount() == 0 || samples <= std::max(harmless_samples, bytes * believable_samples_per_byte)) return;
+
+    float last = 0;
+    check_gdal(file.GetRasterBand(1)->RasterIO(GF_Read, width - 1, height - 1, 1, 1, &last, 1, 1, GDT_Float32, 0, 0));
+}
+
+gdal_file create_with_driver(const char* driver, const pathspec& path, int_size size, int band_count, GDALDataType type,
+                             CSLConstList options) {
+    gdal_file file(
+        driver_for_writing(driver).Create(path.native().c_str(), size.width, size.height, band_count, type, options));
+    if (!file) throw general_error(cant_create);
+    return file;
+}
+
+void finish_file(gdal_file file) {
+    // The last message alone won't do: a warning may follow the failure.
+    std::string failure;
+    const auto keep_first_failure = [](CPLErr kind, CPLErrorNum, const char* message) {
+        auto& kept = *static_cast<std::string*>(CPLGetErrorHandlerUserData());
+        if (kind >= CE_Failure && kept.empty()) kept = message;
+    };
+    const CPLErrorHandlerPusher listening(keep_first_failure, &failure);
+    file.reset();
+    if (!failure.empty()) throw general_error(failure);
+}
+
+int GDAL_image_dataset_progressFunc(double fraction, const char* /*message*/, void* callbacks) {
+    auto* caller = static_cast<gdal_callbacks*>(callbacks);
+    return !caller || caller->guard([&] { report_progress(caller->progress, static_cast<float>(fraction)); }) == CE_None;
+}
+
+void copy_with_driver(const char* driver, const pathspec& path, GDALDataset& source, CSLConstList options,
+                      gdal_callbacks& callbacks) {
+    constexpr int strict = FALSE;
+    gdal_file copy(driver_for_writing(driver).CreateCopy(path.native().c_str(), &source, strict, options,
+                                                         GDAL_image_dataset_progressFunc, &callbacks));
+    callbacks.rethrow_failure();
+    if (!copy) throw_gdal_error();
+    finish_file(std::move(copy));
+}
+
+}  // namespace quorin

@@ -1,0 +1,79 @@
+// Opening, creating and closing files through GDAL, for image and heightfield formats alike. Failures become
+// exceptions on our side of GDAL's frames.
+//
+// This header brings in GDAL's. Include it from source files only.
+#pragma once
+
+#include <gdal_priv.h>
+
+#include <exception>
+#include <string_view>
+
+#include "foundation/files/pathspec.h"
+#include "foundation/geometry/int_rect.h"
+
+namespace quorin {
+
+class progress_reporter;
+
+// Letting go of one closes it unchecked, which suits reading and giving up. A file that was written needs finish_file.
+using gdal_file = GDALDatasetUniquePtr;
+
+// Throws general_error with GDAL's last message.
+[[noreturn]] void throw_gdal_error();
+
+inline void check_gdal(CPLErr result) {
+    if (result >= CE_Failure) throw_gdal_error();
+}
+
+// For reading, and no other driver is tried. Null when this GDAL lacks the driver, or the driver refuses.
+gdal_file try_open_with_driver(const char* driver, std::string_view path);
+
+// The same, but throws file_not_found, folder_not_found, or general_error "can't create GDAL read dataset".
+gdal_file open_with_driver(const char* driver, const pathspec& path, path_kind kind = path_kind::file);
+
+// Throws when the header promises far more than the file could hold, and the last sample is indeed not there. Call it
+// before allocating by the raster's size.
+void check_claimed_size(GDALDataset& file);
+
+// Throws general_error "can't create GDAL dataset for writing".
+gdal_file create_with_driver(const char* driver, const pathspec& path, int_size size, int band_count, GDALDataType type,
+                             CSLConstList options = nullptr);
+
+// Closes a file that was written. Some drivers do most of their writing only now, so this may well throw.
+void finish_file(gdal_file file);
+
+// What GDAL calls back into during one operation. The first exception is kept until GDAL has returned.
+class gdal_callbacks {
+public:
+    explicit gdal_callbacks(progress_reporter* reporter = nullptr) : progress(reporter) {}
+
+    // Runs `work` on GDAL's behalf. After one failure, nothing more is run.
+    template <class Work>
+    CPLErr guard(Work&& work) noexcept {
+        try {
+            if (!failure_) work();
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+        return failure_ ? CE_Failure : CE_None;
+    }
+
+    void rethrow_failure() const {
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+    progress_reporter* progress;
+
+private:
+    std::exception_ptr failure_;
+};
+
+// A GDALProgressFunc whose argument is a gdal_callbacks, or null. It stops GDAL when the reporter throws.
+int GDAL_image_dataset_progressFunc(double fraction, const char* message, void* callbacks);
+
+// Writes `source` as a file and finishes it. `callbacks` are the ones that the source's own bands use.
+void copy_with_driver(const char* driver, const pathspec& path, GDALDataset& source, CSLConstList options,
+                      gdal_callbacks& callbacks);
+
+}  // namespace quorin
