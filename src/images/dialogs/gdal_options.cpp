@@ -27,8 +27,9 @@ public:
 
         form().on_save([this] { direction_ = "Closing"; });
         form().log_also([this, &params] {
-            return format_text("JPEG_image_output_dialog::DoDataExchange(%s)\n\tJPEG quality = %d\n\tProgressive = %s\n",
-                               direction_, params.quality, params.progressive ? "TRUE" : "FALSE");
+            return format_text(
+                "JPEG_image_output_dialog::DoDataExchange(%s)\n\tJPEG quality = %d\n\tProgressive = %s\n", direction_,
+                params.quality, params.progressive ? "TRUE" : "FALSE");
         });
     }
 

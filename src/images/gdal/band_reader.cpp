@@ -50,6 +50,12 @@ GDALRasterBand& first_band(GDALDataset& file) {
     return *file.GetRasterBand(1);
 }
 
+int_size block_size_of(GDALRasterBand& band) {
+    int_size block;
+    band.GetBlockSize(&block.width, &block.height);
+    return block;
+}
+
 }  // namespace
 
 band_reader::band_reader(GDALDataset& file, image_dataset& image, const std::function<void()>& map_channels)
@@ -173,8 +179,7 @@ void band_reader::set_key(std::span<const double> samples) {
 }
 
 int_size band_reader::tile_size() const {
-    int_size block;
-    first_band(file_).GetBlockSize(&block.width, &block.height);
+    const int_size block = block_size_of(first_band(file_));
     if (block.width <= 0 || block.height <= 0) throw bad_fileitem();
     return block;
 }
@@ -182,6 +187,15 @@ int_size band_reader::tile_size() const {
 void band_reader::read(image_tile& tile) const {
     read_colors(tile);
     if (tile.has_alpha()) read_alpha(tile);
+    forget_block_at(tile.rect.top_left());
+}
+
+// Or GDAL's cache would grow into a second copy of the picture.
+void band_reader::forget_block_at(int_point place) const {
+    const int_size block = tile_size();
+    for (GDALRasterBand* band : file_.GetBands()) {
+        if (block_size_of(*band) == block) band->FlushBlock(place.x / block.width, place.y / block.height);
+    }
 }
 
 void band_reader::read_colors(image_tile& tile) const {

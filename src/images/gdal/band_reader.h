@@ -41,6 +41,7 @@ private:
     void read_colors(image_tile& tile) const;
     void read_alpha_band(image_tile& tile) const;
     void read_alpha(image_tile& tile) const;
+    void forget_block_at(int_point place) const;
 
     GDALDataset& file_;
     image_dataset& image_;

@@ -1,11 +1,16 @@
 #include "images/gdal/gdal_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/progress_reporter.h"
-#include "georef/gdal_setup.h"
 
 namespace quorin {
 namespace {
@@ -17,6 +22,19 @@ GDALDriver& driver_for_writing(const char* name) {
     if (!driver) throw general_error(cant_create);
     CPLErrorReset();
     return *driver;
+}
+
+// Several drivers do not notice when their last bytes find no room. A file that can still grow has had all it needed.
+void check_room_was_left(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    const int file = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (file < 0) return;
+    const int error = ::posix_fallocate(file, status.st_size, status.st_blksize);
+    const bool restored = ::ftruncate(file, status.st_size) == 0;
+    ::close(file);
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) throw general_error(std::strerror(error));
+    if (error == 0 && !restored) throw cant_write_file();
 }
 
 }  // namespace
@@ -50,8 +68,10 @@ void check_claimed_size(GDALDataset& file) {
     const int width = file.GetRasterXSize();
     const int height = file.GetRasterYSize();
     const double samples = static_cast<double>(width) * height;
-    if (file.GetRasterCount() == 0 || samples <= std::max(harmless_samples, bytes * believable_samples_per_byte)) return;
+    if (file.GetRasterCount() == 0 || samples <= std::max(harmless_samples, bytes * believable_samples_per_byte))
+        return;
 
+    const strict_reading strict;
     float last = 0;
     check_gdal(file.GetRasterBand(1)->RasterIO(GF_Read, width - 1, height - 1, 1, 1, &last, 1, 1, GDT_Float32, 0, 0));
 }
@@ -65,6 +85,9 @@ gdal_file create_with_driver(const char* driver, const pathspec& path, int_size 
 }
 
 void finish_file(gdal_file file) {
+    if (!file) return;
+    const std::string path = file->GetDescription();
+
     // The last message alone won't do: a warning may follow the failure.
     std::string failure;
     const auto keep_first_failure = [](CPLErr kind, CPLErrorNum, const char* message) {
@@ -74,11 +97,13 @@ void finish_file(gdal_file file) {
     const CPLErrorHandlerPusher listening(keep_first_failure, &failure);
     file.reset();
     if (!failure.empty()) throw general_error(failure);
+    check_room_was_left(path);
 }
 
 int GDAL_image_dataset_progressFunc(double fraction, const char* /*message*/, void* callbacks) {
     auto* caller = static_cast<gdal_callbacks*>(callbacks);
-    return !caller || caller->guard([&] { report_progress(caller->progress, static_cast<float>(fraction)); }) == CE_None;
+    return !caller ||
+           caller->guard([&] { report_progress(caller->progress, static_cast<float>(fraction)); }) == CE_None;
 }
 
 void copy_with_driver(const char* driver, const pathspec& path, GDALDataset& source, CSLConstList options,
@@ -88,6 +113,7 @@ void copy_with_driver(const char* driver, const pathspec& path, GDALDataset& sou
                                                          GDAL_image_dataset_progressFunc, &callbacks));
     callbacks.rethrow_failure();
     if (!copy) throw_gdal_error();
+    copy->SetDescription(path.native().c_str());  // a driver that fails to reopen its file answers a nameless stand-in
     finish_file(std::move(copy));
 }
 

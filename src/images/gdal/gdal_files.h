@@ -11,6 +11,7 @@
 
 #include "foundation/files/pathspec.h"
 #include "foundation/geometry/int_rect.h"
+#include "georef/gdal_setup.h"
 
 namespace quorin {
 
@@ -31,6 +32,12 @@ gdal_file try_open_with_driver(const char* driver, std::string_view path);
 
 // The same, but throws file_not_found, folder_not_found, or general_error "can't create GDAL read dataset".
 gdal_file open_with_driver(const char* driver, const pathspec& path, path_kind kind = path_kind::file);
+
+// While one lives, reading past the end of a cut file fails, where some drivers would make up the missing samples.
+class strict_reading {
+    scoped_gdal_option jpeg_{"GDAL_ERROR_ON_LIBJPEG_WARNING", "TRUE"};
+    scoped_gdal_option raw_{"GDAL_ONE_BIG_READ", "NO"};
+};
 
 // Throws when the header promises far more than the file could hold, and the last sample is indeed not there. Call it
 // before allocating by the raster's size.

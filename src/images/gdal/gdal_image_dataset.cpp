@@ -93,8 +93,7 @@ void GDAL_image_dataset::set_next_tile_extent(image_tile& tile) {
 
 void GDAL_image_dataset::fetch_tile(image_tile& tile) {
     if (!reader_) throw general_error("could not create GDAL dataset");
-    // Otherwise a cut JPEG would come out with a grey end.
-    const scoped_gdal_option strict("GDAL_ERROR_ON_LIBJPEG_WARNING", "TRUE");
+    const strict_reading strict;
     reader_->read(tile);
 }
 

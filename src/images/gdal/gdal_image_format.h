@@ -13,9 +13,9 @@
 namespace quorin {
 
 struct gdal_driver_info {
-    const char* name = "";            // GDAL's short one
+    const char* name = "";             // GDAL's short one
     const char* inner_name = nullptr;  // of another driver, to which this one hands its pixels
-    bool written_whole = false;       // by copying a dataset, rather than row by row
+    bool written_whole = false;        // by copying a dataset, rather than row by row
     bool wants_world_file = true;
     bool takes_color_table = true;
 };

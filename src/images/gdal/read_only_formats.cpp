@@ -42,7 +42,12 @@ constexpr read_only_format formats[] = {
     {mff, "hdr", "*.hdr;*", "Vexcel MFF", "Vexcel Multifile format raster", {"MFF"}},
     {mff2, "", "*", "Vexcel MFF2", "Vexcel Multifile format (Hierarchical Key-Value database)", {"MFF2"}},
     {msgn, "nat", "*.nat;*", "EUMETSAT archive", "EUMETSAT Archive format", {"MSGN"}},
-    {ndf, "h1", "*.h1;*.h2;*.hd;*", "NDF (NLAPS data format)", "National Landsat Archive Processing System format", {"NDF"}},
+    {ndf,
+     "h1",
+     "*.h1;*.h2;*.hd;*",
+     "NDF (NLAPS data format)",
+     "National Landsat Archive Processing System format",
+     {"NDF"}},
     {nitf, "", "*", "NITF", "National Imagery Transmission Format", {"NITF", "JPEG"}},
     {paux, "aux", "*.aux;*", "PCI Aux", "PCI Geomatics Labelled Raw format", {"PAux"}},
     {pcraster, "", "*", "PCRaster", "PCRaster Environmental Software format", {"PCRaster"}},
@@ -58,13 +63,14 @@ constexpr read_only_format formats[] = {
 image_format_list read_only_gdal_formats() {
     image_format_list list;
     for (const read_only_format& format : formats) {
-        list.push_back(std::make_unique<GDAL_image_format>(image_format_info{.id = format.id,
-                                                                             .extension = format.extension,
-                                                                             .filter = format.filter,
-                                                                             .description = format.description,
-                                                                             .long_description = format.long_description,
-                                                                             .is_folder = format.id == mff2},
-                                                           format.driver));
+        list.push_back(
+            std::make_unique<GDAL_image_format>(image_format_info{.id = format.id,
+                                                                  .extension = format.extension,
+                                                                  .filter = format.filter,
+                                                                  .description = format.description,
+                                                                  .long_description = format.long_description,
+                                                                  .is_folder = format.id == mff2},
+                                                format.driver));
     }
     return list;
 }

@@ -7,6 +7,7 @@
 #include "images/bitmaps/pixel_levels.h"
 #include "images/io/image_dataset.h"
 #include "images/io/whole_bitmap_io.h"
+#include "images/painted.h"
 #include "support/dialog_user.h"
 #include "support/run_shell.h"
 #include "support/scratch_folder.h"
@@ -18,19 +19,6 @@ namespace {
 using namespace std::string_literals;
 using testing::EndsWith;
 using testing::StartsWith;
-
-struct painted : bitmap_provider {
-    painted(int_size extent, std::function<_RGBcolor(int, int)> color) : size(extent), color_at(std::move(color)) {}
-
-    int_size get_size() override { return size; }
-    _RGBcolor get_rgb(int x, int y) override { return color_at(x, y); }
-    bool has_alpha() override { return translucent; }
-    float get_alpha(int x, int) override { return x % 2 ? 0.2f : 1.0f; }
-
-    int_size size;
-    std::function<_RGBcolor(int, int)> color_at;
-    bool translucent = false;
-};
 
 // Runs of many lengths, then noise, in eight colours that every depth keeps exactly. No two rows are alike.
 _RGBcolor stripes(int x, int y) {
