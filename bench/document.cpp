@@ -20,13 +20,6 @@ public:
     const quorin::pathspec path = quorin::make_numbered_name({}, "ter");
 };
 
-void give_rough_terrain(mesaform::doc& document) {
-    mesaform::doc_state content;
-    bench::make_rough_terrain(content.hf);
-    content.set_coordsys(*document.coordsys());
-    document.replace_content(content);
-}
-
 // The yardstick of saving: one write of the grid, and the wait for the disk.
 void raw_write(benchmark::State& state) {
     quorin::heightfield grid;
@@ -43,7 +36,7 @@ MESAFORM_BENCHMARK(raw_write);
 
 void doc_save(benchmark::State& state) {
     mesaform::doc document;
-    give_rough_terrain(document);
+    bench::give_rough_terrain(document);
     const scratch_file file;
     for (auto _ : state) document.save_as(file.path);
 }
@@ -51,7 +44,7 @@ MESAFORM_BENCHMARK(doc_save);
 
 void save_rough_terrain(const scratch_file& file) {
     mesaform::doc document;
-    give_rough_terrain(document);
+    bench::give_rough_terrain(document);
     document.save_as(file.path);
 }
 
@@ -88,7 +81,7 @@ struct one_post_edit : mesaform::hf_edit {
 // What an Undo by replay costs beyond the edits themselves.
 void undo_by_replay(benchmark::State& state) {
     mesaform::doc document;
-    give_rough_terrain(document);
+    bench::give_rough_terrain(document);
     for (int i = 0; i < 10; ++i) document.perform_edit(std::make_unique<one_post_edit>());
     for (auto _ : state) {
         document.undo();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "document/doc.h"
 #include "foundation/system/strips.h"
 
 namespace bench {
@@ -44,6 +45,13 @@ void make_rough_terrain(quorin::heightfield& grid, int side) {
         for (const int wavelength : wavelengths) add_hills(grid.row(z), z, wavelength);
     });
     grid.update_range();
+}
+
+void give_rough_terrain(mesaform::doc& document) {
+    mesaform::doc_state content;
+    make_rough_terrain(content.hf);
+    content.set_coordsys(*document.coordsys());
+    document.replace_content(content);
 }
 
 }  // namespace bench

@@ -137,10 +137,7 @@ bool doc::refuse_if_selection(std::string_view verb) const {
 }
 
 bool doc::refuse_if_floating() const {
-    return refuse_if(has_floating_selection(),
-                     "The requested operation cannot be used with a floating selection. Please remove or defloat the "
-                     "selection first.",
-                     quorin::message_kind::error);
+    return refuse_if(has_floating_selection(), floating_selection_refusal, quorin::message_kind::error);
 }
 
 bool doc::refuse_if_flat() const {

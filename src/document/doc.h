@@ -33,6 +33,9 @@ class doc_view;
 // What an edit throws, as a code_error, when it has dealt with its own failure: it is not rolled back.
 inline constexpr int failure_already_handled = -1000;
 
+inline constexpr char floating_selection_refusal[] =
+    "The requested operation cannot be used with a floating selection. Please remove or defloat the selection first.";
+
 class doc : public doc_state,
             public doc_settings,
             public quorin::generic_object,

@@ -1,0 +1,23 @@
+// The measures in the preferences are only texts. These give copies that convert as a document's do, for as long as it
+// keeps its coordinate system.
+#pragma once
+
+#include "document/doc_state.h"
+#include "georef/measures/elev_measure.h"
+#include "georef/measures/ground_measure.h"
+
+namespace mesaform {
+
+inline elev_measure bound_to(const doc_state& state, const elev_measure& measure) {
+    return elev_measure(measure.text, state.elevation_mapping());
+}
+
+inline ground_measure bound_to(const doc_state& state, const ground_measure& measure) {
+    return ground_measure(measure.text, state.coordsys());
+}
+
+inline ground_point_measure bound_to(const doc_state& state, const ground_point_measure& point) {
+    return {bound_to(state, point.x), bound_to(state, point.z)};
+}
+
+}  // namespace mesaform

@@ -1,0 +1,33 @@
+#include "edits/edit_commands.h"
+
+// Declares a feature's function and calls it, which spares each feature a header.
+#define ADD(function)                      \
+    void function(quorin::command_table&); \
+    function(table)
+
+namespace mesaform {
+
+void add_edit_commands(quorin::command_table& table) {
+    ADD(add_macro_commands);
+    ADD(add_undo_commands);
+
+    // filters/
+    ADD(add_flip_commands);
+    ADD(add_gaussian_blur_commands);
+    ADD(add_invert_commands);
+    ADD(add_motion_blur_commands);
+    ADD(add_radial_blur_commands);
+    ADD(add_sharpen_commands);
+    ADD(add_smooth_commands);
+    ADD(add_terrace_commands);
+    ADD(add_unsharp_mask_commands);
+    ADD(add_zoom_blur_commands);
+
+    // selection/
+    ADD(add_flip_floating_selection_commands);
+
+    // whole/
+    ADD(add_crop_commands);
+}
+
+}  // namespace mesaform
