@@ -16,7 +16,7 @@ TEST_F(undo_commands, menu_items_follow_the_journal) {
     const auto enabled_items = [this] {
         std::string marks;
         for (const char* id :
-             {"edit.undo", "edit.redo", "edit.regress", "edit.clear_undo_buffer", "help.test_undo_buffer"}) {
+             {"edit.undo", "edit.redo", "edit.regress_to", "edit.clear_undo_buffer", "edit.test_undo_buffer"}) {
             marks += state_of(id).enabled ? '+' : '-';
         }
         return marks;
@@ -27,7 +27,7 @@ TEST_F(undo_commands, menu_items_follow_the_journal) {
     run("filter.smooth");
     EXPECT_EQ(enabled_items(), "+-+++");
     EXPECT_EQ(state_of("edit.undo").text, "&Undo Smooth Heightfield");
-    run("help.test_undo_buffer");
+    run("edit.test_undo_buffer");
     EXPECT_THAT(user.texts(), ElementsAre("The Undo buffer is okay."));
 
     run("edit.undo");
@@ -59,14 +59,14 @@ TEST_F(undo_commands, regress_lists_the_newest_edit_first_with_the_times) {
         EXPECT_EQ(dialog.text("States"), "• Third");
         dialog.set("States", 4).ok();
     });
-    run("edit.regress");
+    run("edit.regress_to");
     EXPECT_EQ(document.journal.position(), -1);
 
     user.expect("", [](dialog_driver& dialog) {
         EXPECT_THAT(dialog.text("States"), testing::StartsWith("• Initial state ("));
         dialog.set("States", 0).ok();
     });
-    run("edit.regress");
+    run("edit.regress_to");
     EXPECT_EQ(document.journal.position(), 3);
 }
 

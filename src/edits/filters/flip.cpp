@@ -34,9 +34,9 @@ void on_filter_flip(doc& document, bool east_west) {
 
 void add_flip_commands(quorin::command_table& table) {
     table.add({
-        {"filter.flip_east_west", "&East-west", "", "Flip the selected area east-west (widthwise)",
+        {"filter.flip_horizontal", "&East-west", "", "Flip the selected area east-west (widthwise)",
          [](doc& document) { on_filter_flip(document, true); }},
-        {"filter.flip_north_south", "&North-south", "", "Flip the selected area north-south (breadthwise)",
+        {"filter.flip_vertical", "&North-south", "", "Flip the selected area north-south (breadthwise)",
          [](doc& document) { on_filter_flip(document, false); }},
     });
     add_macro_keywords({{"flip", maker_of<flip_hf_edit>(), while_floating::refused}});

@@ -69,8 +69,8 @@ TEST_F(simple_filters, commands_without_a_dialog_do_what_their_keywords_do) {
     const std::pair<const char*, const char*> twins[] = {{"filter.smooth", "smooth"},
                                                          {"filter.smooth_more", "smooth_more"},
                                                          {"filter.sharpen", "sharpen"},
-                                                         {"filter.flip_east_west", "flip horz"},
-                                                         {"filter.flip_north_south", "flip"}};
+                                                         {"filter.flip_horizontal", "flip horz"},
+                                                         {"filter.flip_vertical", "flip"}};
     mesaform::doc by_macro;
     test::make_rough(by_macro);
     for (const auto& [id, line] : twins) {
@@ -99,7 +99,7 @@ TEST_F(simple_filters, flip_turns_to_the_floating_piece) {
         fresh.clear_undo_buffer();
     };
     set_up(document);
-    run("filter.flip_east_west");
+    run("filter.flip_horizontal");
     EXPECT_EQ(last_edit().title, "Flip Floating Selection");
     test::expect_posts(document.hf, ground);
     test::expect_posts(document.selection.linked_heightfield(), {{3, 2}, {6, 5}});
