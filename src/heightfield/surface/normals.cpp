@@ -8,11 +8,6 @@
 namespace quorin {
 namespace {
 
-// A triangle of a post and two of its neighbours, given as offsets from it.
-struct fan_triangle {
-    int_point second;
-    int_point third;
-};
 using fan = std::span<const fan_triangle>;
 
 constexpr int_point north{0, -1}, north_east{1, -1}, east{1, 0}, south_east{1, 1};
@@ -66,6 +61,18 @@ int border_zone(int index, int count) {
 }
 
 }  // namespace
+
+std::span<const fan_triangle> normal_fan(int_size grid, int_point post, normal_method method) {
+    const fan border = border_fans[border_zone(post.x, grid.width)][border_zone(post.y, grid.height)];
+    if (!border.empty()) return border;
+
+    switch (method) {
+        case normal_method::one_triangle: return fan_of_one;
+        case normal_method::six_triangles: return fan_of_six;
+        case normal_method::eight_triangles: return fan_of_eight;
+        default: return fan_of_four;
+    }
+}
 
 FVector heightfield::normal_at(int column, int row, float scale) const {
     if (scale == 1 && lattice_.holds(column, row)) return cached_normal(column, row);

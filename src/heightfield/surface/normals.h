@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "foundation/geometry/int_rect.h"
 #include "foundation/geometry/vector.h"
@@ -11,6 +12,15 @@ namespace quorin {
 // The fan of triangles around a post whose normals are averaged. The numbers are stored in render settings; an unknown
 // one counts as four_triangles.
 enum class normal_method { one_triangle = 0, four_triangles = 1, six_triangles = 2, eight_triangles = 3 };
+
+// A triangle of a post and two of its neighbours, given as offsets from it.
+struct fan_triangle {
+    int_point second;
+    int_point third;
+};
+
+// For a grid of at least 2 x 2 posts. On its border the method makes no difference.
+std::span<const fan_triangle> normal_fan(int_size grid, int_point post, normal_method method);
 
 // The corner normals of the cell that was sampled last. Each thread that samples keeps one of its own. It notices by
 // itself when it is out of date, and may be used with one heightfield after another.

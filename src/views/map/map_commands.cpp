@@ -91,7 +91,7 @@ quorin::menu_items map_context_menu(const doc& document) {
 
     add({"edit.cut", "edit.copy", "edit.paste", "-", "map.render", "map.always_render", "-"});
     add({"map.appearance", "window.show_map_panel", "map.navigate"});
-    if (!document.markers.empty()) add({"map.go_to_marker"});
+    if (!document.markers.empty()) add({"navigate.go_to_marker"});
     if (document.selection.has_selection()) add({"-", floating_item(document.selection)});
     add({"selection.floating_options", "selection.relative_defloat", "-"});
     add({"tools.affect_unbrushed_only", "view.set_render_area", "-", "view.colormap", "edit.elevation_limits", "-"});

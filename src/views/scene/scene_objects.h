@@ -1,6 +1,8 @@
 // The elements that a view's scene is drawn from. The view owns one of each; make_list picks those that a style shows.
 #pragma once
 
+#include <QImage>
+
 #include "foundation/geometry/vector.h"
 #include "views/scene/objects/scene_object.h"
 #include "views/scene/objects/surface_scene_object.h"
@@ -22,9 +24,14 @@ struct light_scene_object : scene_object {
     void draw(view_aspects& style, quorin::progress_reporter* progress) override;
 };
 
-struct markers_scene_object : scene_object {
+// The map's glyphs and captions, standing above the terrain and the same size at any distance.
+class markers_scene_object : public scene_object {
+public:
     using scene_object::scene_object;
     void draw(view_aspects& style, quorin::progress_reporter* progress) override;
+
+private:
+    QImage glyph_;  // RGBA, read when first needed
 };
 
 struct reference_shapes_scene_object : scene_object {

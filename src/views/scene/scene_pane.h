@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "foundation/drawing/dib_pane.h"
 #include "images/io/image_io_ref.h"
@@ -142,10 +143,13 @@ private:
     void paint();
     void resized(quorin::int_size size);
     bool has_picture() const;
+    void load_camera(const quorin::camera& camera);
+    quorin::FVector scene_point_of(quorin::int_point heixel) const;
 
     void flight_ended();
     void OnIdle();
-    void repaint_map_camera();
+    void keep_camera_above_ground();
+    void show_camera_on_map();
 
     quorin::FVector light_position_;
     std::unique_ptr<quorin::hf_uv_map> base_shape_;

@@ -43,6 +43,7 @@ void aim_style(view_aspects& style, const quorin::camera& camera, quorin::int_si
 std::vector<scene_object*> make_list(view_aspects& style, view& shown);
 
 void setup_OpenGL(view_aspects& style, view& shown);
+bool lit_by_opengl(const view_aspects& style);
 
 // Sets the viewport and the projection. The field of view belongs to the longer side.
 void set_perspective(quorin::int_size viewport, float fov, float near_plane, float far_plane);

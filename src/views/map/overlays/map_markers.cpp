@@ -16,7 +16,6 @@ using quorin::int_point;
 using quorin::pixel_rect;
 using quorin::text_alignment;
 
-constexpr int baseline_drop = 4;  // puts the middle of a line of text on a pixel
 constexpr int_point label_gap{5, 9};
 
 // Which way a label lies from its marker, in the order of label_position.

@@ -18,6 +18,9 @@ inline const quorin::app_font& marker_font() {
     return quorin::application_font(quorin::app_font_size::medium);
 }
 
+// How far below a pixel the baseline of the marker font lies when the middle of the line is on that pixel.
+inline constexpr int baseline_drop = 4;
+
 // With the shadow that the preferences ask for.
 quorin::text_style map_text_style(quorin::packed_color color = quorin::packed_color::white(),
                                   quorin::text_alignment alignment = quorin::text_alignment::left);

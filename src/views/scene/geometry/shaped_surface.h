@@ -46,6 +46,9 @@ public:
 
     quorin::fbox surface_bounds();
 
+    // For the shapes that are not curved, which need no boxes kept.
+    quorin::fbox flat_box(const quorin::int_rect& posts, float low, float high) const;
+
     // ---- Normals, in the shape's frame. Any number of threads may ask at once. ----
 
     quorin::FVector get_vertex_normal(int column, int row) const;
@@ -61,6 +64,7 @@ public:
     std::optional<quorin::FVector> camera_looks_at_hf(const quorin::object_3D& camera);
 
 private:
+    void follow_heightfield_size();
     void compute_surface_slabs(const quorin::int_rect& heixels);
     void compute_water_slabs(float level);
     std::optional<quorin::FVector> look_at_flat_shape(const quorin::object_3D& camera) const;
@@ -75,6 +79,9 @@ private:
     std::vector<quorin::fbox> water_slabs_;
     std::optional<float> boxed_water_level_;
 };
+
+// The first and last column and row of the slabs that hold these heixels.
+quorin::int_rect slab_range(const quorin::int_rect& heixels);
 
 // The posts that a slab is drawn with: its own, and the next column and row where there are any.
 quorin::int_rect slab_posts(const quorin::heightfield& hf, int across, int down);
