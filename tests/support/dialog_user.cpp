@@ -218,6 +218,7 @@ bool dialog_driver::is_open() const {
 }
 
 void dialog_driver::choose_file(std::string_view path) {
+    QApplication::setActiveWindow(&window_);  // Qt cuts the path to its file name unless the box really has the focus
     control("fileNameEdit").setFocus();
     set("fileNameEdit", path).ok();
 }
