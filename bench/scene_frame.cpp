@@ -4,6 +4,7 @@
 
 #include "bench.h"
 #include "document/doc.h"
+#include "images/io/picture_loading.h"
 #include "platform/opengl/gl_context.h"
 #include "platform/opengl/gl_helpers.h"
 #include "terrain.h"
@@ -28,6 +29,7 @@ struct lit_scene {
     std::unique_ptr<view> shown;
 
     lit_scene() {
+        quorin::install_picture_loader();
         document.init_content();
         doc_state state = document;
         bench::make_rough_terrain(state.hf, side);

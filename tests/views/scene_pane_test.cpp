@@ -101,6 +101,19 @@ TEST_F(scene, shows_the_terrain_under_the_sky_and_keeps_that_picture) {
     EXPECT_TRUE(is_color(color_at({0, 0}), sky));
 }
 
+TEST_F(scene, quick_resizes_are_drawn_in_the_flight_style_until_they_end) {
+    document.nav_appearance.objects.background.sky.set(1, 0, 0);
+    const auto sky_after_resize = [&](int width) {
+        pane().surface().resize(width, 100);
+        pane().surface().update_window();
+        return color_at({0, 0});
+    };
+    view->camera.look_at({0, 100, 0});
+    EXPECT_TRUE(is_color(sky_after_resize(200), sky));
+    EXPECT_TRUE(is_color(sky_after_resize(210), {255, 0, 0}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(is_color(color_at({0, 0}), sky)); }, 2000));
+}
+
 TEST_F(scene, any_step_covers_the_terrain_without_gaps) {
     set_terrain(heightfield(300, 271));
     objects().hf.alod = false;
@@ -277,7 +290,7 @@ TEST_F(scene, a_flight_moves_the_camera_and_the_normal_appearance_follows) {
         EXPECT_GT(dot(view->camera.position - before, view->camera.orientation.forward), 0);
         QTest::qWait(100);
         EXPECT_TRUE(is_color(color_at({0, 0}), wait ? packed_color{255, 0, 0} : sky));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return is_color(color_at({0, 0}), sky) ? true : false; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(is_color(color_at({0, 0}), sky)); }, 2000));
     }
 }
 

@@ -117,12 +117,8 @@ void scene_pane::flight_ended() {
     owner().map().invalidate_pixels();
 
     flight_redraw_pending_ = document().nav_appearance != aspects;
-    if (flight_redraw_pending_) {
-        scene_dib_.invalidate();  // it is from before the flight
-        request_idle_pass();
-    } else {
-        read_pixels();
-    }
+    if (flight_redraw_pending_) request_idle_pass();
+    read_pixels();  // in whichever style, it is a better picture to restore than the one from before the flight
     refresh_camera_tool();
 }
 

@@ -77,6 +77,12 @@ void draw_quad(const FVector& normal, const std::array<FVector, 4>& corners) {
 void draw_bottom_and_sides(const fbox& body) {
     constexpr FVector outwards[] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
     const auto corners = body.corners();
+
+    // From afar the depth buffer cannot tell the inset, so the sides are pushed back by a step or two of its own.
+    const gl_drawing_scope scope(GL_POLYGON_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1, 4);
+
     draw_quad({0, -1, 0}, {corners[0], corners[1], corners[2], corners[3]});
     for (int side = 0; side < 4; ++side) {
         const int next = (side + 1) % 4;
