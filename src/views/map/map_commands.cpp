@@ -90,7 +90,7 @@ quorin::menu_items map_context_menu(const doc& document) {
     const auto add = [&items](const quorin::menu_items& more) { items.insert(items.end(), more.begin(), more.end()); };
 
     add({"edit.cut", "edit.copy", "edit.paste", "-", "map.render", "map.always_render", "-"});
-    add({"map.appearance", "window.show_map_panel", "map.navigate"});
+    add({"map.appearance", "view.map.show_panel", "map.navigate"});
     if (!document.markers.empty()) add({"navigate.go_to_marker"});
     if (document.selection.has_selection()) add({"-", floating_item(document.selection)});
     add({"selection.floating_options", "selection.relative_defloat", "-"});

@@ -11,7 +11,6 @@
 #include "views/map/map_pane.h"
 #include "views/map/overlays/map_overlays.h"
 #include "views/map/overlays/pointer_feedback.h"
-#include "views/scene/scene_objects.h"
 #include "views/scene/scene_pane.h"
 #include "views/shading/hf_shading_context.h"
 #include "views/view.h"
@@ -70,10 +69,7 @@ void map_pane::refresh_brush_dab(int column, int row) {
     if (!map_redraw_clock.due()) return;
 
     paint();
-    if (const quorin::heightfield& hf = document().hf; hf.extents().contains(column, row)) {
-        owner().objects().reticle.position = owner().grid_to_scene(
-            quorin::DVector{static_cast<double>(column), hf.elevation(column, row), static_cast<double>(row)}
-                .as<float>());
+    if (document().hf.extents().contains(column, row)) {
         owner().scene().render_direct();
         owner().scene().read_pixels();
     }
