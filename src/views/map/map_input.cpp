@@ -92,7 +92,6 @@ void map_pane::before_drag(pointer_tool*, int_point point) {
 void map_pane::after_up(pointer_tool* tool, int_point point) {
     if (tool) document().update_brush_limit_mask();
     catch_up_with_stroke();
-    if (std::exchange(overlays_withheld_, false)) invalidate_pixels();
     move_pointer_feedback(point);
 }
 

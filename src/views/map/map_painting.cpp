@@ -58,7 +58,9 @@ void map_pane::on_area_changed(const int_rect* heixels) {
 }
 
 void map_pane::catch_up_with_stroke() {
-    if (!is_brushing() && std::exchange(stroke_unfinished_, false)) invalidate_heixels();
+    if (is_brushing()) return;
+    if (std::exchange(stroke_unfinished_, false)) invalidate_heixels();
+    if (std::exchange(overlays_withheld_, false)) invalidate_pixels();
 }
 
 void map_pane::refresh_brush_dab(int column, int row) {

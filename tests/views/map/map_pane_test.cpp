@@ -336,7 +336,7 @@ TEST_F(map_pane_test, render_lights_each_pixel_and_casts_shadows) {
     map().set_shadows(true, display_change::recolour);
     quorin::commands().execute("map.always_render");
     test::settle();
-    EXPECT_NEAR(pixel(4 * 62, 130).green, 153 * 0.697, 1);
+    EXPECT_NEAR(pixel(14, 130).green, 153 * 0.717, 1);
     EXPECT_NEAR(pixel(130, 130).green, 153 * 0.707 * 0.5, 1);
 }
 

@@ -1,10 +1,6 @@
 #include "views/map/overlays/map_text.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "document/doc_state.h"
-#include "foundation/numbers/angles.h"
 #include "foundation/text/number_text.h"
 #include "settings/prefs.h"
 
@@ -12,11 +8,6 @@ namespace mesaform {
 namespace {
 
 constexpr int decimals = 4;
-
-double slope_in_degrees(const quorin::heightfield& hf, double x, double z) {
-    const double upward = hf.interpolated_normal(x, z).y;
-    return upward >= 1 ? 0 : 90 - quorin::to_degrees(std::asin(upward));
-}
 
 }  // namespace
 
@@ -40,7 +31,7 @@ marker_label marker_label_text(const doc_state& state, const hf_marker& marker) 
     if (!state.hf.contains(at.x, at.z)) return label;
 
     if (marker.captions.show_elevation) add(elevation_text(state, {static_cast<int>(at.x), static_cast<int>(at.z)}));
-    if (marker.captions.show_slope) add(quorin::format_number(slope_in_degrees(state.hf, at.x, at.z), decimals) + "°");
+    if (marker.captions.show_slope) add(quorin::format_number(state.hf.slope_at(at.x, at.z), decimals) + "°");
     return label;
 }
 
