@@ -1,6 +1,7 @@
 #include "bench.h"
 #include "document/doc_state.h"
 #include "foundation/drawing/dib.h"
+#include "georef/coordsys/simple_coordsys.h"
 #include "terrain.h"
 #include "views/map/map_coloring.h"
 #include "views/map/map_geometry.h"
@@ -13,6 +14,7 @@ namespace {
 void map_recolor(benchmark::State& state) {
     mesaform::doc_state document;
     bench::make_rough_terrain(document.hf);
+    document.set_coordsys(quorin::raster_hf_coordsys());
     mesaform::hf_visualization land;
     mesaform::water_visualization water;
     quorin::dib bitmap(1920, 1080);
