@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
 
 namespace quorin {
@@ -12,6 +13,12 @@ std::string display_traits() {
     if (!screen) return {};
     const QSize pixels = screen->size() * screen->devicePixelRatio();
     return format_text("Depth = %d bpp; Size = %d x %d pixels", screen->depth(), pixels.width(), pixels.height());
+}
+
+bool display_is_adequate() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) throw general_error("can't check display");
+    return screen->depth() >= 16;
 }
 
 }  // namespace quorin

@@ -218,7 +218,11 @@ bool dialog_driver::is_open() const {
 }
 
 void dialog_driver::choose_file(std::string_view path) {
-    QApplication::setActiveWindow(&window_);  // Qt cuts the path to its file name unless the box really has the focus
+    // Whenever the box loses the focus, Qt cuts a path to its file name. So go to its folder first.
+    const QDir folder = QFileInfo(QString::fromStdString(std::string(path))).dir();
+    auto* chooser = qobject_cast<QFileDialog*>(&window_);
+    if (chooser && folder.isAbsolute() && folder.exists()) chooser->setDirectory(folder);
+    QApplication::setActiveWindow(&window_);
     control("fileNameEdit").setFocus();
     set("fileNameEdit", path).ok();
 }

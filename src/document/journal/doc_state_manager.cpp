@@ -9,6 +9,7 @@
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/message_box.h"
+#include "foundation/logging/command_log.h"
 #include "settings/prefs.h"
 #include "ui/cursors.h"
 #include "ui/status/status_busy_scope.h"
@@ -82,6 +83,9 @@ void doc_state_manager::append(std::unique_ptr<doc_edit> edit) {
             fold_while_over_limit();
             edits_.push_back(std::move(edit));
             ++position_;
+        }
+        if (monitor_integrity && quorin::command_log().is_open()) {
+            quorin::command_log().write_message("Document integrity: %s\n", document_.is_valid() ? "okay" : "DAMAGED");
         }
         announce(made);
     } catch (...) {

@@ -24,6 +24,9 @@ class doc_state_manager {
 public:
     static constexpr int initial_position = -1;
 
+    // While the command log is on, each edit that is journaled is followed there by whether the document is valid.
+    static inline bool monitor_integrity = false;
+
     explicit doc_state_manager(doc& document) : document_(document) {}
     ~doc_state_manager() { clear(); }
 

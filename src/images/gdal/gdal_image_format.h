@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/color/pixel_layout.h"
+#include "georef/gdal_setup.h"
 #include "images/io/image_format.h"
 
 namespace quorin {
@@ -31,7 +32,9 @@ struct gdal_creation {
 class GDAL_image_format : public image_format {
 public:
     GDAL_image_format(image_format_info info, gdal_driver_info driver_info)
-        : image_format(std::move(info)), driver(driver_info) {}
+        : image_format(std::move(info)), driver(driver_info) {
+        use_gdal_driver(driver.name);
+    }
 
     const char* driver_name() const { return driver.name; }
 

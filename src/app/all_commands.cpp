@@ -1,0 +1,28 @@
+#include "app/all_commands.h"
+
+#include "app/files/file_commands.h"
+#include "app/frames/window_commands.h"
+#include "app/help/help_commands.h"
+#include "app/help/log_commands.h"
+#include "app/preferences/preference_commands.h"
+#include "edits/edit_commands.h"
+#include "views/map/map_commands.h"
+#include "views/scene/camera_commands.h"
+#include "views/view_commands.h"
+
+namespace mesaform {
+
+void add_all_commands(quorin::command_table& table) {
+    add_view_commands(table);
+    add_map_commands(table);
+    add_camera_commands(table);
+    add_edit_commands(table);
+
+    add_file_commands(table);
+    add_preference_commands(table);
+    add_window_commands(table);
+    add_help_commands(table);
+    add_log_commands(table);
+}
+
+}  // namespace mesaform

@@ -1,0 +1,81 @@
+#include "app/files/new_document.h"
+
+#include "app/frames/app_window.h"
+#include "app/frames/viewframe.h"
+#include "document/doc.h"
+#include "foundation/errors/catch_ladder.h"
+#include "foundation/text/format_text.h"
+#include "views/map/map_pane.h"
+#include "views/scene/scene_pane.h"
+#include "views/view.h"
+
+namespace mesaform {
+namespace {
+
+using quorin::coordsys_kind;
+
+constexpr double central_easting = 500000;
+
+// One unit from post to post. A local system counts rows southwards; on the Earth, north is up.
+std::unique_ptr<quorin::heightfield_coordsys> make_coordsys(const new_document_options& options) {
+    auto system = quorin::heightfield_coordsys::create(options.coordsys);
+    system->set_raster_size({options.width, options.breadth});
+    system->enable_elevation_mapping(true);
+    if (options.coordsys == coordsys_kind::raster) return system;
+
+    const bool is_local = options.coordsys == coordsys_kind::local;
+    const double last_row = options.breadth - 1;
+    if (is_local) system->set_linear_unit(quorin::measurement::meter());
+    system->set_origin_x(is_local ? 0 : central_easting);
+    system->set_origin_z(is_local ? 0 : last_row);
+    system->set_extent_x(options.width - 1);
+    system->set_extent_z(is_local ? last_row : -last_row);
+    system->elevation()->set_units(system->linear_unit());
+    return system;
+}
+
+std::shared_ptr<doc> make_document(const new_document_options& options) {
+    auto document = std::make_shared<doc>();
+    document->set_title(options.name);
+
+    doc_state content;
+    content.hf.allocate(options.width, options.breadth);
+    content.set_coordsys(*make_coordsys(options));
+    document->replace_content(content);
+
+    if (options.coordsys != coordsys_kind::raster) {
+        document->gridlines.origin_x = options.coordsys == coordsys_kind::local ? "0 m" : "500000 m";
+        document->gridlines.origin_z = "0 m";
+    }
+    document->fit_gridlines_to_coordsys();
+    return document;
+}
+
+void set_up_view(view& shown, const new_document_options& options) {
+    const quorin::FVector light{0, static_cast<float>((options.width + options.breadth) / 2), 0};
+    shown.map().store_light_position(light);
+    shown.scene().set_light_position(light);
+    shown.reset_camera();
+    shown.map().center_on_heightfield(false);
+    shown.document().notify_resized();
+}
+
+}  // namespace
+
+void on_file_new(app_window& window) {
+    static int next_number = 1;
+    static new_document_options options;
+    options.name = quorin::format_text("Untitled-%d", next_number);
+    new_file_dialog(options).run();
+    ++next_number;
+
+    try {
+        view& shown = window.show_document(make_document(options));
+        window.active_frame()->showMaximized();
+        set_up_view(shown, options);
+    } catch (...) {
+        quorin::report_error("could not create document.");
+    }
+}
+
+}  // namespace mesaform

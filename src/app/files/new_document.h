@@ -1,0 +1,39 @@
+// File > New.
+#pragma once
+
+#include <string>
+
+#include "georef/coordsys/heightfield_coordsys.h"
+#include "ui/dialogs/rugged_dialog.h"
+
+namespace mesaform {
+
+class app_window;
+
+struct new_document_options {
+    std::string name;
+    int width = 256;
+    int breadth = 256;
+    bool plus_one = false;  // a preset counts cells, so it takes one post more each way
+    quorin::coordsys_kind coordsys = quorin::coordsys_kind::local;
+};
+
+class new_file_dialog : public quorin::CRuggedDialog {
+public:
+    explicit new_file_dialog(new_document_options& options);
+
+private:
+    void fill_presets();
+    void apply_preset();
+    void edit_presets();
+
+    int preset_ = 0;
+    quorin::choice_field* presets_;
+    quorin::check_field* plus_one_;
+    quorin::number_field* width_;
+    quorin::number_field* breadth_;
+};
+
+void on_file_new(app_window& window);
+
+}  // namespace mesaform

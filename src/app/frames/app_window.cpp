@@ -1,0 +1,278 @@
+#include "app/frames/app_window.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/files/file_commands.h"
+#include "app/files/recent_files.h"
+#include "app/frames/globals_panel.h"
+#include "app/frames/menu_layout.h"
+#include "app/frames/viewframe.h"
+#include "app/frames/window_commands.h"
+#include "document/doc.h"
+#include "document/file/doc_file.h"
+#include "document/open_documents.h"
+#include "foundation/app_identity.h"
+#include "foundation/errors/catch_ladder.h"
+#include "foundation/errors/message_box.h"
+#include "images/textures/shared_bitmap_system.h"
+#include "platform/display_traits.h"
+#include "settings/prefs.h"
+#include "ui/idle.h"
+#include "ui/pictures.h"
+#include "ui/status/auxilliary_status_bar.h"
+#include "ui/status/status_text.h"
+#include "ui/ui_text.h"
+#include "views/view.h"
+
+namespace mesaform {
+
+app_window::app_window() : status_panes_(*statusBar()) {
+    setWindowTitle(quorin::to_qt(get_app_identity().text(quorin::identity_text::app_title_long)));
+    QApplication::setWindowIcon(quorin::load_action_icon("program"));
+    setAcceptDrops(true);
+    resize(screen()->availableSize() * 0.8);
+    set_message_bar(statusBar());
+    set_main_window(this);
+
+    quorin::command_table& table = quorin::commands();
+    table.targets().provide<app_window>(quorin::route_level::frame, [this] { return this; });
+    table.targets().provide<viewframe>(quorin::route_level::frame, [this] { return active_frame_; });
+    table.targets().provide<doc>(quorin::route_level::document, get_active_document);
+    table.on_failure([] { set_status_text("_"); });
+
+    create_workspace();
+    create_toolbars();
+    document_menus_ = make_menus(document_menus());
+    start_menus_ = make_menus(start_menus());
+    show_recent_files();
+    watch_the_desktop();
+    quorin::idle_notifier().add_listener(this);
+}
+
+app_window::~app_window() {
+    quorin::idle_notifier().remove_listener(this);
+    close_without_asking(frames());
+    workspace_->disconnect(this);
+    delete takeCentralWidget();  // the views, while what they call on is still whole
+
+    quorin::commands().targets().provide<app_window>(quorin::route_level::frame, {});
+    quorin::commands().targets().provide<viewframe>(quorin::route_level::frame, {});
+    set_main_window(nullptr);
+}
+
+void app_window::create_workspace() {
+    workspace_ = new QMdiArea;
+    connect(workspace_, &QMdiArea::subWindowActivated, this,
+            [this] { quorin::run_guarded([this] { follow_active_frame(); }); });
+
+    auto* column = new QVBoxLayout(new QWidget);
+    column->setContentsMargins({});
+    column->setSpacing(0);
+    column->addWidget(workspace_, 1);
+    column->addWidget(new quorin::auxilliary_status_bar);
+    setCentralWidget(column->parentWidget());
+}
+
+void app_window::create_toolbars() {
+    constexpr auto top_or_bottom = Qt::TopToolBarArea | Qt::BottomToolBarArea;
+    bars_.main = add_bar("Main", Qt::TopToolBarArea);
+    bars_.global_elevations = add_bar("Global Elevations", Qt::TopToolBarArea, top_or_bottom);
+    addToolBarBreak(Qt::TopToolBarArea);
+    bars_.tool_settings = add_bar("Current Tool Properties", Qt::TopToolBarArea, top_or_bottom);
+    bars_.tools = add_bar("Tools", Qt::RightToolBarArea);
+    addToolBarBreak(Qt::RightToolBarArea);
+    bars_.brushes = add_bar("Tool Brush Sizes", Qt::RightToolBarArea);
+
+    quorin::fill_toolbar(*bars_.main, main_toolbar_items());
+    quorin::fill_toolbar(*bars_.tools, tools_toolbar_items());
+    quorin::fill_toolbar(*bars_.brushes, brush_toolbar_items());
+    bars_.global_elevations->addWidget(globals_ = new globals_panel);
+}
+
+QToolBar* app_window::add_bar(const char* title, Qt::ToolBarArea area, Qt::ToolBarAreas allowed) {
+    auto* bar = new QToolBar(title, this);
+    bar->setObjectName(title);
+    bar->setAllowedAreas(allowed);
+    addToolBar(area, bar);
+    return bar;
+}
+
+// They stay in the bar until the next ones are made or shown.
+QList<QAction*> app_window::make_menus(const quorin::menu_items& layout) {
+    menuBar()->clear();
+    quorin::fill_menu_bar(*menuBar(), layout);
+    return menuBar()->actions();
+}
+
+void app_window::watch_the_desktop() {
+    // The files are looked at in the next idle pass, when no dialog is open and no edit is under way.
+    connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) return;
+        files_may_have_changed_ = true;
+        quorin::request_idle_pass();
+    });
+    connect(qApp, &QApplication::primaryScreenChanged, this, [](QScreen* screen) {
+        if (!screen || quorin::display_is_adequate()) return;
+        quorin::message_box(
+            "You have changed the display settings to a color depth that this program does not explicitly "
+            "support. While document data may still be visible, it will appear incorrect until the "
+            "display's previous color depth setting is restored.",
+            quorin::message_kind::warning);
+    });
+}
+
+view& app_window::show_document(std::shared_ptr<doc> document) {
+    const bool maximised = !active_frame_ || active_frame_->isMaximized();
+    auto made = std::make_unique<viewframe>(std::move(document));
+    made->view().initial_update();
+
+    viewframe& frame = *made;
+    frame.may_close = [this, &frame] {
+        return frames_of(*frame.document()).size() > 1 || save_modified(*frame.document());
+    };
+    frame.on_closed = [this] { follow_active_frame(); };
+    frame.resize(workspace_->size() * 0.75);
+    workspace_->addSubWindow(made.release());
+    maximised ? frame.showMaximized() : frame.show();
+    activate(frame);
+    return frame.view();
+}
+
+std::vector<viewframe*> app_window::frames() const {
+    std::vector<viewframe*> open;
+    for (QMdiSubWindow* window : workspace_->subWindowList()) {
+        auto* frame = dynamic_cast<viewframe*>(window);
+        if (frame && !frame->is_closed()) open.push_back(frame);
+    }
+    return open;
+}
+
+std::vector<viewframe*> app_window::frames_of(const doc& document) const {
+    std::vector<viewframe*> showing = frames();
+    std::erase_if(showing, [&](const viewframe* frame) { return frame->document().get() != &document; });
+    return showing;
+}
+
+void app_window::activate(viewframe& frame) {
+    if (frame.isMinimized()) frame.showNormal();
+    workspace_->setActiveSubWindow(&frame);
+    follow_active_frame();
+}
+
+// Qt has no active window while another program is in front; for us the one that was stays active.
+void app_window::follow_active_frame() {
+    const std::vector<viewframe*> open = frames();
+    const auto is_open = [&](QMdiSubWindow* window) { return std::ranges::count(open, window) > 0; };
+    viewframe* current = open.empty() ? nullptr : open.back();
+    if (is_open(active_frame_)) current = active_frame_;
+    if (is_open(workspace_->currentSubWindow())) current = static_cast<viewframe*>(workspace_->currentSubWindow());
+    if (current == active_frame_) return;
+
+    if (active_frame_) active_frame_->view().set_active(false);
+    if (!active_frame_ || !current) {
+        menuBar()->clear();
+        menuBar()->addActions(current ? document_menus_ : start_menus_);
+    }
+    active_frame_ = current;
+    open_documents().set_active(current ? current->document().get() : nullptr);
+    if (current) current->view().set_active(true);
+    quorin::request_idle_pass();
+}
+
+bool app_window::close_document(doc& document) {
+    if (!save_modified(document)) return false;
+    close_without_asking(frames_of(document));
+    return true;
+}
+
+void app_window::close_without_asking(const std::vector<viewframe*>& frames) {
+    for (viewframe* frame : frames) {
+        frame->may_close = nullptr;
+        frame->close();
+    }
+}
+
+// Nothing is closed until the user has answered for every document.
+void app_window::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    for (viewframe* frame : frames()) {
+        if (frame == frames_of(*frame->document()).front() && !save_modified(*frame->document())) return;
+    }
+    close_without_asking(frames());
+    event->accept();
+}
+
+void app_window::toggle_status_bars() {
+    const bool show = statusBar()->isHidden();
+    statusBar()->setVisible(show);
+    quorin::auxilliary_status_bar::instance()->setVisible(show);
+}
+
+void app_window::switch_toolbar_sides() {
+    const bool is_on_the_left = mapFromGlobal(bars_.tools->mapToGlobal(QPoint())).x() < width() / 2;
+    const Qt::ToolBarArea side = is_on_the_left ? Qt::RightToolBarArea : Qt::LeftToolBarArea;
+    addToolBar(side, bars_.tools);
+    addToolBarBreak(side);
+    addToolBar(side, bars_.brushes);
+}
+
+view* app_window::active_view() {
+    return active_frame_ ? &active_frame_->view() : nullptr;
+}
+
+void app_window::view_activated(view&) {
+    globals_->show_global_elevations();
+}
+
+void app_window::open_dropped_files(std::span<const quorin::pathspec> files) {
+    for (const quorin::pathspec& file : files) quorin::run_guarded([&] { open_document_file(*this, file); });
+}
+
+bool app_window::event(QEvent* event) {
+    if (event->type() != QEvent::StatusTip) return QMainWindow::event(event);
+    set_status_text(static_cast<QStatusTipEvent*>(event)->tip().toStdString());
+    return true;
+}
+
+void app_window::dragEnterEvent(QDragEnterEvent* event) {
+    if (std::ranges::any_of(event->mimeData()->urls(), &QUrl::isLocalFile)) event->acceptProposedAction();
+}
+
+// The program that the files come from waits until this returns, so they are opened afterwards.
+void app_window::dropEvent(QDropEvent* event) {
+    std::vector<quorin::pathspec> files;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
+    }
+    event->acceptProposedAction();
+    quorin::post_when_gate_open(this, [this, files] { open_dropped_files(files); });
+}
+
+// The idle pass.
+void app_window::on_notify(int, void*) {
+    if (std::exchange(files_may_have_changed_, false)) reload_changed_files();
+    status_panes_.update();
+    show_window_list(*this);
+}
+
+void app_window::reload_changed_files() {
+    if (preferences().files.reload_textures) quorin::shared_bitmaps().check_sources();
+    for (viewframe* frame : frames()) {
+        try {
+            bool error = false;
+            if (frame->document()->changed_outside(error) && !error) frame->document()->reload_if_changed_outside();
+        } catch (const archive_error&) {
+            // The user has been told, and the document is as it was.
+        }
+    }
+}
+
+}  // namespace mesaform

@@ -1,0 +1,161 @@
+#include "app/frames/menu_layout.h"
+
+#include "app/files/recent_files.h"
+#include "app/frames/window_commands.h"
+#include "app/help/help_commands.h"
+#include "foundation/app_identity.h"
+#include "foundation/text/format_text.h"
+#include "views/view_commands.h"
+
+namespace mesaform {
+namespace {
+
+using quorin::menu_item;
+using quorin::menu_items;
+using quorin::submenu;
+
+menu_items operator+(menu_items items, const std::vector<std::string>& ids) {
+    items.insert(items.end(), ids.begin(), ids.end());
+    return items;
+}
+
+// clang-format off
+
+menu_item file_menu(menu_items items) {
+    items.insert(items.end(), {
+        "-",
+        submenu("Pre&ferences", {"preferences.folders", "preferences.export_folders", "preferences.keyboard"}),
+        "-",
+    });
+    items = items + recent_file_command_ids();
+    items.insert(items.end(), {"-", "file.exit"});
+    return submenu("&File", items);
+}
+
+menu_item help_menu() {
+    return submenu("&Help", {
+        "help.tip", "help.documentation", "help.quick_start", "help.troubleshooting",
+        "-",
+        submenu("D&iagnostics", {"help.startup_log", "help.log_commands", "edit.test_undo_buffer"}),
+        "-",
+        "help.about",
+        submenu(quorin::format_text("&Visit %s Web Pages", program_name().c_str()),
+                menu_items() + add_web_link_commands(quorin::commands())),
+    });
+}
+
+menu_item edit_menu() {
+    return submenu("&Edit", {
+        "edit.undo", "edit.redo", "edit.regress_to", "edit.clear_undo_buffer",
+        "-",
+        "edit.clear", "edit.crop",
+        "-",
+        "edit.elevation_limits", "edit.pad",
+        submenu("Re&sample", {"edit.resample"}),
+    });
+}
+
+menu_item view_menu() {
+    return submenu("&View", {
+        "view.save", "view.save_as", "view.set_to", "view.revert",
+        "-",
+        submenu("&Map Pane", {"map.zoom_in", "map.zoom_out", "-", "map.render", "map.always_render", "-",
+                              "window.show_map_panel"}),
+        "-",
+        "window.main_toolbar", "window.status_bar",
+        "-",
+        submenu("Pl&ug-ins", {"plugins.none_loaded"}),
+    });
+}
+
+menu_item selection_menu() {
+    return submenu("&Selection", {
+        "selection.all", "selection.none", "selection.invert",
+        "-",
+        submenu("Pl&ug-ins", {"plugins.none_loaded"}),
+    });
+}
+
+menu_item filter_menu() {
+    return submenu("F&ilter", {
+        "filter.invert",
+        submenu("F&lip", {"filter.flip_horizontal", "filter.flip_vertical"}),
+        "filter.sharpen", "filter.unsharp_mask", "filter.terrace", "filter.smooth", "filter.smooth_more",
+        submenu("&Blur", {"filter.gaussian_blur", "filter.motion_blur", "filter.zoom_blur", "filter.radial_blur"}),
+        "filter.elevate", "filter.slide", "filter.interpolate", "filter.combine", "filter.clip", "filter.replace",
+        "filter.resize",
+        submenu("R&otate", {"filter.rotate"}),
+        "filter.span",
+    });
+}
+
+menu_item navigate_menu() {
+    return submenu("&Navigate", {
+        "navigate.fit_scene", "navigate.return_to_scene", "navigate.go_to_marker",
+        "-",
+        "navigate.straighten_pitch", "navigate.straighten_roll", "navigate.straighten_both",
+    });
+}
+
+menu_item tools_menu() {
+    return submenu("T&ools", {
+        "tools.run_macro",
+    });
+}
+
+menu_item window_menu() {
+    return submenu("&Window", menu_items{
+        "window.new", "window.cascade", "window.tile",
+        "-",
+        "window.switch_panes", "window.rotate_split", "window.show_scene_panel", "window.show_map_panel",
+        submenu("&Resize Scene", resize_scene_menu()),
+        "-",
+        submenu("Tool&bars", {"window.toolbars.main", "window.toolbars.editing", "window.toolbars.brushes",
+                              "window.toolbars.tool_settings", "window.toolbars.status_panels", "-",
+                              "window.toolbars.switch_sides"}),
+        "-",
+    } + window_list_command_ids());
+}
+
+}  // namespace
+
+menu_items start_menus() {
+    return {
+        file_menu({"file.new", "file.open", "-", "file.import", "file.convert"}),
+        submenu("&View", {"window.main_toolbar", "window.status_bar"}),
+        help_menu(),
+    };
+}
+
+menu_items document_menus() {
+    return {
+        file_menu({"file.new", "file.open", "file.close", "-", "file.save", "file.save_as", "-",
+                   "file.import", "file.export", "file.convert"}),
+        edit_menu(), view_menu(), selection_menu(), filter_menu(), navigate_menu(), tools_menu(), window_menu(),
+        help_menu(),
+    };
+}
+
+menu_items main_toolbar_items() {
+    return {"file.new", "file.open", "file.save", "-", "edit.undo", "edit.redo", "-", "navigate.fit_scene"};
+}
+
+menu_items tools_toolbar_items() {
+    return {
+        "tool.camera", "tool.light", "-", "tool.zoom", "tool.pan", "-", "tool.sample", "-",
+        "tool.select_rect", "tool.select_ellipse", "tool.select_lasso", "tool.select_polygon", "tool.magic_wand",
+        "tool.texture_wand", "tool.select_brush", "tool.move_marquee", "-",
+        "tool.ramp", "tool.water",
+    };
+}
+
+menu_items brush_toolbar_items() {
+    return {
+        "tool.dig", "tool.raise", "tool.tween", "tool.flatten", "tool.blur_sharpen", "tool.smudge", "tool.rubber_stamp",
+        "tool.crater", "-",
+    };
+}
+
+// clang-format on
+
+}  // namespace mesaform

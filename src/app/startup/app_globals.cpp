@@ -1,0 +1,66 @@
+#include "app/startup/app_globals.h"
+
+#include "app/identity/splash_window.h"
+#include "app/startup/startup_reports.h"
+#include "foundation/errors/catch_ladder.h"
+#include "foundation/files/diskfile.h"
+#include "images/dialogs/channel_mapping_dialog.h"
+#include "images/io/picture_loading.h"
+#include "images/overlays/app_font.h"
+#include "images/textures/shared_bitmap_system.h"
+#include "settings/prefs.h"
+#include "settings/prefs_file.h"
+#include "ui/status/auxilliary_status_bar.h"
+
+namespace mesaform::app_globals {
+namespace {
+
+using quorin::app_font_size;
+
+void create_app_fonts(quorin::diskfile& log) {
+    log.puts("User interface font created.\r\n");
+    for (int number = 1; const auto size : {app_font_size::small, app_font_size::medium, app_font_size::large}) {
+        quorin::application_font(size);
+        log.printf("App font #%d created.\r\n", number++);
+    }
+}
+
+void load_preferences(quorin::diskfile& log) {
+    load_prefs_file(log);
+    quorin::auxilliary_status_bar::show_progress_percent = preferences().progress.show_percent;
+    quorin::auxilliary_status_bar::show_time_remaining = preferences().progress.show_time_remaining;
+}
+
+}  // namespace
+
+void init_raster_formats(quorin::diskfile& log) {
+    log_raster_formats(log);
+    quorin::install_picture_loader();
+    quorin::shared_bitmaps().image_read_callback = quorin::ask_channel_mapping;
+    log.puts("Shared bitmap subsystem created.\r\n");
+}
+
+void initialize(quorin::diskfile& log, splash_window* splash) {
+    quorin::set_favorite_folders(&preferences().favorite_folders);
+
+    log.puts("\r\nRegistering plug-ins...\r\n\r\n");
+    if (splash) splash->splash_progress(1);
+    log.puts("\r\nNumber of plug-ins registered:\r\n    none\r\n\r\n");
+    log.puts("\r\n");
+
+    log_tablet(log);
+    create_app_fonts(log);
+    log.puts("Rasterizer created.\r\n");
+    log.puts("\r\n");
+    load_preferences(log);
+}
+
+void shutdown() {
+    quorin::run_guarded([] {
+        write_prefs_file();
+        quorin::release_application_fonts();
+        quorin::shared_bitmaps().release_all();
+    });
+}
+
+}  // namespace mesaform::app_globals

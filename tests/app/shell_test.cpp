@@ -1,0 +1,194 @@
+#include <gmock/gmock.h>
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <filesystem>
+
+#include "app/files/recent_files.h"
+#include "app/frames/viewframe.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/memory/memory_manager.h"
+#include "settings/prefs.h"
+#include "support/running_app.h"
+#include "ui/status/status_text.h"
+
+namespace mesaform {
+namespace {
+
+using quorin::answer;
+using test::run_command;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct shell : test::running_app {
+    std::string caption() { return window().active_frame()->windowTitle().toStdString(); }
+
+    void save_as(const char* name) {
+        user.expect_file(folder.path(name));
+        run_command("file.save_as");
+    }
+
+    void open(const char* name) {
+        user.expect_file(folder.path(name));
+        run_command("file.open");
+    }
+};
+
+TEST_F(shell, new_makes_a_maximised_window_and_counts_only_confirmed_documents) {
+    const auto start_menu_count = window().menuBar()->actions().size();
+    user.expect_cancel("Create New Mesaform Document");
+    user.expect_ok("Create New Mesaform Document");
+    run_command("file.new");
+    run_command("file.new");
+    settle();
+    EXPECT_THAT(caption(), testing::StartsWith("Untitled-1"));
+    EXPECT_TRUE(window().active_frame()->isMaximized());
+    EXPECT_EQ(test::dialog_driver(window(), user).text("Document size"), "256 x 256 x 0 px (255 x 255 x 0 m)");
+    EXPECT_GT(window().menuBar()->actions().size(), start_menu_count);
+
+    const doc& on_earth = new_document(1025, 512, "Geographic");
+    EXPECT_EQ(on_earth.title(), "Untitled-2");
+    EXPECT_EQ(on_earth.coordsys()->origin_x(), 500000);
+    EXPECT_EQ(on_earth.coordsys()->origin_z(), 511);
+    EXPECT_EQ(on_earth.coordsys()->extent_z(), -511);
+    EXPECT_EQ(size_pane_text(on_earth), "1025 x 512 x 0 px (1.02 x 0.51 km x 0 m)");
+}
+
+TEST_F(shell, a_new_document_that_fails_touches_no_open_one) {
+    doc& first = new_document();
+    quorin::memory_manager::instance().set_limit_kb(64 * 1024);
+    EXPECT_EQ(&new_document(20000, 20000), &first);
+    EXPECT_THAT(user.texts(), ElementsAre("Error occurred: could not create document."));
+    EXPECT_EQ(first.title(), "Untitled-1");
+    EXPECT_EQ(open_documents().size(), 1u);
+}
+
+TEST_F(shell, the_new_dialog_follows_presets_and_shows_the_cost) {
+    user.expect("Create New Mesaform Document", [](test::dialog_driver& dialog) {
+        EXPECT_EQ(dialog.set("Preset resolutions", "1024 x 1024").text("File size"), "4 MB");
+        EXPECT_EQ(dialog.text("Memory usage"), "12 MB to 17 MB");
+        EXPECT_EQ(dialog.set("+1", true).text("Breadth"), "1025");
+        EXPECT_FALSE(dialog.visible("Warning"));
+        EXPECT_TRUE(dialog.set("Width", 30000).set("Breadth", 30000).visible("Warning"));
+        EXPECT_EQ(dialog.set("Width", 40000).text("File size"), "");
+        EXPECT_NE(dialog.refusal(), "");
+        EXPECT_EQ(dialog.press("Presets").entries("Preset resolutions").back(), "80 x 60 mine");
+    });
+    user.expect("Edit Document Sizes",
+                [](auto& dialog) { dialog.set("Text", "/ 1 x 1\n 80 x 60 mine \nnothing\n").ok(); });
+    run_command("file.new");
+}
+
+TEST_F(shell, saves_closes_and_opens_again_from_the_recent_files) {
+    new_document(40, 30);
+    save_as("hills.ter");
+    EXPECT_THAT(caption(), testing::MatchesRegex("hills.ter @ [0-9,]+%"));
+    run_command("window.new");
+    open("hills.ter");
+    EXPECT_EQ(window().frames().size(), 2u);
+
+    run_command("file.close");
+    settle();
+    EXPECT_EQ(open_documents().size(), 0u);
+    run_command("file.recent_1");
+    ASSERT_TRUE(get_active_document());
+    EXPECT_EQ(get_active_document()->hf.size(), (quorin::int_size{40, 30}));
+    EXPECT_THAT(user.texts(), testing::IsEmpty());
+
+    folder.write("damaged.ter", "trrn\x08");
+    open("damaged.ter");
+    EXPECT_EQ(user.texts().size(), 1u);
+    EXPECT_EQ(open_documents().size(), 1u);
+    EXPECT_THAT(recent_files(), ElementsAre(folder.path("hills.ter")));
+    EXPECT_EQ(abbreviated_path("/home/someone/maps/of/the/north/hills.ter"), ".../of/the/north/hills.ter");
+}
+
+TEST_F(shell, unsaved_work_stays_open_until_it_is_saved_or_given_up) {
+    new_document().mark_changed();
+    run_command("window.new");
+    window().active_frame()->close();  // not the document's last window, so nothing is asked
+    new_document().mark_changed();
+
+    user.will_answer(answer::no);
+    user.will_answer(answer::cancel);
+    EXPECT_FALSE(window().close());
+    EXPECT_THAT(user.texts(), ElementsAre("Save changes to Untitled-1?", "Save changes to Untitled-2?"));
+
+    user.will_answer(answer::yes);
+    user.expect_cancel("Save Mesaform Document");
+    EXPECT_FALSE(window().active_frame()->close());
+    EXPECT_EQ(window().frames().size(), 2u);
+
+    std::filesystem::create_directory(folder.path("gone"));
+    save_as("gone/a.ter");
+    std::filesystem::remove_all(folder.path("gone"));
+    get_active_document()->mark_changed();
+    user.will_answer(answer::yes);
+    run_command("file.close");
+    EXPECT_THAT(user.texts().back(), HasSubstr("can't create file"));
+    EXPECT_EQ(window().frames().size(), 2u);
+
+    user.will_answer(answer::no);
+    user.will_answer(answer::no);
+    EXPECT_TRUE(window().close());
+}
+
+TEST_F(shell, a_document_changed_outside_is_reloaded_on_activation) {
+    doc& document = new_document();
+    save_as("a.ter");
+    doc().save_as(folder.path("a.ter"));
+    std::filesystem::last_write_time(folder.path("a.ter"),
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(9));
+    user.will_answer(answer::yes);
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    settle();
+    EXPECT_EQ(document.hf.width(), doc::default_side);
+}
+
+TEST_F(shell, logs_commands_by_their_menu_path_and_survives_a_failing_one) {
+    new_document();
+    user.expect("Log Commands", [&](auto& dialog) {
+        dialog.set("Save log text to", folder.path("log")).set("Monitor document integrity", true).ok();
+    });
+    run_command("help.log_commands");
+    user.expect_cancel("Export Folders");
+    run_command("preferences.export_folders");
+    run_command("filter.smooth");
+    quorin::commands().add(
+        {{"test.fail", "Fail", "", "", [] { set_status_text("Working"), throw quorin::text_error("no"); }}});
+    run_command("test.fail");
+    EXPECT_EQ(status_text(), "Ready");
+    run_command("help.log_commands");
+
+    EXPECT_THAT(user.texts(), ElementsAre("Error occurred: no", "Command logging stopped."));
+    EXPECT_THAT(folder.read("log"), HasSubstr("\nMenu cmd File, Preferences, Export Folders...\r\n"));
+    EXPECT_THAT(folder.read("log"), HasSubstr("Document integrity: okay\r\n"));
+}
+
+TEST_F(shell, switch_sides_moves_both_tool_bars_there_and_back) {
+    for (const auto side : {Qt::LeftToolBarArea, Qt::RightToolBarArea}) {
+        settle();
+        run_command("window.toolbars.switch_sides");
+        EXPECT_EQ(window().toolBarArea(window().toolbars().tools), side);
+        EXPECT_EQ(window().toolBarArea(window().toolbars().brushes), side);
+    }
+}
+
+TEST_F(shell, a_navigation_key_moves_to_the_key_that_is_clicked) {
+    user.expect("Scene Navigation Keys", [](test::dialog_driver& dialog) {
+        auto& key = dialog.press("Key 90").control("Key 90");  // Z, which moves back
+        for (QAction* item : key.findChild<QMenu*>()->actions()) {
+            if (item->text().endsWith("Move Up")) item->trigger();
+        }
+        key.findChild<QMenu*>()->close();
+        dialog.ok();
+    });
+    run_command("preferences.keyboard");
+    EXPECT_EQ(preferences().navigation_keys.key_of(quorin::flight_action::move_up), 'Z');
+    EXPECT_EQ(preferences().navigation_keys.key_of(quorin::flight_action::move_back), quorin::keys::none);
+}
+
+}  // namespace
+}  // namespace mesaform

@@ -1,0 +1,49 @@
+// The whole program, started inside the test as with -server, and a stand-in for its user.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/app.h"
+#include "app/frames/app_window.h"
+#include "document/doc.h"
+#include "document/open_documents.h"
+#include "settings/prefs_file.h"
+#include "support/dialog_user.h"
+#include "support/scratch_folder.h"
+#include "ui/idle.h"
+
+namespace test {
+
+struct running_app : testing::Test {
+    void SetUp() override {
+        mesaform::write_prefs_file();  // spares the greeting of a first start
+        ASSERT_EQ(program.InitInstance(), mesaform::app::start::running) << testing::PrintToString(user.texts());
+    }
+
+    mesaform::app_window& window() { return program.window(); }
+
+    // Lets closed windows go, and the idle pass run.
+    static void settle() {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(0);
+        quorin::run_idle_pass();
+    }
+
+    mesaform::doc& new_document(int width = 32, int breadth = 32, const char* coordsys = "Local") {
+        user.expect("Create New Mesaform Document", [=](dialog_driver& dialog) {
+            dialog.set("Width", width).set("Breadth", breadth).set("Coordinate system", coordsys).ok();
+        });
+        run_command("file.new");
+        settle();
+        return *mesaform::get_active_document();
+    }
+
+    scratch_folder folder;
+    dialog_user user;
+    mesaform::app program{std::vector<std::string>{"-server"}};
+};
+
+}  // namespace test
