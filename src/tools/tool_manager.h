@@ -9,7 +9,7 @@
 #include "tools/tool.h"
 
 namespace quorin {
-class logfile;
+class logging_file;
 }
 
 namespace mesaform {
@@ -22,7 +22,7 @@ public:
 
     // Makes the tools, reads the brush preferences, and installs itself as the views' source of tools. The log may be
     // null. The plug-ins must outlive `shutdown`.
-    void init(quorin::logfile* log, std::span<tool_plugin* const> plugins = {});
+    void init(quorin::logging_file* log, std::span<tool_plugin* const> plugins = {});
     void shutdown();
 
     // Reports a failure.

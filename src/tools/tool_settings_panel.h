@@ -12,7 +12,6 @@
 
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +48,7 @@ public:
     void rebuild();
     void refresh_tool_ui();  // has the tool show its values again
     void commit_edit();      // has the tool read them
+    void commit_typing();    // the same, if the user is in the middle of a field
     void focus_first_control();
 
     // The tool that it was built for, if that can work now.
@@ -82,9 +82,6 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct placed_control {

@@ -71,6 +71,11 @@ const std::map<cursor_id, cursor_look> looks = {
     {cursor_id::help, {Qt::WhatsThisCursor}},
     {cursor_id::crosshair, {Qt::CrossCursor, "crosshair", {15, 15}}},
     {cursor_id::off_heightfield, {Qt::ForbiddenCursor, "off_heightfield", {15, 15}}},
+    {cursor_id::zoom, {Qt::CrossCursor, "zoom", {12, 12}}},
+    {cursor_id::camera_move, {Qt::CrossCursor, "camera_move", {6, 6}}},
+    {cursor_id::camera_aim, {Qt::CrossCursor, "camera_aim", {15, 15}}},
+    {cursor_id::light, {Qt::CrossCursor, "light", {15, 15}}},
+    {cursor_id::sampler, {Qt::CrossCursor, "sampler", {4, 27}}},
 };
 
 QPointer<QWidget> cursor_window;

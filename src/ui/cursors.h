@@ -43,6 +43,11 @@ enum class cursor_id {
     // Our own, drawn in artwork/icons/cursors/
     crosshair,
     off_heightfield,
+    zoom,
+    camera_move,
+    camera_aim,  // also for turning a texture
+    light,
+    sampler,
 };
 
 QCursor load_cursor(cursor_id id);

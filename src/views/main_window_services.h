@@ -19,6 +19,9 @@ public:
     // Time to show the global elevations and to bring the plug-in menus up to date.
     virtual void view_activated(view& /*active*/) {}
 
+    // A tool has changed the user elevations.
+    virtual void show_global_elevations() {}
+
     // The tool settings panel.
     virtual void refresh_tool_ui() {}
     virtual void focus_tool_settings() {}

@@ -48,6 +48,8 @@ protected:
     void click_check_box();
     std::string label_text(int label = 0) const;
 
+    int edits_done() const { return document.journal.position() + 1; }
+
     mesaform::view* active_view() override { return view.get(); }
     void refresh_tool_ui() override { panel.refresh_tool_ui(); }
 

@@ -1,0 +1,36 @@
+#include "tools/builtin_tools.h"
+
+#include "tools/view_tools/camera_tool.h"
+#include "tools/view_tools/light_tool.h"
+#include "tools/view_tools/pan_tool.h"
+#include "tools/view_tools/sampler_tool.h"
+#include "tools/view_tools/water_tool.h"
+#include "tools/view_tools/zoom_tool.h"
+
+namespace mesaform {
+namespace {
+
+template <class Tool>
+std::unique_ptr<tool> make() {
+    return std::make_unique<Tool>();
+}
+
+// A tool that is listed here gets its command, and so its button, from tool_commands.cpp.
+// clang-format off
+constexpr builtin_tool listed[] = {
+    {tool_id::camera, make<camera_tool>},
+    {tool_id::light, make<light_tool>},
+    {tool_id::zoom, make<zoom_tool>},
+    {tool_id::pan, make<pan_tool>},
+    {tool_id::sampler, make<sampler_tool>},
+    {tool_id::water, make<water_tool>},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const builtin_tool> builtin_tools() {
+    return listed;
+}
+
+}  // namespace mesaform

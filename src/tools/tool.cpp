@@ -1,0 +1,284 @@
+#include "tools/tool.h"
+
+#include <array>
+#include <utility>
+
+#include "document/doc.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/system/clocks.h"
+#include "foundation/text/format_text.h"
+#include "tools/pointer_status.h"
+#include "tools/tool_edit.h"
+#include "tools/tool_manager.h"
+#include "tools/tool_plugin.h"
+#include "tools/tool_settings_panel.h"
+#include "ui/cursors.h"
+#include "views/input/pointer_input_context.h"
+#include "views/map/map_pane.h"
+#include "views/view.h"
+
+namespace mesaform {
+namespace {
+
+using quorin::int_point;
+using quorin::int_rect;
+
+view& required(view* attached) {
+    if (!attached) throw quorin::null_pointer_argument();
+    return *attached;
+}
+
+int steps_beyond(int position, int low, int high, int step) {
+    if (position > high) return (position - high) / step + 1;
+    if (position < low) return (position - low) / step - 1;
+    return 0;
+}
+
+}  // namespace
+
+tool::tool(tool_id id, std::string name) : id_(id), name_(std::move(name)) {}
+
+tool::tool(tool_id id, tool_plugin& plugin) : id_(id), name_(plugin.declared().name), plugin_(&plugin) {}
+
+tool::~tool() = default;
+
+void tool::attach(view* target) {
+    view_ = target;
+    if (!view_) return;
+    try {
+        pane().refresh_tool_cursor();
+    } catch (...) {
+        // A bad setting must not keep the user from the tool, and so from the panel in which to mend it.
+    }
+}
+
+doc& tool::document() const {
+    return required(view_).document();
+}
+
+map_pane& tool::pane() const {
+    return required(view_).map();
+}
+
+quorin::heightfield& tool::heightfield() const {
+    return document().hf;
+}
+
+hf_selection& tool::selection() const {
+    return document().selection;
+}
+
+bool tool::takes_right_button() const {
+    return plugin_ && plugin_->declared().takes_right_button;
+}
+
+bool tool::usable_while_floating() const {
+    return plugin_ && !plugin_->declared().refuses_floating;
+}
+
+void tool::show_pointer_status(const pointer_position& position) {
+    report_pointer(name_, document(), position, pane().zoom().numerator > 1);
+}
+
+// ---- Pointer events ----
+
+void tool::dispatch(const tool_event& event) {
+    if (event.code < MSF_TOOL_HOVER || event.code > MSF_TOOL_RIGHT_UP) return;
+    tool_event handled = event;
+    track_pointer(handled);
+    call_handler(handled);
+    last_event = handled;
+}
+
+void tool::track_pointer(const tool_event& event) {
+    previous_pos = std::exchange(current_pos, event.position);
+    switch (event.code) {
+        case MSF_TOOL_HOVER: return;
+        case MSF_TOOL_LEFT_DOWN:
+        case MSF_TOOL_RIGHT_DOWN:
+            press_pos = previous_pos = current_pos;
+            drag_count = 0;
+            left_held = event.code == MSF_TOOL_LEFT_DOWN;
+            right_held = !left_held;
+            break;
+        case MSF_TOOL_LEFT_DRAG:
+        case MSF_TOOL_RIGHT_DRAG: ++drag_count; break;
+        default: left_held = right_held = false;
+    }
+    drag_offset = heixel_of(current_pos) - heixel_of(press_pos);
+}
+
+bool tool::call_handler(tool_event& event) {
+    static constexpr std::array handlers_by_code{&tool::on_hover,   &tool::on_left_down,  &tool::on_left_drag,
+                                                 &tool::on_left_up, &tool::on_right_down, &tool::on_right_drag,
+                                                 &tool::on_right_up};
+    return (this->*handlers_by_code[event.code])(event);
+}
+
+std::unique_ptr<doc_edit> tool::make_edit(const tool_event& press) {
+    return plugin_ ? plugin_->make_edit(*this, press) : nullptr;
+}
+
+bool tool::on_hover(tool_event& event) {
+    return follow_pointer(event, true);
+}
+
+bool tool::on_left_down(tool_event& event) {
+    return begin_plugin_stroke(event);
+}
+
+bool tool::on_left_drag(tool_event& event) {
+    return follow_pointer(event, false);
+}
+
+bool tool::on_left_up(tool_event& event) {
+    return end_plugin_stroke(event);
+}
+
+bool tool::on_right_down(tool_event& event) {
+    return begin_plugin_stroke(event);
+}
+
+bool tool::on_right_drag(tool_event& event) {
+    return follow_pointer(event, true);
+}
+
+bool tool::on_right_up(tool_event& event) {
+    return end_plugin_stroke(event);
+}
+
+bool tool::follow_pointer(tool_event& event, bool may_ignore) {
+    if (plugin_) {
+        set_cursor_resource(cursor_id::crosshair);
+        const int code = send_tool_event(&document(), event);
+        if (code != 0 && !(may_ignore && code == tool_plugin::event_ignored)) return false;
+        if (!event.show_pointer) return true;
+    }
+    if (event.code == MSF_TOOL_HOVER && (plugin_ || event.position.inside)) {
+        required(view_).draw_brush_outline(event.position.column, event.position.row);
+    }
+    show_pointer_status(event.position);
+    return true;
+}
+
+// ---- Plug-in tools. A built-in tool accepts these events, and does nothing. ----
+
+bool tool::begin_plugin_stroke(tool_event& event) {
+    if (!plugin_) return true;
+    if (plugin_->declared().makes_edit_on_press) stroke_edit = make_edit(event);
+    pane().marquee_paused = true;
+    return send_tool_event(&document(), event) == 0;
+}
+
+// The stroke has changed the document, so it is committed whatever the plug-in answers.
+bool tool::end_plugin_stroke(tool_event& event) {
+    pane().marquee_paused = false;
+    const double start_time = quorin::seconds_since_start();
+    const int code = send_tool_event(&document(), event);
+    if (stroke_edit) {
+        stroke_edit->duration = tool_edit::duration_since(start_time);
+        document().add_edit(std::move(stroke_edit));
+    }
+    return code == 0;
+}
+
+int tool::send_tool_event(doc_state* state, tool_event& event) {
+    if (!plugin_) return 0;
+    event.position.from_host = 1;
+    const int code = plugin_->send(state, event);
+
+    auto* recorder = dynamic_cast<tool_edit_interface*>(stroke_edit.get());
+    if (recorder && code != tool_plugin::event_ignored && code != tool_plugin::event_not_for_replay) {
+        recorder->add_event(event);
+    }
+    return code;
+}
+
+// ---- The settings panel ----
+
+int tool::send_settings_event(MSF_TOOL_EVENT_CODE code, tool_settings_panel& panel) {
+    if (!plugin_) return 0;
+    tool_event event{};
+    event.code = code;
+    event.argument = &panel;
+    event.position.from_host = 1;
+    return plugin_->send(view_ ? &document() : nullptr, event);
+}
+
+void tool::build_settings_panel(tool_settings_panel& panel) {
+    panel.set_title(name_ + " Tool Settings");
+    if (const int code = send_settings_event(MSF_TOOL_BUILD_SETTINGS, panel)) {
+        panel.add_label(quorin::format_text("Plug-in returned error code %d", code));
+    }
+}
+
+void tool::show_settings(tool_settings_panel& panel) {
+    send_settings_event(MSF_TOOL_SHOW_SETTINGS, panel);
+}
+
+void tool::settings_text_changed(tool_settings_panel& panel) {
+    send_settings_event(MSF_TOOL_SETTINGS_TEXT_CHANGED, panel);
+}
+
+void tool::settings_button_clicked(tool_settings_panel& panel) {
+    send_settings_event(MSF_TOOL_SETTINGS_BUTTON_CLICKED, panel);
+}
+
+void tool::refresh_settings() {
+    tool_settings_panel* panel = toolbox().settings_panel;
+    if (panel && panel->shown_tool() == this) panel->refresh_tool_ui();
+}
+
+// ---- What the built-in tools share ----
+
+bool tool::press_was_click() const {
+    return pointer_input().still_click();
+}
+
+void tool::draw_outline_at_current() const {
+    required(view_).draw_brush_outline(current_pos.column, current_pos.row);
+}
+
+int_rect tool::drag_rect(drag_units units) const {
+    int_rect area = int_rect::between(heixel_of(press_pos), heixel_of(current_pos));
+    if (press_pos.from_map) {
+        const int_point from = pixel_of(press_pos);
+        const int_point to = pixel_of(current_pos);
+        if (units == drag_units::pane_pixels) return int_rect::between(from, to);
+        area = int_rect::between(pane().grid_to_pane_clamped(from), pane().grid_to_pane_clamped(to));
+    }
+    return units == drag_units::clipped_heixels ? area.intersected(heightfield().extents()) : area;
+}
+
+int_rect tool::grid_rect_to_pane(const int_rect& heixels) const {
+    int_rect pixels = pane().heixel_rect_to_pane(heixels);
+    if (const int magnification = pane().zoom().numerator; magnification > 1) {
+        pixels.right += magnification;
+        pixels.bottom += magnification;
+    }
+    return pixels;
+}
+
+autoscroll tool::autoscroll_step() const {
+    constexpr int margin = 20;
+    constexpr int usual_pixels = 16;
+    static constexpr std::array heixels_by_magnification{0, 16, 8, 5, 4, 4, 3, 2, 2, 2, 2, 2, 2};
+
+    autoscroll scroll;
+    const auto [numerator, denominator] = pane().zoom();
+    if (numerator == 1) {
+        scroll = {usual_pixels, usual_pixels * denominator};
+    } else {
+        const int heixels = numerator < std::ssize(heixels_by_magnification) ? heixels_by_magnification[numerator] : 1;
+        scroll = {heixels * numerator, heixels};
+    }
+
+    const int_point pointer =
+        current_pos.from_map ? pixel_of(current_pos) : pane().grid_to_pane(heixel_of(current_pos));
+    const auto [width, height] = pane().pane_size();
+    scroll.steps = {steps_beyond(pointer.x, margin, width - margin, scroll.pixels_per_step),
+                    steps_beyond(pointer.y, margin, height - margin, scroll.pixels_per_step)};
+    return scroll;
+}
+
+}  // namespace mesaform
