@@ -5,6 +5,7 @@
 #include "document/doc_state.h"
 #include "georef/measures/elev_measure.h"
 #include "georef/measures/ground_measure.h"
+#include "settings/user_elevs.h"
 
 namespace mesaform {
 
@@ -18,6 +19,11 @@ inline ground_measure bound_to(const doc_state& state, const ground_measure& mea
 
 inline ground_point_measure bound_to(const doc_state& state, const ground_point_measure& point) {
     return {bound_to(state, point.x), bound_to(state, point.z)};
+}
+
+// The Flatten tool's elevation, as a raw one.
+inline float secondary_elevation_in(const doc_state& state) {
+    return static_cast<float>(bound_to(state, user_elevations().secondary).to_raw());
 }
 
 }  // namespace mesaform

@@ -24,7 +24,22 @@ void add_edit_commands(quorin::command_table& table) {
     ADD(add_zoom_blur_commands);
 
     // selection/
+    ADD(add_clear_commands);
+    ADD(add_feather_selection_commands);
     ADD(add_flip_floating_selection_commands);
+    ADD(add_float_options_commands);
+    ADD(add_float_selection_commands);
+    ADD(add_grow_selection_commands);
+    ADD(add_mask_operation_commands);
+    ADD(add_move_selection_commands);
+    ADD(add_select_all_commands);
+    ADD(add_select_area_commands);
+    ADD(add_select_elevations_commands);
+    ADD(add_select_visible_commands);
+    ADD(add_selection_file_commands);
+    ADD(add_selection_opacity_commands);
+    ADD(add_step_and_repeat_commands);
+    ADD(add_stroke_selection_commands);
 
     // whole/
     ADD(add_crop_commands);

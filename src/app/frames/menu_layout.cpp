@@ -72,6 +72,20 @@ menu_item selection_menu() {
     return submenu("&Selection", {
         "selection.all", "selection.none", "selection.invert",
         "-",
+        "selection.area", "selection.elevations", "selection.visible", "selection.lit",
+        "-",
+        "selection.float",
+        submenu("&Defloat", {"selection.defloat.replace", "selection.defloat.add", "selection.defloat.subtract",
+                             "selection.defloat.union", "selection.defloat.intersect", "selection.defloat.difference",
+                             "selection.defloat.average"}),
+        "selection.floating_options", "selection.relative_defloat", "selection.step_and_repeat",
+        "-",
+        submenu("&Modify", {"selection.opacity", "selection.stroke", "selection.feather", "selection.blur",
+                            "selection.equalize", "-", "selection.rectify", "selection.pad", "selection.shrink",
+                            "selection.grow"}),
+        "-",
+        "selection.save", "selection.load",
+        "-",
         submenu("Pl&ug-ins", {"plugins.none_loaded"}),
     });
 }

@@ -1,7 +1,7 @@
 // Flip: mirrors the selected area of the heightfield, or the piece that floats above it.
 #include "document/doc.h"
 #include "edits/macros/macro_keywords.h"
-#include "edits/selection/flip_floating_selection.h"
+#include "edits/selection/floating/flip_floating_selection.h"
 #include "foundation/text/script_args.h"
 #include "ui/commands/command_table.h"
 

@@ -9,6 +9,8 @@ namespace mesaform {
 
 using quorin::script_args;
 
+constexpr std::string_view blend_mode_words = "replace add subtract union intersect difference average";
+
 bool get_boolean(script_args& args, std::string_view name, std::optional<bool> fallback) {
     return args.find_arg(name, !fallback) ? args.read_bool() : *fallback;
 }
@@ -31,7 +33,13 @@ std::string get_text(script_args& args, std::string_view name, std::optional<std
 
 quorin::merge_mode get_blend_mode(script_args& args, std::string_view name,
                                   std::optional<quorin::merge_mode> fallback) {
-    return get_enum(args, name, "replace add subtract union intersect difference average", fallback);
+    return get_enum(args, name, blend_mode_words, fallback);
+}
+
+std::string blend_mode_word(quorin::merge_mode mode) {
+    std::string_view rest = blend_mode_words;
+    for (int skipped = 0; skipped < static_cast<int>(mode); ++skipped) rest.remove_prefix(rest.find(' ') + 1);
+    return std::string(rest.substr(0, rest.find(' ')));
 }
 
 quorin::selection_mode get_simple_blend_mode(script_args& args, std::string_view name,

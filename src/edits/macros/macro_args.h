@@ -44,6 +44,7 @@ Enum get_enum(quorin::script_args& args, std::string_view name, std::string_view
 
 quorin::merge_mode get_blend_mode(quorin::script_args& args, std::string_view name,
                                   std::optional<quorin::merge_mode> fallback = {});
+std::string blend_mode_word(quorin::merge_mode mode);  // as get_blend_mode reads it
 quorin::selection_mode get_simple_blend_mode(quorin::script_args& args, std::string_view name,
                                              std::optional<quorin::selection_mode> fallback = {});
 quorin::scaling_mode get_resample_style(quorin::script_args& args, std::string_view name);

@@ -1,4 +1,4 @@
-#include "edits/selection/flip_floating_selection.h"
+#include "edits/selection/floating/flip_floating_selection.h"
 
 #include "edits/macros/macro_keywords.h"
 #include "foundation/errors/exceptions.h"

@@ -1,0 +1,89 @@
+// Stroke: replaces the selection by a band along its edges.
+#include <algorithm>
+
+#include "document/edits/sel_edit.h"
+#include "edits/bound_measures.h"
+#include "edits/macros/macro_args.h"
+#include "edits/macros/macro_keywords.h"
+#include "edits/selection/changing/outline_posts.h"
+#include "edits/selection/selection_rules.h"
+#include "foundation/errors/exceptions.h"
+#include "heightfield/masks/brush_mask.h"
+#include "settings/prefs.h"
+#include "ui/commands/command_table.h"
+#include "ui/dialogs/rugged_dialog.h"
+
+namespace mesaform {
+namespace {
+
+void stamp(quorin::mask_map16& mask, const quorin::brush_mask_float& pen, quorin::int_point centre) {
+    for (int y = 0; y < pen.side(); ++y) {
+        const int row = centre.y - pen.half() + y;
+        const int left = centre.x - pen.half() + pen.row_start(y);
+        const auto run = quorin::int_rect{left, row, left + pen.row_length(y) - 1, row}.intersected(mask.extents());
+        if (run.has_cells()) std::ranges::fill(mask.row(row, run), mask.full_value);
+    }
+}
+
+class stroke_selection_edit : public sel_edit {
+public:
+    stroke_selection_edit() : sel_edit({"Stroke Selection", "Select stroke"}) {}
+
+    void set_width(const ground_measure& width) {
+        description = "Select stroke, width = " + width.text;
+        width_px_ = width.to_pixel_distance_rounded();
+    }
+
+    void read_macro_args(quorin::script_args& args, doc_state& state) override {
+        set_width(get_ground_measure(args, "linewidth", state));
+    }
+
+    void perform(doc_state& state) override {
+        if (width_px_ <= 0) throw quorin::range_error();
+        quorin::brush_mask_float pen;
+        pen.set_size(width_px_);
+        pen.build_round_footprint(quorin::brush_falloff::hard);
+
+        // A macro may stroke a floating selection: the band then lies where that was shown.
+        hf_selection& selection = state.selection;
+        const outline_posts edge(selection);
+        const quorin::int_point offset = selection.float_offset();
+        selection.clear();
+        edge.for_each([&](int column, int row) { stamp(selection, pen, {offset.x + column, offset.y + row}); });
+    }
+
+private:
+    int width_px_ = 0;
+};
+
+class stroke_selection_dialog : public quorin::CRuggedDialog {
+public:
+    explicit stroke_selection_dialog(ground_measure& diameter)
+        : CRuggedDialog("Create Selection by Stroking", "selecting/changing/stroke.htm") {
+        form().add_note("The current selection will be replaced with one made by stroking its edges.");
+        form().add_text("Stroke &diameter:", diameter.text, {.log_name = "m_gmDiameter"});
+    }
+};
+
+void on_stroke_selection(doc& document) {
+    ground_measure& diameter = preferences().selection_dialogs.stroke_diameter;
+    stroke_selection_dialog(diameter).run();
+
+    auto edit = std::make_unique<stroke_selection_edit>();
+    edit->set_width(bound_to(document, diameter));
+    document.perform_edit(std::move(edit));
+}
+
+}  // namespace
+
+void add_stroke_selection_commands(quorin::command_table& table) {
+    table.add({{"selection.stroke",
+                "&Stroke...",
+                "",
+                "Convert selection to its edges",
+                on_stroke_selection,
+                {.enabled = has_normal_selection}}});
+    add_macro_keywords({{"selection_stroke", maker_of<stroke_selection_edit>()}});
+}
+
+}  // namespace mesaform
