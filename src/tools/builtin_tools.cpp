@@ -1,5 +1,6 @@
 #include "tools/builtin_tools.h"
 
+#include "tools/brushes/brush_tools.h"
 #include "tools/view_tools/camera_tool.h"
 #include "tools/view_tools/light_tool.h"
 #include "tools/view_tools/pan_tool.h"
@@ -24,6 +25,15 @@ constexpr builtin_tool listed[] = {
     {tool_id::pan, make<pan_tool>},
     {tool_id::sampler, make<sampler_tool>},
     {tool_id::water, make<water_tool>},
+    {tool_id::dig, make_dig_tool},
+    {tool_id::raise, make_raise_tool},
+    {tool_id::tween, make_tween_tool},
+    {tool_id::crater, make_crater_tool},
+    {tool_id::flatten, make_flatten_tool},
+    {tool_id::blur, make_blur_tool},
+    {tool_id::smudge, make_smudge_tool},
+    {tool_id::clone, make_clone_tool},
+    {tool_id::ramp, make_ramp_tool},
 };
 // clang-format on
 

@@ -6,6 +6,7 @@
 
 #include "document/doc.h"
 #include "settings/prefs.h"
+#include "tools/brushes/brush_tools.h"
 #include "tools/builtin_tools.h"
 #include "tools/tool_manager.h"
 #include "ui/commands/command_table.h"
@@ -107,6 +108,7 @@ void on_toggle_pan() {
 }  // namespace
 
 void add_tool_commands(quorin::command_table& table) {
+    add_brush_limit_commands(table);
     for (const tool_button& button : buttons) {
         const tool_id id = button.id;
         if (!is_listed(id)) continue;

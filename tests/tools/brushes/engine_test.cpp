@@ -1,0 +1,195 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "brush_fixture.h"
+#include "settings/prefs.h"
+#include "support/edits_fixture.h"
+#include "tools/brushes/brushtool_edit.h"
+
+namespace {
+
+using namespace mesaform;
+
+TEST(brush_data, maps_pressure_and_minimum_size) {
+    MSF_DEVICE_STATE device{.pressure = 0.25f};
+    pressure_mapping{.gamma = 2, .clamplo = 0.1f}.apply(device);
+    EXPECT_EQ(device.shaped_pressure, 0.0625f);
+    EXPECT_EQ(device.pressure, 0.1f);
+
+    device.pressure = 1;
+    pressure_mapping{.scale = 0.9f, .clamphi = 0.5f}.apply(device);
+    EXPECT_EQ(device.pressure, 0.5f);
+
+    integer_brush_data data;
+    EXPECT_EQ(data.min_size_px(25), 3);
+    data.sizeu = 1;
+    EXPECT_EQ(data.min_size_px(25), 10);
+    EXPECT_EQ(data.min_size_px(7), 7);
+}
+
+TEST(round_brush_cache, drops_the_oldest_masks_however_much_they_are_used) {
+    round_brush_cache cache;
+    const round_brush* first = &cache.lookup(10, brush_falloff::hard);
+    const round_brush* second = &cache.lookup(10, brush_falloff::cosine);
+    EXPECT_EQ(&cache.lookup(10, brush_falloff::hard), first);
+    EXPECT_EQ(cache.total(), 800u);
+
+    cache.set_capacity(500);
+    EXPECT_EQ(cache.head(), second);
+    EXPECT_EQ(cache.lookup(10, brush_falloff::hard).style(), brush_falloff::hard);
+    EXPECT_EQ(cache.count(), 1u);
+
+    cache.set_capacity(0);
+    EXPECT_EQ(cache.lookup(200, brush_falloff::linear).diameter(), 200);
+}
+
+// Raise, flat, by 1 for each dab.
+class brush_engine : public test::brush_fixture {
+protected:
+    brush_tool& start_raising(int size) {
+        brush_tool& brush = start_brush(tool_id::raise, size);
+        choose_in_list(0, "Flat");
+        type_into_field(1, "1 px");
+        return brush;
+    }
+
+    long changed_posts() const {
+        return std::ranges::count_if(document.hf.elevations(), [](float post) { return post != 0; });
+    }
+};
+
+TEST_F(brush_engine, a_click_is_one_dab_and_one_undo_step) {
+    start_raising(5);
+    type_into_field(1, "0.5 px");
+    click({20, 30});
+    EXPECT_EQ(changed_posts(), 21);
+    EXPECT_EQ(at(22, 31), 0.5f);
+    EXPECT_EQ(document.hf.current_max(), 0.5f);
+    EXPECT_EQ(last_edit().title, "Raise Tool");
+    EXPECT_EQ(last_edit().description, "Raise Tool (1 points)");
+    document.undo();
+    EXPECT_EQ(changed_posts(), 0);
+}
+
+TEST_F(brush_engine, size_text_is_clamped_and_bad_texts_start_no_stroke) {
+    const brush_tool& brush = start_raising(5);
+    type_into_field(0, "500");
+    EXPECT_EQ(panel.text(0), "200 px");
+    EXPECT_EQ(brush.brush_size(), 200);
+    type_into_field(0, "-3 px");
+    EXPECT_EQ(panel.text(0), "1 px");
+
+    type_into_field(0, "50%");
+    click({20, 20});
+    type_into_field(0, "3 m");
+    EXPECT_EQ(brush.brush_size(), 3);
+    type_into_field(1, "3 deg");
+    click({20, 20});
+    EXPECT_EQ(changed_posts(), 0);
+    EXPECT_FALSE(document.journal.can_undo());
+}
+
+TEST_F(brush_engine, diameter_follows_the_pressure_power_and_strength_the_mapped_pressure) {
+    brush_tool& brush = start_raising(20);
+    brush.brush_data.gamma = 2;
+    brush.brush_data.clamplo = 50;
+    brush.brush_data.sizemin = 0;
+    stroke({{20, 20, 0.5f}});  // a quarter of 20 across
+    EXPECT_EQ(changed_posts(), 21);
+    EXPECT_EQ(at(20, 20), 0.5f);
+
+    stroke({{40, 40, 0}});
+    EXPECT_EQ(changed_posts(), 22);
+}
+
+TEST_F(brush_engine, a_continuous_line_starts_from_the_last_recorded_event) {
+    start_raising(1);
+    toolbox().brush_continuously = true;
+    stroke({{0, 0, 0}, {0, 0, 0.9f}, {10, 3, 1}});
+    toolbox().brush_continuously = false;
+    EXPECT_EQ(changed_posts(), 10);
+    EXPECT_FLOAT_EQ(at(1, 0), 0.1f);
+    EXPECT_FLOAT_EQ(at(7, 2), 0.7f);
+    EXPECT_EQ(at(10, 3), 1);
+}
+
+TEST_F(brush_engine, a_full_stroke_places_no_more_dabs) {
+    start_raising(1);
+    std::vector<test::stylus_point> path;
+    for (int i = 0; i < 3010; ++i) path.push_back({i % 2, 0});
+    stroke(path);
+    EXPECT_EQ(at(0, 0) + at(1, 0), 3000);
+}
+
+TEST_F(brush_engine, obeys_selection_and_editing_limits_but_not_the_work_area) {
+    start_raising(15);
+    test::select(document, {20, 20, 22, 22});
+    document.selection.set_value(21, 20, 0x4000);
+    document.hf.set_work_area({0, 0, 5, 5});
+    document.hf.set_edit_limits({-10, 0.75f});
+    click({20, 20});
+    EXPECT_EQ(changed_posts(), 9);
+    EXPECT_EQ(at(22, 22), 0.75f);
+    EXPECT_NEAR(at(21, 20), 0.25f, 1e-4);
+}
+
+TEST_F(brush_engine, the_backing_store_is_trimmed_or_dropped) {
+    set_terrain(test::grid(400, 400, [](int, int) { return 0.0f; }));
+    start_raising(5);
+    stroke({{-20, -20}, {-10, -20}});
+    EXPECT_FALSE(document.journal.can_undo());
+
+    stroke({{-50, -50}, {10, 10}});
+    EXPECT_TRUE(last_edit().has_backing_store());
+    EXPECT_LT(last_edit().memory_used(), 20'000u);
+
+    stroke({{-50, -50}, {300, 10}});  // leaves the saved square
+    EXPECT_FALSE(last_edit().has_backing_store());
+    stroke({{200, 200}});  // the square is over the budget
+    EXPECT_FALSE(last_edit().has_backing_store());
+    document.regress_to(0);
+    EXPECT_EQ(changed_posts(), 21);
+}
+
+TEST_F(brush_engine, the_brush_limit_lets_a_stroke_add_up_to_one_pass) {
+    start_raising(9);
+    choose_in_list(0, "Sharp");
+    ASSERT_EQ(test::run_command("tools.affect_unbrushed_only", document), quorin::command_result::done);
+    EXPECT_EQ(last_edit().title, "Affect Unbrushed Areas Only");
+    for (const float strokes : {1.0f, 2.0f}) {
+        drag({{20, 20}, {22, 20}, {24, 20}, {22, 20}, {20, 20}});
+        EXPECT_NEAR(at(22, 20), strokes, 1e-5);
+        EXPECT_NEAR(at(21, 20), strokes * 0.8f, 0.005);
+    }
+
+    test::macro("affect_unbrushed_areas_only false")(document);
+    EXPECT_EQ(last_edit().description, "Affect all areas when brushing");
+    document.undo();
+    EXPECT_TRUE(document.affect_unbrushed_only);
+}
+
+TEST_F(brush_engine, mouse_strokes_pass_the_undo_test_at_any_zoom) {
+    shape_ground(test::rough);
+    start(tool_id::clone);
+    click({10, 10}, Qt::LeftButton, Qt::ControlModifier);
+    for (const map_zoom zoom : {map_zoom{1, 1}, map_zoom{4, 1}, map_zoom{1, 4}}) {
+        zoom_map(zoom);
+        for (const tool_id id : {tool_id::dig, tool_id::raise, tool_id::tween, tool_id::crater, tool_id::flatten,
+                                 tool_id::blur, tool_id::smudge, tool_id::clone, tool_id::ramp}) {
+            SCOPED_TRACE(start(id).name() + " at " + zoom.text());
+            shape_ground(test::rough);
+            click({0, 0});
+            const doc_state before = document;
+            drag({{30, 30}, {-8, 20}, {-4, -4}, {3, 9}, {60, 56}});
+            const doc_state after = document;
+            EXPECT_NE(test::differences(before, after), "");
+            document.undo();
+            EXPECT_EQ(test::differences(document, before), "");
+            document.redo();
+            EXPECT_EQ(test::differences(document, after), "");
+        }
+    }
+}
+
+}  // namespace
