@@ -7,9 +7,11 @@
 #include "document/doc.h"
 #include "settings/prefs.h"
 #include "tools/brushes/brush_tools.h"
+#include "tools/brush_commands.h"
 #include "tools/builtin_tools.h"
 #include "tools/tool_manager.h"
 #include "ui/commands/command_table.h"
+#include "views/input/pointer_input_context.h"
 #include "views/view.h"
 
 namespace mesaform {
@@ -128,6 +130,10 @@ void add_tool_commands(quorin::command_table& table) {
          [] { step_through_tools(false); }},
         {"tools.next_tool", "Select Next Tool", "Alt+2", "Switch to the next tool", [] { step_through_tools(true); }},
     });
+    add_brush_commands(table);
+
+    // Undo, say, must not meet a stroke that has changed the document but is not in the journal yet.
+    table.before_command([] { pointer_input().end_press(); });
 }
 
 std::optional<tool_id> tool_index_for_key(std::string_view command_id) {

@@ -12,7 +12,7 @@ class command_table;
 
 namespace mesaform {
 
-// A "tool.…" command for each built-in tool, and those of the Tools menu that step from one to another.
+// A "tool.…" command for each built-in tool, those that step from one to another, and the brushes' commands.
 void add_tool_commands(quorin::command_table& table);
 
 // The tool of a toolbar button, if the command is one.

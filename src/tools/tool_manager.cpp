@@ -9,6 +9,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/logging/logging_file.h"
 #include "settings/prefs.h"
+#include "tools/brushes/brush_tool.h"
 #include "tools/builtin_tools.h"
 #include "tools/tool_plugin.h"
 #include "tools/tool_settings_panel.h"
@@ -23,8 +24,9 @@ namespace {
 std::unique_ptr<tool> make_plugin_tool(tool_id id, tool_plugin& plugin) {
     switch (plugin.declared().kind) {
         case tool_plugin::tool_kind::plain: return std::make_unique<tool>(id, plugin);
-        default: throw quorin::text_error("Unknown tool type");
+        case tool_plugin::tool_kind::brush: return std::make_unique<brush_tool>(id, plugin);
     }
+    throw quorin::text_error("Unknown tool type");
 }
 
 bool is_only_for_looking(tool_id id) {
@@ -44,6 +46,7 @@ void tool_manager::init(quorin::logging_file* log, std::span<tool_plugin* const>
         plugin->set_tool_id(id);
     }
 
+    read_brush_prefs(log);
     if (log) log->printf("Tool manager initialized.\r\n");
     blur_buffer();
     if (log) log->printf("Blur tool buffer initialized.\r\n");

@@ -53,6 +53,7 @@ public:
     quorin::heightfield& blur_buffer();
 
 private:
+    void read_brush_prefs(quorin::logging_file* log);
     bool try_to_select(tool_id id);
     void make_current(tool_id id);
     void release_plugin();

@@ -117,6 +117,7 @@ command_result command_table::execute(std::string_view id) {
     const entry& rows = find(id);
     command_result result = command_result::disabled;
     const bool came_to_its_end = run_guarded([&] {
+        if (before_command_) before_command_();
         const command_state now = state(id);
         if (!now.enabled) return;
         const std::string path =

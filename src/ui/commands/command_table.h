@@ -66,6 +66,8 @@ public:
 
     // Logs the command and runs its handler inside the catch ladder.
     command_result execute(std::string_view id);
+    // Runs before any command that was chosen, and before it is asked whether it is enabled.
+    void before_command(std::function<void()> prepare) { before_command_ = std::move(prepare); }
     // Runs after the ladder has reported a handler's error.
     void on_failure(std::function<void()> react) { on_failure_ = std::move(react); }
 
@@ -83,6 +85,7 @@ private:
 
     std::map<std::string, std::unique_ptr<entry>, std::less<>> entries_;
     command_targets targets_;
+    std::function<void()> before_command_;
     std::function<void()> on_failure_;
 };
 

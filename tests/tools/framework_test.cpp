@@ -1,0 +1,253 @@
+#include <QLineEdit>
+#include <QTest>
+#include <map>
+#include <set>
+
+#include "foundation/errors/exceptions.h"
+#include "foundation/archive/chunkfile.h"
+#include "foundation/files/folders.h"
+#include "georef/coordsys/dem_coordsys.h"
+#include "settings/prefs.h"
+#include "support/message_recorder.h"
+#include "support/tool_fixture.h"
+#include "tools/brushes/brush_tool.h"
+#include "tools/builtin_tools.h"
+#include "tools/tool_commands.h"
+#include "tools/tool_edit.h"
+#include "tools/tool_plugin.h"
+#include "ui/commands/command_table.h"
+#include "ui/status/auxilliary_status_bar.h"
+#include "ui/status/status_text.h"
+
+namespace {
+
+using namespace mesaform;
+using quorin::int_point;
+
+class tool_framework : public test::tool_fixture {
+protected:
+    static tool_id run(std::string_view command) {
+        quorin::commands().execute(command);
+        return toolbox().current_tool_id();
+    }
+    static brush_tool& brush(tool_id id) { return dynamic_cast<brush_tool&>(*toolbox().tool_at(id)); }
+};
+
+TEST_F(tool_framework, the_status_bars_tell_what_is_under_the_pointer) {
+    quorin::auxilliary_status_bar bar;
+    quorin::dem_coordsys utm;
+    utm.set_raster_size(document.hf.size());
+    utm.enable_elevation_mapping(true);
+    utm.set_spacing_x(30);
+    utm.set_spacing_z(-30);
+    utm.set_origin_x(500000 - 3 * 30);
+    utm.set_origin_z(1000);
+    utm.elevation()->copy_from({30, 100, utm.linear_unit()});
+    document.set_coordsys(utm);
+    tool& dig = start(tool_id::dig);
+
+    dig.show_pointer_status({.heixel_elevation = 2, .column = 3, .row = 4, .grid_x = 3, .grid_z = 4, .inside = true});
+    EXPECT_EQ(status_text(), "Dig tool is over the heightfield");
+    EXPECT_EQ(bar.pane_text(0), "3, 4 px");
+    EXPECT_EQ(bar.pane_text(1), "500,000, 880 m");
+    EXPECT_TRUE(bar.pane_text(2).ends_with("W")) << bar.pane_text(2);
+    EXPECT_TRUE(bar.pane_text(3).ends_with("N")) << bar.pane_text(3);
+    EXPECT_EQ(bar.pane_text(4), "2.000 px");
+    EXPECT_EQ(bar.pane_text(5), "160.000 m");
+    EXPECT_EQ(bar.pane_text(6), "");
+
+    document.selection.set(3, 4, 0.5f);
+    document.selection.update_selection();
+    hover({3, 4});
+    EXPECT_EQ(status_text(), "Dig tool is over the heightfield, 50.0% selected");
+
+    hover({-9, 4});
+    EXPECT_EQ(status_text(), "Dig tool is not over the heightfield");
+    for (int pane = 0; pane < bar.pane_count; ++pane) EXPECT_EQ(bar.pane_text(pane), "");
+}
+
+TEST_F(tool_framework, scrolling_begins_within_twenty_pixels_of_the_edge) {
+    tool& current = start(tool_id::sampler);
+    zoom_map({1, 4});
+    const auto scroll_at = [&](int x, int y) {
+        current.current_pos = {.pane_x = x, .pane_y = y, .from_map = true};
+        return current.autoscroll_step();
+    };
+    const int right = view->map().pane_size().width;
+    EXPECT_FALSE(scroll_at(right - 20, 20).is_due());
+    EXPECT_EQ(scroll_at(right - 19, 3).steps, (int_point{1, -2}));
+    EXPECT_EQ(scroll_at(0, 0).heixels_per_step, 64);
+    zoom_map({3, 1});
+    EXPECT_EQ(scroll_at(0, 0).pixels_per_step, 15);
+}
+
+TEST_F(tool_framework, next_tool_visits_each_once_in_the_order_of_the_buttons) {
+    start(tool_id::camera);
+    std::vector<tool_id> visited;
+    for (const builtin_tool& listed : builtin_tools()) {
+        EXPECT_EQ(toolbox().tool_at(listed.id)->id(), listed.id);
+        visited.push_back(run("tools.next_tool"));
+    }
+    EXPECT_EQ(visited.back(), tool_id::camera);
+    EXPECT_EQ(std::set(visited.begin(), visited.end()).size(), visited.size());
+    EXPECT_EQ(run("tools.previous_tool"), tool_id::crater);
+    EXPECT_EQ(run("tools.previous_tool"), tool_id::clone);
+
+    EXPECT_EQ(tool_index_for_key("tool.rubber_stamp"), tool_id::clone);
+    EXPECT_EQ(tool_index_for_key("tools.next_tool"), std::nullopt);
+}
+
+TEST_F(tool_framework, the_toggles_come_back_to_the_tool_that_they_left) {
+    using enum tool_id;
+    start(dig);
+    for (const tool_id next : {zoom, pan, dig}) EXPECT_EQ(run("tools.toggle_zoom_pan"), next);
+    preferences().space_includes_camera_tool = true;
+    for (const tool_id next : {camera, zoom, pan, dig}) EXPECT_EQ(run("tools.toggle_zoom_pan"), next);
+    for (const tool_id next : {pan, dig}) EXPECT_EQ(run("tools.toggle_pan"), next);
+
+    preferences().tool_keys.add_binding({static_cast<int>(water), 'J'});
+    QTest::keyClick(view.get(), Qt::Key_J);
+    EXPECT_EQ(toolbox().current_tool_id(), water);
+}
+
+TEST_F(tool_framework, the_brush_size_steps_through_the_buttons_and_wraps) {
+    start(tool_id::raise);
+    const struct {
+        const char *from, *previous, *next;
+    } cases[] = {{"12 px", "10 px", "15 px"}, {"1 px", "100 px", "2 px"}, {"100 px", "75 px", "1 px"},
+                 {"150 px", "100 px", "1 px"}};
+    for (const auto& [from, previous, next] : cases) {
+        type_into_field(0, from);
+        run("tools.previous_brush");
+        EXPECT_EQ(panel.text(0), previous);
+        type_into_field(0, from);
+        run("tools.next_brush");
+        EXPECT_EQ(panel.text(0), next);
+    }
+    run("tools.brush_size.37");
+    EXPECT_TRUE(quorin::commands().state("tools.brush_size.37").checked);
+    EXPECT_FALSE(quorin::commands().state("tools.brush_size.50").checked);
+    start(tool_id::pan);
+    EXPECT_FALSE(quorin::commands().state("tools.brush_size.37").enabled);
+}
+
+TEST_F(tool_framework, an_open_stroke_reaches_the_journal_before_anything_else_happens) {
+    const std::function<void()> interruptions[] = {
+        [] { toolbox().select_tool(tool_id::zoom); },
+        [] { run("tools.brush_continuously"); },
+        [this] { view.reset(); },
+    };
+    for (int strokes = 0; const auto& interrupt : interruptions) {
+        start(tool_id::raise);
+        press({10, 10});
+        move_to({14, 10});
+        interrupt();
+        EXPECT_EQ(edits_done(), ++strokes);
+    }
+}
+
+TEST_F(tool_framework, the_panel_keeps_what_was_being_typed_and_follows_the_document) {
+    start(tool_id::dig);
+    EXPECT_EQ(panel.windowTitle(), "Dig Tool Settings");
+    panel.controls().fields[0]->selectAll();
+    QTest::keyClicks(panel.controls().fields[0], "23");
+    start(tool_id::raise);
+    EXPECT_EQ(panel.text(0), "10 px");
+    EXPECT_EQ(start(tool_id::dig).brush_size(), 23);
+
+    view.reset();
+    panel.rebuild();
+    EXPECT_EQ(label_text(), "No document open for editing.");
+    EXPECT_TRUE(panel.controls().fields[0]->isHidden());
+    open_view();
+    EXPECT_EQ(label_text(), "Brush size:");
+}
+
+TEST_F(tool_framework, the_brush_preferences_are_stored_under_the_tools_names) {
+    const quorin::pathspec path = quorin::user_file("prefs_brushes.dat");
+    toolbox().write_brush_prefs();
+    {
+        quorin::chunkfile file(path, "rb");
+        EXPECT_EQ(file.read_header("bprf"), 0);
+        EXPECT_EQ(file.get_int32("Blur_sizemin"), 50);
+        EXPECT_EQ(file.get_int32("Smudge_scale"), 90);
+    }
+    const auto start_with_file = [&](int version) {
+        quorin::chunkfile file(path, "wb");
+        file.write_header("bprf", version);
+        file.put_int32("Rubber Stamp_clamplo", 25);
+        file.close();
+        toolbox().init(nullptr);
+    };
+    start_with_file(0);
+    EXPECT_EQ(brush(tool_id::clone).brush_data.clamplo, 25);
+    EXPECT_EQ(brush(tool_id::blur).brush_data.sizemin, 10);
+    EXPECT_THROW(start_with_file(1), quorin::file_not_found);
+    std::remove(path.c_str());
+}
+
+// ---- Plug-in tools ----
+
+class idle_edit : public tool_edit {
+    void perform(doc_state&) override {}
+};
+
+struct fake_plugin : tool_plugin {
+    std::map<int, int> answers;  // by event code
+    bool loads = true;
+    int uses = 0;
+    tool_id id{};
+    idle_edit* edit = nullptr;
+
+    traits declared() const override { return {.name = "Etch", .makes_edit_on_press = true}; }
+    void set_tool_id(tool_id given) override { id = given; }
+    void take_use() override {
+        if (!loads) throw quorin::text_error("module is gone");
+        ++uses;
+    }
+    void release_use() override { --uses; }
+    int send(doc_state*, tool_event& event) override { return answers[event.code]; }
+    std::unique_ptr<doc_edit> make_edit(tool&, const tool_event&) override {
+        auto made = std::make_unique<idle_edit>();
+        edit = made.get();
+        return made;
+    }
+};
+
+class plugin_tools : public test::tool_fixture {
+protected:
+    fake_plugin first;
+    fake_plugin second;
+
+    plugin_tools() { toolbox().init(nullptr, std::array<tool_plugin*, 2>{&first, &second}); }
+    ~plugin_tools() override { toolbox().shutdown(); }
+};
+
+TEST_F(plugin_tools, a_stroke_is_committed_even_when_its_release_fails) {
+    first.answers = {{MSF_TOOL_BUILD_SETTINGS, 7}, {MSF_TOOL_LEFT_DOWN, tool_plugin::event_not_for_replay},
+                     {MSF_TOOL_LEFT_UP, 5}};
+    start(tool_id::first_plugin);
+    EXPECT_EQ(label_text(), "Plug-in returned error code 7");
+    drag({{5, 5}, {6, 5}, {7, 5}});
+    ASSERT_EQ(edits_done(), 1);
+    EXPECT_EQ(first.edit->events().size(), 3u);  // two drags and the release
+}
+
+TEST_F(plugin_tools, a_failed_switch_falls_back_once_and_then_to_the_camera) {
+    test::message_recorder messages;
+    EXPECT_EQ(static_cast<int>(second.id), 30);
+    start(first.id);
+    second.loads = false;
+    toolbox().select_tool(second.id);
+    EXPECT_EQ(toolbox().current_tool_id(), first.id);
+    EXPECT_EQ(first.uses, 1);
+
+    first.loads = false;
+    toolbox().select_tool(second.id);
+    EXPECT_EQ(toolbox().current_tool_id(), tool_id::camera);
+    EXPECT_EQ(first.uses, 0);
+    EXPECT_EQ(second.uses, 0);
+    EXPECT_EQ(messages.texts().size(), 3u);
+}
+
+}  // namespace
