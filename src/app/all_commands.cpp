@@ -6,6 +6,7 @@
 #include "app/help/log_commands.h"
 #include "app/preferences/preference_commands.h"
 #include "edits/edit_commands.h"
+#include "tools/tool_commands.h"
 #include "views/map/map_commands.h"
 #include "views/scene/camera_commands.h"
 #include "views/view_commands.h"
@@ -17,6 +18,7 @@ void add_all_commands(quorin::command_table& table) {
     add_map_commands(table);
     add_camera_commands(table);
     add_edit_commands(table);
+    add_tool_commands(table);
 
     add_file_commands(table);
     add_preference_commands(table);

@@ -13,6 +13,7 @@
 #include "foundation/system/clocks.h"
 #include "images/textures/shared_bitmap_system.h"
 #include "platform/clipboard.h"
+#include "tools/tool_manager.h"
 #include "ui/commands/command_table.h"
 #include "ui/idle.h"
 #include "ui/status/status_text.h"
@@ -118,6 +119,7 @@ void app::create_main_window() {
     log_.printf("Application window %p created.\r\n", static_cast<void*>(window_.get()));
     log_.puts("Application window loaded.\r\n");
     log_.puts("Drag and drop enabled for application window.\r\n");
+    toolbox().reselect_tool();
     log_.puts("Default tool established.\r\n");
 
     single_instance_.set_main_window(window_.get());

@@ -62,7 +62,10 @@ void add_brush_commands(quorin::command_table& table) {
          [](brush_tool& brush) { resize(brush, size_before(brush.brush_size())); }},
         {"tools.next_brush", "Select Next Brush", "Alt+4", "Make the brush one size larger",
          [](brush_tool& brush) { resize(brush, size_after(brush.brush_size())); }},
-        {"tools.brush_continuously", "Brush Continuously", "", "Leave no gaps in a stroke, however fast it is",
+        {"tools.brush_continuously",
+         "Brush Continuously",
+         "",
+         "Leave no gaps in a stroke, however fast it is",
          [] { toolbox().brush_continuously = !toolbox().brush_continuously; },
          {.checked = [] { return toolbox().brush_continuously; }}},
     });

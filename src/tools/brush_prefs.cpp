@@ -50,7 +50,8 @@ void tool_manager::write_brush_prefs() const {
         quorin::chunkfile file;
         quorin::safe_save save(file, quorin::user_file(file_name));
         file.write_header(signature, version);
-        for_each_brush(*this, [&](const integer_brush_data& data, const std::string& prefix) { data.store(file, prefix); });
+        for_each_brush(*this,
+                       [&](const integer_brush_data& data, const std::string& prefix) { data.store(file, prefix); });
         save.commit();
     } catch (const quorin::exception&) {
         quorin::report_error("could not write brush tool preferences");

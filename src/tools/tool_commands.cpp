@@ -6,8 +6,8 @@
 
 #include "document/doc.h"
 #include "settings/prefs.h"
-#include "tools/brushes/brush_tools.h"
 #include "tools/brush_commands.h"
+#include "tools/brushes/brush_tools.h"
 #include "tools/builtin_tools.h"
 #include "tools/tool_manager.h"
 #include "ui/commands/command_table.h"

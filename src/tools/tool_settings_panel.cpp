@@ -48,6 +48,7 @@ tool_settings_panel::tool_settings_panel(QWidget* parent) : QWidget(parent) {
     connect(pool_.button, &QPushButton::clicked, this, clicked);
     connect(pool_.check_box, &QCheckBox::clicked, this, clicked);
 
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setWindowTitle("Current Tool Properties");
     hide_controls();
     toolbox().settings_panel = this;

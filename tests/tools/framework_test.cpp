@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "foundation/errors/exceptions.h"
 #include "foundation/archive/chunkfile.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/files/folders.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "settings/prefs.h"
@@ -114,7 +114,9 @@ TEST_F(tool_framework, the_brush_size_steps_through_the_buttons_and_wraps) {
     start(tool_id::raise);
     const struct {
         const char *from, *previous, *next;
-    } cases[] = {{"12 px", "10 px", "15 px"}, {"1 px", "100 px", "2 px"}, {"100 px", "75 px", "1 px"},
+    } cases[] = {{"12 px", "10 px", "15 px"},
+                 {"1 px", "100 px", "2 px"},
+                 {"100 px", "75 px", "1 px"},
                  {"150 px", "100 px", "1 px"}};
     for (const auto& [from, previous, next] : cases) {
         type_into_field(0, from);
@@ -224,8 +226,8 @@ protected:
 };
 
 TEST_F(plugin_tools, a_stroke_is_committed_even_when_its_release_fails) {
-    first.answers = {{MSF_TOOL_BUILD_SETTINGS, 7}, {MSF_TOOL_LEFT_DOWN, tool_plugin::event_not_for_replay},
-                     {MSF_TOOL_LEFT_UP, 5}};
+    first.answers = {
+        {MSF_TOOL_BUILD_SETTINGS, 7}, {MSF_TOOL_LEFT_DOWN, tool_plugin::event_not_for_replay}, {MSF_TOOL_LEFT_UP, 5}};
     start(tool_id::first_plugin);
     EXPECT_EQ(label_text(), "Plug-in returned error code 7");
     drag({{5, 5}, {6, 5}, {7, 5}});

@@ -25,6 +25,7 @@
 #include "images/textures/shared_bitmap_system.h"
 #include "platform/display_traits.h"
 #include "settings/prefs.h"
+#include "tools/tool_settings_panel.h"
 #include "ui/idle.h"
 #include "ui/pictures.h"
 #include "ui/status/auxilliary_status_bar.h"
@@ -95,6 +96,8 @@ void app_window::create_toolbars() {
     quorin::fill_toolbar(*bars_.tools, tools_toolbar_items());
     quorin::fill_toolbar(*bars_.brushes, brush_toolbar_items());
     bars_.global_elevations->addWidget(globals_ = new globals_panel);
+    bars_.tool_settings->addWidget(tool_settings_ = new tool_settings_panel);
+    connect(tool_settings_, &QWidget::windowTitleChanged, bars_.tool_settings, &QWidget::setWindowTitle);
 }
 
 QToolBar* app_window::add_bar(const char* title, Qt::ToolBarArea area, Qt::ToolBarAreas allowed) {
@@ -176,6 +179,7 @@ void app_window::follow_active_frame() {
     if (is_open(workspace_->currentSubWindow())) current = static_cast<viewframe*>(workspace_->currentSubWindow());
     if (current == active_frame_) return;
 
+    tool_settings_->commit_typing();
     if (active_frame_) active_frame_->view().set_active(false);
     if (!active_frame_ || !current) {
         menuBar()->clear();
@@ -229,7 +233,19 @@ view* app_window::active_view() {
 }
 
 void app_window::view_activated(view&) {
+    show_global_elevations();
+}
+
+void app_window::show_global_elevations() {
     globals_->show_global_elevations();
+}
+
+void app_window::refresh_tool_ui() {
+    tool_settings_->refresh_tool_ui();
+}
+
+void app_window::focus_tool_settings() {
+    tool_settings_->focus_first_control();
 }
 
 void app_window::open_dropped_files(std::span<const quorin::pathspec> files) {
@@ -260,6 +276,7 @@ void app_window::dropEvent(QDropEvent* event) {
 void app_window::on_notify(int, void*) {
     if (std::exchange(files_may_have_changed_, false)) reload_changed_files();
     status_panes_.update();
+    tool_settings_->rebuild();
     show_window_list(*this);
 }
 

@@ -16,6 +16,7 @@ namespace mesaform {
 
 class doc;
 class globals_panel;
+class tool_settings_panel;
 class viewframe;
 
 class app_window : public QMainWindow, public main_window_services, private quorin::listener {
@@ -57,6 +58,9 @@ public:
 
     view* active_view() override;
     void view_activated(view& active) override;
+    void show_global_elevations() override;
+    void refresh_tool_ui() override;
+    void focus_tool_settings() override;
     void open_dropped_files(std::span<const quorin::pathspec> files) override;
 
 protected:
@@ -81,6 +85,7 @@ private:
     viewframe* active_frame_ = nullptr;
     bars bars_{};
     globals_panel* globals_ = nullptr;
+    tool_settings_panel* tool_settings_ = nullptr;
     status_panes status_panes_;
     QList<QAction*> start_menus_;
     QList<QAction*> document_menus_;

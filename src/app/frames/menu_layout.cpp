@@ -5,6 +5,7 @@
 #include "app/help/help_commands.h"
 #include "foundation/app_identity.h"
 #include "foundation/text/format_text.h"
+#include "tools/brush_commands.h"
 #include "views/view_commands.h"
 
 namespace mesaform {
@@ -113,6 +114,11 @@ menu_item navigate_menu() {
 
 menu_item tools_menu() {
     return submenu("T&ools", {
+        "tools.toggle_zoom_pan", "tools.toggle_pan", "tools.previous_tool", "tools.next_tool",
+        "-",
+        "tools.previous_brush", "tools.next_brush", "tools.brush_continuously", "tools.affect_unbrushed_only",
+        "tools.brush_settings",
+        "-",
         "tools.run_macro",
     });
 }
@@ -159,15 +165,16 @@ menu_items tools_toolbar_items() {
         "tool.camera", "tool.light", "-", "tool.zoom", "tool.pan", "-", "tool.sample", "-",
         "tool.select_rect", "tool.select_ellipse", "tool.select_lasso", "tool.select_polygon", "tool.magic_wand",
         "tool.texture_wand", "tool.select_brush", "tool.move_marquee", "-",
-        "tool.ramp", "tool.water",
+        "tool.text", "tool.line", "tool.box", "tool.ellipse", "-",
+        "tool.ramp", "tool.water", "tool.marker", "tool.place_texture",
     };
 }
 
 menu_items brush_toolbar_items() {
-    return {
+    return menu_items{
         "tool.dig", "tool.raise", "tool.tween", "tool.flatten", "tool.blur_sharpen", "tool.smudge", "tool.rubber_stamp",
         "tool.crater", "-",
-    };
+    } + brush_size_command_ids();
 }
 
 // clang-format on

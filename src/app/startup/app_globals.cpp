@@ -1,15 +1,19 @@
 #include "app/startup/app_globals.h"
 
+#include <algorithm>
+
 #include "app/identity/splash_window.h"
 #include "app/startup/startup_reports.h"
 #include "foundation/errors/catch_ladder.h"
-#include "foundation/files/diskfile.h"
+#include "foundation/logging/logging_file.h"
 #include "images/dialogs/channel_mapping_dialog.h"
 #include "images/io/picture_loading.h"
 #include "images/overlays/app_font.h"
 #include "images/textures/shared_bitmap_system.h"
 #include "settings/prefs.h"
 #include "settings/prefs_file.h"
+#include "tools/brushes/dabs/round_brush.h"
+#include "tools/tool_manager.h"
 #include "ui/status/auxilliary_status_bar.h"
 
 namespace mesaform::app_globals {
@@ -31,6 +35,12 @@ void load_preferences(quorin::diskfile& log) {
     quorin::auxilliary_status_bar::show_time_remaining = preferences().progress.show_time_remaining;
 }
 
+void limit_brushmask_cache(quorin::diskfile& log) {
+    const int megabytes = std::max(preferences().brush_tools.mask_cache_mb, 0);
+    round_brushes().set_capacity(static_cast<std::size_t>(megabytes) * round_brush_cache::megabyte);
+    log.printf("Brushmask cache limited to %d MB.\r\n", megabytes);
+}
+
 }  // namespace
 
 void init_raster_formats(quorin::diskfile& log) {
@@ -40,7 +50,7 @@ void init_raster_formats(quorin::diskfile& log) {
     log.puts("Shared bitmap subsystem created.\r\n");
 }
 
-void initialize(quorin::diskfile& log, splash_window* splash) {
+void initialize(quorin::logging_file& log, splash_window* splash) {
     quorin::set_favorite_folders(&preferences().favorite_folders);
 
     log.puts("\r\nRegistering plug-ins...\r\n\r\n");
@@ -50,14 +60,20 @@ void initialize(quorin::diskfile& log, splash_window* splash) {
 
     log_tablet(log);
     create_app_fonts(log);
+    round_brushes();
+    log.puts("Brush manager created.\r\n");
     log.puts("Rasterizer created.\r\n");
+    toolbox().init(&log);
     log.puts("\r\n");
     load_preferences(log);
+    limit_brushmask_cache(log);
 }
 
 void shutdown() {
     quorin::run_guarded([] {
         write_prefs_file();
+        toolbox().write_brush_prefs();
+        toolbox().shutdown();
         quorin::release_application_fonts();
         quorin::shared_bitmaps().release_all();
     });

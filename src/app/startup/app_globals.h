@@ -3,7 +3,8 @@
 
 namespace quorin {
 class diskfile;
-}
+class logging_file;
+}  // namespace quorin
 
 namespace mesaform {
 
@@ -15,7 +16,7 @@ namespace app_globals {
 void init_raster_formats(quorin::diskfile& log);
 
 // All the others, and last the preferences. `splash` may be null.
-void initialize(quorin::diskfile& log, splash_window* splash);
+void initialize(quorin::logging_file& log, splash_window* splash);
 
 // Writes the preferences and lets go of the services. The first failure is reported, and ends it.
 void shutdown();
