@@ -111,6 +111,7 @@ void on_toggle_pan() {
 
 void add_tool_commands(quorin::command_table& table) {
     add_brush_limit_commands(table);
+    add_brush_settings_commands(table);
     for (const tool_button& button : buttons) {
         const tool_id id = button.id;
         if (!is_listed(id)) continue;

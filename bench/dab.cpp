@@ -1,0 +1,69 @@
+#include <QApplication>
+
+#include "document/doc.h"
+#include "images/io/picture_loading.h"
+#include "terrain.h"
+#include "tools/brushes/brush_tool.h"
+#include "tools/tool_manager.h"
+#include "views/input/pointer_input_context.h"
+#include "views/map/map_pane.h"
+#include "views/view.h"
+
+namespace {
+
+using namespace mesaform;
+
+// One dab of the largest Raise brush in mid-stroke, from the pointer's move to the painted map. There is no scene.
+void raise_dabs(benchmark::State& state, int side) {
+    int argument_count = 1;
+    char program_name[] = "bench";
+    char* arguments[] = {program_name};
+    const QApplication application(argument_count, arguments);
+    quorin::install_picture_loader();
+
+    doc document;
+    doc_state content = document;
+    bench::make_rough_terrain(content.hf, side);
+    document.replace_content(content);
+
+    view shown(document);
+    map_pane& map = shown.map();
+    map.surface().resize(512, 512);
+    map.surface().update_window();
+    map.set_zoom({1, 1});
+    map.center_on_heightfield(false);
+
+    toolbox().init(nullptr);
+    toolbox().select_tool(tool_id::raise);
+    dynamic_cast<brush_tool&>(*toolbox().current_tool()).set_brush_size(200);
+
+    constexpr int dabs_in_a_stroke = 1000;
+    const quorin::int_point start = map.pane_centre();
+    while (state.KeepRunningBatch(dabs_in_a_stroke)) {
+        state.PauseTiming();
+        pointer_input().pointer_down(map, pointer_button::left, start);
+        state.ResumeTiming();
+        for (int dab = 1; dab <= dabs_in_a_stroke; ++dab) {
+            pointer_input().pointer_move(map, start + quorin::int_point{dab % 40, dab % 25});
+            map.paint();
+        }
+        state.PauseTiming();
+        pointer_input().pointer_up(map, pointer_button::left, start);
+        if (!document.undo()) state.SkipWithError("no stroke was made");
+        map.paint();
+        state.ResumeTiming();
+    }
+    toolbox().shutdown();
+}
+
+void dab_4096(benchmark::State& state) {
+    raise_dabs(state, bench::grid_side);
+}
+MESAFORM_BENCHMARK(dab_4096);
+
+void dab_512(benchmark::State& state) {
+    raise_dabs(state, 512);
+}
+MESAFORM_BENCHMARK(dab_512);
+
+}  // namespace
