@@ -19,10 +19,9 @@ namespace {
 
 struct tool_button {
     tool_id id;
-    std::string_view name;  // of its command, after "tool."
+    std::string_view name;  // of its command, after "tool.", and of its drawing in artwork/icons/tools/
     const char* text;
     const char* prompt;
-    std::string_view drawing = name;  // in artwork/icons/tools/
 
     std::string command_id() const { return "tool." + std::string(name); }
 };
@@ -56,10 +55,9 @@ constexpr tool_button buttons[] = {
     {tool_id::raise, "raise", "Raise", "Raise heightfield (heap dirt on it)"},
     {tool_id::tween, "tween", "Tween", "Pressure-dependant flattening"},
     {tool_id::flatten, "flatten", "Flatten", "Flatten the heightfield"},
-    {tool_id::blur, "blur_sharpen", "Blur/Sharpen", "Smooth part of the heightfield", "blur"},
+    {tool_id::blur, "blur_sharpen", "Blur/Sharpen", "Smooth part of the heightfield"},
     {tool_id::smudge, "smudge", "Smudge", "Smear or fingerpaint"},
-    {tool_id::clone, "rubber_stamp", "Rubber Stamp", "Copy heightfield by brushing (Ctrl-click to define source)",
-     "clone"},
+    {tool_id::clone, "rubber_stamp", "Rubber Stamp", "Copy heightfield by brushing (Ctrl-click to define source)"},
     {tool_id::crater, "crater", "Crater", "Make craters"},
 };
 
@@ -121,7 +119,7 @@ void add_tool_commands(quorin::command_table& table) {
               "",
               button.prompt,
               [id](doc& document) { on_tool_button(id, document); },
-              {.checked = [id] { return toolbox().is_current(id); }, .icon = "tools/" + std::string(button.drawing)}}});
+              {.checked = [id] { return toolbox().is_current(id); }, .icon = "tools/" + std::string(button.name)}}});
     }
     table.add({
         {"tools.toggle_zoom_pan", "&Toggle Zoom/Pan\tSpace", "", "Switch between the current tool, Zoom and Pan",
