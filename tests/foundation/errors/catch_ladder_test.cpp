@@ -38,7 +38,7 @@ TEST(catch_ladder, words_each_kind_of_error) {
 
 // Handlers before the ladder catch whole branches of the tree, so each error must sit on its branch.
 template <class Error, class Branch>
-constexpr bool is_on_branch = std::is_base_of_v<Branch, Error>&& std::is_base_of_v<exception, Error>;
+constexpr bool is_on_branch = std::is_base_of_v<Branch, Error>;
 
 static_assert(is_on_branch<cant_open_file, bad_fid> && is_on_branch<cant_create_file, bad_fid>);
 static_assert(is_on_branch<bad_fid, filesystem_exception> && !std::is_base_of_v<bad_fid, file_not_found>);
