@@ -129,3 +129,19 @@ TEST(coordsys, is_stored_under_the_keys_of_existing_files) {
     loaded.elevation()->load(stored.file, "absent_");
     EXPECT_STREQ(loaded.elevation()->units().abbreviation, "m");
 }
+
+TEST(coordsys, an_elevation_mapping_copies_and_compares_only_what_maps) {
+    const elevation_coordsys fresh;
+    EXPECT_EQ(fresh.to_real(12.5), 12.5);
+    EXPECT_STREQ(fresh.units().abbreviation, "px");
+
+    elevation_coordsys source(0.5, 100, find_unit("ft"));
+    source.datum = 5;
+    source.local = false;
+    elevation_coordsys copy;
+    copy.copy_from(source);
+    EXPECT_TRUE(copy.equals(source));
+    EXPECT_EQ(std::pair(copy.datum, copy.local), std::pair(0, true));
+    copy.set_base(101);
+    EXPECT_FALSE(copy.equals(source));
+}

@@ -196,6 +196,8 @@ TEST(dem_coordsys, each_projection_starts_with_its_origin_at_its_false_easting_a
         EXPECT_EQ(reloaded(cs).projection_type(), type);
         expect_place(cs.to_geographic(ground), place.lon, place.lat);
     }
+    cs.set_projection_type(new_zealand_map_grid);
+    EXPECT_THAT(cs.wkt(), HasSubstr(R"(PARAMETER["latitude_of_origin",41])"));  // as given, though PROJ takes 41° S
     cs.set_utm_zone(-33);
     EXPECT_EQ(cs.utm_zone(), -33);
     expect_place(cs.to_geographic({500000, 10000000}), 15, 0);
@@ -228,6 +230,9 @@ TEST(dem_coordsys, a_changed_parameter_counts_and_drops_the_old_code) {
 
 TEST(dem_coordsys, an_unknown_datum_clears_only_a_geographic_system) {
     dem_coordsys cs;
+    EXPECT_EQ(std::tuple(cs.datum_code(), cs.utm_zone(), cs.projection_type()),
+              std::tuple(wgs84_datum, 1, projection::transverse_mercator));
+    EXPECT_STREQ(cs.linear_unit().abbreviation, "m");
     cs.set_datum(1);
     EXPECT_EQ(cs.datum_code(), wgs84_datum);
     cs.set_projection_type(projection::geographic);

@@ -62,6 +62,15 @@ TEST(measurement_text, converts_to_whole_pixels) {
     EXPECT_EQ(failure_of([] { measurement::string("10 m").to_pixels(0, 1, 1); }), "unknown unit label");
 }
 
+TEST(measurement_text, refuses_a_quantity_too_large_for_a_number) {
+    const measurement::string huge(std::string(300, '9') + " Ym");
+    EXPECT_EQ(failure_of([&] { huge.total(); }), "text does not resolve to a number");
+    EXPECT_EQ(failure_of([&] { huge.to_pixels(1, 0, 0); }), "text does not resolve to a number");
+    const auto cs = placed<local_hf_coordsys>({0, 1, 0, 0, 0, 1});
+    EXPECT_EQ(failure_of([&] { ground_measure("1 m " + huge.text, &cs).value_in_first_unit(); }),
+              "text does not resolve to a number");
+}
+
 TEST(measurement_text, stores_the_degree_sign_as_one_byte) {
     test::written_file stored([](chunkfile& file) { measurement::string("45°").archive_text({true, file}, "at"); });
     EXPECT_EQ(stored.file.get_bytes("atd", 3), "45\xb0");

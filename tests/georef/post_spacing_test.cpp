@@ -40,6 +40,19 @@ TEST(post_spacing, keeps_every_real_elevation_whatever_the_work_area_and_limits)
     }
 }
 
+TEST(post_spacing, puts_a_flat_heightfield_at_raw_zero) {
+    heightfield hf(2, 2);
+    std::ranges::fill(hf.elevations(), 30.f);
+    hf.update_range();
+    auto cs = test::placed<local_hf_coordsys>({0, 10, 0, 0, 0, 10}, hf.size());
+    cs.enable_elevation_mapping(true);
+    *cs.elevation() = {2, 5, measurement::find_unit("m")};
+
+    rescale_raw_to_post_spacing(hf, cs);
+    EXPECT_THAT(hf.elevations(), testing::Each(0.f));
+    EXPECT_EQ(std::pair(cs.elevation()->scale(), cs.elevation()->base()), std::pair(10.0, 65.0));
+}
+
 TEST(post_spacing, changes_nothing_without_a_spacing) {
     heightfield hf(2, 2);
     fill_posts(hf);

@@ -186,6 +186,7 @@ quantity ground_measure::value_in_first_unit() const {
         sum.value += measurement::convert(part.value, *part.unit, *sum.unit);
     }
     if (is_south_or_west(letter) && is_geographic(bound_coordsys())) sum.value = -sum.value;
+    sum.value = checked(sum.value);
     return sum;
 }
 

@@ -27,10 +27,20 @@ std::string_view take(std::string_view& rest, std::size_t length) {
     return taken;
 }
 
+[[noreturn]] void throw_no_number() {
+    throw general_error("text does not resolve to a number");
+}
+
 double read_number(std::string_view token) {
     const double value = parse_double(token);
-    if (!is_number_text(token) || !std::isfinite(value)) throw general_error("text does not resolve to a number");
+    if (!is_number_text(token) || !std::isfinite(value)) throw_no_number();
     return value;
+}
+
+// Each term is finite, but a sum of huge ones need not be.
+double finite(double sum) {
+    if (!std::isfinite(sum)) throw_no_number();
+    return sum;
 }
 
 [[noreturn]] void throw_empty() {
@@ -77,7 +87,7 @@ unit_category string::category() const {
 double string::total() const {
     double sum = 0;
     for (const quantity& part : parse()) sum += part.in_base_units();
-    return sum;
+    return finite(sum);
 }
 
 std::int64_t string::to_pixels(double metres_per_pixel, double degrees_per_pixel, std::uint32_t percent_base) const {
@@ -95,7 +105,7 @@ std::int64_t string::to_pixels(double metres_per_pixel, double degrees_per_pixel
             throw text_error("unknown unit label");
         }
     }
-    return round_to_int<std::int64_t>(sum);
+    return round_to_int<std::int64_t>(finite(sum));
 }
 
 std::size_t string::memory_usage() const {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <stdexcept>
+#include <type_traits>
 
 #include "foundation/errors/exceptions.h"
 #include "support/message_recorder.h"
@@ -32,6 +33,29 @@ TEST(catch_ladder, words_each_kind_of_error) {
         EXPECT_FALSE(run_guarded([&] { std::rethrow_exception(expected.thrown); }));
         ASSERT_THAT(boxes.texts(), testing::ElementsAre(expected.text));
         EXPECT_EQ(boxes.messages()[0].kind, expected.kind) << expected.text;
+    }
+}
+
+// Handlers before the ladder catch whole branches of the tree, so each error must sit on its branch.
+template <class Error, class Branch>
+constexpr bool is_on_branch = std::is_base_of_v<Branch, Error>;
+
+static_assert(is_on_branch<cant_open_file, bad_fid> && is_on_branch<cant_create_file, bad_fid>);
+static_assert(is_on_branch<bad_fid, filesystem_exception> && !std::is_base_of_v<bad_fid, file_not_found>);
+static_assert(is_on_branch<unexpected_eof, file_exception> && !std::is_base_of_v<file_exception, file_not_found>);
+static_assert(is_on_branch<memory_full_exception, memory_exception> && is_on_branch<enum_error, range_error>);
+static_assert(is_on_branch<function_not_supported, function_not_implemented>);
+static_assert(is_on_branch<url_invalid, url_exception> && is_on_branch<bad_numeric_argument, bad_argument>);
+static_assert(is_on_branch<end_of_context, scene_parser_context_exception>);
+static_assert(is_on_branch<script_arg_syntax_error, script_args_exception>);
+static_assert(!std::is_constructible_v<script_args_exception>);
+static_assert(!std::is_base_of_v<exception, dialog_cancelled> && !std::is_base_of_v<exception, text_error>);
+
+TEST(catch_ladder, a_caught_branch_keeps_the_text_of_its_leaf) {
+    try {
+        throw cant_open_file("/maps/a.ter");
+    } catch (const filesystem_exception& error) {
+        EXPECT_STREQ(error.what(), "can't open file \"/maps/a.ter\"");
     }
 }
 
