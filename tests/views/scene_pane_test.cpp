@@ -185,7 +185,7 @@ TEST_F(scene, walls_face_outwards_with_either_diagonal) {
     }
 }
 
-TEST_F(scene, a_wireframe_reaches_the_last_column_and_shows_the_sky_between_its_lines) {
+TEST_F(scene, a_wireframe_reaches_the_last_column_and_shows_the_sky_between_its_lines_and_under_water) {
     set_terrain(heightfield(129, 129));
     pane().set_overlay_option(overlay_option::solid, false);
     pane().aspects.general.wireframe.linewidth = 3;
@@ -193,6 +193,10 @@ TEST_F(scene, a_wireframe_reaches_the_last_column_and_shows_the_sky_between_its_
     objects().hf.stepx = objects().hf.stepz = 16;
     look_down_from({0, 250, 0});
 
+    // Water above the lines would hide them all, as nothing is in front of anything here.
+    document.set_water_level(1);
+    pane().set_overlay_option(overlay_option::water, true);
+    test::settle();
     for (const FVector& on_line : {FVector{64, 0, 8}, FVector{8, 0, -64}, FVector{-64, 0, 8}, FVector{16, 0, 8}}) {
         EXPECT_EQ(color_of(on_line), packed_color::black());
     }

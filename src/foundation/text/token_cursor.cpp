@@ -40,4 +40,15 @@ void token_cursor::skip_rest_of_line() {
     take(rest_, rest_.find_first_of("\r\n"));
 }
 
+// A line ends with a line feed, a carriage return, or both.
+int token_cursor::line_number() const {
+    std::string_view read = text_.substr(0, text_.size() - rest_.size());
+    read = read.substr(0, read.find_last_not_of(delimiters) + 1);
+    int line = 1;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (read[i] == '\n' || (read[i] == '\r' && read[i + 1] != '\n')) ++line;
+    }
+    return line;
+}
+
 }  // namespace quorin

@@ -10,7 +10,7 @@ namespace quorin {
 class token_cursor {
 public:
     // The text must outlive the cursor. It ends at its first NUL, if it has one.
-    explicit token_cursor(std::string_view text) : rest_(text.substr(0, text.find('\0'))) {}
+    explicit token_cursor(std::string_view text) : text_(text.substr(0, text.find('\0'))), rest_(text_) {}
 
     // Empty at the end of the text.
     std::string_view next_token();
@@ -21,7 +21,11 @@ public:
 
     void skip_rest_of_line();
 
+    // Of the last token taken, counted from 1, for an error message.
+    int line_number() const;
+
 private:
+    std::string_view text_;
     std::string_view rest_;
 };
 

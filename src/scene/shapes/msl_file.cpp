@@ -5,6 +5,7 @@
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/numbers/to_int.h"
+#include "foundation/text/format_text.h"
 #include "images/bitmaps/bitmap.h"
 #include "scene/shapes/box_scene_object.h"
 #include "scene/shapes/hf_scene_object.h"
@@ -243,10 +244,11 @@ private:
 }  // namespace
 
 void MSL_file::run(std::string_view text) {
+    token_cursor cursor(text);
     try {
-        keyword_context::run(text);
+        continue_from(cursor);
     } catch (const exception& error) {
-        report_exception(error);
+        report_error(format_text("%s (line %d)", error.what(), cursor.line_number()));
     }
 }
 

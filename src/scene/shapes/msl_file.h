@@ -20,7 +20,7 @@ public:
     // Images with relative paths are looked for in `folder`.
     MSL_file(shape_list& shapes, pathspec folder) : shapes_(shapes), folder_(std::move(folder)) {}
 
-    // Adds a shape for each block. One of our errors is shown to the user and ends the reading.
+    // Adds a shape for each block. One of our errors is shown to the user, with its line, and ends the reading.
     void run(std::string_view text) override;
 
 protected:

@@ -43,6 +43,7 @@ struct shape_list_test : testing::Test {
         write_tga("grey.tga", 3, 2, 8, "\0\x33\0\xff"s);
         write_tga("images/green.tga", 2, 2, 32, "\0\xff\0\xff\0\xff\0\xff\0\xff\0\xff\0\xff\0\xff"s);
         write_tga("wide.tga", 2, 4, 24, std::string(24, 'x'));
+        write_tga("column.tga", 3, 1, 8, "\0\xff"s);
     }
 
     void write_tga(const char* name, char type, char width, char depth, const std::string& pixels) {
@@ -98,7 +99,7 @@ TEST_F(shape_list_test, draws_every_kind) {
     EXPECT_EQ(drawn_at(20, 25), (packed_color{0, 255, 0}));
 }
 
-TEST_F(shape_list_test, reports_an_error_in_the_text_and_keeps_the_shapes_before_it) {
+TEST_F(shape_list_test, reports_an_error_in_the_text_with_its_line_and_keeps_the_shapes_before_it) {
     const struct {
         std::string text;
         const char* message;
@@ -119,8 +120,8 @@ TEST_F(shape_list_test, reports_an_error_in_the_text_and_keeps_the_shapes_before
     };
     for (const auto& each : cases) {
         boxes.clear();
-        load("line { } " + each.text + " line { }");
-        EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: "s + each.message)) << each.text;
+        load("// lines end in all three ways\r\nline { }\r" + each.text + "\nline { }");
+        EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: "s + each.message + " (line 3)")) << each.text;
         EXPECT_EQ(shapes.count(), each.count) << each.text;
         EXPECT_EQ(drawn_at(5, 5), packed_color::black());
     }
@@ -188,6 +189,12 @@ TEST_F(shape_list_test, grounding_lifts_rectangles_and_builds_meshes) {
 
     shapes.replace_bitmap(mesh.displacement.image(), nullptr);
     EXPECT_THAT(mesh.vertices(), testing::IsEmpty());
+
+    // An image one post wide has no spacing between its posts.
+    load(R"(heightfield { size 1 1 data "column.tga" })");
+    shapes.adapt_to_heightfield(ground);
+    EXPECT_THAT(dynamic_cast<hf_scene_object&>(*shapes.all()[0]).vertices(), testing::IsEmpty());
+    EXPECT_EQ(drawn_at(0, 0), packed_color::black());
 }
 
 }  // namespace

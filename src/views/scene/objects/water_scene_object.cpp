@@ -40,7 +40,6 @@ private:
     }
 
     void draw_patch(const patch& part) override {
-        if (!style_.general.draws_solid()) return;
         gl_paint(water_.c, opacity_of(water_));
         gl_normal(FVector::unit_y());
         draw_solid_patch(part, {.clear_colors = texture_ != nullptr}, false, [this](const patch_mesh::row& row) {
@@ -135,8 +134,11 @@ private:
 }  // namespace
 
 void water_scene_object::draw(view_aspects& style, progress_reporter* progress) {
+    // Lines are drawn without depth, so a surface drawn after them would hide them all.
+    if (!style.general.draws_solid()) return;
+
     const water_view_aspects& water = style.objects.water;
-    const bool textured = water.tx && style.general.draws_solid() && view_.water_vis.texture.image();
+    const bool textured = water.tx && view_.water_vis.texture.image();
     texdrape* texture = textured ? &view_.water_vis.texture : nullptr;
     std::optional<texture_lookup_scope> lookups;
     if (texture) lookups.emplace(*texture, view_.document().hf.size());
