@@ -94,8 +94,4 @@ void HGT_dataset::fetch_tile(hf_tile& tile) {
     }
 }
 
-std::unique_ptr<hf_format> new_HGT_format() {
-    return std::make_unique<HGT_format>();
-}
-
 }  // namespace quorin

@@ -285,8 +285,4 @@ void TGA_hf_dataset::write_next_tile(hf_tile& tile) {
     set_next_tile_extent(tile);
 }
 
-std::unique_ptr<hf_format> new_TGA_hf_format() {
-    return std::make_unique<TGA_hf_format>();
-}
-
 }  // namespace quorin
