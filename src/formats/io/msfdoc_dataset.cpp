@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "document/doc_state.h"
+#include "formats/io/dataset_transfer.h"
+#include "formats/io/hf_formats.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/progress_reporter.h"
 
@@ -110,6 +112,20 @@ void msfdoc_dataset::read_area(const quorin::int_rect& area, std::span<double> s
                                quorin::progress_reporter* progress) {
     fetch_area(area, samples);
     quorin::report_progress(progress, 1);
+}
+
+void export_document_heightfield(const doc_state& state, const quorin::hf_output_ref& target,
+                                 quorin::progress_reporter* progress) {
+    msfdoc_dataset source;
+    source.attach(state);
+    source.void_unselected = false;
+    const quorin::hf_format& format = quorin::hf_formats::instance().get(target.format());
+    const auto output = format.open(target.path());
+    output->set_params(target.params());
+    quorin::set_up_output(source, *output);
+    output->open(true);
+    quorin::write_hf_dataset(source, *output, progress);
+    output->close();
 }
 
 }  // namespace mesaform

@@ -38,6 +38,40 @@ TEST(hf_format_registry, refuses_a_second_format_with_the_same_id) {
     EXPECT_THAT([&] { registry.get(data_format_id{3}); }, test::throws_text<general_error>("unknown format"));
 }
 
+TEST(hf_format_registry, holds_the_built_in_formats_in_their_order) {
+    std::vector<std::string> names;
+    for (const auto& format : hf_formats::instance().all()) names.push_back(format->name);
+    EXPECT_THAT(names, testing::IsSupersetOf({"GeoTIFF", "DTED", "Mesaform", "OGC WCS"}));
+    const auto place = [&](const char* name) { return std::ranges::find(names, name) - names.begin(); };
+    EXPECT_LT(place("GeoTIFF"), place("DTED"));
+    EXPECT_LT(place("DTED"), place("USGS SDTS"));
+    EXPECT_LT(place("JDEM"), place("Mesaform"));
+    EXPECT_LT(place("Mesaform"), place("OGC WCS"));
+
+    const hf_formats& registry = hf_formats::instance();
+    EXPECT_EQ(registry.find(data_format_id::mesaform)->description, "Quorin Mesaform document");
+    EXPECT_EQ(registry.find(data_format_id::ogc_wcs)->elev_unit_category, unit_category::undefined);
+    EXPECT_EQ(registry.find(data_format_id::usgs_sdts)->description,
+              "United States Geological Survey Spatial\u00A0Data\u00A0Transfer\u00A0Standard");
+    for (const int missing : {0, 3, -1}) EXPECT_EQ(registry.find(data_format_id{missing}), nullptr);
+}
+
+TEST(hf_io_ref, output_references_need_parameters_that_suit_their_format) {
+    hf_output_ref reference("terrain.dte", data_format_id::dted);
+    EXPECT_TRUE(reference.is_usable());
+    reference.set_params(std::make_unique<hf_write_params>());
+    EXPECT_FALSE(reference.is_usable());
+    reference.set_location("terrain.dte", data_format_id{3});
+    reference.reset_params();
+    EXPECT_FALSE(reference.is_usable());
+
+    hf_input_ref input("hills.tif", data_format_id::tiff);
+    input.set_params(std::make_unique<hf_read_params>());
+    const hf_input_ref copy = input;
+    EXPECT_EQ(copy.path().str(), "hills.tif");
+    EXPECT_EQ(copy.params(), nullptr);  // GeoTIFF has none
+}
+
 TEST(hf_io_params, store_each_field_with_its_own_width) {
     EXPECT_EQ(hf_read_params().payload_size(), 17U);
     EXPECT_EQ(hf_write_params().payload_size(), 21U);
