@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formats/io/hf_dataset.h"
+#include "formats/io/hf_io_ref.h"
 
 namespace mesaform {
 
@@ -28,16 +29,27 @@ public:
     void read_info() override {}
     void fetch_tile(quorin::hf_tile& tile) override;
     void get_tile(quorin::hf_tile& tile) override;  // never caches
+    void read_area(const quorin::int_rect& area, std::span<float> samples,
+                   quorin::progress_reporter* progress = nullptr) override;
+    void read_area(const quorin::int_rect& area, std::span<double> samples,
+                   quorin::progress_reporter* progress = nullptr) override;
 
 protected:
     void open_for_reading() override {}
 
 private:
-    void fetch_row(int y, const quorin::int_rect& area, std::span<float> samples) const;
+    template <class Sample>
+    void fetch_row(int y, const quorin::int_rect& area, std::span<Sample> samples) const;
+    template <class Sample>
+    void fetch_area(const quorin::int_rect& area, std::span<Sample> samples) const;
 
     const doc_state* state_ = nullptr;
     quorin::elevation_conversion to_delivered_;
     bool subarea_ = false;
 };
+
+// Writes the heightfield within the selection's bounds, unselected posts and all, to the target in its format.
+void export_document_heightfield(const doc_state& state, const quorin::hf_output_ref& target,
+                                 quorin::progress_reporter* progress = nullptr);
 
 }  // namespace mesaform
