@@ -243,7 +243,7 @@ public:
         : CRuggedDialog("Pad <HFT>", "modeling/altering/resolution/padding.htm") {
         set_icon("pad");
         form().add_note(
-            "This command lets you enlarge the <HF> to a new size,\nwhile keeping the existing elevation data intact "
+            "This command lets you enlarge the <HF> to a new size, while keeping the existing elevation data intact "
             "without resampling it.");
         auto& size = form().add_row("New &size:");
         auto& width = size.add_text("", request.width.text, {.width = 12}).named("Width");

@@ -1,3 +1,4 @@
+#include "settings/prefs.h"
 #include "support/edits_fixture.h"
 
 namespace {
@@ -116,6 +117,20 @@ TEST_F(resample, custom_dialog) {
     user.expect_ok("Resample Heightfield");
     EXPECT_EQ(run("edit.resample"), command_result::done);
     EXPECT_TRUE(document.journal.empty());
+}
+
+TEST_F(resample, a_preset_beyond_the_safe_memory_asks_first) {
+    mesaform::preferences().memory.max_safe_document_mb = 0;
+    make_hilly(document, 32, 32);
+    user.will_answer(quorin::answer::no);
+    run("edit.resample_64");
+    // 64 x 64 posts of 4 bytes, 3 and 4.25 times over.
+    EXPECT_THAT(user.texts(), ElementsAre("You are attempting to resample the heightfield to a resolution\nthat will "
+                                          "use between 48 K to 68 K.\n\nContinue resampling anyway?"));
+    EXPECT_TRUE(document.journal.empty());
+    user.will_answer(quorin::answer::yes);
+    run("edit.resample_64");
+    EXPECT_EQ(document.hf.size(), (quorin::int_size{64, 64}));
 }
 
 TEST_F(resample, refuses_a_selection) {
