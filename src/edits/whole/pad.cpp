@@ -1,8 +1,10 @@
 // Pad: enlarges the heightfield without resampling it. The old posts keep their spacing and take one of nine places in
 // the new grid, and the new posts get the secondary user elevation.
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -174,6 +176,7 @@ public:
             if (k != centre) arrows_[k] = quorin::load_icon(quorin::format_text("arrow_%d", k), devicePixelRatioF());
         }
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
     int alignment() const { return alignment_; }
@@ -212,6 +215,10 @@ protected:
             painter.drawLine(x, grid.top(), x, grid.bottom());
             painter.drawLine(grid.left(), y, grid.right(), y);
         }
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawRect(cell(column, row).adjusted(2, 2, -2, -2));
+        }
         const QRect frame = rect().adjusted(0, 0, -1, -1);
         painter.setPen(palette().color(QPalette::Dark));
         painter.drawLine(frame.topLeft(), frame.topRight());
@@ -230,6 +237,24 @@ protected:
         set_alignment(row * 3 + column);
         on_pick_();
     }
+
+    // The arrow keys move the old grid from cell to cell.
+    void keyPressEvent(QKeyEvent* event) override {
+        int column = alignment_ % 3;
+        int row = alignment_ / 3;
+        switch (event->key()) {
+            case Qt::Key_Left: column = std::max(0, column - 1); break;
+            case Qt::Key_Right: column = std::min(2, column + 1); break;
+            case Qt::Key_Up: row = std::max(0, row - 1); break;
+            case Qt::Key_Down: row = std::min(2, row + 1); break;
+            default: return QWidget::keyPressEvent(event);
+        }
+        set_alignment(row * 3 + column);
+        on_pick_();
+    }
+
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
 
 private:
     std::function<void()> on_pick_;

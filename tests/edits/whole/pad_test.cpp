@@ -145,6 +145,25 @@ TEST_F(pad, placement_grid_chooses_where_the_old_posts_go) {
     });
     EXPECT_EQ(run("edit.pad"), command_result::done);
     test::expect_elevations(document, {{0, 0, 0}, {0, 1, 2}, {0, 3, 4}});
+
+    test::set_terrain(document, {{1, 2}, {3, 4}});
+    user.expect("Pad Heightfield", [](dialog_driver& dialog) {
+        QWidget& grid = dialog.control("Placement");
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Up);
+        QTest::keyClick(&grid, Qt::Key_Right);
+        QTest::keyClick(&grid, Qt::Key_Right);
+        dialog.set("Width", "3 px").set("Breadth", "3 px").ok();
+    });
+    EXPECT_EQ(run("edit.pad"), command_result::done);
+    test::expect_elevations(document, {{0, 1, 2}, {0, 3, 4}, {0, 0, 0}});
+}
+
+TEST_F(pad, a_unit_that_does_not_convert_is_reported) {
+    user.expect("Pad Heightfield", [](dialog_driver& dialog) { dialog.set("Width", "30 deg").ok(); });
+    EXPECT_EQ(run("edit.pad"), command_result::failed);
+    EXPECT_THAT(user.texts(), ElementsAre("Error occurred: unknown unit label"));
+    EXPECT_TRUE(document.journal.empty());
 }
 
 TEST_F(pad, an_unchanged_size_or_a_selection_does_nothing) {
