@@ -1,6 +1,7 @@
 // Resample: gives the heightfield a new number of posts, interpolated from the old ones, over the same ground.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "document/doc.h"
 #include "document/edits/whole_hf_edit.h"

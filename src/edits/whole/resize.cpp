@@ -2,6 +2,7 @@
 // keeps the area's centre.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "document/doc.h"
 #include "document/edits/doc_edit.h"
