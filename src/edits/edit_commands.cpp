@@ -43,6 +43,12 @@ void add_edit_commands(quorin::command_table& table) {
 
     // whole/
     ADD(add_crop_commands);
+    ADD(add_pad_commands);
+    ADD(add_replace_commands);
+    ADD(add_resample_commands);
+    ADD(add_resize_commands);
+    ADD(add_rotate_commands);
+    ADD(add_span_commands);
 }
 
 }  // namespace mesaform

@@ -3,6 +3,7 @@
 #include "app/files/recent_files.h"
 #include "app/frames/window_commands.h"
 #include "app/help/help_commands.h"
+#include "edits/whole/resample.h"
 #include "foundation/app_identity.h"
 #include "foundation/text/format_text.h"
 #include "tools/brush_commands.h"
@@ -52,7 +53,7 @@ menu_item edit_menu() {
         "edit.clear", "edit.crop",
         "-",
         "edit.elevation_limits", "edit.pad",
-        submenu("Re&sample", {"edit.resample"}),
+        submenu("Re&sample", menu_items() + resample_command_ids()),
     });
 }
 
@@ -99,7 +100,8 @@ menu_item filter_menu() {
         submenu("&Blur", {"filter.gaussian_blur", "filter.motion_blur", "filter.zoom_blur", "filter.radial_blur"}),
         "filter.elevate", "filter.slide", "filter.interpolate", "filter.combine", "filter.clip", "filter.replace",
         "filter.resize",
-        submenu("R&otate", {"filter.rotate"}),
+        submenu("R&otate", {"filter.rotate_clockwise", "filter.rotate_counterclockwise", "filter.rotate_180",
+                            "filter.rotate"}),
         "filter.span",
     });
 }
