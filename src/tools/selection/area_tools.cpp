@@ -80,16 +80,31 @@ private:
     area_tool_kind kind_;
 };
 
+class rect_sel_tool : public area_selection_tool {
+public:
+    rect_sel_tool()
+        : area_selection_tool(
+              {tool_id::select_rectangle, "Rectangular Selection", {"none", "square", "line"}, "Line width:", false}) {}
+};
+
+class elliptical_sel_tool : public area_selection_tool {
+public:
+    elliptical_sel_tool()
+        : area_selection_tool({tool_id::select_ellipse,
+                               "Elliptical Selection",
+                               {"none", "circle", "ellipse"},
+                               "Ellipse width:",
+                               true}) {}
+};
+
 }  // namespace
 
 std::unique_ptr<tool> make_rectangle_selection_tool() {
-    return std::make_unique<area_selection_tool>(area_tool_kind{
-        tool_id::select_rectangle, "Rectangular Selection", {"none", "square", "line"}, "Line width:", false});
+    return std::make_unique<rect_sel_tool>();
 }
 
 std::unique_ptr<tool> make_ellipse_selection_tool() {
-    return std::make_unique<area_selection_tool>(area_tool_kind{
-        tool_id::select_ellipse, "Elliptical Selection", {"none", "circle", "ellipse"}, "Ellipse width:", true});
+    return std::make_unique<elliptical_sel_tool>();
 }
 
 }  // namespace mesaform

@@ -24,11 +24,8 @@ using quorin::int_point;
 
 class arbitrary_selection_edit : public sel_edit {
 public:
-    arbitrary_selection_edit(std::string kind_name, std::vector<int_point> points, quorin::selection_mode mode)
-        : sel_edit({kind_name + " Select", kind_name + " select"}, {.repaint_now = true}),
-          kind_name_(std::move(kind_name)),
-          mode_(mode),
-          points_(std::move(points)) {}
+    arbitrary_selection_edit(std::vector<int_point> points, quorin::selection_mode mode)
+        : arbitrary_selection_edit({"Arbitrary Select", "Arbitrary select"}, "Arbitrary", std::move(points), mode) {}
 
     void perform(doc_state& state) override {
         description = quorin::format_text("%s select, mode = %s, number of points = %d", kind_name_.c_str(),
@@ -40,17 +37,33 @@ public:
 
     std::size_t memory_used() const override { return sel_edit::memory_used() + points_.size() * sizeof(int_point); }
 
+protected:
+    arbitrary_selection_edit(action_texts texts, std::string kind_name, std::vector<int_point> points,
+                             quorin::selection_mode mode)
+        : sel_edit(std::move(texts), {.repaint_now = true}),
+          kind_name_(std::move(kind_name)),
+          mode_(mode),
+          points_(std::move(points)) {}
+
 private:
     std::string kind_name_;  // "Arbitrary" or "Polygonal"
     quorin::selection_mode mode_;
     std::vector<int_point> points_;  // in heixels
 };
 
-class lasso_tool : public floating_selection_tool {
+class polygon_selection_edit : public arbitrary_selection_edit {
+public:
+    polygon_selection_edit(std::vector<int_point> points, quorin::selection_mode mode)
+        : arbitrary_selection_edit({"Polygonal Select", "Polygonal select"}, "Polygonal", std::move(points), mode) {
+        flags.repaint_now = false;
+    }
+};
+
+class arbitrary_sel_tool : public floating_selection_tool {
 public:
     static constexpr std::size_t most_points = 3000;
 
-    lasso_tool() : floating_selection_tool(tool_id::select_arbitrary, "Arbitrary Selection") {}
+    arbitrary_sel_tool() : floating_selection_tool(tool_id::select_arbitrary, "Arbitrary Selection") {}
 
     // Clamped onto the heightfield. False once the lasso is full.
     bool add_point(int_point point) {
@@ -84,7 +97,7 @@ protected:
         const auto mode = selection().mode();
         quorin::command_log().write_message("Arbitrary selection: %d pts, %d\n", static_cast<int>(points_.size()),
                                             static_cast<int>(mode));
-        document().perform_edit(std::make_unique<arbitrary_selection_edit>("Arbitrary", points_, mode));
+        document().perform_edit(std::make_unique<arbitrary_selection_edit>(points_, mode));
     }
 
 private:
@@ -92,9 +105,9 @@ private:
 };
 
 // Its corners are those of the document's path shape, which counts rows from the bottom.
-class polygon_tool : public tool {
+class polysel_tool : public tool {
 public:
-    polygon_tool() : tool(tool_id::select_polygon, "Polygon Select Tool") {}
+    polysel_tool() : tool(tool_id::select_polygon, "Polygon Select Tool") {}
 
     void set_cursor(bool, const pointer_position&) override { set_cursor_resource(cursor_id::crosshair); }
 
@@ -135,9 +148,7 @@ protected:
                               : control_held(event) ? quorin::selection_mode::subtract
                                                     : quorin::selection_mode::replace;
             path.clear();
-            auto edit = std::make_unique<arbitrary_selection_edit>("Polygonal", corners, mode);
-            edit->flags.repaint_now = false;
-            document.perform_edit(std::move(edit));
+            document.perform_edit(std::make_unique<polygon_selection_edit>(corners, mode));
         } else {
             path.line_to(corner);
         }
@@ -178,11 +189,11 @@ private:
 }  // namespace
 
 std::unique_ptr<tool> make_lasso_selection_tool() {
-    return std::make_unique<lasso_tool>();
+    return std::make_unique<arbitrary_sel_tool>();
 }
 
 std::unique_ptr<tool> make_polygon_selection_tool() {
-    return std::make_unique<polygon_tool>();
+    return std::make_unique<polysel_tool>();
 }
 
 }  // namespace mesaform

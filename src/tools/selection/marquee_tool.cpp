@@ -18,15 +18,15 @@ namespace {
 
 using quorin::int_rect;
 
-class marquee_mover_tool : public selection_tool {
+class sel_marquee_tool : public selection_tool {
 public:
     static constexpr int scroll_timer_id = 3;
     static constexpr int scroll_period_ms = 125;
 
-    marquee_mover_tool() : selection_tool(tool_id::selection_marquee, "Selection Marquee Mover") {}
-    ~marquee_mover_tool() override { stop_scrolling(); }
-    marquee_mover_tool(const marquee_mover_tool&) = delete;
-    marquee_mover_tool& operator=(const marquee_mover_tool&) = delete;
+    sel_marquee_tool() : selection_tool(tool_id::selection_marquee, "Selection Marquee Mover") {}
+    ~sel_marquee_tool() override { stop_scrolling(); }
+    sel_marquee_tool(const sel_marquee_tool&) = delete;
+    sel_marquee_tool& operator=(const sel_marquee_tool&) = delete;
 
     void set_cursor(bool, const pointer_position&) override { show_arrow_cursor(); }
 
@@ -121,7 +121,7 @@ private:
 }  // namespace
 
 std::unique_ptr<tool> make_marquee_mover_tool() {
-    return std::make_unique<marquee_mover_tool>();
+    return std::make_unique<sel_marquee_tool>();
 }
 
 }  // namespace mesaform

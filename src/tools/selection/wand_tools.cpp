@@ -146,9 +146,9 @@ protected:
     }
 };
 
-class magic_wand_tool : public wand_tool_base {
+class wand_sel_tool : public wand_tool_base {
 public:
-    magic_wand_tool() : wand_tool_base(tool_id::magic_wand, "Magic Wand") {}
+    wand_sel_tool() : wand_tool_base(tool_id::magic_wand, "Magic Wand") {}
 
     void build_settings_panel(tool_settings_panel& panel) override {
         tool::build_settings_panel(panel);
@@ -195,11 +195,11 @@ private:
     }
 };
 
-class texture_wand_tool : public wand_tool_base {
+class wand_sel_tool_tx : public wand_tool_base {
 public:
     static constexpr int most_tolerance = 255;
 
-    texture_wand_tool() : wand_tool_base(tool_id::texture_wand, "Texture Auto-select") {}
+    wand_sel_tool_tx() : wand_tool_base(tool_id::texture_wand, "Texture Auto-select") {}
 
     void build_settings_panel(tool_settings_panel& panel) override {
         tool::build_settings_panel(panel);
@@ -237,11 +237,11 @@ private:
 }  // namespace
 
 std::unique_ptr<tool> make_magic_wand_tool() {
-    return std::make_unique<magic_wand_tool>();
+    return std::make_unique<wand_sel_tool>();
 }
 
 std::unique_ptr<tool> make_texture_wand_tool() {
-    return std::make_unique<texture_wand_tool>();
+    return std::make_unique<wand_sel_tool_tx>();
 }
 
 }  // namespace mesaform

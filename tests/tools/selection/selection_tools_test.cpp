@@ -9,7 +9,9 @@
 #include "edits/selection/wand_settings.h"
 #include "settings/prefs.h"
 #include "support/exact_undo.h"
+#include "support/scratch_folder.h"
 #include "ui/status/status_text.h"
+#include "views/view.h"
 
 namespace {
 
@@ -283,6 +285,67 @@ TEST_F(selection_tools, the_texture_wand_needs_a_texture_and_keeps_its_tolerance
     EXPECT_EQ(panel.controls().fields[0]->text().toStdString(), "0");
     click({10, 10});
     EXPECT_EQ(edits_done(), 0);
+}
+
+// The west half is red; of the east half the north is nearly red, the south blue.
+std::string texture_of_halves() {
+    constexpr int side = 64;
+    std::string targa("\0\0\2\0\0\0\0\0\0\0\0\0\x40\0\x40\0\x18\x20", 18);
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            const char* bgr = column < side / 2 ? "\0\0\xff" : row < side / 2 ? "\x0a\0\xff" : "\xff\0\0";
+            targa.append(bgr, 3);
+        }
+    }
+    return targa;
+}
+
+TEST_F(selection_tools, the_texture_wand_compares_colours_and_leaves_nothing_to_undo) {
+    start(tool_id::texture_wand);
+    const test::scratch_folder folder;
+    view->hf_vis.texture.load(quorin::image_input_ref(folder.write("halves.tga", texture_of_halves())));
+    drag({{10, 10}, {19, 14}});  // with the wand, no more than a click at the end
+    click({5, 5});
+    EXPECT_EQ(edits_done(), 0);  // the map does not show the texture
+    view->map().set_overlay_option(overlay_option::texture, true);
+
+    start(tool_id::select_rectangle);
+    drag({{50, 50}, {60, 60}});
+    start(tool_id::texture_wand);
+    click({5, 5});
+    EXPECT_TRUE(mask().is_selected_at(5, 60));
+    EXPECT_TRUE(mask().is_selected_at(20, 20));
+    EXPECT_FALSE(mask().is_selected_at(55, 55));  // replaced
+    EXPECT_FALSE(mask().is_selected_at(60, 5));
+    EXPECT_EQ(edits_done(), 0);
+
+    type_into_field(0, "11");  // 10 / 255 apart: the north-east joins in
+    click({5, 5});             // inside the selection, so nothing changes
+    EXPECT_FALSE(mask().is_selected_at(60, 5));
+    click({5, 5}, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(mask().is_selected_at(60, 5));
+    EXPECT_FALSE(mask().is_selected_at(60, 60));
+    click({60, 60}, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(mask().is_full());
+}
+
+TEST_F(selection_tools, a_piece_dragged_to_the_edge_of_the_pane_scrolls_the_map_and_goes_along) {
+    start(tool_id::select_rectangle);
+    drag({{10, 10}, {19, 14}});
+    const map_pane& map = view->map();
+    const int beyond = map.pane_to_heixel({map.pane_size().width - 5, 0}).point.x;
+    press({12, 12});
+    move_to({beyond, 12});
+    const int_point dragged{beyond - 12, 0};
+    EXPECT_EQ(mask().float_offset(), (int_point{10, 10} + dragged));
+
+    toolbox().current_tool()->on_timer(3);
+    const int_point scrolled{16, 0};  // heixels for each step at 1:1
+    EXPECT_EQ(mask().float_offset(), (int_point{10, 10} + dragged + scrolled));
+    release({beyond + 16, 12});  // the heixel that is now under the pointer
+    EXPECT_EQ(document.journal.edit_at(2).description,
+              "Move floating selection to " + std::to_string(10 + beyond - 12 + 16) + ", 10");
+    EXPECT_EQ(mask().float_offset(), (int_point{10, 10} + dragged + scrolled));
 }
 
 // ---- The selection brush ----
