@@ -158,7 +158,7 @@ bool floating_selection_tool::on_left_down(tool_event& event) {
 
     hf_selection& mask = selection();
     if (mask.is_floating()) {
-        if (mask.is_selected_at(anchor)) {
+        if (mask.is_selected(anchor.x, anchor.y)) {
             pane().marquee_paused = false;
             begin_move();
         }
@@ -166,7 +166,7 @@ bool floating_selection_tool::on_left_down(tool_event& event) {
     }
     if (!pointer_over_heightfield()) return true;
 
-    if (shift_held(event) || control_held(event) || !mask.has_selection() || !mask.is_selected_at(anchor)) {
+    if (shift_held(event) || control_held(event) || !mask.has_selection() || !mask.is_selected(anchor.x, anchor.y)) {
         drawing_area_ = true;
         return true;
     }
@@ -206,7 +206,7 @@ bool floating_selection_tool::on_left_drag(tool_event& event) {
 bool floating_selection_tool::on_hover(tool_event& event) {
     take_anchor(event);
     const hf_selection& mask = selection();
-    const bool over_selection = mask.has_selection() && mask.is_selected_at(anchor);
+    const bool over_selection = mask.has_selection() && mask.is_selected(anchor.x, anchor.y);
     const bool keys = shift_held(event) || control_held(event);
     const bool arrow = over_selection && (mask.is_floating() || !keys);
     selection_tool::on_hover(event);

@@ -106,6 +106,20 @@ TEST_F(selection_tools, an_area_is_dragged_floated_moved_and_dropped_as_four_edi
     }
 }
 
+TEST_F(selection_tools, a_moved_piece_is_taken_up_again_where_it_lies) {
+    start(tool_id::select_rectangle);
+    drag({{10, 10}, {19, 14}});
+    drag({{12, 12}, {32, 12}});
+    drag({{31, 11}, {31, 31}});  // only on the piece in its new place
+    EXPECT_TRUE(mask().is_floating());
+    EXPECT_EQ(mask().float_offset(), (int_point{30, 30}));
+    EXPECT_EQ(undo_titles(), (std::vector<std::string>{"Select Area", "Float Selection", "Move Floating Selection",
+                                                       "Move Floating Selection"}));
+    click({20, 12});  // where the piece was first: now outside it
+    EXPECT_FALSE(mask().is_floating());
+    expect_selected({30, 30, 39, 34});
+}
+
 TEST_F(selection_tools, a_click_clears_the_selection_unless_a_key_is_held_or_nothing_is_selected) {
     start(tool_id::select_rectangle);
     click({5, 5});
