@@ -199,6 +199,17 @@ TEST_F(selection_tools, the_lasso_fills_its_trail_by_the_even_odd_rule_clamped_t
     EXPECT_FALSE(mask().is_selected_at(40, 10));
 }
 
+TEST_F(selection_tools, the_lasso_keeps_its_first_3000_points) {
+    start(tool_id::select_arbitrary);
+    std::vector<int_point> path{{2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}};
+    // Back and forth along the top edge, which adds nothing to the inside.
+    for (int point = 0; point < 2995; ++point) path.push_back({3 + point % 2, 2});
+    path.insert(path.end(), {{50, 50}, {60, 50}, {60, 60}});
+    drag(path);
+    expect_selected({2, 2, 5, 5});
+    EXPECT_EQ(document.journal.edit_at(0).description, "Arbitrary select, mode = replace, number of points = 3000");
+}
+
 TEST_F(selection_tools, a_lasso_that_drops_a_moved_float_lands_where_it_was_drawn) {
     start(tool_id::select_arbitrary);
     drag({{2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}});
@@ -233,6 +244,9 @@ TEST_F(selection_tools, the_polygon_closes_at_its_first_corner_once_it_has_three
 }
 
 TEST_F(selection_tools, the_marquee_mover_shifts_the_outline_by_whole_heixels) {
+    start(tool_id::selection_marquee);
+    drag({{12, 12}, {17, 9}});
+    EXPECT_EQ(edits_done(), 0);  // nothing to move
     start(tool_id::select_rectangle);
     drag({{10, 10}, {19, 14}});
     start(tool_id::selection_marquee);
