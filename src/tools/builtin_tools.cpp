@@ -1,6 +1,7 @@
 #include "tools/builtin_tools.h"
 
 #include "tools/brushes/brush_tools.h"
+#include "tools/selection/selection_tools.h"
 #include "tools/view_tools/camera_tool.h"
 #include "tools/view_tools/light_tool.h"
 #include "tools/view_tools/pan_tool.h"
@@ -24,6 +25,14 @@ constexpr builtin_tool listed[] = {
     {tool_id::zoom, make<zoom_tool>},
     {tool_id::pan, make<pan_tool>},
     {tool_id::sampler, make<sampler_tool>},
+    {tool_id::select_rectangle, make_rectangle_selection_tool},
+    {tool_id::select_ellipse, make_ellipse_selection_tool},
+    {tool_id::select_arbitrary, make_lasso_selection_tool},
+    {tool_id::select_polygon, make_polygon_selection_tool},
+    {tool_id::magic_wand, make_magic_wand_tool},
+    {tool_id::texture_wand, make_texture_wand_tool},
+    {tool_id::selection_brush, make_selection_brush_tool},
+    {tool_id::selection_marquee, make_marquee_mover_tool},
     {tool_id::water, make<water_tool>},
     {tool_id::dig, make_dig_tool},
     {tool_id::raise, make_raise_tool},

@@ -48,6 +48,7 @@ enum class cursor_id {
     camera_aim,  // also for turning a texture
     light,
     sampler,
+    polygon_close,  // over the first corner of a polygon that a click would close
 };
 
 QCursor load_cursor(cursor_id id);
