@@ -12,12 +12,14 @@ void add_edit_commands(quorin::command_table& table) {
     ADD(add_undo_commands);
 
     // filters/
+    ADD(add_elevate_commands);
     ADD(add_flip_commands);
     ADD(add_gaussian_blur_commands);
     ADD(add_invert_commands);
     ADD(add_motion_blur_commands);
     ADD(add_radial_blur_commands);
     ADD(add_sharpen_commands);
+    ADD(add_slide_commands);
     ADD(add_smooth_commands);
     ADD(add_terrace_commands);
     ADD(add_unsharp_mask_commands);
