@@ -12,6 +12,7 @@ void add_edit_commands(quorin::command_table& table) {
     ADD(add_undo_commands);
 
     // filters/
+    ADD(add_clip_commands);
     ADD(add_elevate_commands);
     ADD(add_flip_commands);
     ADD(add_gaussian_blur_commands);
