@@ -13,9 +13,11 @@ void add_edit_commands(quorin::command_table& table) {
 
     // filters/
     ADD(add_clip_commands);
+    ADD(add_combine_commands);
     ADD(add_elevate_commands);
     ADD(add_flip_commands);
     ADD(add_gaussian_blur_commands);
+    ADD(add_interpolate_commands);
     ADD(add_invert_commands);
     ADD(add_motion_blur_commands);
     ADD(add_radial_blur_commands);
