@@ -15,6 +15,7 @@ void add_edit_commands(quorin::command_table& table) {
     ADD(add_clip_commands);
     ADD(add_combine_commands);
     ADD(add_elevate_commands);
+    ADD(add_elevation_limits_commands);
     ADD(add_flip_commands);
     ADD(add_gaussian_blur_commands);
     ADD(add_interpolate_commands);
