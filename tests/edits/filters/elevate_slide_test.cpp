@@ -29,6 +29,11 @@ TEST_F(elevate_and_slide, elevate_keywords) {
         {"elevate by (200 m)", {{0, 4000}}, {{200, 4096}}},
     });
     expect_rejected({{"elevate", "argument not found"}, {"elevate (5 m)", "argument not found"}});
+
+    test::set_terrain(document, ground);
+    test::macro("select_all\nelevate by \"5 px\"\nselect_none")(document);
+    test::expect_posts(document.hf, {{5, 15, 35}});
+    EXPECT_EQ(document.journal.count(), 3);
 }
 
 TEST_F(elevate_and_slide, elevate_dialog_lowers_by_what_it_shows) {
