@@ -12,12 +12,18 @@ void add_edit_commands(quorin::command_table& table) {
     ADD(add_undo_commands);
 
     // filters/
+    ADD(add_clip_commands);
+    ADD(add_combine_commands);
+    ADD(add_elevate_commands);
+    ADD(add_elevation_limits_commands);
     ADD(add_flip_commands);
     ADD(add_gaussian_blur_commands);
+    ADD(add_interpolate_commands);
     ADD(add_invert_commands);
     ADD(add_motion_blur_commands);
     ADD(add_radial_blur_commands);
     ADD(add_sharpen_commands);
+    ADD(add_slide_commands);
     ADD(add_smooth_commands);
     ADD(add_terrace_commands);
     ADD(add_unsharp_mask_commands);
