@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "document/document_hooks.h"
 #include "formats/builtin/bt_format.h"
 #include "formats/gdal/gdal_dataset.h"
 #include "formats/gdal/gdal_fixture.h"
+#include "formats/io/format_hooks.h"
 #include "formats/io/msfdoc_dataset.h"
 #include "foundation/logging/command_log.h"
 #include "foundation/text/text_utilities.h"
@@ -121,6 +123,23 @@ TEST_F(bt_and_terragen, terragen_always_writes_floats_and_refuses_a_flat_range) 
     set_document({{7, 7}, {7, 7}});
     EXPECT_THAT([&] { export_as(data_format_id::terragen, "flat.ter"); },
                 test::throws_text<general_error>("can't create GDAL dataset for writing"));
+}
+
+TEST_F(bt_and_terragen, a_terragen_terrain_opens_as_a_document) {
+    grid_file({{0, 150}, {300, 75}});
+    run("gdal_translate -q -of Terragen -co MINUSERPIXELVALUE=0 -co MAXUSERPIXELVALUE=300 posts.asc hills.ter");
+    mesaform::install_format_hooks();
+    const auto& hooks = mesaform::document_hooks();
+    EXPECT_TRUE(hooks.is_known_hf_format(data_format_id::terragen));
+    EXPECT_FALSE(hooks.is_known_hf_format(data_format_id{3}));
+
+    hooks.read_terragen(folder.path("hills.ter"), state, nullptr);
+    ASSERT_EQ(state.hf.size(), (int_size{2, 2}));
+    const elevation_coordsys& mapping = *state.elevation_mapping();
+    EXPECT_STREQ(mapping.units().abbreviation, "m");
+    EXPECT_NEAR(mapping.to_real(state.hf.elevation(0, 1)), 300, 0.01);
+    EXPECT_NEAR(mapping.to_real(state.hf.elevation(1, 0)), 150, 0.01);
+    EXPECT_NEAR(mapping.to_real(state.hf.elevation(0, 0)), 0, 0.01);
 }
 
 }  // namespace
