@@ -28,12 +28,19 @@ public:
     void read_info() override {}
     void fetch_tile(quorin::hf_tile& tile) override;
     void get_tile(quorin::hf_tile& tile) override;  // never caches
+    void read_area(const quorin::int_rect& area, std::span<float> samples,
+                   quorin::progress_reporter* progress = nullptr) override;
+    void read_area(const quorin::int_rect& area, std::span<double> samples,
+                   quorin::progress_reporter* progress = nullptr) override;
 
 protected:
     void open_for_reading() override {}
 
 private:
-    void fetch_row(int y, const quorin::int_rect& area, std::span<float> samples) const;
+    template <class Sample>
+    void fetch_row(int y, const quorin::int_rect& area, std::span<Sample> samples) const;
+    template <class Sample>
+    void fetch_area(const quorin::int_rect& area, std::span<Sample> samples) const;
 
     const doc_state* state_ = nullptr;
     quorin::elevation_conversion to_delivered_;

@@ -1,0 +1,150 @@
+#include "formats/io/dataset_transfer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "document/doc_state.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/progress_reporter.h"
+
+namespace quorin {
+namespace {
+
+constexpr float no_lowest = 1e30F;
+constexpr float no_highest = -1e30F;
+constexpr std::uint16_t fully_selected = 65535;
+
+// Walks the window once with a fresh tile, handing over each row of each tile as floats.
+template <class Take>
+void for_each_tile_row(hf_dataset& source, progress_reporter* progress, Take take_row) {
+    const int_rect area = source.window;
+    const std::size_t total = area.cell_count();
+    hf_tile tile;
+    std::vector<float> samples;
+    for (std::size_t covered = 0; covered < total;) {
+        source.read_next_tile(tile);
+        const int_rect part = tile.rect.intersected(area);
+        if (!part.has_cells()) throw cant_read_file();  // a walk that leaves the window would never end
+        samples.resize(part.width());
+        for (int y = part.top; y <= part.bottom; ++y) {
+            const auto row =
+                tile.row(y).subspan(static_cast<std::size_t>(part.left - tile.rect.left) * tile.bytes_per_sample);
+            load_samples(source.sample_type, row.data(), samples);
+            take_row(y, part.left, std::span<const float>(samples));
+        }
+        covered += part.cell_count();
+        report_progress(progress, static_cast<float>(covered) / static_cast<float>(total));
+    }
+}
+
+}  // namespace
+
+float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, progress_reporter* progress) {
+    const int_rect area = source.window;
+    if (!area.has_cells() || !int_rect::of_size(source.size()).contains(area)) throw invalid_argument();
+    heightfield& hf = state.hf;
+    hf.allocate(area.width(), area.height());
+
+    std::unique_ptr<heightfield_coordsys> system = source.coordsys->clone();
+    if (area.cell_count() < source.size().cell_count()) crop_heightfield_coordsys(*source.coordsys, *system, area);
+    state.set_coordsys(*system);
+    state.selection.reset_to_heightfield();
+
+    const void_test is_void = source.is_void();
+    float lowest = no_lowest;
+    float highest = no_highest;
+    for_each_tile_row(source, progress, [&](int y, int left, std::span<const float> samples) {
+        const auto posts = hf.row(y - area.top).subspan(left - area.left, samples.size());
+        std::ranges::copy(samples, posts.begin());
+        for (const float sample : samples) {
+            if (is_void(sample)) continue;
+            lowest = std::min(lowest, sample);
+            highest = std::max(highest, sample);
+        }
+    });
+    source.close();
+
+    if (lowest > highest) lowest = highest = 0;
+    if (is_void.has_voids) {
+        // The mask is the map of the voids, which take the lowest value, unweighted.
+        for (int y = 0; y < hf.breadth(); ++y) {
+            const auto posts = hf.row(y);
+            const auto weights = state.selection.row(y);
+            for (std::size_t x = 0; x < posts.size(); ++x) {
+                const bool void_post = is_void(posts[x]);
+                weights[x] = void_post ? 0 : fully_selected;
+                if (void_post) posts[x] = lowest;
+            }
+        }
+        state.selection.update_selection_quietly();
+    }
+    hf.update_range_quietly();
+    return {lowest, highest};
+}
+
+value_range scan_value_range(hf_dataset& source, progress_reporter* progress) {
+    const uncached_scope uncached(source);
+    const void_test is_void = source.is_void();
+    float low = no_lowest;
+    float high = no_highest;
+    for_each_tile_row(source, progress, [&](int, int, std::span<const float> samples) {
+        for (const float sample : samples) {
+            if (is_void(sample)) continue;
+            if (!(sample >= low)) low = sample;
+            if (sample > high) high = sample;
+        }
+    });
+    if (low > high) return {};
+    return {low, high};
+}
+
+sample_mapping::sample_mapping(const hf_dataset& source, const hf_dataset& output)
+    : is_void_(source.is_void()), output_void_(output.void_value), from_(source.user_range), to_(output.user_range) {}
+
+void sample_mapping::apply(std::span<double> samples) const {
+    const bool same = from_ == to_;
+    const double width = from_.span();
+    for (double& sample : samples) {
+        if (is_void_(sample))
+            sample = output_void_;
+        else if (same)
+            continue;
+        else if (width == 0)
+            sample = to_.low;
+        else
+            sample = to_.span() * ((sample - from_.low) / width) + to_.low;
+    }
+}
+
+void write_hf_dataset(hf_dataset& source, hf_dataset& output, progress_reporter* progress) {
+    if (output.written_whole) return output.commit(source, progress);
+
+    const sample_mapping mapping(source, output);
+    const int dx = source.window.left - output.window.left;
+    const int dy = source.window.top - output.window.top;
+    const std::size_t total = output.window.cell_count();
+    std::size_t written = 0;
+    output.write_info();
+    hf_tile tile;
+    while (next_output_tile(tile, output, progress, written, total)) {
+        if (!tile.rect.has_cells() || !output.window.contains(tile.rect)) throw cant_write_file();
+        tile.bytes_per_sample = sizeof(double);
+        tile.allocate("outtile");
+        const auto samples = tile.samples<double>();
+        source.read_area(tile.rect.translated(dx, dy), samples);
+        mapping.apply(samples);
+    }
+}
+
+bool next_output_tile(hf_tile& tile, hf_dataset& output, progress_reporter* progress, std::size_t& written,
+                      std::size_t total) {
+    const std::size_t count = tile.has_buffer() ? tile.rect.cell_count() : 0;
+    output.write_next_tile(tile);
+    if (count > 0) {
+        written += count;
+        report_progress(progress, static_cast<float>(written) / static_cast<float>(std::max<std::size_t>(total, 1)));
+    }
+    return written < total;
+}
+
+}  // namespace quorin
