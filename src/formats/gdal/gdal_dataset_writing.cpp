@@ -1,0 +1,181 @@
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "formats/gdal/gdal_dataset.h"
+#include "formats/gdal/hf_datasource_wrapper.h"
+#include "foundation/text/format_text.h"
+#include "georef/coordsys/heightfield_coordsys.h"
+
+namespace quorin {
+namespace {
+
+constexpr int bits_of_band[] = {16, 8, 0, 0};
+
+// The labels of the units that the drivers are told as they are; others are written in metres.
+bool is_told_as_it_is(std::string_view label, bool by_copy) {
+    return label == "m" || (!by_copy && (label == "ft" || label == "sft"));
+}
+
+CPLStringList options_of(const gdal_output_layout& layout) {
+    CPLStringList options;
+    for (const auto& [name, value] : layout.options) options.SetNameValue(name.c_str(), value.c_str());
+    return options;
+}
+
+// Create would first ask every driver about a file that is there already.
+void remove_old_file(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(native_path(path), ignored)) std::filesystem::remove(native_path(path));
+}
+
+template <class Level>
+double limited(double value) {
+    return std::clamp(value, static_cast<double>(std::numeric_limits<Level>::lowest()),
+                      static_cast<double>(std::numeric_limits<Level>::max()));
+}
+
+}  // namespace
+
+void GDAL_dataset::plan_output(bool by_copy) {
+    const elevation_coordsys* mapping = coordsys ? coordsys->elevation() : nullptr;
+    write_real_ = format->elev_unit_category != unit_category::raw && mapping && mapping->units().is_length();
+    metres_per_unit_ = 1;
+    if (write_real_ && !is_told_as_it_is(mapping->units().abbreviation, by_copy))
+        metres_per_unit_ = mapping->units().factor;
+
+    layout_ = {};
+    if (coordsys && coordsys->has_ground_coordinates()) layout_.options["WORLDFILE"] = "TRUE";
+    const value_range range = written_user_range();
+    layout_.options["MINUSERPIXELVALUE"] = format_text("%.20f", range.low);
+    layout_.options["MAXUSERPIXELVALUE"] = format_text("%.20f", range.high);
+    gdal_format_.choose_output_layout(dynamic_cast<const hf_write_params*>(params()), alpha, layout_);
+    integer_output_ = layout_.data_type != GDT_Float32 && layout_.data_type != GDT_Float64;
+}
+
+std::string GDAL_dataset::elevation_unit_label() const {
+    if (!write_real_) return {};
+    if (converts_to_metres()) return "m";
+    return coordsys->elevation()->units().abbreviation;
+}
+
+value_range GDAL_dataset::written_user_range() const {
+    return {user_range.low * metres_per_unit_, user_range.high * metres_per_unit_};
+}
+
+void GDAL_dataset::scale_to_metres(std::span<double> samples) const {
+    if (!converts_to_metres()) return;
+    const void_test voids = is_void();
+    for (double& sample : samples) {
+        if (!voids(sample)) sample *= metres_per_unit_;
+    }
+}
+
+void GDAL_dataset::prepare_samples(std::span<double> samples) const {
+    scale_to_metres(samples);
+    if (!integer_output_) return;
+    for (double& sample : samples) sample = std::round(sample);
+}
+
+double GDAL_dataset::stored_level(double value, GDALDataType type) {
+    switch (type) {
+        case GDT_Byte: return limited<std::uint8_t>(std::floor(value + 0.5));
+        case GDT_UInt16: return limited<std::uint16_t>(std::floor(value + 0.5));
+        case GDT_Int16: return limited<std::int16_t>(std::floor(value + 0.5));
+        default: return value;
+    }
+}
+
+void GDAL_dataset::write_info() {
+    plan_output(false);
+    remove_old_file(path);
+    file_ = create_with_driver(gdal_format_.driver_name(), path, size(), layout_.band_count, layout_.data_type,
+                               options_of(layout_).List());
+    if (file_->GetRasterCount() < layout_.band_count) throw text_error("could not obtain GDAL raster band");
+    if (coordsys && coordsys->has_ground_coordinates()) {
+        file_->SetProjection(coordsys->wkt().c_str());  // a format may have a fixed one
+        check_gdal(file_->SetGeoTransform(extents_center_to_corner(coordsys->get_geotransform()).data()));
+    }
+    if (write_real_) file_->GetRasterBand(1)->SetUnitType(elevation_unit_label().c_str());
+}
+
+void GDAL_dataset::write_next_tile(hf_tile& tile) {
+    if (!file_) throw text_error("can't create GDAL dataset for writing");
+    if (!tile.has_buffer()) {
+        set_up_walk(*file_->GetRasterBand(1));
+        tile.bytes_per_sample = sizeof(double);
+    } else {
+        write_block(tile);
+        walk_.advance();
+    }
+    tile.rect = walk_.current().intersected(window);
+}
+
+// The caller fills the tile again, so its samples are prepared where they are.
+void GDAL_dataset::write_block(hf_tile& tile) {
+    const auto samples = tile.samples<double>();
+    prepare_samples(samples);
+
+    const int_size block = walk_.block;
+    const int_rect& rect = tile.rect;
+    const int first_row = rect.top % block.height;
+    const int first_column = rect.left % block.width;
+    std::vector<std::uint8_t>& scratch = scratch_[0];
+    scratch.resize(block.cell_count() * bytes_per_sample_);
+    const auto at = [&](int i) {
+        return scratch.data() +
+               (static_cast<std::size_t>(first_row + i) * block.width + first_column) * bytes_per_sample_;
+    };
+    const auto write_band = [&](int band, const void* values, GDALDataType type) {
+        const int type_size = GDALGetDataTypeSizeBytes(type);
+        for (int i = 0; i < rect.height(); ++i) {
+            const auto* row =
+                static_cast<const std::uint8_t*>(values) + static_cast<std::size_t>(i) * rect.width() * type_size;
+            GDALCopyWords(const_cast<std::uint8_t*>(row), type, type_size, at(i), data_type_,
+                          static_cast<int>(bytes_per_sample_), rect.width());
+        }
+        check_gdal(file_->GetRasterBand(band)->WriteBlock(walk_.column, walk_.row, scratch.data()));
+    };
+
+    if (layout_.band_count == 1) return write_band(1, samples.data(), GDT_Float64);
+    std::vector<std::uint8_t> bytes(samples.size());
+    for (int band = 1; band <= layout_.band_count; ++band) {
+        const int shift = bits_of_band[std::min(band, 4) - 1];
+        std::ranges::transform(samples, bytes.begin(), [shift](double sample) {
+            return static_cast<std::uint8_t>(static_cast<std::uint32_t>(std::clamp(sample, 0.0, 4294967295.0)) >>
+                                             shift);
+        });
+        write_band(band, bytes.data(), GDT_Byte);
+    }
+}
+
+void GDAL_dataset::commit(hf_dataset& source, progress_reporter* progress) {
+    plan_output(true);
+    remove_old_file(path);
+    start_gdal();
+
+    // The drivers' warnings, which some of them give instead of failing.
+    struct warnings {
+        const GDAL_hf_format& format;
+        std::string failure;
+    } heard{gdal_format_, {}};
+    const auto listen = [](CPLErr kind, CPLErrorNum, const char* message) {
+        auto& kept = *static_cast<warnings*>(CPLGetErrorHandlerUserData());
+        if (kind == CE_Warning && kept.failure.empty() && kept.format.warning_is_failure(message))
+            kept.failure = message;
+    };
+    const CPLErrorHandlerPusher listening(listen, &heard);
+
+    gdal_callbacks callbacks(progress);
+    hf_datasource_wrapper view(source, *this, callbacks);
+    copy_with_driver(gdal_format_.driver_name(), path, view, options_of(layout_).List(), callbacks);
+    if (!heard.failure.empty()) throw general_error(heard.failure);
+}
+
+void GDAL_dataset::close_after_writing() {
+    gdal_file written = std::move(file_);
+    close_file();
+    finish_file(std::move(written));
+}
+
+}  // namespace quorin

@@ -1,0 +1,53 @@
+// A heightfield format that one of GDAL's drivers reads, and perhaps writes.
+#pragma once
+
+#include <gdal.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "formats/io/hf_format.h"
+
+namespace quorin {
+
+// The bands of a file that is about to be written, and the driver's creation options.
+struct gdal_output_layout {
+    GDALDataType data_type = GDT_Float32;
+    int band_count = 1;
+    std::map<std::string, std::string> options;
+};
+
+class GDAL_hf_format : public hf_format {
+public:
+    // A driver that can only copy a whole dataset needs `written_by_copy`.
+    GDAL_hf_format(hf_format_info info, const char* driver, bool written_by_copy = false);
+
+    hf_format_kind kind() const override { return hf_format_kind::gdal; }
+
+    // GDAL's short name for it.
+    const char* driver_name() const { return driver_; }
+    bool writes_by_copy() const { return written_by_copy_; }
+
+    // Sets the data type and the band count, and may add creation options. The base leaves all as it is.
+    virtual void choose_output_layout(const hf_write_params* /*params*/, bool /*alpha*/,
+                                      gdal_output_layout& /*layout*/) const {}
+
+    // Some drivers only warn where they have not written what they were given.
+    virtual bool warning_is_failure(std::string_view /*message*/) const { return false; }
+
+    // What the driver may leave beside `path`.
+    std::vector<pathspec> side_files(const pathspec& path) const;
+
+protected:
+    std::unique_ptr<hf_dataset> new_dataset() const override;
+
+private:
+    const char* driver_;
+    bool written_by_copy_;
+};
+
+}  // namespace quorin

@@ -1,0 +1,38 @@
+// Shows a heightfield dataset to GDAL as a dataset to be read, for the drivers that can only copy one. Its blocks are
+// rows, whose samples are mapped onto the target's user range and stored as the target's data type.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "formats/gdal/gdal_dataset.h"
+#include "formats/io/dataset_transfer.h"
+#include "georef/geodesy/spatial_reference.h"
+
+namespace quorin {
+
+class hf_datasource_wrapper final : public GDALDataset {
+public:
+    hf_datasource_wrapper(hf_dataset& source, const GDAL_dataset& target, gdal_callbacks& callbacks);
+
+    const OGRSpatialReference* GetSpatialRef() const override { return system_.IsEmpty() ? nullptr : &system_; }
+    CPLErr GetGeoTransform(double* transform) override;
+
+private:
+    class band_wrapper;
+
+    // The samples of row `y`, ready for any band.
+    std::span<const double> row(int y);
+
+    hf_dataset& source_;
+    const GDAL_dataset& target_;
+    gdal_callbacks& callbacks_;
+    spatial_reference system_;
+    GDALColorTable color_table_;
+    sample_mapping mapping_;
+
+    std::vector<double> row_;
+    int row_y_ = -1;
+};
+
+}  // namespace quorin

@@ -1,0 +1,178 @@
+#include <gmock/gmock.h>
+
+#include "formats/gdal/gdal_fixture.h"
+#include "formats/gdal/gdal_hf_formats.h"
+#include "georef/coordsys/dem_coordsys.h"
+#include "heightfield/heightfield.h"
+#include "support/throws_text.h"
+
+namespace quorin {
+namespace {
+
+using testing::ElementsAre;
+
+using gdal_reading = test::gdal_fixture;
+
+TEST_F(gdal_reading, imports_a_utm_geotiff_with_voids_at_the_lowest_elevation) {
+    grid_file({{12.5, -32768, 40}, {-32768, 7, 100}});
+    run("gdal_translate -q -ot Float32 -a_srs EPSG:32610 -a_ullr 500000 5000000 500090 4999940 -a_nodata -32768 "
+        "posts.asc utm.tif");
+    auto source = open(data_format_id::tiff, "utm.tif");
+    EXPECT_EQ(source->size(), (int_size{3, 2}));
+    EXPECT_EQ(source->void_value, -32768);
+
+    mesaform::doc_state state;
+    EXPECT_EQ(read_hf_dataset(*source, state), (float_range{7, 100}));
+    EXPECT_EQ(test::rows_of(state.hf), (test::rows{{12.5, 7, 40}, {7, 7, 100}}));
+    EXPECT_EQ(test::values_of(state.selection), (test::mask_rows{{65535, 0, 65535}, {0, 65535, 65535}}));
+
+    const heightfield_coordsys& system = *state.coordsys();
+    ASSERT_NE(as_dem(system), nullptr);
+    EXPECT_EQ(as_dem(system)->utm_zone(), 10);
+    EXPECT_DOUBLE_EQ(system.origin_x(), 500015);
+    EXPECT_DOUBLE_EQ(system.origin_z(), 4999985);
+    EXPECT_DOUBLE_EQ(system.spacing_x(), 30);
+    EXPECT_DOUBLE_EQ(system.spacing_z(), -30);
+    EXPECT_STREQ(system.elevation()->units().abbreviation, "m");
+}
+
+TEST_F(gdal_reading, without_a_no_data_value_keeps_zeros_selected) {
+    grid_file({{0, 5}, {0, -3}});
+    run("gdal_translate -q -ot Float32 posts.asc plain.tif");
+    auto source = open(data_format_id::tiff, "plain.tif");
+    EXPECT_EQ(source->void_value, hf_dataset::no_void_value);
+    mesaform::doc_state state;
+    EXPECT_EQ(read_hf_dataset(*source, state), (float_range{-3, 5}));
+    EXPECT_EQ(test::rows_of(state.hf), (test::rows{{0, 5}, {0, -3}}));
+    EXPECT_EQ(test::values_of(state.selection), (test::mask_rows{{65535, 65535}, {65535, 65535}}));
+    EXPECT_FALSE(state.coordsys()->has_ground_coordinates());  // a geotransform without a projection
+}
+
+TEST_F(gdal_reading, walks_the_blocks_of_the_file) {
+    run("gdal_create -q -outsize 1000 1000 -ot Int16 -burn 3 -co TILED=YES -co BLOCKXSIZE=256 -co BLOCKYSIZE=256 "
+        "tiled.tif");
+    auto source = open(data_format_id::tiff, "tiled.tif");
+    hf_tile tile;
+    std::vector<int_rect> rects;
+    for (std::size_t covered = 0; covered < 1000 * 1000; covered += tile.rect.cell_count()) {
+        source->read_next_tile(tile);
+        rects.push_back(tile.rect);
+    }
+    ASSERT_EQ(rects.size(), 16U);
+    EXPECT_EQ(rects[0], (int_rect{0, 0, 255, 255}));
+    EXPECT_EQ(rects[3], (int_rect{768, 0, 999, 255}));
+    EXPECT_EQ(rects[4], (int_rect{0, 256, 255, 511}));
+    EXPECT_EQ(rects[15], (int_rect{768, 768, 999, 999}));
+    EXPECT_THAT(tile.samples<float>().first(2), ElementsAre(3, 3));
+
+    // A window inside one block is served from the cached block.
+    std::vector<float> samples(6);
+    source->read_area({300, 300, 302, 301}, samples);
+    EXPECT_THAT(samples, ElementsAre(3, 3, 3, 3, 3, 3));
+}
+
+TEST_F(gdal_reading, packs_three_bands_of_bytes_into_one_level) {
+    run("gdal_create -q -outsize 3 2 -bands 4 -burn 1 -burn 2 -burn 3 -burn 9 rgb.tif");
+    auto source = open(data_format_id::tiff, "rgb.tif", true);
+    EXPECT_TRUE(source->use_data_range);
+    EXPECT_EQ(source->data_range, (value_range{0, 16777215}));
+    std::vector<float> samples(6);
+    source->read_area({0, 0, 2, 1}, samples);
+    EXPECT_THAT(samples, testing::Each(66051));
+}
+
+TEST_F(gdal_reading, reads_two_bands_as_the_first) {
+    run("gdal_create -q -outsize 2 2 -bands 2 -ot Int16 -burn 7 -burn 300 two.tif && gdalinfo -stats two.tif");
+    auto source = open(data_format_id::tiff, "two.tif", true);
+    EXPECT_TRUE(source->use_data_range);
+    EXPECT_EQ(source->data_range, (value_range{7, 7}));
+    std::vector<float> samples(4);
+    source->read_area({0, 0, 1, 1}, samples);
+    EXPECT_THAT(samples, testing::Each(7));
+}
+
+TEST_F(gdal_reading, gives_a_local_system_the_ground_unit_of_its_projection) {
+    struct unit_case {
+        std::string unit;
+        const char* label;
+    };
+    const unit_case cases[] = {
+        {R"(UNIT[\"foot (international)\",0.3048])", "ft"},
+        {R"(UNIT[\"surveyor foot\",0.3048006096012192])", "sft"},
+        {R"(UNIT[\"metre\",1])", "m"},
+        {R"(UNIT[\"double metre\",2])", "px"},
+    };
+    grid_file({{1, 2}, {3, 4}});
+    for (const auto& each : cases) {
+        run("rm -f local.tif && gdal_translate -q -a_ullr 0 2 2 0 -a_srs \"LOCAL_CS[\\\"site\\\"," + each.unit +
+            "]\" posts.asc local.tif");
+        auto source = open(data_format_id::tiff, "local.tif");
+        ASSERT_EQ(source->coordsys->kind(), coordsys_kind::local) << each.label;
+        EXPECT_STREQ(source->coordsys->linear_unit().abbreviation, each.label);
+    }
+}
+
+TEST_F(gdal_reading, without_a_geotransform_has_a_raster_system) {
+    grid_file({{1, 2}, {3, 4}});
+    run("gdal_translate -q -of VRT -a_srs EPSG:4326 posts.asc srs.vrt && sed -i '/GeoTransform/d' srs.vrt && "
+        "gdal_translate -q srs.vrt srs.tif && rm srs.vrt");
+    ASSERT_THAT(info("srs.tif"), testing::HasSubstr("WGS 84"));
+    auto source = open(data_format_id::tiff, "srs.tif");
+    EXPECT_EQ(source->coordsys->kind(), coordsys_kind::raster);
+    EXPECT_STREQ(source->coordsys->elevation()->units().abbreviation, "px");
+}
+
+TEST_F(gdal_reading, takes_the_unit_scale_and_offset_of_the_band) {
+    grid_file({{1, 2}, {3, 4}});
+    struct unit_case {
+        const char* unit_type;
+        const char* label;
+    };
+    for (const auto& [unit_type, label] : {unit_case{"metre", "m"},
+                                           {"foot", "ft"},
+                                           {"US survey foot", "sft"},
+                                           {"ft", "ft"},
+                                           {"furlong", "m"},
+                                           {"", "m"}}) {
+        run(std::string("rm -f units.tif && gdal_translate -q -a_srs EPSG:32610 -a_ullr 0 2 2 0 -a_scale 0.5 "
+                        "-a_offset 100 posts.asc units.tif && gdal_edit.py -units '") +
+            unit_type + "' units.tif");
+        auto source = open(data_format_id::tiff, "units.tif");
+        const elevation_coordsys& mapping = *source->coordsys->elevation();
+        EXPECT_STREQ(mapping.units().abbreviation, label) << unit_type;
+        EXPECT_EQ(mapping.scale(), 0.5);
+        EXPECT_EQ(mapping.base(), 100);
+    }
+}
+
+TEST_F(gdal_reading, tells_a_missing_file_from_an_unreadable_one) {
+    const hf_format& tiff = hf_formats::instance().get(data_format_id::tiff);
+    const std::string missing = folder.path("missing.tif");
+    EXPECT_THAT([&] { tiff.open(missing)->open(false); },
+                test::throws_text<file_not_found>("file '" + missing + "' not found"));
+    folder.write("garbage.tif", "not a picture at all");
+    EXPECT_THAT([&] { tiff.open(folder.path("garbage.tif"))->open(false); },
+                test::throws_text<general_error>("can't create GDAL read dataset"));
+}
+
+TEST_F(gdal_reading, uses_a_stored_overview_of_at_most_a_million_samples) {
+    grid_file({{5, -32768}, {9, 5}}, "corners.asc", "-32768");
+    run("gdal_translate -q -ot Int16 -outsize 2048 2048 -r nearest corners.asc big.tif && "
+        "gdaladdo -q -r nearest big.tif 2 && "
+        "gdal_create -q -outsize 4096 2048 -ot Byte -burn 8 wide.tif && gdaladdo -q wide.tif 2");
+
+    heightfield target(16, 16);
+    float_range span{1e30F, -1e30F};
+    auto source = open(data_format_id::tiff, "big.tif");
+    EXPECT_TRUE(source->read_overview(target, span, nullptr));
+    EXPECT_EQ(span, (float_range{5, 9}));  // the void is no part of it
+    EXPECT_EQ(target.elevation(0, 0), 5);
+    EXPECT_EQ(target.elevation(15, 0), -32768);
+    EXPECT_EQ(target.elevation(0, 15), 9);
+
+    auto wide = open(data_format_id::tiff, "wide.tif");
+    EXPECT_FALSE(wide->read_overview(target, span, nullptr));  // 2048 x 1024 is too many
+}
+
+}  // namespace
+}  // namespace quorin
