@@ -121,12 +121,7 @@ void on_file_convert() {
 
 void add_export_commands(quorin::command_table& table) {
     table.add({
-        {"file.export",
-         "&Export...",
-         "",
-         "Export the current document to a different format",
-         on_file_export,
-         {.icon = "export"}},
+        {"file.export", "&Export...", "", "Export the current document to a different format", on_file_export},
         {"file.convert", "Con&vert...", "", "Convert a heightfield from one format to another", on_file_convert},
     });
 }

@@ -155,12 +155,7 @@ void on_file_import() {
 
 void add_import_commands(quorin::command_table& table) {
     table.add({
-        {"file.import",
-         "&Import...",
-         "",
-         "Create a new document by importing external data",
-         on_file_import,
-         {.icon = "import"}},
+        {"file.import", "&Import...", "", "Create a new document by importing external data", on_file_import},
     });
 }
 
