@@ -18,9 +18,9 @@ bool has_ground(const hf_dataset& dataset) {
 
 }  // namespace
 
-class hf_datasource_wrapper::band_wrapper final : public GDALRasterBand {
+class hf_datasource_wrapper2::hf_band_wrapper2 final : public GDALRasterBand {
 public:
-    band_wrapper(hf_datasource_wrapper& owner, int number) : owner_(owner) {
+    hf_band_wrapper2(hf_datasource_wrapper2& owner, int number) : owner_(owner) {
         poDS = &owner;
         nBand = number;
         eDataType = owner.target_.output_layout().data_type;
@@ -111,11 +111,11 @@ private:
         });
     }
 
-    hf_datasource_wrapper& owner_;
+    hf_datasource_wrapper2& owner_;
     std::string unit_;
 };
 
-hf_datasource_wrapper::hf_datasource_wrapper(hf_dataset& source, const GDAL_dataset& target, gdal_callbacks& callbacks)
+hf_datasource_wrapper2::hf_datasource_wrapper2(hf_dataset& source, const GDAL_dataset& target, gdal_callbacks& callbacks)
     : source_(source),
       target_(target),
       callbacks_(callbacks),
@@ -124,7 +124,7 @@ hf_datasource_wrapper::hf_datasource_wrapper(hf_dataset& source, const GDAL_data
     nRasterXSize = target.width;
     nRasterYSize = target.breadth;
     const gdal_output_layout& layout = target.output_layout();
-    for (int band = 1; band <= layout.band_count; ++band) SetBand(band, new band_wrapper(*this, band));
+    for (int band = 1; band <= layout.band_count; ++band) SetBand(band, new hf_band_wrapper2(*this, band));
     if (layout.band_count < 3 && layout.data_type == GDT_Byte) {
         for (short i = 0; i <= UINT8_MAX; ++i) {
             const GDALColorEntry grey{i, i, i, UINT8_MAX};
@@ -133,13 +133,13 @@ hf_datasource_wrapper::hf_datasource_wrapper(hf_dataset& source, const GDAL_data
     }
 }
 
-CPLErr hf_datasource_wrapper::GetGeoTransform(double* transform) {
+CPLErr hf_datasource_wrapper2::GetGeoTransform(double* transform) {
     if (!has_ground(target_)) return CE_Failure;
     return callbacks_.guard(
         [&] { std::ranges::copy(extents_center_to_corner(target_.coordsys->get_geotransform()), transform); });
 }
 
-std::span<const double> hf_datasource_wrapper::row(int y) {
+std::span<const double> hf_datasource_wrapper2::row(int y) {
     if (y != row_y_) {
         row_y_ = -1;
         const int_rect& window = source_.window;

@@ -11,15 +11,15 @@
 
 namespace quorin {
 
-class hf_datasource_wrapper final : public GDALDataset {
+class hf_datasource_wrapper2 final : public GDALDataset {
 public:
-    hf_datasource_wrapper(hf_dataset& source, const GDAL_dataset& target, gdal_callbacks& callbacks);
+    hf_datasource_wrapper2(hf_dataset& source, const GDAL_dataset& target, gdal_callbacks& callbacks);
 
     const OGRSpatialReference* GetSpatialRef() const override { return system_.IsEmpty() ? nullptr : &system_; }
     CPLErr GetGeoTransform(double* transform) override;
 
 private:
-    class band_wrapper;
+    class hf_band_wrapper2;
 
     // The samples of row `y`, ready for any band.
     std::span<const double> row(int y);
