@@ -115,7 +115,8 @@ private:
     std::string unit_;
 };
 
-hf_datasource_wrapper2::hf_datasource_wrapper2(hf_dataset& source, const GDAL_dataset& target, gdal_callbacks& callbacks)
+hf_datasource_wrapper2::hf_datasource_wrapper2(hf_dataset& source, const GDAL_dataset& target,
+                                               gdal_callbacks& callbacks)
     : source_(source),
       target_(target),
       callbacks_(callbacks),
