@@ -140,17 +140,22 @@ CPLErr hf_datasource_wrapper2::GetGeoTransform(double* transform) {
         [&] { std::ranges::copy(extents_center_to_corner(target_.coordsys->get_geotransform()), transform); });
 }
 
+// Rows are read a strip at a time, so that a source whose blocks are columns gives each of them once for many rows.
 std::span<const double> hf_datasource_wrapper2::row(int y) {
-    if (y != row_y_) {
-        row_y_ = -1;
-        const int_rect& window = source_.window;
-        row_.resize(window.width());
-        source_.read_area({window.left, window.top + y, window.right, window.top + y}, row_);
-        mapping_.apply(row_);
-        target_.scale_to_metres(row_);
-        row_y_ = y;
+    const int_rect& window = source_.window;
+    const auto width = static_cast<std::size_t>(window.width());
+    if (y < strip_top_ || y >= strip_top_ + strip_rows_) {
+        strip_rows_ = 0;
+        const std::size_t most_rows = std::max<std::size_t>(target_.tile_sample_limit / width, 1);
+        const int rows = static_cast<int>(std::min<std::size_t>(most_rows, window.height() - y));
+        strip_.resize(width * rows);
+        source_.read_area({window.left, window.top + y, window.right, window.top + y + rows - 1}, strip_);
+        mapping_.apply(strip_);
+        target_.scale_to_metres(strip_);
+        strip_top_ = y;
+        strip_rows_ = rows;
     }
-    return row_;
+    return std::span<const double>(strip_).subspan((y - strip_top_) * width, width);
 }
 
 }  // namespace quorin

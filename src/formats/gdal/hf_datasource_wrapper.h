@@ -31,8 +31,9 @@ private:
     GDALColorTable color_table_;
     sample_mapping mapping_;
 
-    std::vector<double> row_;
-    int row_y_ = -1;
+    std::vector<double> strip_;
+    int strip_top_ = 0;
+    int strip_rows_ = 0;
 };
 
 }  // namespace quorin

@@ -212,10 +212,12 @@ TEST_F(gdal_writing, copies_pack_a_level_into_three_bytes_or_use_an_opaque_grey_
     EXPECT_EQ(values_at("rgb.png", 0, 0), "102 102 102");
     EXPECT_EQ(values_at("rgb.png", 0, 1), "255 255 255");
 
-    write(test_format("PNG", true, GDT_Byte, 1, unit_category::raw), "grey.png", {0, 255});
+    write(test_format("PNG", true, GDT_Byte, 1, unit_category::raw), "grey.png", {0, 255}, 2);  // a row at a time
     EXPECT_THAT(info("grey.png"), HasSubstr("0: 0,0,0,255"));
     EXPECT_THAT(info("grey.png"), HasSubstr("255: 255,255,255,255"));
     EXPECT_EQ(values_at("grey.png", 0, 0), "102");
+    EXPECT_EQ(values_at("grey.png", 0, 1), "255");
+    EXPECT_EQ(values_at("grey.png", 1, 1), "102");
 }
 
 TEST_F(gdal_writing, refuses_what_the_unit_category_rules_out) {
