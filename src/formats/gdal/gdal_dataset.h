@@ -12,6 +12,7 @@
 
 #include "formats/gdal/gdal_hf_format.h"
 #include "formats/io/hf_dataset.h"
+#include "foundation/memory/tracked_array.h"
 #include "images/gdal/gdal_files.h"
 
 namespace quorin {
@@ -60,7 +61,7 @@ protected:
 
 private:
     struct cached_block {
-        std::vector<std::uint8_t> bytes;
+        tracked_array<std::uint8_t> bytes;
         int_rect rect;
     };
 
@@ -73,6 +74,7 @@ private:
         int end_row = 0;
         int column = 0;
         int row = 0;
+        int group = 1;  // of block columns in one tile
 
         void start(const int_rect& window, int_size block_size);
         void advance();
@@ -84,7 +86,7 @@ private:
     const std::uint8_t* fetch_block(int band, const int_rect& rect);
     void plan_output(bool by_copy);
     void set_up_walk(GDALRasterBand& band);
-    void write_block(hf_tile& tile);
+    void write_blocks(hf_tile& tile);
     void close_file();
 
     const GDAL_hf_format& gdal_format_;
@@ -95,7 +97,7 @@ private:
     std::size_t bytes_per_sample_ = 0;
     block_walk walk_;
     std::array<std::deque<cached_block>, most_bands> block_cache_;
-    std::array<std::vector<std::uint8_t>, most_bands> scratch_;
+    std::array<tracked_array<std::uint8_t>, most_bands> scratch_;
 
     // Writing
     gdal_output_layout layout_;
