@@ -146,8 +146,7 @@ TEST_F(map_pane_test, every_pixel_shows_its_heixel_at_any_zoom_and_after_scrolli
         for (int y = 0; y < expected.height(); ++y) {
             for (int x = 0; x < expected.width(); ++x) {
                 const auto [heixel, inside] = map().pane_to_heixel({x, y});
-                const bool on_land = inside && x >= 23 && y >= 4;
-                expected.set_pixel24(x, y, on_land ? heixels.get_pixel24(heixel.x, heixel.y) : sky);
+                expected.set_pixel24(x, y, inside ? heixels.get_pixel24(heixel.x, heixel.y) : sky);
             }
         }
         EXPECT_EQ(difference(expected, window()), pixel_rect{}) << zoom.text();
