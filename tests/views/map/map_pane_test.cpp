@@ -5,12 +5,14 @@
 
 #include "document/document_hooks.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/logging/command_log.h"
 #include "foundation/system/strips.h"
 #include "platform/clipboard.h"
 #include "platform/dib_image.h"
 #include "settings/prefs.h"
 #include "support/grids.h"
 #include "support/message_recorder.h"
+#include "support/scratch_folder.h"
 #include "support/view_fixture.h"
 #include "views/main_window_services.h"
 #include "views/map/map_commands.h"
@@ -231,9 +233,13 @@ TEST_F(map_pane_test, zooms_about_the_pointer_and_within_limits) {
     map().on_wheel(60, false);
     EXPECT_EQ(map().zoom_text(), "100%");
     preferences().zoom_tool.animate = true;
+    const test::scratch_folder folder;
+    quorin::command_log().open(folder.path("log"), "wb");
     map().on_wheel(60, false);
+    quorin::command_log().close();
     preferences().zoom_tool.animate = false;
     EXPECT_TRUE(view->windowTitle().endsWith("@ 200%"));
+    EXPECT_EQ(folder.read("log"), "Map zoom level changed to 200%\r\n");
     EXPECT_EQ(map().pane_to_heixel({120, 90}).point, (int_point{120, 90}));
     expect_up_to_date();
 
