@@ -10,6 +10,7 @@
 #include "platform/clipboard.h"
 #include "platform/dib_image.h"
 #include "settings/prefs.h"
+#include "support/expect_vector.h"
 #include "support/grids.h"
 #include "support/message_recorder.h"
 #include "support/scratch_folder.h"
@@ -17,6 +18,7 @@
 #include "views/main_window_services.h"
 #include "views/map/map_commands.h"
 #include "views/map/overlays/map_text.h"
+#include "views/scene/scene_objects.h"
 #include "views/shading/hf_shading_context.h"
 
 namespace {
@@ -168,6 +170,7 @@ TEST_F(map_pane_test, scrolling_recolours_only_the_strip_that_comes_into_sight) 
 TEST_F(map_pane_test, a_dab_repaints_its_own_area_and_the_rest_catches_up_after_the_stroke) {
     open_rough_map();
     map().set_grid_do(true, display_change::repaint);
+    document.edit_appearance.objects.shown.brush_reticle = true;
     map().paint();
     const quorin::dib before = window();
 
@@ -182,6 +185,7 @@ TEST_F(map_pane_test, a_dab_repaints_its_own_area_and_the_rest_catches_up_after_
     test::settle();
     EXPECT_TRUE(lies_within(difference(before, window()), {93, 43, 108, 58}));
     EXPECT_EQ(pixel(100, 50), map().map_bitmap().get_pixel24(100, 50)) << "no gridline during the stroke";
+    EXPECT_TRUE(is_near(view->objects().reticle.position, {25.5f, 900, 19.5f})) << "the scene shows the brush";
 
     test::send_release(map().surface(), {100, 50});
     test::settle();
