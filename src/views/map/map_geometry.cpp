@@ -27,7 +27,7 @@ int truncated(float value) {
     return bounded(quorin::to_int(value));
 }
 
-// Unlike pane_to_heixel, it rounds down, so the pixels just before the grid show nothing.
+// Rounds down, so that the pixels just before the grid show nothing and stand for no heixel either.
 int heixel_shown_at(int pixel, int pan, map_zoom zoom) {
     const std::int64_t scaled = (std::int64_t{pixel} + pan) * zoom.denominator;
     return bounded((scaled >= 0 ? scaled : scaled - zoom.numerator + 1) / zoom.numerator);
@@ -98,11 +98,9 @@ pixel_rect map_geometry::pixels_showing(const int_rect& heixels) const {
 
 // ---- From the pane to the grid ----
 
+// As the colours are placed: a pixel that shows the sky is on no heixel.
 located<int_point> map_geometry::pane_to_heixel(int_point pixel) const {
-    const auto along = [this](std::int64_t position, int pan) {
-        return bounded((position + pan) * zoom_.denominator / zoom_.numerator);
-    };
-    const int_point heixel{along(pixel.x, pan_.x), along(pixel.y, pan_.y)};
+    const int_point heixel{heixel_shown_at(pixel.x, pan_.x, zoom_), heixel_shown_at(pixel.y, pan_.y, zoom_)};
     return {heixel, hf_.extents().contains(heixel)};
 }
 

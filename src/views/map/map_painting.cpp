@@ -71,11 +71,16 @@ void map_pane::refresh_brush_dab(int column, int row) {
     if (!map_redraw_clock.due()) return;
 
     paint();
-    if (document().hf.extents().contains(column, row)) {
-        owner().scene().render_direct();
-        owner().scene().read_pixels();
-    }
+    if (document().hf.extents().contains(column, row)) show_dab_in_scene(brush, {column, row});
     map_redraw_clock.restart();  // or after a slow scene, every dab would be due
+}
+
+// With the brush's reticle there, if the scene shows one.
+void map_pane::show_dab_in_scene(const pointer_tool* brush, quorin::int_point heixel) {
+    scene_pane& scene = owner().scene();
+    if (brush && document().edit_appearance.objects.shown.brush_reticle) return scene.draw_tool_outline(brush, heixel);
+    scene.render_direct();
+    scene.read_pixels();
 }
 
 // ---- Showing ----

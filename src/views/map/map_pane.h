@@ -169,6 +169,7 @@ private:
     void invalidate_grid_area(const quorin::int_rect& heixels);
     void on_area_changed(const quorin::int_rect* heixels);
     void catch_up_with_stroke();
+    void show_dab_in_scene(const pointer_tool* brush, quorin::int_point heixel);
     void on_surface_paint(const quorin::pixel_rect& area);
     quorin::pixel_rect update_window_image();  // returns what has changed
     void compose(const quorin::pixel_rect& area);

@@ -32,6 +32,8 @@ TEST(map_geometry, converts_between_pixels_and_heixels) {
     EXPECT_EQ(close.grid_to_pane({3, 3}), (int_point{12, 22}));
     EXPECT_EQ(close.grid_point_to_pane({3, 3}), (int_point{14, 24}));
     EXPECT_EQ(close.pane_to_grid_checked({15, 22}).point, (int_point{3, 3}));
+    EXPECT_EQ(close.pane_to_heixel({0, 10}).point, (int_point{0, 0}));
+    EXPECT_EQ(close.pane_to_heixel({0, 9}).point, (int_point{0, -1}));  // the sky above the first row
     EXPECT_EQ(close.visible_grid_rect(close.pane_bounds()), (int_rect{0, 0, 49, 47}));
     EXPECT_FALSE(close.visible_grid_rect({0, 0, 200, 10}).has_cells());
 

@@ -5,16 +5,20 @@
 
 #include "document/document_hooks.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/logging/command_log.h"
 #include "foundation/system/strips.h"
 #include "platform/clipboard.h"
 #include "platform/dib_image.h"
 #include "settings/prefs.h"
+#include "support/expect_vector.h"
 #include "support/grids.h"
 #include "support/message_recorder.h"
+#include "support/scratch_folder.h"
 #include "support/view_fixture.h"
 #include "views/main_window_services.h"
 #include "views/map/map_commands.h"
 #include "views/map/overlays/map_text.h"
+#include "views/scene/scene_objects.h"
 #include "views/shading/hf_shading_context.h"
 
 namespace {
@@ -146,8 +150,7 @@ TEST_F(map_pane_test, every_pixel_shows_its_heixel_at_any_zoom_and_after_scrolli
         for (int y = 0; y < expected.height(); ++y) {
             for (int x = 0; x < expected.width(); ++x) {
                 const auto [heixel, inside] = map().pane_to_heixel({x, y});
-                const bool on_land = inside && x >= 23 && y >= 4;
-                expected.set_pixel24(x, y, on_land ? heixels.get_pixel24(heixel.x, heixel.y) : sky);
+                expected.set_pixel24(x, y, inside ? heixels.get_pixel24(heixel.x, heixel.y) : sky);
             }
         }
         EXPECT_EQ(difference(expected, window()), pixel_rect{}) << zoom.text();
@@ -167,6 +170,7 @@ TEST_F(map_pane_test, scrolling_recolours_only_the_strip_that_comes_into_sight) 
 TEST_F(map_pane_test, a_dab_repaints_its_own_area_and_the_rest_catches_up_after_the_stroke) {
     open_rough_map();
     map().set_grid_do(true, display_change::repaint);
+    document.edit_appearance.objects.shown.brush_reticle = true;
     map().paint();
     const quorin::dib before = window();
 
@@ -181,6 +185,7 @@ TEST_F(map_pane_test, a_dab_repaints_its_own_area_and_the_rest_catches_up_after_
     test::settle();
     EXPECT_TRUE(lies_within(difference(before, window()), {93, 43, 108, 58}));
     EXPECT_EQ(pixel(100, 50), map().map_bitmap().get_pixel24(100, 50)) << "no gridline during the stroke";
+    EXPECT_TRUE(is_near(view->objects().reticle.position, {25.5f, 900, 19.5f})) << "the scene shows the brush";
 
     test::send_release(map().surface(), {100, 50});
     test::settle();
@@ -232,9 +237,13 @@ TEST_F(map_pane_test, zooms_about_the_pointer_and_within_limits) {
     map().on_wheel(60, false);
     EXPECT_EQ(map().zoom_text(), "100%");
     preferences().zoom_tool.animate = true;
+    const test::scratch_folder folder;
+    quorin::command_log().open(folder.path("log"), "wb");
     map().on_wheel(60, false);
+    quorin::command_log().close();
     preferences().zoom_tool.animate = false;
     EXPECT_TRUE(view->windowTitle().endsWith("@ 200%"));
+    EXPECT_EQ(folder.read("log"), "Map zoom level changed to 200%\r\n");
     EXPECT_EQ(map().pane_to_heixel({120, 90}).point, (int_point{120, 90}));
     expect_up_to_date();
 

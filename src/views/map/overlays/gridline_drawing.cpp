@@ -109,8 +109,9 @@ void map_gridlines::draw_captions(quorin::dib& target, const map_geometry& map,
     const caption_writer writer(target, enlarged);
     const int ascent = caption_writer::ascent();
 
+    // A caption starts a pixel right of its line, and a line left of the pane has none.
     std::optional<pixel_rect> first_box;
-    for_lines_between(columns, map.zoom(), map.pan().x - 1, 0, target.width(), [&](int x, const gridline& line) {
+    for_lines_between(columns, map.zoom(), map.pan().x - 1, 1, target.width(), [&](int x, const gridline& line) {
         const pixel_rect box = writer.write({x + caption_gap, land.top + caption_gap + ascent}, line.caption);
         if (!first_box) first_box = box;
     });
