@@ -229,13 +229,14 @@ TEST_F(doc_file, a_bad_file_is_refused_and_the_document_stays_as_it_was) {
         {header(7) + item("hf_w", words({0})) + item("hf_b", words({0})) + item("hf_data", ""), "invalid heightfield"},
         {chunked_file(7, author + item("csclass", words({9}))), "unknown coordinate system type"},
         {chunked_file(7, text_item("el_max", "1 zz") + item("csclass", words({0}))), "Unknown unit label"},
+        {"no", "unsupported file type"},
+        {"TRRN" + sound.substr(4), "unsupported file type"},
     };
     for (const auto& [bytes, text] : cases) {
         boxes.clear();
         EXPECT_EQ(refusal_of(bytes) == archive_error::reason::bad_schema, bytes == header(8));
         EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: " + text));
     }
-    refusal_of("no");
 
     EXPECT_EQ(differences(document, before), "");
     EXPECT_TRUE(document.info.author.empty() && document.path().empty() && document.journal.can_redo());

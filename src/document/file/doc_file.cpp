@@ -64,7 +64,7 @@ bool begins_with(quorin::diskfile& file, std::string_view signature) {
 
 void read_terragen_document(quorin::diskfile& file, const quorin::pathspec& path, doc_state& state) {
     const auto& read_terragen = document_hooks().read_terragen;
-    if (!begins_with(file, "TERRAGENTERRAIN") || !read_terragen) throw archive_error();
+    if (!begins_with(file, "TERRAGENTERRAIN") || !read_terragen) throw quorin::bad_filetype();
     confirm("The file \"" + std::string(path.file_name()) +
             "\" is a Terragen terrain.\n\nIf you later save it, it will be saved in " + program_name() +
             " format. To save it in Terragen format, use the \"File, Export...\" command.\n\nContinue opening the "
