@@ -264,6 +264,10 @@ TEST_F(usgsdem_export, cded_needs_the_corner_of_its_map_sheet) {
     EXPECT_EQ(value_near("-122.99 46"), "152");
     EXPECT_EQ(value_near("-122.9 45.9"), "-32767");  // on the sheet, beyond the terrain
 
+    sheet.z_resolution = 0.5F;
+    export_as(data_format_id::cded_50k, "halves.dem", &sheet);
+    EXPECT_EQ(run("gdallocationinfo -valonly -geoloc halves.dem -122.98 45.98 | xargs echo -n"), "305");
+
     local_hf_coordsys local;
     local.set_raster_size(state.hf.size());
     local.enable_elevation_mapping(true);
