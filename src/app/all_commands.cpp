@@ -6,6 +6,8 @@
 #include "app/help/log_commands.h"
 #include "app/preferences/preference_commands.h"
 #include "edits/edit_commands.h"
+#include "formats/export/export_commands.h"
+#include "formats/import/import_command.h"
 #include "tools/tool_commands.h"
 #include "views/map/map_commands.h"
 #include "views/scene/camera_commands.h"
@@ -19,6 +21,8 @@ void add_all_commands(quorin::command_table& table) {
     add_camera_commands(table);
     add_edit_commands(table);
     add_tool_commands(table);
+    add_import_commands(table);
+    add_export_commands(table);
 
     add_file_commands(table);
     add_preference_commands(table);

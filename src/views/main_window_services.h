@@ -1,12 +1,14 @@
 // What the views ask of the main window, which installs itself at start-up. As it stands, there is no such window.
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "foundation/files/pathspec.h"
 
 namespace mesaform {
 
+class doc;
 class view;
 
 class main_window_services {
@@ -25,6 +27,9 @@ public:
     // The tool settings panel.
     virtual void refresh_tool_ui() {}
     virtual void focus_tool_settings() {}
+
+    // A window on a document that was made elsewhere, such as by an import. Null without a main window.
+    virtual view* open_document_window(std::shared_ptr<doc> /*document*/) { return nullptr; }
 
     // Files that were dropped on a pane which had no use for them.
     virtual void open_dropped_files(std::span<const quorin::pathspec> /*files*/) {}

@@ -62,6 +62,7 @@ public:
     void refresh_tool_ui() override;
     void focus_tool_settings() override;
     void open_dropped_files(std::span<const quorin::pathspec> files) override;
+    view* open_document_window(std::shared_ptr<doc> document) override { return &show_document(std::move(document)); }
 
 protected:
     bool event(QEvent* event) override;

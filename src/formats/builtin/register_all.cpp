@@ -1,4 +1,5 @@
 // Every built-in heightfield format, in the order in which the lists show them. Their ids are stored in files.
+#include "formats/builtin/bitmap_hf_formats.h"
 #include "formats/builtin/bt_format.h"
 #include "formats/builtin/hgt_format.h"
 #include "formats/builtin/tga_hf_format.h"
@@ -9,6 +10,9 @@
 namespace quorin {
 
 void hf_formats::register_all() {
+    add(std::make_unique<BMP_hf_format>());
+    add(std::make_unique<GIF_hf_format>());
+    add(std::make_unique<PNG_hf_format>());
     add(std::make_unique<HGT_format>());
     add(std::make_unique<usgsdem_format>());
     add(std::make_unique<cded50k_format>());

@@ -53,6 +53,7 @@ float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, prog
     const void_test is_void = source.is_void();
     float lowest = no_lowest;
     float highest = no_highest;
+    const uncached_scope once(source);
     for_each_tile_row(source, progress, [&](int y, int left, std::span<const float> samples) {
         const auto posts = hf.row(y - area.top).subspan(left - area.left, samples.size());
         std::ranges::copy(samples, posts.begin());
@@ -114,30 +115,6 @@ void sample_mapping::apply(std::span<double> samples) const {
         else
             sample = to_.span() * ((sample - from_.low) / width) + to_.low;
     }
-}
-
-void set_up_output(const hf_dataset& source, hf_dataset& output) {
-    const hf_format_info& format = *output.format;
-    if (format.elev_unit_category == unit_category::undefined)
-        throw general_error("chosen data format incomplete -- it does not define a preferred elevation unit category");
-    if (format.elev_unit_category == unit_category::real_only && source.has_pixel_elevations())
-        throw general_error("chosen data format cannot export pixel elevations.");
-
-    const int_rect& window = source.window;
-    output.width = window.width();
-    output.breadth = window.height();
-    output.window = int_rect::of_size(window.size());
-    if (source.coordsys) {
-        auto system = source.coordsys->clone();
-        if (source.coordsys->raster_size() != window.size())
-            crop_heightfield_coordsys(*source.coordsys, *system, window);
-        output.adopt_coordsys(std::move(system));
-    }
-
-    output.user_range = source.user_range;
-    const auto* params = dynamic_cast<const hf_io_params*>(output.params());
-    if (!format.has_elev_coordsys && params) output.user_range = {params->span_low, params->span_high};
-    output.void_value = format.written_void_value.value_or(output.user_range.low);
 }
 
 void write_hf_dataset(hf_dataset& source, hf_dataset& output, progress_reporter* progress) {

@@ -37,11 +37,6 @@ private:
     value_range to_;
 };
 
-// Gives a closed output the size of the source's window, its georeference cropped to that window, the user range and
-// the void value. A format without an elevation mapping takes the range from its parameters' span, and one without a
-// void value of its own that range's low end. Throws general_error when the format's unit category rules it out.
-void set_up_output(const hf_dataset& source, hf_dataset& output);
-
 // Writes the source's window into `output`, by commit() or tile by tile, through a sample_mapping. The output is open,
 // and has its size, window, coordinate system, user range, void value and parameters. The caller closes it.
 void write_hf_dataset(hf_dataset& source, hf_dataset& output, progress_reporter* progress = nullptr);

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "document/doc_state.h"
-#include "formats/io/dataset_transfer.h"
-#include "formats/io/hf_formats.h"
+#include "formats/export/export_dataset.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/progress_reporter.h"
 
@@ -119,13 +118,7 @@ void export_document_heightfield(const doc_state& state, const quorin::hf_output
     msfdoc_dataset source;
     source.attach(state);
     source.void_unselected = false;
-    const quorin::hf_format& format = quorin::hf_formats::instance().get(target.format());
-    const auto output = format.open(target.path());
-    output->set_params(target.params());
-    quorin::set_up_output(source, *output);
-    output->open(true);
-    quorin::write_hf_dataset(source, *output, progress);
-    output->close();
+    export_dataset(source, target, progress);
 }
 
 }  // namespace mesaform

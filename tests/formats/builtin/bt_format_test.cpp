@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "document/document_hooks.h"
 #include "formats/builtin/bt_format.h"
+#include "formats/export/export_dataset.h"
 #include "formats/gdal/gdal_dataset.h"
 #include "formats/gdal/gdal_fixture.h"
+#include "formats/io/format_hooks.h"
 #include "formats/io/msfdoc_dataset.h"
 #include "foundation/logging/command_log.h"
 #include "foundation/text/text_utilities.h"
@@ -89,12 +92,7 @@ TEST_F(bt_and_terragen, bt_voids_stay_voids_in_any_unit) {
     test::set_values(state.selection, {{0, 0, 0}, {65535, 0, 65535}});
     mesaform::msfdoc_dataset source;
     source.attach(state);
-    const auto output = hf_formats::instance().get(data_format_id::binary_terrain).open(folder.path("km.bt"));
-    set_up_output(source, *output);
-    EXPECT_EQ(output->void_value, -32768);
-    output->open(true);
-    write_hf_dataset(source, *output);
-    output->close();
+    mesaform::export_dataset(source, hf_output_ref(folder.path("km.bt"), data_format_id::binary_terrain));
     EXPECT_EQ(values_at("km.bt", 0, 0), "4000");
     EXPECT_EQ(values_at("km.bt", 1, 0), "-32768");
     EXPECT_EQ(values_at("km.bt", 2, 0), "6000");
@@ -102,25 +100,38 @@ TEST_F(bt_and_terragen, bt_voids_stay_voids_in_any_unit) {
 
 TEST_F(bt_and_terragen, terragen_always_writes_floats_and_refuses_a_flat_range) {
     set_document({{0, 150}, {300, 75}});
-    mesaform::msfdoc_dataset source;
-    source.attach(state);
-    const auto output = hf_formats::instance().get(data_format_id::terragen).open(folder.path("hills.ter"));
+    const hf_format& terragen = hf_formats::instance().get(data_format_id::terragen);
     const bt_write_params integers = [] {
         bt_write_params params;
         params.data_type = GDT_Int16;
         return params;
     }();
-    output->set_params(&integers);
-    set_up_output(source, *output);
-    output->open(true);
-    write_hf_dataset(source, *output);
-    output->close();
-    EXPECT_EQ(dynamic_cast<const GDAL_dataset&>(*output).output_layout().data_type, GDT_Float32);
+    gdal_output_layout layout;
+    dynamic_cast<const GDAL_hf_format&>(terragen).choose_output_layout(&integers, false, layout);
+    EXPECT_EQ(layout.data_type, GDT_Float32);
+    export_as(data_format_id::terragen, "hills.ter");
     EXPECT_NEAR(std::stod(run("gdallocationinfo hills.ter 0 1 | grep Descaled | sed 's/.*: //'")), 300, 0.01);
 
     set_document({{7, 7}, {7, 7}});
     EXPECT_THAT([&] { export_as(data_format_id::terragen, "flat.ter"); },
                 test::throws_text<general_error>("can't create GDAL dataset for writing"));
+}
+
+TEST_F(bt_and_terragen, a_terragen_terrain_opens_as_a_document) {
+    grid_file({{0, 150}, {300, 75}});
+    run("gdal_translate -q -of Terragen -co MINUSERPIXELVALUE=0 -co MAXUSERPIXELVALUE=300 posts.asc hills.ter");
+    mesaform::install_format_hooks();
+    const auto& hooks = mesaform::document_hooks();
+    EXPECT_TRUE(hooks.is_known_hf_format(data_format_id::terragen));
+    EXPECT_FALSE(hooks.is_known_hf_format(data_format_id{3}));
+
+    hooks.read_terragen(folder.path("hills.ter"), state, nullptr);
+    ASSERT_EQ(state.hf.size(), (int_size{2, 2}));
+    const elevation_coordsys& mapping = *state.elevation_mapping();
+    EXPECT_STREQ(mapping.units().abbreviation, "m");
+    EXPECT_NEAR(mapping.to_real(state.hf.elevation(0, 1)), 300, 0.01);
+    EXPECT_NEAR(mapping.to_real(state.hf.elevation(1, 0)), 150, 0.01);
+    EXPECT_NEAR(mapping.to_real(state.hf.elevation(0, 0)), 0, 0.01);
 }
 
 }  // namespace

@@ -78,8 +78,12 @@ protected:
         source.attach(state);
         source.void_unselected = false;
         auto output = format.open(folder.path(name));
-        set_up_output(source, *output);
-        if (user_range != value_range{}) output->user_range = user_range;
+        output->width = source.window.width();
+        output->breadth = source.window.height();
+        output->window = int_rect::of_size(output->size());
+        output->adopt_coordsys(source.coordsys->clone());
+        output->user_range = user_range == value_range{} ? source.user_range : user_range;
+        output->void_value = -32768;
         output->open(true);
         write_hf_dataset(source, *output);
         output->close();

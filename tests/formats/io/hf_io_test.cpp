@@ -6,6 +6,7 @@
 #include "document/doc_state.h"
 #include "formats/io/dataset_transfer.h"
 #include "formats/io/hf_formats.h"
+#include "formats/io/hf_io_params_prefs.h"
 #include "formats/io/hf_io_ref.h"
 #include "formats/io/memory_dataset.h"
 #include "formats/io/msfdoc_dataset.h"
@@ -70,6 +71,25 @@ TEST(hf_io_ref, output_references_need_parameters_that_suit_their_format) {
     const hf_input_ref copy = input;
     EXPECT_EQ(copy.path().str(), "hills.tif");
     EXPECT_EQ(copy.params(), nullptr);  // GeoTIFF has none
+}
+
+TEST(hf_io_params_prefs, remember_each_format_with_parameters_of_its_own) {
+    mesaform::hf_io_params_prefs remembered;
+    const hf_output_ref& fresh = remembered.output_ref_for(data_format_id::binary_terrain);
+    ASSERT_NE(fresh.hf_params(), nullptr);
+    EXPECT_EQ(fresh.hf_params()->type_name(), "BT_write_params");
+
+    hf_output_ref chosen("hills.bt", data_format_id::binary_terrain);
+    chosen.reset_params();
+    dynamic_cast<hf_write_params&>(*chosen.hf_params()).bits_per_sample = 2;
+    remembered.remember_output_ref(chosen);
+    dynamic_cast<hf_write_params&>(*chosen.hf_params()).bits_per_sample = 4;
+    const hf_output_ref& kept = remembered.output_ref_for(data_format_id::binary_terrain);
+    EXPECT_EQ(kept.path().str(), "hills.bt");
+    EXPECT_EQ(dynamic_cast<const hf_write_params&>(*kept.hf_params()).bits_per_sample, 2);
+
+    EXPECT_THAT([&] { remembered.input_ref_for(data_format_id{3}); },
+                test::throws_text<general_error>("unknown format"));
 }
 
 TEST(hf_io_params, store_each_field_with_its_own_width) {

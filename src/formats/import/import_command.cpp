@@ -1,0 +1,162 @@
+#include "formats/import/import_command.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "document/doc.h"
+#include "document/open_documents.h"
+#include "formats/io/dataset_transfer.h"
+#include "foundation/errors/catch_ladder.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/text/format_text.h"
+#include "settings/colormap_files.h"
+#include "settings/prefs.h"
+#include "settings/prefs_file.h"
+#include "ui/commands/command_table.h"
+#include "ui/status/status_busy_scope.h"
+#include "ui/status/status_text.h"
+#include "views/main_window_services.h"
+#include "views/map/map_pane.h"
+#include "views/scene/scene_pane.h"
+#include "views/view.h"
+
+namespace mesaform {
+namespace {
+
+constexpr const char* kinds[] = {"Import", "Partial import", "Downsampled import", "Downsampled partial import"};
+
+bool title_is_taken(std::string_view title) {
+    return std::ranges::any_of(open_documents(), [title](const doc* open) { return open->title() == title; });
+}
+
+void set_up_view(view& shown, const quorin::heightfield& hf) {
+    shown.hf_vis.colormap = find_colormap(preferences().hf_import.colormap_name);
+    const quorin::FVector light{0, static_cast<float>((hf.width() + hf.breadth()) / 2), 0};
+    shown.map().store_light_position(light);
+    shown.scene().set_light_position(light);
+    shown.reset_camera();
+    shown.map().center_on_heightfield(false);
+    shown.document().notify_resized();
+    shown.redraw_map_pane();
+}
+
+}  // namespace
+
+quorin::hf_input_ref& import_reference() {
+    static quorin::hf_input_ref reference = [] {
+        quorin::hf_input_ref remembered;
+        const remembered_hf_ref& stored = preferences().hf_import.source;
+        remembered.set_location(stored.path, stored.format);
+        remembered.reset_params();
+        return remembered;
+    }();
+    return reference;
+}
+
+quorin::float_range import_target_range(const import_job& job, quorin::float_range read) {
+    const quorin::value_range span = quorin::value_range{job.span.low, job.span.high}.ascending();
+    const quorin::hf_dataset& base = *job.base;
+    const quorin::value_range data = base.data_range;
+    // Downsampled or not, the base dataset is the one whose reader declares the range. A range that says nothing
+    // maps as if the user had asked for the levels that occur.
+    if (!base.use_data_range || data.span() == 0) {
+        return {static_cast<float>(span.low), static_cast<float>(span.high)};
+    }
+    const auto low = static_cast<float>(data.low);
+    const auto high = static_cast<float>(data.high);
+    const auto onto = [&](float level) {
+        return static_cast<float>(span.low + span.span() * (level - low) / (high - low));
+    };
+    const float first = onto(read.min);
+    const float last = onto(read.max);
+    return {std::min(first, last), std::max(first, last)};
+}
+
+std::string import_title(const import_job& job, std::string_view name) {
+    const int kind = (job.downsample_factor == 1 ? 0 : 2) + (job.partial ? 1 : 0);
+    const std::string base = quorin::format_text("%s of %s", kinds[kind], std::string(name).c_str());
+    if (!title_is_taken(base)) return base;
+    for (int number = 2;; ++number) {
+        std::string numbered = quorin::format_text("%s (%d)", base.c_str(), number);
+        if (!title_is_taken(numbered)) return numbered;
+    }
+}
+
+std::shared_ptr<doc> read_imported_document(import_job& job, quorin::progress_reporter* progress) {
+    quorin::hf_dataset& source = job.source();
+    const std::string name = source.name();
+
+    doc_state state;
+    const quorin::float_range read = quorin::read_hf_dataset(source, state, progress);
+    if (!job.format->has_elev_coordsys) {
+        state.hf.remap_range({std::min(read.min, read.max), std::max(read.min, read.max)},
+                             import_target_range(job, read));
+    } else {
+        state.hf.update_range_quietly();
+        state.sync_coordsys();
+    }
+    state.hf.update_range_quietly();
+
+    // The void map outlives the hand-over, which starts the selection afresh.
+    const bool has_voids = job.format->has_void_value;
+    std::vector<std::uint16_t> weights;
+    if (has_voids) {
+        for (int y = 0; y < state.hf.breadth(); ++y) {
+            const auto row = state.selection.row(y);
+            weights.insert(weights.end(), row.begin(), row.end());
+        }
+    }
+
+    auto document = std::make_shared<doc>();
+    document->replace_content(state);
+    document->fit_gridlines_to_coordsys();
+    if (has_voids) {
+        const std::size_t width = document->hf.width();
+        for (int y = 0; y < document->hf.breadth(); ++y)
+            std::ranges::copy(std::span(weights).subspan(y * width, width), document->selection.row(y).begin());
+        document->selection.update_selection_quietly();
+    }
+    document->set_title(import_title(job, name));
+    document->clear_undo_buffer();
+    document->clear_modified();
+    return document;
+}
+
+std::shared_ptr<doc> create_document_from_import(import_job& job) {
+    std::shared_ptr<doc> document;
+    const bool done = quorin::run_guarded([&] {
+        status_busy_scope busy(quorin::format_text("Importing %s", job.source().name().c_str()), {.cancellable = true});
+        document = read_imported_document(job, busy.reporter());
+        view* shown = main_window().open_document_window(document);
+        if (!shown) {
+            document.reset();
+            return;
+        }
+        set_up_view(*shown, document->hf);
+        set_status_text("_");
+    });
+    if (done) return document;
+    set_status_text("_");
+    return nullptr;
+}
+
+void on_file_import() {
+    import_job job;
+    try {
+        job.choose_source(import_reference());
+    } catch (const download_failed&) {
+        return quorin::report_error(download_failed_text);
+    }
+    remembered_hf_ref& stored = preferences().hf_import.source;
+    stored = {import_reference().format(), import_reference().path()};
+    write_prefs_file();
+    create_document_from_import(job);
+}
+
+void add_import_commands(quorin::command_table& table) {
+    table.add({
+        {"file.import", "&Import...", "", "Create a new document by importing external data", on_file_import},
+    });
+}
+
+}  // namespace mesaform

@@ -1,0 +1,112 @@
+#include "formats/import/import_job.h"
+
+#include "formats/io/hf_formats.h"
+#include "formats/io/hf_io_params_prefs.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/errors/message_box.h"
+#include "foundation/files/file_helpers.h"
+#include "foundation/files/folders.h"
+#include "foundation/network/download.h"
+#include "foundation/network/url.h"
+#include "foundation/text/format_text.h"
+#include "platform/input_gate.h"
+#include "ui/cursors.h"
+#include "ui/status/status_busy_scope.h"
+#include "ui/status/status_text.h"
+
+namespace mesaform {
+namespace {
+
+using quorin::pathspec;
+
+// Fetches what a URL names and returns the local file. A "file" URL is only decoded.
+pathspec fetch(const quorin::url& location) {
+    const status_busy_scope busy(quorin::format_text("Downloading %s", location.text().c_str()), {.cancellable = true});
+    const quorin::wait_cursor waiting;
+    pathspec destination;
+    if (!location.is_file()) {
+        const pathspec folder = downloads_folder();
+        quorin::make_folders(folder.str());
+        destination = unique_download_name(folder);
+    }
+    try {
+        return quorin::download_url(location, destination, busy.reporter(), quorin::escape_pressed);
+    } catch (const quorin::network_exception&) {
+        throw download_failed();
+    } catch (const quorin::file_not_found&) {
+        throw download_failed();
+    } catch (const quorin::user_cancelled_process&) {
+        throw download_failed();
+    }
+}
+
+std::string confirmation_text(const quorin::hf_dataset& dataset) {
+    return "Dataset: " + dataset.path + "\n\n" +
+           quorin::format_text("Dimensions: %d x %d px\n", dataset.width, dataset.breadth) +
+           quorin::format_text("Coordinate system: %s\n", dataset.coordsys ? dataset.coordsys->kind_name() : "Raster") +
+           quorin::format_text("Pixel type: %s\n", std::string(quorin::type_name(dataset.sample_type)).c_str()) +
+           "\nProceed with import?";
+}
+
+}  // namespace
+
+import_job::~import_job() {
+    base.reset();
+}
+
+void import_job::choose_source(quorin::hf_input_ref& reference, std::string_view caption) {
+    quorin::hf_input_ref chosen = reference;
+    if (!chosen.params()) chosen.reset_params();
+    span = {};
+    const quorin::hf_ref_dialog_setup setup = import_dialog_setup(caption);
+    if (!quorin::hf_input_ref_dialog(setup, chosen, &span).confirmed()) throw quorin::dialog_cancelled();
+    reference = chosen;
+
+    format = &quorin::hf_formats::instance().get(reference.format());
+    if (setup.format_hook) setup.format_hook(*format);
+
+    const std::string& typed = reference.path().str();
+    if (quorin::is_known_url(typed)) {
+        const quorin::url location(typed);
+        reference.set_location(fetch(location), reference.format());
+        if (reference.path().has_extension("zip"))
+            throw quorin::general_error("the .zip file was downloaded, but must be extracted manually.");
+    }
+
+    base = format->open(reference.path());
+    {
+        set_status_text("Gathering dataset information...");
+        const quorin::wait_cursor waiting;
+        base->set_params(reference.params());
+        base->open(false);
+        if (!format->has_elev_coordsys) {
+            base->user_range = quorin::value_range{span.low, span.high}.ascending();
+            base->use_data_range = span.from_data_range;
+        }
+        base->read_info();
+        set_status_text("_");
+    }
+    if (quorin::ask_question(confirmation_text(*base), quorin::question_kind::ok_cancel) != quorin::answer::yes)
+        throw quorin::dialog_cancelled();
+    base->window = quorin::int_rect::of_size(base->size());
+}
+
+pathspec downloads_folder() {
+    return quorin::user_folder() / "downloads";
+}
+
+pathspec unique_download_name(const pathspec& folder) {
+    for (int number = 0;; ++number) {
+        pathspec candidate = folder / quorin::format_text("~%d.tmp", number);
+        if (!candidate.exists()) return candidate;
+    }
+}
+
+quorin::hf_ref_dialog_setup import_dialog_setup(std::string_view caption) {
+    return {.caption = caption.empty() ? "Import Elevation Data" : std::string(caption),
+            .formats = quorin::hf_formats::instance().readable_ids(),
+            .icon = "import",
+            .remembered = &remembered_hf_params()};
+}
+
+}  // namespace mesaform

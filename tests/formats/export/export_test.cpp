@@ -1,0 +1,199 @@
+#include <gmock/gmock.h>
+
+#include "document/doc.h"
+#include "formats/export/export_commands.h"
+#include "formats/export/export_dataset.h"
+#include "formats/gdal/gdal_fixture.h"
+#include "formats/import/import_command.h"
+#include "formats/import/test_formats.h"
+#include "formats/io/msfdoc_dataset.h"
+#include "foundation/errors/exceptions.h"
+#include "georef/units/unit.h"
+#include "support/dialog_user.h"
+#include "support/throws_text.h"
+
+namespace mesaform {
+namespace {
+
+using quorin::data_format_id;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using namespace test::ids;
+
+constexpr const char* geotiff_entry = "GeoTIFF (*.tif;*.tiff)";
+constexpr const char* mesaform_entry = "Mesaform (*.ter)";
+
+struct export_dataset_to : testing::Test {
+    export_dataset_to() { test::register_test_formats(); }
+
+    // 0, 25, 50, 100 and a void, in pixels.
+    quorin::hf_format_info voids = test::format_with_voids(true);
+    test::memory_dataset source{5, 1, {0, 25, 50, 100, -9999}, voids};
+
+    quorin::hf_output_ref to(data_format_id format, const std::string& path) {
+        quorin::hf_output_ref reference(quorin::pathspec(path), format);
+        reference.reset_params();
+        return reference;
+    }
+
+    void in_metres(double scale, double base) {
+        quorin::elevation_coordsys& mapping = *source.coordsys->elevation();
+        mapping.set_units(quorin::measurement::meter());
+        mapping.set_scale(scale);
+        mapping.set_base(base);
+    }
+
+    void SetUp() override {
+        source.open(false);
+        source.void_value = -9999;
+        source.user_range = {0, 100};
+    }
+};
+
+TEST_F(export_dataset_to, a_picture_spreads_the_user_range_onto_the_span_and_voids_onto_its_low_end) {
+    export_dataset(source, to(picture, "p"));
+    const test::written_output& written = test::written_outputs().at("p");
+    EXPECT_EQ(written.size, (quorin::int_size{5, 1}));
+    EXPECT_THAT(written.samples, ElementsAre(0, 63.75, 127.5, 255, 0));
+    EXPECT_FALSE(written.real_elevations);  // the category asks for raw levels
+}
+
+TEST_F(export_dataset_to, a_flat_source_goes_to_the_low_end_of_the_output) {
+    source.user_range = {50, 50};
+    export_dataset(source, to(picture, "flat"));
+    EXPECT_THAT(test::written_outputs().at("flat").samples, ElementsAre(0, 0, 0, 0, 0));
+}
+
+TEST_F(export_dataset_to, a_terrain_gets_real_elevations_once_with_a_plain_mapping) {
+    in_metres(0.5, 100);
+    export_dataset(source, to(terrain, "t"));
+    const test::written_output& written = test::written_outputs().at("t");
+    EXPECT_TRUE(written.real_elevations);
+    EXPECT_THAT(written.samples, ElementsAre(100, 112.5, 125, 150, -32767));
+    EXPECT_EQ(written.user_range, (quorin::value_range{100, 150}));
+    EXPECT_EQ(written.coordsys->elevation()->scale(), 1);
+    EXPECT_EQ(written.coordsys->elevation()->base(), 0);
+}
+
+TEST_F(export_dataset_to, a_window_with_its_own_georeference) {
+    in_metres(1, 0);
+    const double left_edge = source.coordsys->origin_x();
+    const double spacing = source.coordsys->spacing_x();
+    source.window = {1, 0, 2, 0};
+    export_dataset(source, to(terrain, "w"));
+    const test::written_output& written = test::written_outputs().at("w");
+    EXPECT_EQ(written.size, (quorin::int_size{2, 1}));
+    EXPECT_THAT(written.samples, ElementsAre(25, 50));
+    EXPECT_DOUBLE_EQ(written.coordsys->origin_x(), left_edge + spacing);
+}
+
+TEST_F(export_dataset_to, formats_that_cannot_take_the_source_refuse_it) {
+    EXPECT_THAT([&] { export_dataset(source, to(terrain, "x")); },
+                test::throws_text<quorin::general_error>("chosen data format cannot export pixel elevations."));
+    EXPECT_THAT([&] { export_dataset(source, to(undefined, "x")); },
+                test::throws_text<quorin::general_error>(
+                    "chosen data format incomplete -- it does not define a preferred elevation unit category"));
+    EXPECT_FALSE(test::written_outputs().contains("x"));
+}
+
+struct export_commands : test::gdal_fixture {
+    export_commands() {
+        test::register_test_formats();
+        test::add_format_commands();
+    }
+
+    std::shared_ptr<doc> imported(const std::string& format, const std::string& path) {
+        user.expect("Import Elevation Data",
+                    [=](test::dialog_driver& dialog) { dialog.set("Format", format).set("Path", path).ok(); });
+        user.will_answer(quorin::answer::yes);
+        import_job job;
+        job.choose_source(import_reference());
+        return read_imported_document(job);
+    }
+
+    test::dialog_user user;
+};
+
+TEST_F(export_commands, export_a_georeferenced_document_that_imports_again_the_same) {
+    grid_file({{12.5, 8848, 40}, {-3, 7, 100}});
+    run("gdal_translate -q -ot Float32 -a_srs EPSG:32610 -a_ullr 500000 5000000 500090 4999940 posts.asc utm.tif");
+    const auto document = imported(geotiff_entry, folder.path("utm.tif"));
+
+    user.expect("Export Elevation Data", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", mesaform_entry).set("Path", folder.path("copy.ter")).ok();
+    });
+    test::run_command("file.export", *document);
+    EXPECT_EQ(document->attachment<export_destination>().reference.path().str(), folder.path("copy.ter"));
+
+    const auto again = imported(mesaform_entry, folder.path("copy.ter"));
+    EXPECT_EQ(test::real_rows_of(*again), (test::rows{{12.5, 8848, 40}, {-3, 7, 100}}));
+    EXPECT_DOUBLE_EQ(again->coordsys()->origin_x(), 500015);
+    EXPECT_DOUBLE_EQ(again->coordsys()->origin_z(), 4999985);
+    EXPECT_DOUBLE_EQ(again->coordsys()->spacing_x(), 30);
+    EXPECT_STREQ(again->coordsys()->elevation()->units().abbreviation, "m");
+}
+
+TEST_F(export_commands, export_asks_about_flat_data_and_refuses_a_floating_piece) {
+    grid_file({{3, 3}, {3, 5}});
+    run("gdal_translate -q -ot Float32 posts.asc flat.tif");
+    const auto document = imported(geotiff_entry, folder.path("flat.tif"));
+    user.clear();
+    test::set_values(document->selection, {{65535, 65535}, {0, 0}});
+    document->selection.update_selection();
+    user.will_answer(quorin::answer::no);
+    test::run_command("file.export", *document);
+    EXPECT_THAT(user.texts(), ElementsAre("The selected area is flat. Export anyway?"));
+
+    user.clear();
+    document->hf.set_elevation(1, 1, 3);
+    document->hf.update_range();
+    test::set_values(document->selection, {{0, 0}, {0, 0}});
+    document->selection.update_selection();
+    user.will_answer(quorin::answer::no);
+    test::run_command("file.export", *document);
+    EXPECT_THAT(user.texts(), ElementsAre("The heightfield is flat. Export anyway?"));
+
+    user.clear();
+    test::set_values(document->selection, {{65535, 0}, {0, 0}});
+    document->selection.update_selection();
+    document->selection.float_in_place();
+    test::run_command("file.export", *document);
+    EXPECT_THAT(user.texts(), ElementsAre("Error occurred: cannot export with a floating selection present"));
+}
+
+TEST_F(export_commands, convert_writes_real_elevations_of_a_scaled_source) {
+    grid_file({{0, 10}, {20, 600}});
+    run("gdal_translate -q -ot Int16 -a_scale 0.5 -a_offset 100 posts.asc scaled.tif && gdal_edit.py -units m "
+        "scaled.tif");
+    user.expect("Choose Format from which to Convert", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", geotiff_entry).set("Path", folder.path("scaled.tif")).ok();
+    });
+    user.will_answer(quorin::answer::yes);
+    user.expect("Convert Elevation Data To", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", mesaform_entry).set("Path", folder.path("scaled.tif"));
+        EXPECT_THAT(dialog.refusal(), testing::HasSubstr("it may be the pathspec of the source dataset"));
+        dialog.set("Path", folder.path("real.ter")).ok();
+    });
+    test::run_command("file.convert");
+
+    const auto converted = imported(mesaform_entry, folder.path("real.ter"));
+    EXPECT_EQ(test::real_rows_of(*converted), (test::rows{{100, 105}, {110, 400}}));
+}
+
+TEST_F(export_commands, convert_refuses_a_flat_source) {
+    grid_file({{3, 3}, {3, 3}});
+    run("gdal_translate -q -ot Float32 posts.asc flat.tif");
+    user.expect("Choose Format from which to Convert", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", geotiff_entry).set("Path", folder.path("flat.tif")).ok();
+    });
+    user.will_answer(quorin::answer::yes);
+    user.expect("Convert Elevation Data To", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", mesaform_entry).set("Path", folder.path("flat.ter")).ok();
+    });
+    test::run_command("file.convert");
+    EXPECT_EQ(user.texts().back(), "Error occurred: source heightfield is flat.");
+    EXPECT_FALSE(quorin::pathspec(folder.path("flat.ter")).exists());
+}
+
+}  // namespace
+}  // namespace mesaform

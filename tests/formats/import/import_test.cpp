@@ -1,0 +1,237 @@
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "document/doc.h"
+#include "document/open_documents.h"
+#include "formats/gdal/gdal_fixture.h"
+#include "formats/import/import_command.h"
+#include "formats/import/test_formats.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/files/file_helpers.h"
+#include "georef/coordsys/dem_coordsys.h"
+#include "settings/prefs.h"
+#include "support/dialog_user.h"
+#include "support/throws_text.h"
+#include "views/main_window_services.h"
+#include "views/view.h"
+
+namespace mesaform {
+namespace {
+
+using quorin::data_format_id;
+using testing::ElementsAre;
+
+constexpr const char* geotiff_entry = "GeoTIFF (*.tif;*.tiff)";
+
+// Keeps each imported document in a window of its own.
+struct kept_windows : main_window_services {
+    kept_windows() { set_main_window(this); }
+    ~kept_windows() override {
+        views.clear();
+        set_main_window(nullptr);
+    }
+
+    view* open_document_window(std::shared_ptr<doc> document) override {
+        documents.push_back(document);
+        auto shown = std::make_unique<view>(*document);
+        shown->resize(400, 300);
+        shown->initial_update();
+        views.push_back(std::move(shown));
+        return views.back().get();
+    }
+
+    std::vector<std::shared_ptr<doc>> documents;
+    std::vector<std::unique_ptr<view>> views;
+};
+
+// Serves one file over HTTP to every client, or answers 404.
+class file_server {
+public:
+    explicit file_server(std::string body, int status = 200) {
+        setenv("no_proxy", "*", true);
+        socklen_t size = sizeof address_;
+        auto* const address = reinterpret_cast<sockaddr*>(&address_);
+        EXPECT_EQ(bind(socket_, address, size), 0);
+        EXPECT_EQ(listen(socket_, 4), 0);
+        getsockname(socket_, address, &size);
+        thread_ = std::thread([this, body = std::move(body), status] {
+            for (int client; (client = accept(socket_, nullptr, nullptr)) >= 0; close(client)) {
+                std::string request(4096, '\0');
+                (void)recv(client, request.data(), request.size(), 0);
+                const std::string reply = "HTTP/1.1 " + std::to_string(status) +
+                                          " -\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+                send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            }
+        });
+    }
+    ~file_server() {
+        shutdown(socket_, SHUT_RDWR);
+        thread_.join();
+        close(socket_);
+    }
+
+    std::string url(const std::string& name) const {
+        return "http://127.0.0.1:" + std::to_string(ntohs(address_.sin_port)) + "/" + name;
+    }
+
+private:
+    int socket_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address_{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    std::thread thread_;
+};
+
+struct import_command : test::gdal_fixture {
+    import_command() {
+        test::register_test_formats();
+        test::add_format_commands();
+    }
+
+    // The Import dialog with this source, and OK to the question.
+    void choose(const std::string& format, const std::string& path, bool asked = true) {
+        user.expect("Import Elevation Data",
+                    [=](test::dialog_driver& dialog) { dialog.set("Format", format).set("Path", path).ok(); });
+        if (asked) user.will_answer(quorin::answer::yes);
+    }
+
+    std::string utm_geotiff() {
+        grid_file({{12.5, -32768, 40}, {-32768, 7, 100}});
+        run("gdal_translate -q -ot Float32 -a_srs EPSG:32610 -a_ullr 500000 5000000 500090 4999940 "
+            "-a_nodata -32768 posts.asc utm.tif");
+        return folder.path("utm.tif");
+    }
+
+    test::dialog_user user;
+    kept_windows windows;
+};
+
+TEST_F(import_command, makes_a_document_of_a_utm_geotiff_with_its_voids_unselected) {
+    const std::string path = utm_geotiff();
+    choose(geotiff_entry, path);
+    test::run_command("file.import");
+    ASSERT_EQ(windows.documents.size(), 1U);
+    EXPECT_EQ(user.texts().front(), "Dataset: " + path +
+                                        "\n\nDimensions: 3 x 2 px\nCoordinate system: Geographic\nPixel type: float32\n"
+                                        "\nProceed with import?");
+
+    const doc& document = *windows.documents.front();
+    EXPECT_EQ(document.title(), "Import of utm.tif");
+    EXPECT_FALSE(document.is_modified());
+    EXPECT_EQ(test::real_rows_of(document), (test::rows{{12.5, 7, 40}, {7, 7, 100}}));
+    EXPECT_EQ(test::values_of(document.selection), (test::mask_rows{{65535, 0, 65535}, {0, 65535, 65535}}));
+    EXPECT_DOUBLE_EQ(document.coordsys()->origin_x(), 500015);
+    EXPECT_DOUBLE_EQ(document.coordsys()->origin_z(), 4999985);
+    EXPECT_EQ(quorin::as_dem(*document.coordsys())->utm_zone(), 10);
+
+    // The format and the path are remembered.
+    EXPECT_EQ(preferences().hf_import.source.format, data_format_id::tiff);
+    EXPECT_EQ(preferences().hf_import.source.path.str(), path);
+
+    // The same file again gets a title of its own.
+    for (const char* title : {"Import of utm.tif (2)", "Import of utm.tif (3)"}) {
+        user.expect("Import Elevation Data", [](test::dialog_driver& dialog) {
+            EXPECT_EQ(dialog.text("Format"), geotiff_entry);
+            dialog.ok();
+        });
+        user.will_answer(quorin::answer::yes);
+        test::run_command("file.import");
+        EXPECT_EQ(windows.documents.back()->title(), title);
+    }
+}
+
+TEST_F(import_command, forgets_nothing_and_makes_nothing_when_the_user_declines) {
+    const std::string path = utm_geotiff();
+    preferences().hf_import.source = {data_format_id::binary_terrain, quorin::pathspec("/before.bt")};
+    user.expect("Import Elevation Data",
+                [&](test::dialog_driver& dialog) { dialog.set("Format", geotiff_entry).set("Path", path).ok(); });
+    user.will_answer(quorin::answer::cancel);
+    test::run_command("file.import");
+    EXPECT_TRUE(windows.documents.empty());
+    EXPECT_EQ(preferences().hf_import.source.path.str(), "/before.bt");
+}
+
+TEST_F(import_command, reports_a_damaged_file_and_leaves_no_document) {
+    choose(geotiff_entry, folder.write("cut.tif", "II*\0 not a whole file"), false);
+    test::run_command("file.import");
+    EXPECT_TRUE(windows.documents.empty());
+    EXPECT_THAT(user.texts().back(), testing::StartsWith("Error occurred: "));
+}
+
+TEST_F(import_command, downloads_a_url_into_the_downloads_folder) {
+    utm_geotiff();
+    std::ifstream file(folder.path("utm.tif"), std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    const file_server server(bytes.str());
+    const quorin::pathspec taken = downloads_folder() / "~0.tmp";
+    ASSERT_TRUE(quorin::make_folders(downloads_folder().str()));
+    std::ofstream(taken.str()) << "kept";
+
+    choose(geotiff_entry, server.url("utm.tif"));
+    test::run_command("file.import");
+    ASSERT_EQ(windows.documents.size(), 1U);
+    EXPECT_EQ(test::real_rows_of(*windows.documents.front()), (test::rows{{12.5, 7, 40}, {7, 7, 100}}));
+    EXPECT_TRUE((downloads_folder() / "~1.tmp").exists());
+    EXPECT_EQ(windows.documents.front()->title(), "Import of ~1.tmp");
+}
+
+TEST_F(import_command, says_when_a_download_fails) {
+    const file_server server("gone", 404);
+    choose(geotiff_entry, server.url("n45.tif"), false);
+    test::run_command("file.import");
+    EXPECT_TRUE(windows.documents.empty());
+    EXPECT_EQ(user.texts().back(),
+              "Error occurred: There was a problem downloading the data, or the download was cancelled.");
+}
+
+TEST_F(import_command, refuses_a_downloaded_zip) {
+    const std::string zip = folder.write("n45 w123.zip", "PK");
+    user.expect("Import Elevation Data", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", geotiff_entry).set("Path", "file://" + folder.path("n45%20w123.zip")).ok();
+    });
+    test::run_command("file.import");
+    EXPECT_TRUE(windows.documents.empty());
+    EXPECT_EQ(user.texts().back(), "Error occurred: the .zip file was downloaded, but must be extracted manually.");
+}
+
+TEST_F(import_command, spreads_the_levels_of_a_picture_onto_the_span) {
+    import_job job;
+    job.base = std::make_unique<quorin::hf_dataset>();
+    job.base->data_range = {0, 255};
+    job.span = {.low = 10, .high = 0, .from_data_range = true};  // typed the wrong way round
+    job.base->use_data_range = true;
+    const quorin::float_range read{100, 200};
+    const quorin::float_range whole = import_target_range(job, read);
+    EXPECT_NEAR(whole.min, 3.92157, 1e-5);
+    EXPECT_NEAR(whole.max, 7.84314, 1e-5);
+
+    job.base->use_data_range = false;
+    EXPECT_EQ(import_target_range(job, read), (quorin::float_range{0, 10}));
+    // A reader that declared no range maps as if the box were off, rather than dividing by nothing.
+    job.base->use_data_range = true;
+    job.base->data_range = {};
+    EXPECT_EQ(import_target_range(job, read), (quorin::float_range{0, 10}));
+}
+
+TEST(import_title, names_the_kind_of_import) {
+    import_job job;
+    const std::pair<std::pair<float, bool>, const char*> cases[] = {
+        {{1.0F, false}, "Import of a.tif"},
+        {{1.0F, true}, "Partial import of a.tif"},
+        {{0.5F, false}, "Downsampled import of a.tif"},
+        {{0.5F, true}, "Downsampled partial import of a.tif"},
+    };
+    for (const auto& [settings, title] : cases) {
+        job.downsample_factor = settings.first;
+        job.partial = settings.second;
+        EXPECT_EQ(import_title(job, "a.tif"), title);
+    }
+}
+
+}  // namespace
+}  // namespace mesaform
