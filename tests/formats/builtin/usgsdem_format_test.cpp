@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "formats/builtin/usgsdem_format.h"
+#include "formats/export/export_dataset.h"
 #include "formats/gdal/gdal_fixture.h"
 #include "formats/io/hf_io_ref.h"
 #include "formats/io/msfdoc_dataset.h"
@@ -201,12 +202,7 @@ TEST_F(usgsdem_export, marks_voids_with_its_own_no_data_value) {
     test::set_values(state.selection, {{0, 0, 0}, {65535, 0, 65535}, {65535, 65535, 65535}});
     mesaform::msfdoc_dataset source;
     source.attach(state);
-    const auto output = hf_formats::instance().get(data_format_id::usgs_dem).open(folder.path("voids.dem"));
-    set_up_output(source, *output);
-    EXPECT_EQ(output->void_value, -32767);
-    output->open(true);
-    write_hf_dataset(source, *output);
-    output->close();
+    mesaform::export_dataset(source, hf_output_ref(folder.path("voids.dem"), data_format_id::usgs_dem));
     EXPECT_THAT(info("voids.dem"), HasSubstr("NoData Value=-32767"));
     EXPECT_EQ(values_at("voids.dem", 0, 0), "4");
     EXPECT_EQ(values_at("voids.dem", 1, 0), "-32767");
