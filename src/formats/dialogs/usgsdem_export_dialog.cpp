@@ -1,5 +1,7 @@
 #include "formats/dialogs/usgsdem_export_dialog.h"
 
+#include <QWidget>
+
 #include "formats/builtin/usgsdem_format.h"
 #include "ui/forms/path_fields.h"
 
@@ -10,6 +12,7 @@ constexpr std::size_t most_producer_characters = 61;
 constexpr std::size_t most_origin_code_characters = 5;
 constexpr std::size_t most_template_characters = 256;
 constexpr int origin_code_width = 8;  // characters
+constexpr int template_width = 40;
 
 }  // namespace
 
@@ -24,6 +27,7 @@ usgsdem_export_dialog::usgsdem_export_dialog(usgsdem_write_params& params, std::
                                {.max_length = most_template_characters, .trimmed = true, .log_name = "template"})
                      .named("Template path")
                      .enabled_when(uses_template.checked());
+    path.control()->setMinimumWidth(path.control()->fontMetrics().averageCharWidth() * template_width);
     path.beside()
         .add_button("&Browse...",
                     [&path] {
