@@ -3,6 +3,7 @@
 #include "formats/builtin/bt_format.h"
 #include "formats/builtin/hgt_format.h"
 #include "formats/builtin/tga_hf_format.h"
+#include "formats/builtin/usgsdem_format.h"
 #include "formats/gdal/gdal_hf_formats.h"
 #include "formats/io/hf_formats.h"
 
@@ -13,6 +14,8 @@ void hf_formats::register_all() {
     add(std::make_unique<GIF_hf_format>());
     add(std::make_unique<PNG_hf_format>());
     add(std::make_unique<HGT_format>());
+    add(std::make_unique<usgsdem_format>());
+    add(std::make_unique<cded50k_format>());
     add(std::make_unique<bt_format>());
     add(std::make_unique<GeoTIFF_hf_format>());
     add(std::make_unique<TGA_hf_format>());

@@ -51,6 +51,7 @@ void GDAL_dataset::plan_output(bool by_copy) {
     layout_.options["MAXUSERPIXELVALUE"] = format_text("%.20f", range.high);
     gdal_format_.choose_output_layout(dynamic_cast<const hf_write_params*>(params()), alpha, layout_);
     integer_output_ = layout_.data_type != GDT_Float32 && layout_.data_type != GDT_Float64;
+    gdal_format_.check_output(*this);
 }
 
 std::string GDAL_dataset::elevation_unit_label() const {
@@ -64,10 +65,18 @@ value_range GDAL_dataset::written_user_range() const {
 }
 
 void GDAL_dataset::scale_to_metres(std::span<double> samples) const {
-    if (!converts_to_metres()) return;
+    const double factor = metres_per_unit_ / layout_.sample_step;
+    const double most = layout_.most_steps;
+    if (factor == 1 && std::isinf(most)) return;
     const void_test voids = is_void();
     for (double& sample : samples) {
-        if (!voids(sample)) sample *= metres_per_unit_;
+        if (voids(sample)) continue;
+        sample *= factor;
+        if (std::abs(sample) > most) {
+            throw general_error(format_text("an elevation of %g %s needs more than %g steps of %g %s",
+                                            sample * layout_.sample_step, elevation_unit_label().c_str(), most,
+                                            layout_.sample_step, elevation_unit_label().c_str()));
+        }
     }
 }
 

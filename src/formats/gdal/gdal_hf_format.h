@@ -3,6 +3,7 @@
 
 #include <gdal.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ struct gdal_output_layout {
     GDALDataType data_type = GDT_Float32;
     int band_count = 1;
     std::map<std::string, std::string> options;
+    // A driver that is told its vertical resolution but stores the samples as they come is given them in its steps.
+    double sample_step = 1;
+    double most_steps = std::numeric_limits<double>::infinity();  // of a sample that is not void, either way
 };
 
 class GDAL_hf_format : public hf_format {
@@ -40,6 +44,9 @@ public:
     // Sets the data type and the band count, and may add creation options. The base leaves all as it is.
     virtual void choose_output_layout(const hf_write_params* /*params*/, bool /*alpha*/,
                                       gdal_output_layout& /*layout*/) const {}
+
+    // Throws where the driver would write the output wrongly, before anything is written. The base takes all.
+    virtual void check_output(const hf_dataset& /*output*/) const {}
 
     // Some drivers only warn where they have not written what they were given.
     virtual bool warning_is_failure(std::string_view /*message*/) const { return false; }
