@@ -17,7 +17,7 @@ constexpr const char* bad_tag_name = "bad tag name";
 constexpr const char* end_reached = "root_tag end reached";
 
 constexpr std::uint16_t branch_flag = 1;
-constexpr std::uint16_t more_siblings_flag = 2;
+constexpr std::uint16_t last_flag = 2;  // the last record of its level
 
 // As stored, little-endian.
 struct record_header {
@@ -35,11 +35,11 @@ struct record {
 
     std::string_view name() const { return {header.name.data(), strnlen(header.name.data(), header.name.size())}; }
     bool is_branch() const { return header.flags & branch_flag; }
-    bool is_last() const { return !(header.flags & more_siblings_flag); }
+    bool is_last() const { return header.flags & last_flag; }
 };
 
 std::uint16_t flags_for(tag_position position) {
-    return position == tag_position::more ? more_siblings_flag : 0;
+    return position == tag_position::last ? last_flag : 0;
 }
 
 void check_name(std::string_view name) {

@@ -10,6 +10,12 @@
 #include "foundation/memory/memory_manager.h"
 #include "foundation/memory/tracked_array.h"
 
+// These tests have the system refuse a block. Built with the address sanitizer, the program must hear that refusal as
+// it would without, rather than be stopped.
+extern "C" [[gnu::visibility("default")]] const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+
 namespace quorin {
 namespace {
 

@@ -46,9 +46,11 @@ TEST(root_tag, records_have_the_stored_layout) {
     const root_tag tree = sample_tree();
     const std::string bytes(reinterpret_cast<const char*>(tree.bytes().data()), tree.bytes().size());
     const std::string reserved(12, '\0');
-    EXPECT_EQ(bytes.substr(36, 36), "header" + std::string(14, '\0') + reserved + "\3\0\0\0"s);
+    EXPECT_EQ(bytes.substr(36, 36), "header" + std::string(14, '\0') + reserved + "\1\0\0\0"s);
     EXPECT_EQ(bytes.substr(72, 40),
-              "version" + std::string(9, '\0') + "\4\0\0\0"s + reserved + "\2\0\7\0\xfe\xff\xff\xff"s);
+              "version" + std::string(9, '\0') + "\4\0\0\0"s + reserved + "\0\0\7\0\xfe\xff\xff\xff"s);
+    EXPECT_EQ(bytes.substr(112, 36), "inner" + std::string(15, '\0') + reserved + "\3\0\0\0"s);
+    EXPECT_EQ(bytes.substr(148, 40), "body" + std::string(12, '\0') + "\4\0\0\0"s + reserved + "\2\0\7\0\x09\0\0\0"s);
 }
 
 TEST(root_tag, finds_leaves_by_path_in_its_own_copy) {
