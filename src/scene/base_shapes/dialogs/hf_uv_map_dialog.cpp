@@ -62,7 +62,7 @@ hf_uv_map_dialog::hf_uv_map_dialog(std::unique_ptr<hf_uv_map>& map, QWidget* par
     diagram_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     diagram_->setMargin(frame_and_gap - diagram_->frameWidth());
     diagram_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    body.add_widget("", diagram_).named("Diagram");
+    body.add_section().add_widget("", diagram_).named("Diagram");  // at the top, beside the frame's title
     body.add_group("Details").add_widget("", pages_);
     show_picture();
 
