@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "document/doc.h"
+#include "foundation/app_identity.h"
 #include "foundation/errors/catch_ladder.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/logging/command_log.h"
 #include "foundation/numbers/to_int.h"
 #include "platform/input_gate.h"
@@ -218,6 +220,25 @@ void view::go_to_viewpoint(int index) {
 
 std::optional<FVector> view::get_camera_target() const {
     return scene_->camera_target();
+}
+
+std::string view::write_camera_text(quorin::camera_text_form form, bool header, double scale) const {
+    using enum quorin::camera_text_form;
+    if (form != povray && form != renderman && form != vrml && form != polyray) {
+        throw quorin::enum_error(static_cast<int>(form));
+    }
+    std::optional<FVector> look_at;
+    if (form == povray) {
+        // Without a point of the terrain, one as far ahead as the camera is from the centre.
+        look_at = get_camera_target().value_or(camera.position + camera.orientation.forward * camera.position.length());
+    }
+    const std::string generator = program_name();
+    return quorin::write_as_text(camera, form,
+                                 {.image = scene_->picture_size(),
+                                  .header = header,
+                                  .scale = scale,
+                                  .look_at = look_at,
+                                  .generator = generator});
 }
 
 void view::shape_list_adapt() {

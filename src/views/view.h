@@ -15,6 +15,7 @@
 #include "foundation/geometry/ray.h"
 #include "foundation/objects/notifier.h"
 #include "scene/camera/camera.h"
+#include "scene/camera/camera_text.h"
 #include "scene/shapes/shape_list.h"
 #include "views/flightpath.h"
 #include "views/shading/visualization.h"
@@ -100,6 +101,10 @@ public:
     void post_go_to_viewpoint(int index) override;
     void go_to_viewpoint(int index);
     std::optional<quorin::FVector> get_camera_target() const;
+
+    // The camera in a scene language, for a picture of the scene pane's size, with positions multiplied by the
+    // exporter's `scale`. The POV-Ray form notes where the camera looks. The raw form throws enum_error.
+    std::string write_camera_text(quorin::camera_text_form form, bool header, double scale) const;
 
     void shape_list_adapt() override;
     void reload_shapes();  // from `shapes_file`, which is forgotten if that fails

@@ -177,6 +177,8 @@ void add_view_commands(command_table& table) {
         map_panel_command("view.map.show_panel", "&Show Panel", ""),
         {"view.scene.resize", "Resi&ze Pane...", "", custom_size_prompt, on_resize_scene_custom},
         {"window.resize_scene.custom", "&Custom...", "", custom_size_prompt, on_resize_scene_custom},
+        {"scene.base_shape", "&Base Shape...", "", "Choose the shape that the scene wraps the heightfield onto",
+         [](scene_pane& pane) { pane.edit_base_shape(); }},
     });
     add_scene_size_commands(table);
 }

@@ -3,6 +3,7 @@
 //     view.save  view.save_as  view.set_to  view.revert
 //     window.switch_panes  window.rotate_split  window.show_scene_panel  window.show_map_panel
 //     window.resize_scene.custom, and one for each preset size
+//     scene.base_shape
 //
 // The panes' own menus word three of them differently: view.map.show_panel, view.scene.show_panel, view.scene.resize.
 #pragma once

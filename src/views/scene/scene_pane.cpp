@@ -8,6 +8,7 @@
 #include "foundation/text/text_utilities.h"
 #include "images/textures/shared_bitmap_system.h"
 #include "platform/opengl/gl_context.h"
+#include "scene/base_shapes/dialogs/hf_uv_map_dialog.h"
 #include "settings/prefs.h"
 #include "ui/idle.h"
 #include "ui/status/status_busy_scope.h"
@@ -115,6 +116,14 @@ void scene_pane::set_base_shape(std::unique_ptr<hf_uv_map> shape) {
     base_shape_ = std::move(shape);
     geometry_.set_shape(*base_shape_);
     redraw();
+}
+
+void scene_pane::edit_base_shape() {
+    std::unique_ptr<hf_uv_map> shape = base_shape_->clone();
+    hf_uv_map_dialog(shape).run();
+    // The map pane's light lies over the flat grid, which another shape no longer is.
+    if (shape->kind() != uv_map_kind::flat) owner().lights_linked = false;
+    set_base_shape(std::move(shape));
 }
 
 std::optional<FVector> scene_pane::camera_target() const {

@@ -66,6 +66,7 @@ public:
     quorin::hf_uv_map& base_shape() const;
     shaped_surface& geometry() const;
     void set_base_shape(std::unique_ptr<quorin::hf_uv_map> shape);
+    void edit_base_shape();  // in the dialog; throws dialog_cancelled
 
     // Where the view's camera looks at the surface, in scene coordinates.
     std::optional<quorin::FVector> camera_target() const;

@@ -41,8 +41,8 @@ void load_texture(texdrape& texture, const pathspec& file) {
 void scene_pane::show_context_menu(int_point point) {
     const pinned_view_scope target(&owner());
     quorin::show_context_menu(*this, surface().mapToGlobal(QPoint(point.x, point.y)),
-                              {"scene.appearance", "view.scene.show_panel", "view.scene.resize", "-",
-                               viewpoint_menu("Set Viewpoint", "navigate.set_viewpoint"),
+                              {"scene.appearance", "scene.base_shape", "view.scene.show_panel", "view.scene.resize",
+                               "-", viewpoint_menu("Set Viewpoint", "navigate.set_viewpoint"),
                                viewpoint_menu("Go to Viewpoint", "navigate.go_to_viewpoint"), "-", "scene.copy_bitmap",
                                "scene.output_bitmap"});
 }
