@@ -201,7 +201,7 @@ TEST_F(import_command, refuses_a_downloaded_zip) {
 
 TEST_F(import_command, spreads_the_levels_of_a_picture_onto_the_span) {
     import_job job;
-    job.base = std::make_unique<quorin::hf_dataset>();
+    job.set_base(std::make_unique<quorin::hf_dataset>());
     job.base->data_range = {0, 255};
     job.span = {.low = 10, .high = 0, .from_data_range = true};  // typed the wrong way round
     job.base->use_data_range = true;
