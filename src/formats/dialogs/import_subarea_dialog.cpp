@@ -189,7 +189,7 @@ import_hf_subarea_dialog::import_hf_subarea_dialog(quorin::hf_overview& overview
     for (int line = 0; line < 3; ++line) {
         grid->addWidget(new QLabel(labels[line]), line, 0);
         values_[line] = new QLabel;
-        values_[line]->setObjectName(QString(labels[line]).chopped(1));
+        values_[line]->setObjectName(QString(labels[line]).chopped(1));  // "NW corner", "SE corner", "Size"
         values_[line]->setMinimumWidth(quorin::width_of_characters(*values_[line], 34));
         grid->addWidget(values_[line], line, 1);
     }
