@@ -80,8 +80,10 @@ void HGT_dataset::read_info() {
     system->set_origin_z(corner.latitude + 1);
     system->set_extent_x(1);
     system->set_extent_z(-1);
-    system->validate();
     adopt_coordsys(std::move(system));
+    coordsys->validate();
+    coordsys->prepare();
+    use_data_range = false;  // a tile declares no range of its own
 }
 
 void HGT_dataset::fetch_tile(hf_tile& tile) {
@@ -92,10 +94,6 @@ void HGT_dataset::fetch_tile(hf_tile& tile) {
         file_.read_block(samples.data(), samples.size_bytes());
         for (std::int16_t& sample : samples) sample = in_byte_order(sample, byte_order::big_endian);
     }
-}
-
-std::unique_ptr<hf_format> new_HGT_format() {
-    return std::make_unique<HGT_format>();
 }
 
 }  // namespace quorin

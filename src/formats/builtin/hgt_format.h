@@ -35,6 +35,4 @@ private:
     diskfile file_;
 };
 
-std::unique_ptr<hf_format> new_HGT_format();
-
 }  // namespace quorin

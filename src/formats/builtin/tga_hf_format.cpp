@@ -167,6 +167,7 @@ void TGA_hf_dataset::read_info() {
     system->set_raster_size(size());
     system->enable_elevation_mapping(true);
     adopt_coordsys(std::move(system));
+    coordsys->prepare();
 }
 
 std::span<const std::uint8_t> TGA_hf_dataset::stored_pixels(int y, int left, int right) {
@@ -283,10 +284,6 @@ void TGA_hf_dataset::write_next_tile(hf_tile& tile) {
         }
     }
     set_next_tile_extent(tile);
-}
-
-std::unique_ptr<hf_format> new_TGA_hf_format() {
-    return std::make_unique<TGA_hf_format>();
 }
 
 }  // namespace quorin

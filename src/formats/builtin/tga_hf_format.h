@@ -78,6 +78,4 @@ private:
     std::uint32_t highest_level_ = 0;  // that the parameters' depth can hold
 };
 
-std::unique_ptr<hf_format> new_TGA_hf_format();
-
 }  // namespace quorin

@@ -12,6 +12,7 @@
 
 #include "formats/gdal/gdal_hf_format.h"
 #include "formats/io/hf_dataset.h"
+#include "foundation/memory/tracked_array.h"
 #include "images/gdal/gdal_files.h"
 
 namespace quorin {
@@ -60,7 +61,7 @@ protected:
 
 private:
     struct cached_block {
-        std::vector<std::uint8_t> bytes;
+        tracked_array<std::uint8_t> bytes;
         int_rect rect;
     };
 
@@ -95,7 +96,7 @@ private:
     std::size_t bytes_per_sample_ = 0;
     block_walk walk_;
     std::array<std::deque<cached_block>, most_bands> block_cache_;
-    std::array<std::vector<std::uint8_t>, most_bands> scratch_;
+    std::array<tracked_array<std::uint8_t>, most_bands> scratch_;
 
     // Writing
     gdal_output_layout layout_;

@@ -174,8 +174,8 @@ const std::uint8_t* GDAL_dataset::fetch_block(int band, const int_rect& rect) {
     const std::size_t block_bytes = block.cell_count() * bytes_per_sample_;
     const int column = rect.left / block.width;
     const int row = rect.top / block.height;
-    const auto read_into = [&](std::vector<std::uint8_t>& bytes) {
-        bytes.resize(block_bytes);
+    const auto read_into = [&](tracked_array<std::uint8_t>& bytes) {
+        if (bytes.size() != block_bytes) bytes.reallocate_discarding(block_bytes, "GDAL block");
         check_gdal(bands_[band]->ReadBlock(column, row, bytes.data()));
     };
 
@@ -267,7 +267,7 @@ bool GDAL_dataset::read_overview(heightfield& target, float_range& span, progres
     int block_height = 0;
     overview->GetBlockSize(&block_width, &block_height);
     block_height = std::max(block_height, 1);
-    std::vector<float> samples(static_cast<std::size_t>(over_width) * over_height);
+    tracked_array<float> samples(static_cast<std::size_t>(over_width) * over_height, "GDAL overview");
     const strict_reading strict;
     for (int top = 0; top < over_height; top += block_height) {
         const int rows = std::min(block_height, over_height - top);
@@ -278,7 +278,7 @@ bool GDAL_dataset::read_overview(heightfield& target, float_range& span, progres
     }
 
     const void_test voids = is_void();
-    for (const float sample : samples) {
+    for (const float sample : samples.span()) {
         if (!voids(sample)) span.include(sample);
     }
     const double rows_per_row = static_cast<double>(over_height) / target.breadth();
@@ -302,7 +302,7 @@ void GDAL_dataset::close_after_reading() {
 
 void GDAL_dataset::close_file() {
     for (auto& cache : block_cache_) cache.clear();
-    for (auto& bytes : scratch_) bytes = {};
+    for (auto& bytes : scratch_) bytes.clear();
     bands_.fill(nullptr);
     file_.reset();
     flush_tiles();

@@ -120,8 +120,9 @@ void GDAL_dataset::write_block(hf_tile& tile) {
     const int_rect& rect = tile.rect;
     const int first_row = rect.top % block.height;
     const int first_column = rect.left % block.width;
-    std::vector<std::uint8_t>& scratch = scratch_[0];
-    scratch.resize(block.cell_count() * bytes_per_sample_);
+    tracked_array<std::uint8_t>& scratch = scratch_[0];
+    const std::size_t block_bytes = block.cell_count() * bytes_per_sample_;
+    if (scratch.size() != block_bytes) scratch.reallocate_discarding(block_bytes, "GDAL block");
     const auto at = [&](int i) {
         return scratch.data() +
                (static_cast<std::size_t>(first_row + i) * block.width + first_column) * bytes_per_sample_;

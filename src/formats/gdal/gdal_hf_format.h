@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "formats/io/hf_format.h"
+#include "foundation/tags/typed_value.h"
 
 namespace quorin {
+
+// Throw general_error "can't describe GDAL type" and "can't map GDAL type to scalartype" for types that we do not use.
+std::string_view gdal_type_name(GDALDataType type);
+value_type value_type_of(GDALDataType type);
 
 // The bands of a file that is about to be written, and the driver's creation options.
 struct gdal_output_layout {

@@ -53,6 +53,7 @@ float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, prog
     const void_test is_void = source.is_void();
     float lowest = no_lowest;
     float highest = no_highest;
+    const uncached_scope once(source);
     for_each_tile_row(source, progress, [&](int y, int left, std::span<const float> samples) {
         const auto posts = hf.row(y - area.top).subspan(left - area.left, samples.size());
         std::ranges::copy(samples, posts.begin());

@@ -84,6 +84,8 @@ public:
 template <class Params, class Base = hf_write_params>
 class hf_params_kind : public Base {
 public:
+    using Base::Base;
+
     void assign(const persistable_blob& other) override {
         if (const auto* same_kind = dynamic_cast<const Params*>(&other))
             static_cast<Params&>(*this) = *same_kind;

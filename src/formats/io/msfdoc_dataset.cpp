@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/doc_state.h"
+#include "formats/export/export_dataset.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/progress_reporter.h"
 
@@ -110,6 +111,14 @@ void msfdoc_dataset::read_area(const quorin::int_rect& area, std::span<double> s
                                quorin::progress_reporter* progress) {
     fetch_area(area, samples);
     quorin::report_progress(progress, 1);
+}
+
+void export_document_heightfield(const doc_state& state, const quorin::hf_output_ref& target,
+                                 quorin::progress_reporter* progress) {
+    msfdoc_dataset source;
+    source.attach(state);
+    source.void_unselected = false;
+    export_dataset(source, target, progress);
 }
 
 }  // namespace mesaform

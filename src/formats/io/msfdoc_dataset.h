@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formats/io/hf_dataset.h"
+#include "formats/io/hf_io_ref.h"
 
 namespace mesaform {
 
@@ -46,5 +47,9 @@ private:
     quorin::elevation_conversion to_delivered_;
     bool subarea_ = false;
 };
+
+// Writes the heightfield within the selection's bounds, unselected posts and all, to the target in its format.
+void export_document_heightfield(const doc_state& state, const quorin::hf_output_ref& target,
+                                 quorin::progress_reporter* progress = nullptr);
 
 }  // namespace mesaform

@@ -94,6 +94,7 @@ bool hf_overview::build(hf_dataset& source, progress_reporter* progress) {
 // several of them may take the same sample when the dataset is smaller than the picture.
 void hf_overview::sample(hf_dataset& source, progress_reporter* progress) {
     const uncached_scope uncached(source);
+    const window_scope everything(source, int_rect::of_size(source.size()));
     const std::vector<int> columns = sampled_indices(sampled_.span(), reduced_.width(), source.width);
     const std::vector<int> rows = sampled_indices(sampled_.span(), reduced_.breadth(), source.breadth);
     const void_test is_void = source.is_void();

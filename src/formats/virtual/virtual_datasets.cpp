@@ -115,6 +115,7 @@ void subarea_hf_dataset::read_info() {
         auto system = source.coordsys->clone();
         crop_heightfield_coordsys(*source.coordsys, *system, origin_);
         adopt_coordsys(std::move(system));
+        coordsys->prepare();
     }
 }
 
@@ -153,6 +154,7 @@ void downsampled_hf_dataset::read_info() {
         system->fit_to_raster(size.width, size.height);
         set_size(size);
         adopt_coordsys(std::move(system));
+        coordsys->prepare();
     } else {
         set_size(size);
     }

@@ -55,7 +55,7 @@ TEST_F(hgt, reads_a_tile_where_its_name_puts_it) {
     ASSERT_EQ(std::filesystem::file_size(path), 2884802U);
     const auto tile = open(path);
     EXPECT_EQ(tile->size(), (int_size{side, side}));
-    EXPECT_EQ(tile->sample_type, value_type::int16);
+    EXPECT_EQ(type_name(tile->sample_type), "int16");
     EXPECT_STREQ(tile->coordsys->kind_name(), "Geographic");
     EXPECT_TRUE(is_geographic(*tile->coordsys));
     EXPECT_EQ(tile->coordsys->elevation()->units(), measurement::meter());

@@ -155,6 +155,13 @@ TEST_F(gdal_reading, tells_a_missing_file_from_an_unreadable_one) {
                 test::throws_text<general_error>("can't create GDAL read dataset"));
 }
 
+TEST_F(gdal_reading, a_cut_file_fails_to_read) {
+    run("gdal_create -q -outsize 300 300 -ot Float32 -burn 2 whole.tif && head -c 200000 whole.tif > cut.tif");
+    auto source = open(data_format_id::tiff, "cut.tif");
+    mesaform::doc_state state;
+    EXPECT_THROW(read_hf_dataset(*source, state), general_error);
+}
+
 TEST_F(gdal_reading, uses_a_stored_overview_of_at_most_a_million_samples) {
     grid_file({{5, -32768}, {9, 5}}, "corners.asc", "-32768");
     run("gdal_translate -q -ot Int16 -outsize 2048 2048 -r nearest corners.asc big.tif && "

@@ -6,6 +6,7 @@
 #include "document/doc_state.h"
 #include "formats/io/dataset_transfer.h"
 #include "formats/io/hf_formats.h"
+#include "formats/io/hf_io_params_prefs.h"
 #include "formats/io/hf_io_ref.h"
 #include "formats/io/memory_dataset.h"
 #include "formats/io/msfdoc_dataset.h"
@@ -36,6 +37,59 @@ TEST(hf_format_registry, refuses_a_second_format_with_the_same_id) {
     EXPECT_EQ(registry.find(data_format_id{9101})->id, data_format_id{9101});
     for (const int missing : {0, 3, -1}) EXPECT_EQ(registry.find(data_format_id{missing}), nullptr);
     EXPECT_THAT([&] { registry.get(data_format_id{3}); }, test::throws_text<general_error>("unknown format"));
+}
+
+TEST(hf_format_registry, holds_the_built_in_formats_in_their_order) {
+    std::vector<std::string> names;
+    for (const auto& format : hf_formats::instance().all()) names.push_back(format->name);
+    EXPECT_THAT(names, testing::IsSupersetOf({"GeoTIFF", "DTED", "Mesaform", "OGC WCS"}));
+    const auto place = [&](const char* name) { return std::ranges::find(names, name) - names.begin(); };
+    EXPECT_LT(place("GeoTIFF"), place("DTED"));
+    EXPECT_LT(place("DTED"), place("USGS SDTS"));
+    EXPECT_LT(place("JDEM"), place("Mesaform"));
+    EXPECT_LT(place("Mesaform"), place("OGC WCS"));
+
+    const hf_formats& registry = hf_formats::instance();
+    EXPECT_EQ(registry.find(data_format_id::mesaform)->description, "Quorin Mesaform document");
+    EXPECT_EQ(registry.find(data_format_id::ogc_wcs)->elev_unit_category, unit_category::undefined);
+    EXPECT_EQ(registry.find(data_format_id::usgs_sdts)->description,
+              "United States Geological Survey Spatial\u00A0Data\u00A0Transfer\u00A0Standard");
+    for (const int missing : {0, 3, -1}) EXPECT_EQ(registry.find(data_format_id{missing}), nullptr);
+}
+
+TEST(hf_io_ref, output_references_need_parameters_that_suit_their_format) {
+    hf_output_ref reference("terrain.dte", data_format_id::dted);
+    EXPECT_TRUE(reference.is_usable());
+    reference.set_params(std::make_unique<hf_write_params>());
+    EXPECT_FALSE(reference.is_usable());
+    reference.set_location("terrain.dte", data_format_id{3});
+    reference.reset_params();
+    EXPECT_FALSE(reference.is_usable());
+
+    hf_input_ref input("hills.tif", data_format_id::tiff);
+    input.set_params(std::make_unique<hf_read_params>());
+    const hf_input_ref copy = input;
+    EXPECT_EQ(copy.path().str(), "hills.tif");
+    EXPECT_EQ(copy.params(), nullptr);  // GeoTIFF has none
+}
+
+TEST(hf_io_params_prefs, remember_each_format_with_parameters_of_its_own) {
+    mesaform::hf_io_params_prefs remembered;
+    const hf_output_ref& fresh = remembered.output_ref_for(data_format_id::binary_terrain);
+    ASSERT_NE(fresh.hf_params(), nullptr);
+    EXPECT_EQ(fresh.hf_params()->type_name(), "BT_write_params");
+
+    hf_output_ref chosen("hills.bt", data_format_id::binary_terrain);
+    chosen.reset_params();
+    dynamic_cast<hf_write_params&>(*chosen.hf_params()).bits_per_sample = 2;
+    remembered.remember_output_ref(chosen);
+    dynamic_cast<hf_write_params&>(*chosen.hf_params()).bits_per_sample = 4;
+    const hf_output_ref& kept = remembered.output_ref_for(data_format_id::binary_terrain);
+    EXPECT_EQ(kept.path().str(), "hills.bt");
+    EXPECT_EQ(dynamic_cast<const hf_write_params&>(*kept.hf_params()).bits_per_sample, 2);
+
+    EXPECT_THAT([&] { remembered.input_ref_for(data_format_id{3}); },
+                test::throws_text<general_error>("unknown format"));
 }
 
 TEST(hf_io_params, store_each_field_with_its_own_width) {

@@ -157,7 +157,9 @@ TEST_F(overview, reads_a_file_once_until_it_changes) {
 
 TEST_F(overview, refuses_an_entry_of_a_later_version) {
     auto valley = source("valley.tif", 800, 600, numbered(800, 600));
+    valley->window = {0, 0, 9, 9};  // an overview is of everything
     picture.build(*valley);
+    EXPECT_EQ(picture.span(), (value_range{1, 1 + 598 * 1000 + 797}));  // 276 and 368 pixels x 600 / 277
     {
         chunkfile file(hf_overview::cache_path(*valley), "r+b");
         file.seek(4);
@@ -166,6 +168,16 @@ TEST_F(overview, refuses_an_entry_of_a_later_version) {
     }
     EXPECT_THAT([&] { picture.build(*valley); },
                 test::throws_text<text_error>("Unsupported heightfield overview cache entry version"));
+}
+
+TEST_F(overview, refuses_an_entry_that_does_not_fit_its_place_on_the_picture) {
+    auto wide = source("changed.tif", 800, 600, numbered(800, 600));
+    picture.build(*wide);
+    // The same file, as far as the cache can tell, but of another shape.
+    auto tall = std::make_unique<test::memory_dataset>(600, 800, numbered(600, 800), with_voids);
+    tall->path = wide->path;
+    EXPECT_THAT([&] { picture.build(*tall); },
+                test::throws_text<text_error>("Unsupported heightfield overview cache entry dimensions"));
 }
 
 TEST_F(overview, keeps_no_cache_for_a_format_that_wants_none) {

@@ -1,0 +1,59 @@
+#include "formats/builtin/bt_format.h"
+
+#include "foundation/text/format_text.h"
+
+namespace quorin {
+namespace {
+
+constexpr double BT_void = -32768;
+
+hf_format_info real_elevations(data_format_id id, const char* name, const char* description, const char* patterns,
+                               const char* extension) {
+    return {.id = id,
+            .extension = extension,
+            .file_patterns = patterns,
+            .name = name,
+            .description = description,
+            .access = access_mode::read_write,
+            .elev_unit_category = unit_category::real_only,
+            .has_elev_coordsys = true};
+}
+
+hf_format_info bt_info() {
+    hf_format_info info = real_elevations(data_format_id::binary_terrain, "Binary Terrain",
+                                          "Virtual Terrain Project's Binary Terrain", "*.bt", "bt");
+    info.has_void_value = true;
+    info.written_void_value = BT_void;
+    return info;
+}
+
+}  // namespace
+
+std::string bt_write_params::description() const {
+    return format_text("Pixel type: %s\n", std::string(gdal_type_name(static_cast<GDALDataType>(data_type))).c_str());
+}
+
+void bt_write_params::exchange_fields(payload_fields& fields) {
+    hf_write_params::exchange_fields(fields);
+    fields(data_type);
+}
+
+bt_format::bt_format() : GDAL_hf_format(bt_info(), "BT") {}
+
+void bt_format::choose_output_layout(const hf_write_params* params, bool, gdal_output_layout& layout) const {
+    const auto* own = dynamic_cast<const bt_write_params*>(params);
+    layout.data_type = own ? static_cast<GDALDataType>(own->data_type) : GDT_Float32;
+    layout.band_count = 1;
+}
+
+terragen_hf_format::terragen_hf_format()
+    : GDAL_hf_format(
+          real_elevations(data_format_id::terragen, "Terragen Terrain", "Terragen terrain", "*.ter;*.terrain", "ter"),
+          "Terragen") {}
+
+void terragen_hf_format::choose_output_layout(const hf_write_params*, bool, gdal_output_layout& layout) const {
+    layout.data_type = GDT_Float32;
+    layout.band_count = 1;
+}
+
+}  // namespace quorin
