@@ -2,9 +2,11 @@
 
 #include <numeric>
 
+#include "document/doc_state.h"
 #include "formats/builtin/tga_hf_format.h"
 #include "formats/io/dataset_transfer.h"
 #include "formats/io/memory_dataset.h"
+#include "support/grids.h"
 #include "support/run_shell.h"
 #include "support/scratch_folder.h"
 #include "support/throws_text.h"
@@ -155,6 +157,15 @@ TEST_F(tga_hf, reads_run_length_packets_across_rows_and_in_part_of_a_bottom_up_f
     std::vector<float> part(2);
     dataset->read_area({1, 0, 2, 0}, std::span(part));
     EXPECT_THAT(part, ElementsAre(6, 7));
+}
+
+TEST_F(tga_hf, imports_the_rows_of_a_part_of_a_bottom_up_file_in_their_own_order) {
+    auto dataset = open(header(2, 24, 0) + "\4\0\0\5\0\0\6\0\0"s + "\1\0\0\2\0\0\3\0\0"s);
+    dataset->window = {1, 0, 2, 1};
+    mesaform::doc_state state;
+    EXPECT_EQ(read_hf_dataset(*dataset, state), (float_range{2, 6}));
+    EXPECT_EQ(test::rows_of(state.hf), (test::rows{{2, 3}, {5, 6}}));
+    EXPECT_EQ(state.coordsys()->kind(), coordsys_kind::raster);
 }
 
 TEST_F(tga_hf, reads_each_depth_as_its_own_levels) {

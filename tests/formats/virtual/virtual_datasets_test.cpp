@@ -78,6 +78,10 @@ TEST(subarea_hf_dataset, takes_the_georeference_of_its_rectangle) {
     EXPECT_EQ(part->coordsys->raster_size(), (int_size{10, 10}));
     part->close();
     EXPECT_FALSE(part->inner()->is_open());
+
+    const auto column = part_of(numbered(30, 40), {5, 5, 5, 9});
+    EXPECT_EQ(column->size(), (int_size{1, 5}));
+    EXPECT_EQ(read(*column, column->window).back(), 9005);
 }
 
 TEST(downsampled_hf_dataset, averages_by_area_and_leaves_voids_out) {
