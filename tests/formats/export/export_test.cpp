@@ -198,6 +198,18 @@ TEST_F(export_commands, convert_refuses_a_flat_source) {
 
 constexpr const char* bt_entry = "Binary Terrain (*.bt)";
 
+TEST_F(export_commands, save_a_state_as_a_terragen_terrain) {
+    grid_file({{0, 120}, {35.5, 300}});
+    run("gdal_translate -q -ot Float32 -a_srs EPSG:32610 -a_ullr 500000 5000000 500060 4999940 posts.asc utm.tif");
+    const auto document = imported(geotiff_entry, folder.path("utm.tif"));
+    save_state_as_terragen(*document, quorin::pathspec(folder.path("scene.ter")));
+    const auto again = imported("Terragen Terrain (*.ter;*.terrain)", folder.path("scene.ter"));
+    const test::rows read = test::real_rows_of(*again);
+    const test::rows expected{{0, 120}, {35.5, 300}};
+    for (std::size_t y = 0; y < expected.size(); ++y)
+        EXPECT_THAT(read[y], testing::Pointwise(testing::FloatNear(0.01F), expected[y]));
+}
+
 TEST_F(export_commands, export_binary_terrain_that_gdal_reads_with_the_same_corner_and_elevations) {
     grid_file({{12.5, -32768, 40}, {-32768, 7, 100}});
     run("gdal_translate -q -ot Float32 -a_srs EPSG:32610 -a_ullr 500000 5000000 500090 4999940 -a_nodata -32768 "
