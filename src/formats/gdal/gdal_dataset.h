@@ -74,6 +74,7 @@ private:
         int end_row = 0;
         int column = 0;
         int row = 0;
+        int group = 1;  // of block columns in one tile
 
         void start(const int_rect& window, int_size block_size);
         void advance();
@@ -85,7 +86,7 @@ private:
     const std::uint8_t* fetch_block(int band, const int_rect& rect);
     void plan_output(bool by_copy);
     void set_up_walk(GDALRasterBand& band);
-    void write_block(hf_tile& tile);
+    void write_blocks(hf_tile& tile);
     void close_file();
 
     const GDAL_hf_format& gdal_format_;

@@ -103,50 +103,64 @@ void GDAL_dataset::write_next_tile(hf_tile& tile) {
     if (!file_) throw text_error("can't create GDAL dataset for writing");
     if (!tile.has_buffer()) {
         set_up_walk(*file_->GetRasterBand(1));
+        // Narrow blocks, such as the columns of Binary Terrain, are asked for several at a time, so that a source
+        // that is read by rows need not be read once for each of them.
+        const std::size_t per_tile = tile_sample_limit / std::max<std::size_t>(walk_.block.cell_count(), 1);
+        walk_.group = static_cast<int>(std::clamp<std::size_t>(per_tile, 1, walk_.end_column - walk_.first_column));
         tile.bytes_per_sample = sizeof(double);
     } else {
-        write_block(tile);
+        write_blocks(tile);
         walk_.advance();
     }
     tile.rect = walk_.current().intersected(window);
 }
 
 // The caller fills the tile again, so its samples are prepared where they are.
-void GDAL_dataset::write_block(hf_tile& tile) {
+void GDAL_dataset::write_blocks(hf_tile& tile) {
     const auto samples = tile.samples<double>();
     prepare_samples(samples);
 
+    std::vector<std::vector<std::uint8_t>> planes;  // of the bytes of each band, when there are several
+    if (layout_.band_count > 1) {
+        for (int band = 1; band <= layout_.band_count; ++band) {
+            const int shift = bits_of_band[std::min(band, 4) - 1];
+            std::vector<std::uint8_t>& bytes = planes.emplace_back(samples.size());
+            std::ranges::transform(samples, bytes.begin(), [shift](double sample) {
+                return static_cast<std::uint8_t>(static_cast<std::uint32_t>(std::clamp(sample, 0.0, 4294967295.0)) >>
+                                                 shift);
+            });
+        }
+    }
+
     const int_size block = walk_.block;
     const int_rect& rect = tile.rect;
-    const int first_row = rect.top % block.height;
-    const int first_column = rect.left % block.width;
     tracked_array<std::uint8_t>& scratch = scratch_[0];
     const std::size_t block_bytes = block.cell_count() * bytes_per_sample_;
     if (scratch.size() != block_bytes) scratch.reallocate_discarding(block_bytes, "GDAL block");
-    const auto at = [&](int i) {
-        return scratch.data() +
-               (static_cast<std::size_t>(first_row + i) * block.width + first_column) * bytes_per_sample_;
-    };
-    const auto write_band = [&](int band, const void* values, GDALDataType type) {
-        const int type_size = GDALGetDataTypeSizeBytes(type);
-        for (int i = 0; i < rect.height(); ++i) {
-            const auto* row =
-                static_cast<const std::uint8_t*>(values) + static_cast<std::size_t>(i) * rect.width() * type_size;
-            GDALCopyWords(const_cast<std::uint8_t*>(row), type, type_size, at(i), data_type_,
-                          static_cast<int>(bytes_per_sample_), rect.width());
-        }
-        check_gdal(file_->GetRasterBand(band)->WriteBlock(walk_.column, walk_.row, scratch.data()));
-    };
 
-    if (layout_.band_count == 1) return write_band(1, samples.data(), GDT_Float64);
-    std::vector<std::uint8_t> bytes(samples.size());
-    for (int band = 1; band <= layout_.band_count; ++band) {
-        const int shift = bits_of_band[std::min(band, 4) - 1];
-        std::ranges::transform(samples, bytes.begin(), [shift](double sample) {
-            return static_cast<std::uint8_t>(static_cast<std::uint32_t>(std::clamp(sample, 0.0, 4294967295.0)) >>
-                                             shift);
-        });
-        write_band(band, bytes.data(), GDT_Byte);
+    const int last_column = std::min(walk_.column + walk_.group, walk_.end_column) - 1;
+    for (int column = walk_.column; column <= last_column; ++column) {
+        const int_rect whole{column * block.width, walk_.row * block.height, (column + 1) * block.width - 1,
+                             (walk_.row + 1) * block.height - 1};
+        const int_rect part = whole.intersected(rect);
+        if (!part.has_cells()) continue;
+        const auto write_band = [&](int band, const void* values, GDALDataType type) {
+            const int type_size = GDALGetDataTypeSizeBytes(type);
+            for (int y = part.top; y <= part.bottom; ++y) {
+                const std::size_t from =
+                    static_cast<std::size_t>(y - rect.top) * rect.width() + (part.left - rect.left);
+                const std::size_t to = static_cast<std::size_t>(y - whole.top) * block.width + (part.left - whole.left);
+                GDALCopyWords(const_cast<std::uint8_t*>(static_cast<const std::uint8_t*>(values) + from * type_size),
+                              type, type_size, scratch.data() + to * bytes_per_sample_, data_type_,
+                              static_cast<int>(bytes_per_sample_), part.width());
+            }
+            check_gdal(file_->GetRasterBand(band)->WriteBlock(column, walk_.row, scratch.data()));
+        };
+        if (planes.empty()) {
+            write_band(1, samples.data(), GDT_Float64);
+        } else {
+            for (int band = 1; band <= layout_.band_count; ++band) write_band(band, planes[band - 1].data(), GDT_Byte);
+        }
     }
 }
 
@@ -168,7 +182,7 @@ void GDAL_dataset::commit(hf_dataset& source, progress_reporter* progress) {
     const CPLErrorHandlerPusher listening(listen, &heard);
 
     gdal_callbacks callbacks(progress);
-    hf_datasource_wrapper view(source, *this, callbacks);
+    hf_datasource_wrapper2 view(source, *this, callbacks);
     copy_with_driver(gdal_format_.driver_name(), path, view, options_of(layout_).List(), callbacks);
     if (!heard.failure.empty()) throw general_error(heard.failure);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/errors/exceptions.h"
+#include "georef/gdal_setup.h"
 
 #include "formats/gdal/gdal_dataset.h"
 
@@ -43,7 +44,9 @@ value_type value_type_of(GDALDataType type) {
 }
 
 GDAL_hf_format::GDAL_hf_format(hf_format_info info, const char* driver, bool written_by_copy)
-    : hf_format(std::move(info)), driver_(driver), written_by_copy_(written_by_copy) {}
+    : hf_format(std::move(info)), driver_(driver), written_by_copy_(written_by_copy) {
+    use_gdal_driver(driver);  // so that the list of drivers shows it
+}
 
 std::vector<pathspec> GDAL_hf_format::side_files(const pathspec& path) const {
     std::vector<std::string> names{path.str() + ".aux.xml", CPLResetExtension(path.c_str(), "wld")};

@@ -18,9 +18,9 @@ bool has_ground(const hf_dataset& dataset) {
 
 }  // namespace
 
-class hf_datasource_wrapper::band_wrapper final : public GDALRasterBand {
+class hf_datasource_wrapper2::hf_band_wrapper2 final : public GDALRasterBand {
 public:
-    band_wrapper(hf_datasource_wrapper& owner, int number) : owner_(owner) {
+    hf_band_wrapper2(hf_datasource_wrapper2& owner, int number) : owner_(owner) {
         poDS = &owner;
         nBand = number;
         eDataType = owner.target_.output_layout().data_type;
@@ -111,11 +111,12 @@ private:
         });
     }
 
-    hf_datasource_wrapper& owner_;
+    hf_datasource_wrapper2& owner_;
     std::string unit_;
 };
 
-hf_datasource_wrapper::hf_datasource_wrapper(hf_dataset& source, const GDAL_dataset& target, gdal_callbacks& callbacks)
+hf_datasource_wrapper2::hf_datasource_wrapper2(hf_dataset& source, const GDAL_dataset& target,
+                                               gdal_callbacks& callbacks)
     : source_(source),
       target_(target),
       callbacks_(callbacks),
@@ -124,7 +125,7 @@ hf_datasource_wrapper::hf_datasource_wrapper(hf_dataset& source, const GDAL_data
     nRasterXSize = target.width;
     nRasterYSize = target.breadth;
     const gdal_output_layout& layout = target.output_layout();
-    for (int band = 1; band <= layout.band_count; ++band) SetBand(band, new band_wrapper(*this, band));
+    for (int band = 1; band <= layout.band_count; ++band) SetBand(band, new hf_band_wrapper2(*this, band));
     if (layout.band_count < 3 && layout.data_type == GDT_Byte) {
         for (short i = 0; i <= UINT8_MAX; ++i) {
             const GDALColorEntry grey{i, i, i, UINT8_MAX};
@@ -133,23 +134,28 @@ hf_datasource_wrapper::hf_datasource_wrapper(hf_dataset& source, const GDAL_data
     }
 }
 
-CPLErr hf_datasource_wrapper::GetGeoTransform(double* transform) {
+CPLErr hf_datasource_wrapper2::GetGeoTransform(double* transform) {
     if (!has_ground(target_)) return CE_Failure;
     return callbacks_.guard(
         [&] { std::ranges::copy(extents_center_to_corner(target_.coordsys->get_geotransform()), transform); });
 }
 
-std::span<const double> hf_datasource_wrapper::row(int y) {
-    if (y != row_y_) {
-        row_y_ = -1;
-        const int_rect& window = source_.window;
-        row_.resize(window.width());
-        source_.read_area({window.left, window.top + y, window.right, window.top + y}, row_);
-        mapping_.apply(row_);
-        target_.scale_to_metres(row_);
-        row_y_ = y;
+// Rows are read a strip at a time, so that a source whose blocks are columns gives each of them once for many rows.
+std::span<const double> hf_datasource_wrapper2::row(int y) {
+    const int_rect& window = source_.window;
+    const auto width = static_cast<std::size_t>(window.width());
+    if (y < strip_top_ || y >= strip_top_ + strip_rows_) {
+        strip_rows_ = 0;
+        const std::size_t most_rows = std::max<std::size_t>(target_.tile_sample_limit / width, 1);
+        const int rows = static_cast<int>(std::min<std::size_t>(most_rows, window.height() - y));
+        strip_.resize(width * rows);
+        source_.read_area({window.left, window.top + y, window.right, window.top + y + rows - 1}, strip_);
+        mapping_.apply(strip_);
+        target_.scale_to_metres(strip_);
+        strip_top_ = y;
+        strip_rows_ = rows;
     }
-    return row_;
+    return std::span<const double>(strip_).subspan((y - strip_top_) * width, width);
 }
 
 }  // namespace quorin

@@ -11,15 +11,15 @@
 
 namespace quorin {
 
-class hf_datasource_wrapper final : public GDALDataset {
+class hf_datasource_wrapper2 final : public GDALDataset {
 public:
-    hf_datasource_wrapper(hf_dataset& source, const GDAL_dataset& target, gdal_callbacks& callbacks);
+    hf_datasource_wrapper2(hf_dataset& source, const GDAL_dataset& target, gdal_callbacks& callbacks);
 
     const OGRSpatialReference* GetSpatialRef() const override { return system_.IsEmpty() ? nullptr : &system_; }
     CPLErr GetGeoTransform(double* transform) override;
 
 private:
-    class band_wrapper;
+    class hf_band_wrapper2;
 
     // The samples of row `y`, ready for any band.
     std::span<const double> row(int y);
@@ -31,8 +31,9 @@ private:
     GDALColorTable color_table_;
     sample_mapping mapping_;
 
-    std::vector<double> row_;
-    int row_y_ = -1;
+    std::vector<double> strip_;
+    int strip_top_ = 0;
+    int strip_rows_ = 0;
 };
 
 }  // namespace quorin

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
 
 #include "document/doc_settings.h"
 #include "document/file/doc_file.h"
@@ -63,7 +64,10 @@ public:
     void choose_output_layout(const hf_write_params*, bool, gdal_output_layout& layout) const override {
         layout.data_type = type_;
         layout.band_count = bands_;
+        layout.options.insert(options.begin(), options.end());
     }
+
+    std::map<std::string, std::string> options;
 
 private:
     GDALDataType type_;
@@ -73,7 +77,8 @@ private:
 class gdal_writing : public test::gdal_fixture {
 protected:
     // Returns the dataset, closed.
-    std::unique_ptr<hf_dataset> write(const hf_format& format, const std::string& name, value_range user_range = {}) {
+    std::unique_ptr<hf_dataset> write(const hf_format& format, const std::string& name, value_range user_range = {},
+                                      std::size_t tile_samples = 0) {
         mesaform::msfdoc_dataset source;
         source.attach(state);
         source.void_unselected = false;
@@ -84,6 +89,7 @@ protected:
         output->adopt_coordsys(source.coordsys->clone());
         output->user_range = user_range == value_range{} ? source.user_range : user_range;
         output->void_value = -32768;
+        if (tile_samples) output->tile_sample_limit = tile_samples;
         output->open(true);
         write_hf_dataset(source, *output);
         output->close();
@@ -165,6 +171,19 @@ TEST_F(gdal_writing, integers_of_the_create_path_are_rounded_half_away_from_zero
               "13 0 -13 32767 -12 -32768\n");
 }
 
+TEST_F(gdal_writing, narrow_blocks_are_written_several_to_a_tile) {
+    test::set_posts(state.hf, 40, 20, [](int x, int y) { return static_cast<float>(100 * y + x); });
+    state.selection.reset_to_heightfield();
+    state.set_coordsys(raster_hf_coordsys());
+    test_format tiled("GTiff", false, GDT_Float32, 1, unit_category::raw);
+    tiled.options = {{"TILED", "YES"}, {"BLOCKXSIZE", "16"}, {"BLOCKYSIZE", "16"}};
+    write(tiled, "tiled.tif", {}, 2 * 16 * 16);
+    EXPECT_THAT(info("tiled.tif"), HasSubstr("Block=16x16"));
+    EXPECT_EQ(run("for p in '0 0' '15 0' '16 3' '31 15' '32 15' '39 16' '17 19'; do gdallocationinfo -valonly "
+                  "tiled.tif $p; done | xargs"),
+              "0 15 316 1531 1532 1639 1917\n");
+}
+
 TEST_F(gdal_writing, dted_rounds_up_from_a_half_and_writes_metres) {
     set_dted_cell(state, 121, 0);
     state.hf.post(0, 0) = 12.5F;
@@ -193,10 +212,12 @@ TEST_F(gdal_writing, copies_pack_a_level_into_three_bytes_or_use_an_opaque_grey_
     EXPECT_EQ(values_at("rgb.png", 0, 0), "102 102 102");
     EXPECT_EQ(values_at("rgb.png", 0, 1), "255 255 255");
 
-    write(test_format("PNG", true, GDT_Byte, 1, unit_category::raw), "grey.png", {0, 255});
+    write(test_format("PNG", true, GDT_Byte, 1, unit_category::raw), "grey.png", {0, 255}, 2);  // a row at a time
     EXPECT_THAT(info("grey.png"), HasSubstr("0: 0,0,0,255"));
     EXPECT_THAT(info("grey.png"), HasSubstr("255: 255,255,255,255"));
     EXPECT_EQ(values_at("grey.png", 0, 0), "102");
+    EXPECT_EQ(values_at("grey.png", 0, 1), "255");
+    EXPECT_EQ(values_at("grey.png", 1, 1), "102");
 }
 
 TEST_F(gdal_writing, refuses_what_the_unit_category_rules_out) {
