@@ -125,8 +125,12 @@ void hf_io_ref_dialog::follow_format() {
         const std::string changed = with_format_extension(typed, format);
         if (changed != typed) path_field_->set_value(changed);
     }
-    path_field_->set_label(path_label(format.path_is_folder));
+    update_layout();
     form().refresh_items();
+}
+
+void hf_io_ref_dialog::update_layout() {
+    path_field_->set_label(path_label(chosen_format().path_is_folder));
 }
 
 void hf_io_ref_dialog::browse() {
@@ -221,9 +225,20 @@ hf_output_ref_dialog::hf_output_ref_dialog(const hf_ref_dialog_setup& setup, hf_
     set_log_name("hf_output_ref_dialog");
     command_log().write_message("hf_output_ref_dialog::OnInitDialog() starting.\n");
     path_field_->must(is_valid_path_text, invalid_path_text);
-    form().on_save([this] { refuse_source_path(); });
+    form().on_save([this] {
+        command_log().write_message("hf_output_ref_dialog::DoDataExchange() starting.\n");
+        refuse_source_path();
+        command_log().write_message("hf_output_ref_dialog::DoDataExchange() done.\n");
+    });
     finish_form("Choose the heightfield's data format.");
+    command_log().write_message("Calling hf_output_ref_dialog::update_layout().\n");
     command_log().write_message("hf_output_ref_dialog::OnInitDialog() done.\n");
+}
+
+void hf_output_ref_dialog::update_layout() {
+    command_log().write_message("hf_output_ref_dialog::update_layout() starting.\n");
+    hf_io_ref_dialog::update_layout();
+    command_log().write_message("hf_output_ref_dialog::update_layout() done.\n");
 }
 
 void hf_output_ref_dialog::refuse_source_path() {

@@ -50,6 +50,8 @@ protected:
     virtual void remember_params() = 0;
     virtual void take_params() = 0;
     virtual void edit_options() = 0;
+    // Fits the labels to the chosen format.
+    virtual void update_layout();
 
     const hf_ref_dialog_setup setup_;
     hf_io_ref& reference_;
@@ -92,6 +94,7 @@ private:
     void remember_params() override;
     void take_params() override;
     void edit_options() override;
+    void update_layout() override;
     void refuse_source_path();
 
     hf_output_ref& output_;

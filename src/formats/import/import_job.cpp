@@ -1,7 +1,10 @@
 #include "formats/import/import_job.h"
 
+#include "formats/dialogs/import_subarea_dialog.h"
 #include "formats/io/hf_formats.h"
 #include "formats/io/hf_io_params_prefs.h"
+#include "formats/overviews/hf_overview.h"
+#include "formats/virtual/virtual_datasets.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/message_box.h"
 #include "foundation/files/file_helpers.h"
@@ -10,6 +13,7 @@
 #include "foundation/network/url.h"
 #include "foundation/text/format_text.h"
 #include "platform/input_gate.h"
+#include "settings/prefs.h"
 #include "ui/cursors.h"
 #include "ui/status/status_busy_scope.h"
 #include "ui/status/status_text.h"
@@ -51,7 +55,12 @@ std::string confirmation_text(const quorin::hf_dataset& dataset) {
 }  // namespace
 
 import_job::~import_job() {
-    base.reset();
+    source_.reset();  // and with it the datasets within
+}
+
+void import_job::set_base(std::unique_ptr<quorin::hf_dataset> dataset) {
+    base = dataset.get();
+    source_ = std::move(dataset);
 }
 
 void import_job::choose_source(quorin::hf_input_ref& reference, std::string_view caption) {
@@ -73,7 +82,7 @@ void import_job::choose_source(quorin::hf_input_ref& reference, std::string_view
             throw quorin::general_error("the .zip file was downloaded, but must be extracted manually.");
     }
 
-    base = format->open(reference.path());
+    set_base(format->open(reference.path()));
     {
         set_status_text("Gathering dataset information...");
         const quorin::wait_cursor waiting;
@@ -88,7 +97,45 @@ void import_job::choose_source(quorin::hf_input_ref& reference, std::string_view
     }
     if (quorin::ask_question(confirmation_text(*base), quorin::question_kind::ok_cancel) != quorin::answer::yes)
         throw quorin::dialog_cancelled();
+    choose_subarea();
+}
+
+void import_job::choose_subarea() {
     base->window = quorin::int_rect::of_size(base->size());
+    downsample_factor = 1;
+    partial = false;
+    overview_built = false;
+    const int threshold = preferences().hf_import.subarea_threshold;
+    if (base->width < threshold && base->breadth < threshold) return;
+
+    quorin::hf_overview overview;
+    overview.create(377, 277);
+    overview.fill(dialog_face_color());
+    {
+        const status_busy_scope busy(quorin::format_text("Building overview of %s...", base->name().c_str()),
+                                     {.cancellable = true});
+        const quorin::wait_cursor waiting;
+        overview.build(*base, busy.reporter());
+    }
+    overview_built = true;
+    overview_range = overview.span();
+
+    float percentage = 50;
+    bool downsample = false;
+    import_hf_subarea_dialog chooser(overview, *base, percentage, downsample);
+    chooser.run();
+    const quorin::int_rect chosen = chooser.chosen_rect();
+    partial = chosen.cell_count() < base->size().cell_count();
+    base->window = chosen;
+    if (downsample) downsample_factor = percentage * 0.01F;
+    if (downsample_factor == 1) return;
+
+    auto part = quorin::subarea_hf_format::instance().open(std::move(source_));
+    part->read_info();
+    auto smaller = quorin::downsampled_hf_format::instance().open(std::move(part), downsample_factor);
+    smaller->read_info();
+    smaller->window = quorin::int_rect::of_size(smaller->size());
+    source_ = std::move(smaller);
 }
 
 pathspec downloads_folder() {

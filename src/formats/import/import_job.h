@@ -22,15 +22,23 @@ struct import_job {
     bool overview_built = false;  // and then overview_range holds what it saw
     quorin::value_range overview_range;
     const quorin::hf_format* format = nullptr;  // the registry's
-    std::unique_ptr<quorin::hf_dataset> base;
+    quorin::hf_dataset* base = nullptr;         // the file; owned by the source, to which it may be inner
 
-    // What is to be read, with its window set.
-    quorin::hf_dataset& source() const { return *base; }
+    // What is to be read, with its window set: the base, or a downsampled sub-area of it.
+    quorin::hf_dataset& source() const { return *source_; }
+    void set_base(std::unique_ptr<quorin::hf_dataset> dataset);
 
     // Asks for the source, with "Import Elevation Data" for an empty caption, fetches a URL, opens the dataset, reads
     // its header and asks the user to go on. The reference becomes what the user chose, with the local path of a
     // download. Throws dialog_cancelled, and download_failed when a transfer fails or is cancelled.
     void choose_source(quorin::hf_input_ref& reference, std::string_view caption = {});
+
+    // For a source that reaches the preferences' size in either direction: shows its overview, on which the user picks
+    // the part to read and whether to downsample it. Throws dialog_cancelled.
+    void choose_subarea();
+
+private:
+    std::unique_ptr<quorin::hf_dataset> source_;
 };
 
 // A download that did not arrive whole.

@@ -9,6 +9,7 @@
 #include "formats/io/msfdoc_dataset.h"
 #include "foundation/errors/exceptions.h"
 #include "georef/units/unit.h"
+#include "settings/prefs.h"
 #include "support/dialog_user.h"
 #include "support/throws_text.h"
 
@@ -193,6 +194,100 @@ TEST_F(export_commands, convert_refuses_a_flat_source) {
     test::run_command("file.convert");
     EXPECT_EQ(user.texts().back(), "Error occurred: source heightfield is flat.");
     EXPECT_FALSE(quorin::pathspec(folder.path("flat.ter")).exists());
+}
+
+constexpr const char* bt_entry = "Binary Terrain (*.bt)";
+
+TEST_F(export_commands, save_a_state_as_a_terragen_terrain) {
+    grid_file({{0, 120}, {35.5, 300}});
+    run("gdal_translate -q -ot Float32 -a_srs EPSG:32610 -a_ullr 500000 5000000 500060 4999940 posts.asc utm.tif");
+    const auto document = imported(geotiff_entry, folder.path("utm.tif"));
+    save_state_as_terragen(*document, quorin::pathspec(folder.path("scene.ter")));
+    const auto again = imported("Terragen Terrain (*.ter;*.terrain)", folder.path("scene.ter"));
+    const test::rows read = test::real_rows_of(*again);
+    const test::rows expected{{0, 120}, {35.5, 300}};
+    for (std::size_t y = 0; y < expected.size(); ++y)
+        EXPECT_THAT(read[y], testing::Pointwise(testing::FloatNear(0.01F), expected[y]));
+}
+
+TEST_F(export_commands, export_binary_terrain_that_gdal_reads_with_the_same_corner_and_elevations) {
+    grid_file({{12.5, -32768, 40}, {-32768, 7, 100}});
+    run("gdal_translate -q -ot Float32 -a_srs EPSG:32610 -a_ullr 500000 5000000 500090 4999940 -a_nodata -32768 "
+        "posts.asc utm.tif");
+    const auto document = imported(geotiff_entry, folder.path("utm.tif"));
+    // The selection's box is the whole, so the voids go out at the lowest elevation that they were given.
+    user.expect("Export Elevation Data", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", bt_entry).set("Path", folder.path("utm.bt")).ok();
+    });
+    test::run_command("file.export", *document);
+
+    const std::string described = info("utm.bt");
+    EXPECT_THAT(described, testing::HasSubstr("Origin = (500000.000000000000000,5000000.000000000000000)"));
+    EXPECT_THAT(described, testing::HasSubstr("Pixel Size = (30.000000000000000,-30.000000000000000)"));
+    EXPECT_THAT(described, testing::HasSubstr("UTM zone 10N"));
+    const std::pair<std::pair<int, int>, double> posts[] = {{{0, 0}, 12.5}, {{1, 0}, 7}, {{2, 0}, 40},
+                                                            {{0, 1}, 7},    {{1, 1}, 7}, {{2, 1}, 100}};
+    for (const auto& [at, elevation] : posts)
+        EXPECT_NEAR(std::stod(values_at("utm.bt", at.first, at.second)), elevation, 0.01) << at.first << at.second;
+}
+
+TEST_F(export_commands, export_a_selected_area_with_voids_outside_the_selection) {
+    grid_file({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    run("gdal_translate -q -ot Float32 -a_srs EPSG:32610 -a_ullr 500000 5000000 500090 4999910 posts.asc utm.tif");
+    const auto document = imported(geotiff_entry, folder.path("utm.tif"));
+    test::set_values(document->selection, {{0, 0, 0}, {0, 65535, 65535}, {0, 65535, 0}});
+    document->selection.update_selection();
+    user.expect("Export Elevation Data", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", bt_entry).set("Path", folder.path("part.bt")).ok();
+    });
+    test::run_command("file.export", *document);
+    const std::string described = info("part.bt");
+    EXPECT_THAT(described, testing::HasSubstr("Size is 2, 2"));
+    EXPECT_THAT(described, testing::HasSubstr("Origin = (500030.000000000000000,4999970.000000000000000)"));
+    EXPECT_EQ(values_at("part.bt", 0, 0), "5");
+    EXPECT_EQ(values_at("part.bt", 1, 0), "6");
+    EXPECT_EQ(values_at("part.bt", 0, 1), "8");
+    EXPECT_EQ(values_at("part.bt", 1, 1), "-32768");
+}
+
+TEST_F(export_commands, convert_a_terragen_terrain_to_binary_terrain_in_metres) {
+    grid_file({{0, 100}, {250, 300}});
+    run("gdal_translate -q -of Terragen -co MINUSERPIXELVALUE=0 -co MAXUSERPIXELVALUE=300 posts.asc hills.ter");
+    user.expect("Choose Format from which to Convert", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", "Terragen Terrain (*.ter;*.terrain)").set("Path", folder.path("hills.ter")).ok();
+    });
+    user.will_answer(quorin::answer::yes);
+    user.expect("Convert Elevation Data To", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", bt_entry).set("Path", folder.path("hills.bt")).ok();
+    });
+    test::run_command("file.convert");
+    const std::pair<std::pair<int, int>, double> posts[] = {{{0, 0}, 0}, {{1, 0}, 100}, {{0, 1}, 250}, {{1, 1}, 300}};
+    for (const auto& [at, elevation] : posts)
+        EXPECT_NEAR(std::stod(values_at("hills.bt", at.first, at.second)), elevation, 0.01) << at.first << at.second;
+}
+
+TEST_F(export_commands, convert_a_sub_area_with_its_own_corner) {
+    preferences().hf_import.subarea_threshold = 3;
+    grid_file({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
+    run("gdal_translate -q -ot Float32 -a_srs EPSG:32610 -a_ullr 500000 5000000 500120 4999910 posts.asc utm.tif");
+    user.expect("Choose Format from which to Convert", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", geotiff_entry).set("Path", folder.path("utm.tif")).ok();
+    });
+    user.will_answer(quorin::answer::yes);
+    user.expect("", [](test::dialog_driver& dialog) { dialog.press("Edit").ok(); });
+    user.expect("Edit Section Extent", [](test::dialog_driver& typed) {
+        typed.set("Mode", "Southeast corner:").set("NW x", "1 px").set("NW z", "1 px");
+        typed.set("SE x", "3 px").set("SE z", "2 px").ok();
+    });
+    user.expect("Convert Elevation Data To", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", bt_entry).set("Path", folder.path("part.bt")).ok();
+    });
+    test::run_command("file.convert");
+    const std::string described = info("part.bt");
+    EXPECT_THAT(described, testing::HasSubstr("Size is 3, 2"));
+    EXPECT_THAT(described, testing::HasSubstr("Origin = (500030.000000000000000,4999970.000000000000000)"));
+    EXPECT_EQ(values_at("part.bt", 0, 0), "6");
+    EXPECT_EQ(values_at("part.bt", 2, 1), "12");
 }
 
 }  // namespace

@@ -199,9 +199,31 @@ TEST_F(import_command, refuses_a_downloaded_zip) {
     EXPECT_EQ(user.texts().back(), "Error occurred: the .zip file was downloaded, but must be extracted manually.");
 }
 
+TEST_F(import_command, spreads_the_levels_of_a_png_over_the_span) {
+    grid_file({{100, 150}, {200, 100}});
+    run("gdal_translate -q -ot Byte -of PNG posts.asc levels.png");
+    for (const bool whole_range : {true, false}) {
+        user.expect("Import Elevation Data", [&](test::dialog_driver& dialog) {
+            dialog.set("Format", "PNG bitmap (*.png)").set("Path", folder.path("levels.png"));
+            EXPECT_TRUE(dialog.visible("Span"));
+            EXPECT_EQ(dialog.text("Span"), "0");
+            EXPECT_EQ(dialog.text("Span to"), "10");
+            dialog.set("Span", "10").set("Span to", "0").set("From max. possible", whole_range).ok();
+        });
+        user.will_answer(quorin::answer::yes);
+        test::run_command("file.import");
+    }
+    ASSERT_EQ(windows.documents.size(), 2U);
+    // The format can hold 0 to 255, so its whole range goes onto the span; or else only the levels that occur.
+    const test::rows whole = test::rows_of(windows.documents[0]->hf);
+    EXPECT_THAT(whole[0], ElementsAre(testing::FloatNear(3.92157F, 1e-4F), testing::FloatNear(5.88235F, 1e-4F)));
+    EXPECT_THAT(whole[1], ElementsAre(testing::FloatNear(7.84314F, 1e-4F), testing::FloatNear(3.92157F, 1e-4F)));
+    EXPECT_EQ(test::rows_of(windows.documents[1]->hf), (test::rows{{0, 5}, {10, 0}}));
+}
+
 TEST_F(import_command, spreads_the_levels_of_a_picture_onto_the_span) {
     import_job job;
-    job.base = std::make_unique<quorin::hf_dataset>();
+    job.set_base(std::make_unique<quorin::hf_dataset>());
     job.base->data_range = {0, 255};
     job.span = {.low = 10, .high = 0, .from_data_range = true};  // typed the wrong way round
     job.base->use_data_range = true;
