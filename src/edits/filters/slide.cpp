@@ -1,4 +1,5 @@
 // Slide: moves the selected posts across the ground by whole posts.
+#include <cstdint>
 #include <cstdlib>
 
 #include "document/doc.h"
@@ -73,8 +74,10 @@ void on_filter_slide(doc& document) {
     slide_hf_dialog(values).run();
 
     const ground_point_measure offset = bound_to(document, values.offset);
+    // A distance far to the west or north comes as the least int, whose absolute value needs more bits.
     const quorin::int_size distance = offset.to_pixel_size();
-    if (std::abs(distance.width) >= document.hf.width() || std::abs(distance.height) >= document.hf.breadth()) {
+    const auto too_far = [](std::int64_t posts, int extent) { return std::abs(posts) >= extent; };
+    if (too_far(distance.width, document.hf.width()) || too_far(distance.height, document.hf.breadth())) {
         quorin::message_box("The sliding distance must be less than the heightfield's extents",
                             quorin::message_kind::warning);
         return;

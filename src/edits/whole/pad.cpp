@@ -67,8 +67,9 @@ pad_size compute_new_size(const quorin::heightfield_coordsys& cs, quorin::int_si
     if (width < 0) return failed(pad_failure::negative_width);
     if (breadth < 0) return failed(pad_failure::negative_breadth);
     if (request.relative) {
-        width += present.width;
-        breadth += present.height;
+        // An amount that is too large on its own must stay too large, and not overflow the sum.
+        width = std::min<std::int64_t>(width, longest_side) + present.width;
+        breadth = std::min<std::int64_t>(breadth, longest_side) + present.height;
     } else if (width < present.width) {
         return failed(pad_failure::narrower);
     } else if (breadth < present.height) {

@@ -15,12 +15,6 @@
 namespace mesaform {
 namespace {
 
-quorin::float_range ordered(const elev_measure& a, const elev_measure& b) {
-    const auto first = static_cast<float>(a.to_raw());
-    const auto second = static_cast<float>(b.to_raw());
-    return first > second ? quorin::float_range{second, first} : quorin::float_range{first, second};
-}
-
 class replace_elevs_edit : public hf_edit {
 public:
     replace_elevs_edit() : hf_edit({"Replace Elevations", "", "Replacing elevations"}, {.shows_progress = true}) {}
@@ -30,8 +24,8 @@ public:
         description =
             quorin::format_text("Replace elevations of span (%s to %s) with (%s to %s)", from_low.text.c_str(),
                                 from_high.text.c_str(), to_low.text.c_str(), to_high.text.c_str());
-        from_ = ordered(from_low, from_high);
-        to_ = ordered(to_low, to_high);
+        from_ = ordered_raw(from_low, from_high);
+        to_ = ordered_raw(to_low, to_high);
     }
 
     void read_macro_args(quorin::script_args& args, doc_state& state) override {

@@ -27,12 +27,6 @@ present_span current_span_of(const doc_state& state) {
     return {true, {extent.lowest, extent.highest}};
 }
 
-quorin::float_range ordered(double a, double b) {
-    const auto low = static_cast<float>(a);
-    const auto high = static_cast<float>(b);
-    return low > high ? quorin::float_range{high, low} : quorin::float_range{low, high};
-}
-
 std::string elevation_text(const doc_state& state, float raw) {
     elev_measure text("", state.elevation_mapping());
     text.set_from_raw(raw);
@@ -52,7 +46,7 @@ public:
             quorin::format_text("Span %s so that %s to %s becomes %s to %s",
                                 present.selected ? "selection" : "heightfield", elevation_text(state, old_.min).c_str(),
                                 elevation_text(state, old_.max).c_str(), low.text.c_str(), high.text.c_str());
-        new_ = ordered(low.to_raw(), high.to_raw());
+        new_ = ordered_raw(low, high);
     }
 
     void read_macro_args(quorin::script_args& args, doc_state& state) override {
@@ -131,7 +125,7 @@ void on_filter_span(doc& document) {
 
     const elev_measure bound_low = bound_to(document, low);
     const elev_measure bound_high = bound_to(document, high);
-    if (!may_exceed_limits(document, ordered(bound_low.to_raw(), bound_high.to_raw()))) return;
+    if (!may_exceed_limits(document, ordered_raw(bound_low, bound_high))) return;
     auto edit = std::make_unique<span_hf_edit>();
     edit->set_params(bound_low, bound_high, document);
     document.perform_edit(std::move(edit));

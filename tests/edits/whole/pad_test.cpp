@@ -63,6 +63,7 @@ TEST_F(pad, macro_refuses_sizes_that_are_too_small_or_too_large) {
         {R"(pad by "-5 px" "0 px")", invalid_sizes},
         {R"(pad by "0 px" "32752 px")", invalid_sizes},
         {R"(pad to "32768 px" "16 px")", invalid_sizes},
+        {R"(pad by "100000000000000000000 px" "0 px")", invalid_sizes},
         {R"(pad "30 px" "30 px")", "argument not found"},
         {R"(pad to "30 px" "30 px" alignment_x north)", "symbolic constant (enum) error"},
         {R"(pad to "30 deg" "30 px")", "unknown unit label"},
