@@ -4,6 +4,7 @@
 
 #include "app/identity/splash_window.h"
 #include "app/startup/startup_reports.h"
+#include "formats/io/format_hooks.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/logging/logging_file.h"
 #include "images/dialogs/channel_mapping_dialog.h"
@@ -57,6 +58,7 @@ void initialize(quorin::logging_file& log, splash_window* splash) {
     if (splash) splash->splash_progress(1);
     log.puts("\r\nNumber of plug-ins registered:\r\n    none\r\n\r\n");
     log.puts("\r\n");
+    install_format_hooks();
 
     log_tablet(log);
     create_app_fonts(log);
