@@ -135,7 +135,7 @@ void add_tool_commands(quorin::command_table& table) {
     table.before_command([] { pointer_input().end_press(); });
 }
 
-std::optional<tool_id> tool_index_for_key(std::string_view command_id) {
+std::optional<tool_id> tool_index_for_command(std::string_view command_id) {
     const auto button = std::ranges::find(buttons, command_id, &tool_button::command_id);
     return button != std::end(buttons) ? std::optional(button->id) : std::nullopt;
 }

@@ -16,7 +16,7 @@ namespace mesaform {
 void add_tool_commands(quorin::command_table& table);
 
 // The tool of a toolbar button, if the command is one.
-std::optional<tool_id> tool_index_for_key(std::string_view command_id);
+std::optional<tool_id> tool_index_for_command(std::string_view command_id);
 
 // After a paste, so that the piece can be dragged at once.
 void switch_to_rect_selection(view& shown);

@@ -93,8 +93,8 @@ TEST_F(tool_framework, next_tool_visits_each_once_in_the_order_of_the_buttons) {
     EXPECT_EQ(run("tools.previous_tool"), tool_id::crater);
     EXPECT_EQ(run("tools.previous_tool"), tool_id::clone);
 
-    EXPECT_EQ(tool_index_for_key("tool.rubber_stamp"), tool_id::clone);
-    EXPECT_EQ(tool_index_for_key("tools.next_tool"), std::nullopt);
+    EXPECT_EQ(tool_index_for_command("tool.rubber_stamp"), tool_id::clone);
+    EXPECT_EQ(tool_index_for_command("tools.next_tool"), std::nullopt);
 }
 
 TEST_F(tool_framework, the_toggles_come_back_to_the_tool_that_they_left) {

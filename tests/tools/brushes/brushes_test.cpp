@@ -132,6 +132,18 @@ TEST_F(brushes, rubber_stamp_keeps_its_offset_until_the_next_source) {
     EXPECT_EQ(at(60, 39), numbered(60, 39));
 }
 
+// The brush-limit mask covers only the selection's bounds, and a dab that overhangs them must still obey it.
+TEST_F(brushes, rubber_stamp_copies_once_over_the_edge_of_the_selection) {
+    shape_ground([](int column, int) { return column < 20 ? 100.0f : 0.0f; });
+    start_brush(tool_id::clone, 9);
+    click({10, 10}, Qt::LeftButton, Qt::ControlModifier);
+    test::select(document, {36, 26, 40, 34});
+    test::macro("affect_unbrushed_areas_only true")(document);
+    stroke({{40, 30, 0.5f}, {41, 30, 0.5f}, {40, 30, 0.5f}});
+    EXPECT_EQ(at(40, 30), 50);
+    EXPECT_EQ(at(41, 30), 0);
+}
+
 TEST_F(brushes, rubber_stamp_converts_from_another_document_and_forgets_it) {
     start_brush(tool_id::clone, 1);
     document.coordsys()->elevation()->set_units(quorin::measurement::meter());

@@ -4,6 +4,7 @@
 
 #include "brush_fixture.h"
 #include "settings/prefs.h"
+#include "settings/user_elevs.h"
 #include "support/edits_fixture.h"
 #include "tools/brushes/brushtool_edit.h"
 
@@ -150,6 +151,22 @@ TEST_F(brush_engine, the_backing_store_is_trimmed_or_dropped) {
     EXPECT_FALSE(last_edit().has_backing_store());
     document.regress_to(0);
     EXPECT_EQ(changed_posts(), 21);
+}
+
+// As the stylus's eraser does: it flattens whatever the current tool is.
+TEST_F(brush_engine, a_stroke_by_another_tool_saves_and_trims_by_its_own_area) {
+    set_terrain(test::grid(400, 400, [](int, int) { return 0.0f; }));
+    user_elevations().primary.text = "5 px";
+    start_raising(5);
+    stroke({{450, -50}, {440, -40}});  // the current tool's area now lies off the heightfield
+    EXPECT_FALSE(document.journal.can_undo());
+
+    stroke(*view, tool_id::flatten, {{-50, 350}, {10, 360}});  // the saved square fits only near a corner
+    ASSERT_TRUE(document.journal.can_undo());
+    EXPECT_TRUE(last_edit().has_backing_store());
+    EXPECT_EQ(at(10, 360), 5);
+    document.undo();
+    EXPECT_EQ(changed_posts(), 0);
 }
 
 TEST_F(brush_engine, the_brush_limit_lets_a_stroke_add_up_to_one_pass) {
