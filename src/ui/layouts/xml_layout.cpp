@@ -412,10 +412,12 @@ QWidget* container_widget::make_controls(const container_widget&) {
     for (std::size_t i = 0; i < children_.size(); ++i) {
         layout_widget& child = *children_[i];
         QWidget* controls = child.make_controls(*this);
-        if (child.tab_ > 0 && child.kind() != "container") {
+        // A container fills its place, so that the frames of a row are as tall, and those of a column as wide.
+        const bool is_container = child.kind() == "container";
+        if (child.tab_ > 0 && !is_container) {
             controls->setContentsMargins(indent_step * child.tab_, 0, 0, 0);
         }
-        layout->addWidget(controls, 0, vertical_ ? Qt::AlignLeft : Qt::AlignTop);
+        layout->addWidget(controls, 0, is_container ? Qt::Alignment() : vertical_ ? Qt::AlignLeft : Qt::AlignTop);
         if (const auto* valued = dynamic_cast<const valued_widget*>(&child); valued && valued->label()) {
             columns[child.tab_].push_back(valued->label());
         }
@@ -427,10 +429,8 @@ QWidget* container_widget::make_controls(const container_widget&) {
             for (const QLabel* label : labels) widest = std::max(widest, label->sizeHint().width());
             for (QLabel* label : labels) label->setMinimumWidth(widest);
         }
-        layout->addStretch();
-    } else {
-        layout->addStretch();
     }
+    layout->addStretch();
     return box;
 }
 

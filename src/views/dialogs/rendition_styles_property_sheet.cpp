@@ -80,6 +80,7 @@ renderstyle_page::renderstyle_page(renderstyle_page_kind kind)
         bar->addWidget(button);
     }
     bar->addStretch();
+    bar->addSpacing(16);
     auto* save = new QPushButton("Save...");
     auto* load = new QPushButton("Load...");
     save->setToolTip("Save this rendering style to a file");
