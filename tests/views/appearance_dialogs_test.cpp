@@ -6,6 +6,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/folders.h"
+#include "foundation/logging/command_log.h"
 #include "settings/prefs.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
@@ -265,6 +266,7 @@ TEST_F(appearance, the_map_dialog_saves_what_it_shows) {
 }
 
 TEST_F(appearance, the_scene_sheet_edits_the_three_styles) {
+    quorin::command_log().open(scratch.path("log"), "wb");
     user.expect("Scene Appearance", [](test::dialog_driver& dialog) {
         dialog.set("NormalDrawingPage/lighting", "None");
         dialog.set("FlightDrawingPage/mode", "Wireframe");
@@ -278,6 +280,14 @@ TEST_F(appearance, the_scene_sheet_edits_the_three_styles) {
     EXPECT_EQ(view->scene().lighting(), lighting_level::none);
     EXPECT_EQ(document.nav_appearance.general.solidity, solidity_kind::wireframe);
     EXPECT_EQ(document.edit_appearance.objects.cursor.size, 1);
+    quorin::command_log().close();
+    const std::string log = scratch.read("log");
+    const auto normal_line = log.find("Normal rendition style being set:\r\n");
+    const auto navigation_line = log.find("Navigation rendition style being set:\r\n");
+    const auto edit_line = log.find("Edit rendition style being set:\r\n");
+    ASSERT_NE(edit_line, std::string::npos);
+    EXPECT_LT(normal_line, navigation_line);
+    EXPECT_LT(navigation_line, edit_line);
 
     // It opens again on the page of the last OK, and Cancel keeps all three, even after a Load.
     const std::string unlit = unlit_style_file();
@@ -295,6 +305,28 @@ TEST_F(appearance, the_scene_sheet_edits_the_three_styles) {
     test::run_command("view.scene_appearance", *view);
     EXPECT_EQ(view->scene().aspects, normal);
     EXPECT_EQ(document.nav_appearance, navigating);
+}
+
+TEST_F(appearance, only_a_change_of_the_normal_style_redraws_the_scene) {
+    struct counter : quorin::listener {
+        void on_notify(int code, void*) override { changes += code == heightfield_display::event_appearance_changed; }
+        int changes = 0;
+    } appearance_changes;
+    view->scene().add_listener(&appearance_changes);
+
+    user.expect("Scene Appearance", [](test::dialog_driver& dialog) {
+        dialog.press("FlightDrawingPage/General").set("FlightDrawingPage/lighting", "Best").ok();
+    });
+    test::run_command("view.scene_appearance", *view);
+    EXPECT_EQ(appearance_changes.changes, 0);
+    EXPECT_EQ(document.nav_appearance.general.solid.lighting, lighting_level::best);
+
+    user.expect("Scene Appearance", [](test::dialog_driver& dialog) {
+        dialog.press("NormalDrawingPage/General").set("NormalDrawingPage/lighting", "Good").ok();
+    });
+    test::run_command("view.scene_appearance", *view);
+    EXPECT_GT(appearance_changes.changes, 0);
+    view->scene().remove_listener(&appearance_changes);
 }
 
 TEST_F(appearance, a_refusal_turns_to_the_section_that_holds_the_value) {

@@ -9,10 +9,12 @@
 
 #include "document/doc.h"
 #include "foundation/errors/catch_ladder.h"
+#include "foundation/files/folders.h"
 #include "foundation/logging/command_log.h"
 #include "foundation/text/format_text.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/exception_relay.h"
+#include "ui/pictures.h"
 #include "views/dialogs/appearance_keys.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
@@ -31,6 +33,8 @@ constexpr std::array<page_description, 3> page_descriptions = {{
     {"While Navigating", "FlightDrawingPage", "Navigation"},
     {"While Editing", "EditDrawingPage", "Edit"},
 }};
+
+constexpr int section_icon_size = 28;  // the cells of the strip
 
 struct section_description {
     const char* text;
@@ -68,6 +72,7 @@ renderstyle_page::renderstyle_page(renderstyle_page_kind kind)
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     layout->addLayout(bar);
+    const QImage strip = quorin::load_picture("icons/scene_view_aspects.tif", quorin::app_folder());
     for (int i = 0; i < section_count(); ++i) {
         // A half button's gap sets off the general section and the editing page's own.
         if (i == 1 || i == 5) bar->addSpacing(12);
@@ -75,7 +80,9 @@ renderstyle_page::renderstyle_page(renderstyle_page_kind kind)
         button->setText(section_descriptions[static_cast<std::size_t>(i)].text);
         button->setToolTip(section_descriptions[static_cast<std::size_t>(i)].tip);
         button->setCheckable(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setIcon(QPixmap::fromImage(strip.copy(i * section_icon_size, 0, section_icon_size, section_icon_size)));
+        button->setIconSize({section_icon_size, section_icon_size});
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         section_buttons_->addButton(button, i);
         bar->addWidget(button);
     }
@@ -158,9 +165,7 @@ void renderstyle_page::load_file() {
 rendition_styles_property_sheet::rendition_styles_property_sheet(std::string_view caption)
     : CRuggedDialog(caption, "viewing/scene_appearance.htm"), tabs_(new QTabWidget) {
     set_log_name("rendition_styles_property_sheet");
-    pages_ = {new renderstyle_page(renderstyle_page_kind::normal),
-              new renderstyle_page(renderstyle_page_kind::navigation),
-              new renderstyle_page(renderstyle_page_kind::editing)};
+    pages_ = {new normal_renderstyle_page, new flight_renderstyle_page, new editing_renderstyle_page};
     form().add_widget("", tabs_);
     connect(tabs_, &QTabWidget::currentChanged, this, quorin::relayed([this] { leave_page(tabs_->currentIndex()); }));
 }

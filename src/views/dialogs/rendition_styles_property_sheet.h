@@ -57,6 +57,23 @@ private:
     int current_section_ = -1;
 };
 
+// The three kinds of page.
+class normal_renderstyle_page : public renderstyle_page {
+public:
+    normal_renderstyle_page() : renderstyle_page(renderstyle_page_kind::normal) {}
+};
+
+class flight_renderstyle_page : public renderstyle_page {
+public:
+    flight_renderstyle_page() : renderstyle_page(renderstyle_page_kind::navigation) {}
+};
+
+// With one more section, for what tools show.
+class editing_renderstyle_page : public renderstyle_page {
+public:
+    editing_renderstyle_page() : renderstyle_page(renderstyle_page_kind::editing) {}
+};
+
 class rendition_styles_property_sheet : public quorin::CRuggedDialog {
 public:
     explicit rendition_styles_property_sheet(std::string_view caption);
