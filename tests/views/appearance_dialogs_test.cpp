@@ -237,6 +237,13 @@ TEST_F(appearance, the_map_dialog_checks_its_values_and_gives_them_to_the_pane) 
     EXPECT_EQ(map.aspects.objects.hf.txo, 0);
 }
 
+TEST_F(appearance, a_double_click_on_a_panel_opens_its_panes_dialog) {
+    user.expect_cancel("Map Pane Appearance");
+    view->map().on_notify(heightfield_display::event_panel_double_clicked, nullptr);
+    user.expect_cancel("Scene Appearance");
+    view->scene().on_notify(heightfield_display::event_panel_double_clicked, nullptr);
+}
+
 TEST_F(appearance, loading_into_the_map_dialog_and_cancelling_changes_nothing) {
     const std::string unlit = unlit_style_file();
     const view_aspects before = view->map().aspects;
