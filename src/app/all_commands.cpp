@@ -9,6 +9,7 @@
 #include "formats/export/export_commands.h"
 #include "formats/import/import_command.h"
 #include "tools/tool_commands.h"
+#include "views/dialogs/appearance_commands.h"
 #include "views/map/map_commands.h"
 #include "views/scene/camera_commands.h"
 #include "views/view_commands.h"
@@ -18,6 +19,7 @@ namespace mesaform {
 void add_all_commands(quorin::command_table& table) {
     add_view_commands(table);
     add_map_commands(table);
+    add_appearance_commands(table);
     add_camera_commands(table);
     add_edit_commands(table);
     add_tool_commands(table);

@@ -26,7 +26,8 @@ menu_items operator+(menu_items items, const std::vector<std::string>& ids) {
 menu_item file_menu(menu_items items) {
     items.insert(items.end(), {
         "-",
-        submenu("Pre&ferences", {"preferences.folders", "preferences.export_folders", "preferences.keyboard"}),
+        submenu("Pre&ferences", {"preferences.folders", "preferences.export_folders", "preferences.keyboard",
+                                  "preferences.default_scene_appearance", "preferences.default_map_appearance"}),
         "-",
     });
     items = items + recent_file_command_ids();
@@ -60,6 +61,8 @@ menu_item edit_menu() {
 menu_item view_menu() {
     return submenu("&View", {
         "view.save", "view.save_as", "view.set_to", "view.revert",
+        "-",
+        "view.scene_appearance",
         "-",
         submenu("&Map Pane", {"map.zoom_in", "map.zoom_out", "-", "map.render", "map.always_render", "-",
                               "window.show_map_panel"}),

@@ -11,6 +11,7 @@
 #include "foundation/text/number_text.h"
 #include "settings/prefs.h"
 #include "ui/exception_relay.h"
+#include "views/dialogs/map_pane_view_aspects_dialog.h"
 #include "views/map/map_scroll_bar.h"
 #include "views/map/overlays/map_overlays.h"
 #include "views/view.h"
@@ -212,6 +213,10 @@ void map_pane::set_shadow_brightness(float brightness, display_change) {
     if (!shadows()) return;
     notify_appearance_changed();
     redraw();
+}
+
+void map_pane::edit_appearance() {
+    edit_map_appearance(*this);
 }
 
 void map_pane::set_aspects(const view_aspects& style) {

@@ -134,6 +134,7 @@ public:
 
     std::span<const overlay_option> panel_options() const override;
     std::string_view panel_hint() const override { return "Click buttons to change map appearance"; }
+    void edit_appearance() override;
     void append_properties(std::string& text) const override;
     void show_context_menu(quorin::int_point point) override;
     void drop_files(std::span<const quorin::pathspec> files) override;

@@ -12,6 +12,7 @@
 #include "settings/prefs.h"
 #include "ui/idle.h"
 #include "ui/status/status_busy_scope.h"
+#include "views/dialogs/rendition_styles_property_sheet.h"
 #include "views/shading/hf_shading_context.h"
 #include "views/view.h"
 
@@ -154,6 +155,10 @@ std::span<const overlay_option> scene_pane::panel_options() const {
 
 std::string_view scene_pane::panel_hint() const {
     return "Click buttons to change scene appearance";
+}
+
+void scene_pane::edit_appearance() {
+    edit_scene_appearance(owner());
 }
 
 void scene_pane::appearance_changed(display_change change) {

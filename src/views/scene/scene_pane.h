@@ -131,6 +131,7 @@ public:
     void on_wheel(int delta, bool shift_held) override;
     std::span<const overlay_option> panel_options() const override;
     std::string_view panel_hint() const override;
+    void edit_appearance() override;
     void appearance_changed(display_change change) override;
     void on_notify(int code, void* param) override;
 

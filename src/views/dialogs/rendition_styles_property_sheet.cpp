@@ -1,0 +1,239 @@
+#include "views/dialogs/rendition_styles_property_sheet.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "document/doc.h"
+#include "foundation/errors/catch_ladder.h"
+#include "foundation/files/folders.h"
+#include "foundation/logging/command_log.h"
+#include "foundation/text/format_text.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/exception_relay.h"
+#include "ui/pictures.h"
+#include "views/dialogs/appearance_keys.h"
+#include "views/scene/scene_pane.h"
+#include "views/view.h"
+
+namespace mesaform {
+namespace {
+
+struct page_description {
+    const char* caption;
+    const char* name;
+    const char* log_name;
+};
+
+constexpr std::array<page_description, 3> page_descriptions = {{
+    {"Normal", "NormalDrawingPage", "Normal"},
+    {"While Navigating", "FlightDrawingPage", "Navigation"},
+    {"While Editing", "EditDrawingPage", "Edit"},
+}};
+
+constexpr int section_icon_size = 28;  // the cells of the strip
+
+struct section_description {
+    const char* text;
+    const char* tip;
+};
+
+constexpr std::array<section_description, scene_section_count> section_descriptions = {{
+    {"General", "Representation, lighting and clipping"},
+    {"Heightfield", "How the heightfield is drawn"},
+    {"Water", "How the water is drawn"},
+    {"Fog", "Fog"},
+    {"Elements", "Background, markers, light, reference shapes and bounding box"},
+    {"Tools", "Brush reticle and cursor"},
+}};
+
+const page_description& description_of(renderstyle_page_kind kind) {
+    return page_descriptions[static_cast<std::size_t>(kind)];
+}
+
+// The scene pane's own change of appearance, as after a drawing setting changed.
+void scene_style_changed(scene_pane& scene) {
+    scene.on_notify(26, nullptr);
+    scene.appearance_changed(display_change::recolour);
+}
+
+}  // namespace
+
+// ---- A page ----
+
+std::array<int, 3> renderstyle_page::remembered_sections{};
+
+renderstyle_page::renderstyle_page(renderstyle_page_kind kind)
+    : kind_(kind), section_buttons_(new QButtonGroup(this)), body_(new QWidget), section_(*new QVBoxLayout(body_)) {
+    setObjectName(description_of(kind).name);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    layout->addLayout(bar);
+    const QImage strip = quorin::load_picture("icons/scene_view_aspects.tif", quorin::app_folder());
+    for (int i = 0; i < section_count(); ++i) {
+        // A half button's gap sets off the general section and the editing page's own.
+        if (i == 1 || i == 5) bar->addSpacing(12);
+        auto* button = new QToolButton;
+        button->setText(section_descriptions[static_cast<std::size_t>(i)].text);
+        button->setToolTip(section_descriptions[static_cast<std::size_t>(i)].tip);
+        button->setCheckable(true);
+        button->setIcon(QPixmap::fromImage(strip.copy(i * section_icon_size, 0, section_icon_size, section_icon_size)));
+        button->setIconSize({section_icon_size, section_icon_size});
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        section_buttons_->addButton(button, i);
+        bar->addWidget(button);
+    }
+    bar->addStretch();
+    bar->addSpacing(16);
+    auto* save = new QPushButton("Save...");
+    auto* load = new QPushButton("Load...");
+    save->setToolTip("Save this rendering style to a file");
+    load->setToolTip("Load a rendering style from a file");
+    bar->addWidget(save);
+    bar->addWidget(load);
+    connect(save, &QPushButton::clicked, this, [this] { save_file(); });
+    connect(load, &QPushButton::clicked, this, [this] { load_file(); });
+    connect(section_buttons_, &QButtonGroup::idClicked, this, [this](int id) { select_section(id); });
+
+    body_->layout()->setContentsMargins(0, 8, 0, 0);
+    layout->addWidget(body_);
+    layout->addStretch();
+}
+
+std::string_view renderstyle_page::page_name() const {
+    return description_of(kind_).name;
+}
+
+void renderstyle_page::start() {
+    select_section(remembered_sections[static_cast<std::size_t>(kind_)]);
+}
+
+void renderstyle_page::select_section(int index) {
+    if (QAbstractButton* button = section_buttons_->button(index)) button->setChecked(true);
+    show_section(index);
+}
+
+void renderstyle_page::exchange(int section, bool to_record) {
+    section_.exchange(aspects, scene_section_keys(section), to_record);
+}
+
+void renderstyle_page::show_section(int index) {
+    if (index == current_section_) return;
+    quorin::run_guarded([&] {
+        if (current_section_ >= 0) exchange(current_section_, true);
+        const auto file = aspect_layout_file("va_scene", quorin::format_text("va_%d.xml", index));
+        if (!section_.show(file, *body_)) return;
+        current_section_ = index;
+        remembered_sections[static_cast<std::size_t>(kind_)] = index;
+        exchange(index, false);
+        if (QWidget* top = window()) top->adjustSize();
+    });
+}
+
+bool renderstyle_page::take_values() {
+    if (current_section_ >= 0) exchange(current_section_, true);
+    if (const auto refusal = check_scene_style(aspects, kind_ == renderstyle_page_kind::editing)) {
+        select_section(refusal->section);
+        section_.refuse(*refusal);
+        return false;
+    }
+    if (active_page_out) *active_page_out = static_cast<int>(kind_);
+    return true;
+}
+
+void renderstyle_page::save_file() {
+    quorin::run_guarded([this] {
+        if (!take_values()) return;
+        if (const auto path = choose_style_file(quorin::file_access::save)) aspects.exchange_file(*path, true);
+    });
+}
+
+void renderstyle_page::load_file() {
+    quorin::run_guarded([this] {
+        const auto path = choose_style_file(quorin::file_access::open);
+        if (!path) return;
+        aspects.exchange_file(*path, false);
+        if (current_section_ >= 0) exchange(current_section_, false);
+    });
+}
+
+// ---- The sheet ----
+
+rendition_styles_property_sheet::rendition_styles_property_sheet(std::string_view caption)
+    : CRuggedDialog(caption, "viewing/scene_appearance.htm"), tabs_(new QTabWidget) {
+    set_log_name("rendition_styles_property_sheet");
+    pages_ = {new normal_renderstyle_page, new flight_renderstyle_page, new editing_renderstyle_page};
+    form().add_widget("", tabs_);
+    connect(tabs_, &QTabWidget::currentChanged, this, quorin::relayed([this] { leave_page(tabs_->currentIndex()); }));
+}
+
+void rendition_styles_property_sheet::add_pages(std::span<view_aspects* const> records) {
+    for (std::size_t i = 0; i < records.size() && i < pages_.size(); ++i) {
+        renderstyle_page& shown = *pages_[i];
+        shown.aspects = *records[i];
+        shown.active_page_out = &active_page;
+        const QSignalBlocker quiet(tabs_);
+        tabs_->addTab(&shown, description_of(shown.page_kind()).caption);
+    }
+}
+
+void rendition_styles_property_sheet::set_active_page(int index) {
+    if (index < 0 || index >= tabs_->count()) return;
+    const QSignalBlocker quiet(tabs_);
+    tabs_->setCurrentIndex(index);
+    shown_page_ = index;
+}
+
+void rendition_styles_property_sheet::OnInitDialog() {
+    for (int i = 0; i < tabs_->count(); ++i) page(i).start();
+    page(shown_page_).setFocus();
+}
+
+// A page is left only with values that pass its checks.
+void rendition_styles_property_sheet::leave_page(int next) {
+    if (next == shown_page_) return;
+    if (!page(shown_page_).take_values()) {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(shown_page_);
+        return;
+    }
+    shown_page_ = next;
+}
+
+void rendition_styles_property_sheet::OnOK() {
+    if (page(shown_page_).take_values()) CRuggedDialog::OnOK();
+}
+
+void rendition_styles_property_sheet::apply_pages(std::span<view_aspects* const> records) const {
+    for (std::size_t i = 0; i < records.size() && i < pages_.size(); ++i) {
+        *records[i] = pages_[i]->aspects;
+        quorin::command_log().write_message("%s rendition style being set:\n",
+                                            description_of(pages_[i]->page_kind()).log_name);
+    }
+}
+
+// ---- The command ----
+
+void edit_scene_appearance(view& shown) {
+    // The page that was in front at the last OK, in any view.
+    static int appearance_page = 0;
+
+    scene_pane& scene = shown.scene();
+    const std::array<view_aspects*, 3> records = {&scene.aspects, &shown.document().nav_appearance,
+                                                  &shown.document().edit_appearance};
+    const view_aspects before = scene.aspects;
+
+    rendition_styles_property_sheet sheet("Scene Appearance");
+    sheet.add_pages(records);
+    sheet.set_active_page(appearance_page);
+    if (!sheet.confirmed()) return;
+    appearance_page = sheet.active_page;
+    sheet.apply_pages(records);
+    if (scene.aspects == before) return;  // the other two styles are drawn only when they are needed
+    scene_style_changed(scene);
+}
+
+}  // namespace mesaform
