@@ -2,9 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include <QTest>
+#include <QTextBrowser>
+
 #include "foundation/archive/chunkfile.h"
 #include "support/dialog_user.h"
 #include "support/scratch_folder.h"
+#include "ui/dialogs/folder_dialog.h"
 #include "ui/dialogs/folder_prefs_dialog.h"
 #include "ui/forms/path_fields.h"
 
@@ -102,6 +106,26 @@ TEST_F(file_dialog_test, folder_preferences_browse_from_the_typed_folder) {
     });
     folder_prefs_dialog(favorites).run();
     EXPECT_EQ(favorites.folders[1], (favorite_folder{"Maps", start + "/maps"}));
+}
+
+TEST_F(file_dialog_test, f1_and_help_show_the_page_of_each_chooser) {
+    const auto page_of = [](dialog_driver& d) {
+        const auto* page = d.window().findChild<QTextBrowser*>();
+        return page && page->isVisible() ? page->documentTitle().toStdString() : "";
+    };
+    const auto steps = [&](dialog_driver& d) {
+        QTest::keyClick(&d.window(), Qt::Key_F1);
+        EXPECT_EQ(page_of(d), "Opening and Saving Files");
+        d.press("Cancel");
+    };
+    EXPECT_EQ(choose(file_access::open, steps), "cancelled");
+
+    user.expect("Current Selection", [&](dialog_driver& d) {
+        d.press("Help");
+        EXPECT_EQ(page_of(d), "Choosing a Folder");
+        d.press("Cancel");
+    });
+    EXPECT_FALSE(folder_dialog(folder.path()).run());
 }
 
 TEST_F(file_dialog_test, favorites_survive_in_a_file) {

@@ -1,9 +1,7 @@
 #include "ui/controls/color_button.h"
 
 #include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QPainter>
-#include <QShortcut>
 
 #include "platform/dib_image.h"
 #include "ui/dialogs/help_window.h"
@@ -14,15 +12,6 @@ namespace quorin {
 namespace {
 
 constexpr int swatch_margin = 5;
-
-void add_help(QColorDialog& dialog) {
-    const auto help = relayed([&dialog] { show_help("dialogs/color.htm", &dialog); });
-    QObject::connect(new QShortcut(QKeySequence::HelpContents, &dialog), &QShortcut::activated, &dialog, help);
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-        buttons->addButton(QDialogButtonBox::Help)->setAutoDefault(false);
-        QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog, help);
-    }
-}
 
 }  // namespace
 
@@ -56,7 +45,7 @@ void color_button::choose_color() {
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.setWindowTitle("Color");
     dialog.setCurrentColor(shown_color());
-    add_help(dialog);
+    add_help_button(dialog, "dialogs/color.htm");
     if (exec_relaying(dialog) == QDialog::Accepted) {
         set_color(_RGBcolor::from_colorref(to_packed_color(dialog.selectedColor())));
     }

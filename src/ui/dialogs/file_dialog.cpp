@@ -12,6 +12,7 @@
 
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/message_box.h"
+#include "ui/dialogs/help_window.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "ui/exception_relay.h"
 #include "ui/ui_text.h"
@@ -56,6 +57,7 @@ nice_file_dialog::nice_file_dialog(file_dialog_options options, std::string_view
     type_box_ = findChild<QComboBox*>("fileTypeCombo");
     set_types();
     add_favorite_buttons();
+    add_help_button(*this, "dialogs/file.htm");
     resize(size().expandedTo({fontMetrics().averageCharWidth() * 100, fontMetrics().lineSpacing() * 36}));
     if (!initial_path.empty()) start_at(initial_path);
 }

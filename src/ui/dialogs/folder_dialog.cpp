@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "foundation/files/pathspec.h"
+#include "ui/dialogs/help_window.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "ui/exception_relay.h"
 #include "ui/ui_text.h"
@@ -40,6 +41,7 @@ bool folder_dialog::run() {
     };
     QObject::connect(&browser, &QFileDialog::currentChanged, status, show_selection);
     QObject::connect(&browser, &QFileDialog::directoryEntered, status, show_selection);
+    add_help_button(browser, "dialogs/folder.htm");
 
     if (exec_relaying(browser) != QDialog::Accepted || browser.selectedFiles().isEmpty()) return false;
     chosen_folder_ = browser.selectedFiles().front().toStdString();

@@ -3,11 +3,15 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
+#include <utility>
 
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/files/folders.h"
+#include "ui/exception_relay.h"
 #include "ui/forms/form_layout.h"
 #include "ui/ui_text.h"
 
@@ -64,6 +68,15 @@ void show_help(std::string_view page, QWidget* owner) {
 
 void close_help(QWidget* owner) {
     if (QDialog* window = find_window(owner)) window->close();
+}
+
+void add_help_button(QDialog& dialog, std::string page) {
+    const auto help = relayed([&dialog, page = std::move(page)] { show_help(page, &dialog); });
+    QObject::connect(new QShortcut(QKeySequence::HelpContents, &dialog), &QShortcut::activated, &dialog, help);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        buttons->addButton(QDialogButtonBox::Help)->setAutoDefault(false);
+        QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog, help);
+    }
 }
 
 }  // namespace quorin

@@ -1,10 +1,12 @@
 // The small window in which a dialog shows its page of the documentation.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "foundation/files/pathspec.h"
 
+class QDialog;
 class QWidget;
 
 namespace quorin {
@@ -15,5 +17,8 @@ pathspec help_file(std::string_view page);
 // Each owner has one help window, which stays usable beside it. A missing page is reported.
 void show_help(std::string_view page, QWidget* owner);
 void close_help(QWidget* owner);
+
+// For a dialog that Qt builds, such as a file or color chooser: F1 and a Help button among its own show the page.
+void add_help_button(QDialog& dialog, std::string page);
 
 }  // namespace quorin
