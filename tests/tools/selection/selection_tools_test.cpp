@@ -401,6 +401,22 @@ TEST_F(selection_brush, a_flat_dab_selects_its_round_footprint_at_the_pressure) 
     EXPECT_EQ(mask().get_value(30, 30), 16384);  // 32768 - 32768 x 0.5, rounded
 }
 
+TEST_F(selection_brush, each_dab_that_adds_widens_the_bounds_at_once) {
+    start(tool_id::select_rectangle);
+    drag({{10, 10}, {19, 14}});
+    start_brush(tool_id::selection_brush, 5);
+    press({40, 30}, Qt::LeftButton, Qt::ShiftModifier);
+    move_to({41, 30}, Qt::ShiftModifier);
+    EXPECT_EQ(mask().selection_bounds(), (int_rect{10, 10, 43, 32}));  // before the release
+    release({41, 30}, Qt::ShiftModifier);
+
+    // Taking away leaves the bounds as they were until the release finds them anew.
+    press({10, 10}, Qt::LeftButton, Qt::ControlModifier);
+    move_to({11, 10}, Qt::ControlModifier);
+    EXPECT_EQ(mask().selection_bounds(), (int_rect{10, 10, 43, 32}));
+    release({11, 10}, Qt::ControlModifier);
+}
+
 TEST_F(selection_brush, a_soft_dab_falls_off_towards_its_rim) {
     start_brush(tool_id::selection_brush, 9);
     click_check_box();
