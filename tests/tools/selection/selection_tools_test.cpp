@@ -376,6 +376,25 @@ TEST_F(selection_tools, a_piece_dragged_to_the_edge_of_the_pane_scrolls_the_map_
     EXPECT_EQ(mask().float_offset(), (int_point{10, 10} + dragged + scrolled));
 }
 
+TEST_F(selection_tools, the_marquee_mover_scrolls_the_map_at_its_edge_and_moves_by_what_it_scrolled) {
+    start(tool_id::select_rectangle);
+    drag({{10, 10}, {19, 14}});
+    start(tool_id::selection_marquee);
+    const map_pane& map = view->map();
+    const int beyond = map.pane_to_heixel({map.pane_size().width - 5, 0}).point.x;
+    press({12, 12});
+    move_to({beyond, 12});
+    const int scroll_before = map.pan().x;
+    toolbox().current_tool()->on_timer(3);
+    EXPECT_GT(map.pan().x, scroll_before);
+    release({beyond + 16, 12});  // the heixel that is now under the pointer
+    EXPECT_EQ(last_edit().description,
+              "Move selection marquee by " + std::to_string(beyond + 16 - 12) + " x 0 pixels");
+
+    toolbox().current_tool()->on_timer(3);  // the release stopped the scrolling
+    EXPECT_EQ(edits_done(), 2);
+}
+
 // ---- The selection brush ----
 
 using selection_brush = selection_tools;
