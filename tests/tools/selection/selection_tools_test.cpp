@@ -388,8 +388,7 @@ TEST_F(selection_tools, the_marquee_mover_scrolls_the_map_at_its_edge_and_moves_
     toolbox().current_tool()->on_timer(3);
     EXPECT_GT(map.pan().x, scroll_before);
     release({beyond + 16, 12});  // the heixel that is now under the pointer
-    EXPECT_EQ(last_edit().description,
-              "Move selection marquee by " + std::to_string(beyond + 16 - 12) + " x 0 pixels");
+    EXPECT_EQ(last_edit().description, "Move selection marquee by " + std::to_string(beyond + 16 - 12) + " x 0 pixels");
 
     toolbox().current_tool()->on_timer(3);  // the release stopped the scrolling
     EXPECT_EQ(edits_done(), 2);
