@@ -101,7 +101,7 @@ bool selection_tool::take_line_width(std::string text) {
     try {
         if (bound_to(document(), line_width).to_pixel_distance_rounded() > 0) return false;
     } catch (const quorin::text_error&) {
-        return false;  // left as typed; the drag reports it
+        // A drag could not read it either.
     }
     line_width.text = "1 px";
     return true;

@@ -50,7 +50,8 @@ protected:
     // At least 1.
     int line_width_px() const;
 
-    // Reads the width field. A width of no pixels becomes "1 px". Gives whether the text was replaced.
+    // Reads the width field. A width of no pixels, or one that does not read, becomes "1 px". Gives whether the text
+    // was replaced.
     bool take_line_width(std::string text);
 
     // The map pane calls on_timer with scroll_timer_id until this stops, or the tool goes or leaves the view.

@@ -166,6 +166,13 @@ TEST_F(selection_tools, constraints_make_squares_and_bands_from_the_press) {
     EXPECT_EQ(panel.controls().fields[0]->text().toStdString(), "1 px");
     type_into_field(0, "-4 px");
     EXPECT_EQ(panel.controls().fields[0]->text().toStdString(), "1 px");
+
+    // A width that does not read would leave every banded drag without a result.
+    type_into_field(0, "abc");
+    EXPECT_EQ(panel.controls().fields[0]->text().toStdString(), "1 px");
+    choose_in_list(0, "line");
+    drag({{0, 30}, {10, 32}});
+    expect_selected({0, 30, 10, 30});
 }
 
 TEST_F(selection_tools, an_ellipse_beyond_the_edge_keeps_its_shape_where_a_rectangle_is_cut) {
