@@ -70,11 +70,20 @@ private:
     selection_mode mode_;
 };
 
+// Beside the document; a new one has only its title, which a file must not be left with alone, or it has no folder.
+quorin::pathspec default_selection_file(const doc& document) {
+    quorin::pathspec name = document.path();
+    if (name.empty()) {
+        name.set_to_current_folder();
+        name.append(document.title());
+    }
+    return name.with_extension("mvs");
+}
+
 void on_save_selection(doc& document) {
     quorin::image_output_ref& file = document.attachment<saved_selection_file>().ref;
     if (file.path().empty() || file.format() == quorin::data_format_id::none) {
-        const quorin::pathspec name = document.path().empty() ? quorin::pathspec(document.title()) : document.path();
-        file.set_pathspec(name.with_extension("mvs"));
+        file.set_pathspec(default_selection_file(document));
     }
     if (!quorin::choose_image_output("Save Selection", file)) return;
 

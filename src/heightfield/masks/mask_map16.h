@@ -43,6 +43,9 @@ public:
     void update_selection();
     void update_selection_quietly();
 
+    // Takes an area into the bounds without reading a value, for a stroke that has only added to the selection there.
+    void widen_bounds(const int_rect& area) { selection_bounds_ = selection_bounds_.united(area); }
+
     // These two do set has_selection, and make the bounds the whole mask.
     void fill_value(std::uint16_t value);
     void fill(float value) override { fill_value(sample_of(value)); }

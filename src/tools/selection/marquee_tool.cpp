@@ -20,20 +20,9 @@ using quorin::int_rect;
 
 class sel_marquee_tool : public selection_tool {
 public:
-    static constexpr int scroll_timer_id = 3;
-    static constexpr int scroll_period_ms = 125;
-
     sel_marquee_tool() : selection_tool(tool_id::selection_marquee, "Selection Marquee Mover") {}
-    ~sel_marquee_tool() override { stop_scrolling(); }
-    sel_marquee_tool(const sel_marquee_tool&) = delete;
-    sel_marquee_tool& operator=(const sel_marquee_tool&) = delete;
 
     void set_cursor(bool, const pointer_position&) override { show_arrow_cursor(); }
-
-    void attach(view* target) override {
-        if (target != attached_view()) stop_scrolling();
-        selection_tool::attach(target);
-    }
 
     void build_settings_panel(tool_settings_panel& panel) override {
         tool::build_settings_panel(panel);
@@ -59,9 +48,7 @@ protected:
         pane().marquee_paused = true;
         start_bounds_ = selection().selection_bounds();
         dragging_ = true;
-        stop_scrolling();
-        scrolling_pane_ = &pane();
-        scrolling_pane_->start_tool_timer(scroll_timer_id, scroll_period_ms);
+        start_scrolling();
         return true;
     }
 
@@ -108,14 +95,9 @@ private:
         if (outline_) window.rectangle(*outline_);
     }
 
-    void stop_scrolling() {
-        if (scrolling_pane_) std::exchange(scrolling_pane_, nullptr)->stop_tool_timer(scroll_timer_id);
-    }
-
     int_rect start_bounds_;
     bool dragging_ = false;
     std::optional<quorin::pixel_rect> outline_;  // as it is on the window
-    map_pane* scrolling_pane_ = nullptr;
 };
 
 }  // namespace

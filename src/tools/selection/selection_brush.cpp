@@ -88,6 +88,7 @@ public:
         if (mask.size() != state.hf.size()) return;
         const dab_frame frame(mask_for(dab.device), centre_of(dab), state.hf.extents());
         if (!frame.area.has_cells()) return;
+        if (mode_ != quorin::selection_mode::subtract) mask.widen_bounds(frame.area);
 
         const double target = mode_ == quorin::selection_mode::subtract ? 0 : hf_selection::full_value;
         const float strength = dab.device.pressure;

@@ -42,6 +42,25 @@ std::string ground_text(double value) {
 
 // ---- selection_tool ----
 
+selection_tool::~selection_tool() {
+    stop_scrolling();
+}
+
+void selection_tool::attach(view* target) {
+    if (target != attached_view()) stop_scrolling();
+    tool::attach(target);
+}
+
+void selection_tool::start_scrolling() {
+    stop_scrolling();
+    scrolling_pane_ = &pane();
+    scrolling_pane_->start_tool_timer(scroll_timer_id, scroll_period_ms);
+}
+
+void selection_tool::stop_scrolling() {
+    if (scrolling_pane_) std::exchange(scrolling_pane_, nullptr)->stop_tool_timer(scroll_timer_id);
+}
+
 void selection_tool::set_cursor(bool, const pointer_position&) {
     set_cursor_resource(cursor_id::crosshair);
 }
@@ -82,7 +101,7 @@ bool selection_tool::take_line_width(std::string text) {
     try {
         if (bound_to(document(), line_width).to_pixel_distance_rounded() > 0) return false;
     } catch (const quorin::text_error&) {
-        return false;  // left as typed; the drag reports it
+        // A drag could not read it either.
     }
     line_width.text = "1 px";
     return true;
@@ -131,19 +150,6 @@ int_rect selection_tool::constrained_drag_rect(bool clip) const {
 
 // ---- floating_selection_tool ----
 
-floating_selection_tool::~floating_selection_tool() {
-    stop_scrolling();
-}
-
-void floating_selection_tool::attach(view* target) {
-    if (target != attached_view()) stop_scrolling();
-    selection_tool::attach(target);
-}
-
-void floating_selection_tool::stop_scrolling() {
-    if (scrolling_pane_) std::exchange(scrolling_pane_, nullptr)->stop_tool_timer(scroll_timer_id);
-}
-
 void floating_selection_tool::build_settings_panel(tool_settings_panel& panel) {
     panel.set_title("Selection Tool Settings");
     panel.add_label("Click and drag on the map to select area.");
@@ -187,9 +193,7 @@ void floating_selection_tool::begin_move() {
     move->duration = move_replay_seconds;
     move_edit_ = std::move(move);
     float_start_ = selection().float_offset();
-    stop_scrolling();
-    scrolling_pane_ = &pane();
-    scrolling_pane_->start_tool_timer(scroll_timer_id, scroll_period_ms);
+    start_scrolling();
 }
 
 bool floating_selection_tool::on_left_drag(tool_event& event) {

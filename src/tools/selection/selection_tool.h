@@ -24,13 +24,18 @@ public:
     ground_measure line_width{"1 px"};  // for fixed_width; a text, read through the document's coordinate system
 
     using tool::tool;
+    ~selection_tool() override;
 
     void set_cursor(bool pressed, const pointer_position& position) override;
+    void attach(view* target) override;
 
     // The drag rectangle with the constraint, in heixels, both corners included. `clip` keeps it on the heightfield.
     quorin::int_rect constrained_drag_rect(bool clip) const;
 
 protected:
+    static constexpr int scroll_timer_id = 3;
+    static constexpr int scroll_period_ms = 125;
+
     // In the selection's mask, which is shifted while it floats.
     quorin::int_point anchor;
 
@@ -45,17 +50,23 @@ protected:
     // At least 1.
     int line_width_px() const;
 
-    // Reads the width field. A width of no pixels becomes "1 px". Gives whether the text was replaced.
+    // Reads the width field. A width of no pixels, or one that does not read, becomes "1 px". Gives whether the text
+    // was replaced.
     bool take_line_width(std::string text);
+
+    // The map pane calls on_timer with scroll_timer_id until this stops, or the tool goes or leaves the view.
+    void start_scrolling();
+    void stop_scrolling();
+
+private:
+    map_pane* scrolling_pane_ = nullptr;  // while the scroll timer runs
 };
 
 class floating_selection_tool : public selection_tool {
 public:
     using selection_tool::selection_tool;
-    ~floating_selection_tool() override;
 
     bool usable_while_floating() const override { return true; }
-    void attach(view* target) override;
     void on_timer(int timer) override;
 
     void build_settings_panel(tool_settings_panel& panel) override;
@@ -64,9 +75,6 @@ public:
     bool is_drawing_area() const { return left_held && !move_edit_; }
 
 protected:
-    static constexpr int scroll_timer_id = 3;
-    static constexpr int scroll_period_ms = 125;
-
     bool on_left_down(tool_event& event) override;
     bool on_left_drag(tool_event& event) override;
     bool on_hover(tool_event& event) override;
@@ -87,12 +95,10 @@ protected:
 
 private:
     void begin_move();
-    void stop_scrolling();
 
     bool drawing_area_ = false;  // only chooses the cursor
     std::unique_ptr<move_floating_selection_edit> move_edit_;
     quorin::int_point float_start_;
-    map_pane* scrolling_pane_ = nullptr;  // while the scroll timer runs
 };
 
 }  // namespace mesaform

@@ -1,4 +1,6 @@
 // The edits that make or change the selection mask.
+#include <filesystem>
+
 #include "document/document_hooks.h"
 #include "edits/selection/wand_settings.h"
 #include "settings/prefs.h"
@@ -229,6 +231,21 @@ TEST_F(selection_files, a_saved_mask_comes_back_and_cannot_be_undone) {
     user.expect("Integrate Selection", [](dialog_driver& dialog) { dialog.set("Mode", "Add to it").ok(); });
     document_hooks().load_selection(document, folder.path("hills.mvs"));
     EXPECT_EQ(test::values_of(document.selection), (mask_rows{{full, 1234, full}, {7, 0, 0}}));
+}
+
+TEST_F(selection_files, a_new_document_saves_its_selection_under_its_title_in_the_current_folder) {
+    const test::scratch_folder folder;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    set_up_slope(document, {{0, full}});
+    document.set_title("Untitled-1");
+    user.expect("Save Selection", [&](dialog_driver& dialog) {
+        EXPECT_EQ(dialog.text("File"), folder.path("Untitled-1.mvs"));
+        dialog.ok();
+    });
+    EXPECT_EQ(run("selection.save"), command_result::done);
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(std::filesystem::exists(folder.path("Untitled-1.mvs")));
 }
 
 TEST_F(selection_files, a_damaged_file_leaves_the_selection_and_the_journal) {

@@ -166,6 +166,13 @@ TEST_F(selection_tools, constraints_make_squares_and_bands_from_the_press) {
     EXPECT_EQ(panel.controls().fields[0]->text().toStdString(), "1 px");
     type_into_field(0, "-4 px");
     EXPECT_EQ(panel.controls().fields[0]->text().toStdString(), "1 px");
+
+    // A width that does not read would leave every banded drag without a result.
+    type_into_field(0, "abc");
+    EXPECT_EQ(panel.controls().fields[0]->text().toStdString(), "1 px");
+    choose_in_list(0, "line");
+    drag({{0, 30}, {10, 32}});
+    expect_selected({0, 30, 10, 30});
 }
 
 TEST_F(selection_tools, an_ellipse_beyond_the_edge_keeps_its_shape_where_a_rectangle_is_cut) {
@@ -376,6 +383,24 @@ TEST_F(selection_tools, a_piece_dragged_to_the_edge_of_the_pane_scrolls_the_map_
     EXPECT_EQ(mask().float_offset(), (int_point{10, 10} + dragged + scrolled));
 }
 
+TEST_F(selection_tools, the_marquee_mover_scrolls_the_map_at_its_edge_and_moves_by_what_it_scrolled) {
+    start(tool_id::select_rectangle);
+    drag({{10, 10}, {19, 14}});
+    start(tool_id::selection_marquee);
+    const map_pane& map = view->map();
+    const int beyond = map.pane_to_heixel({map.pane_size().width - 5, 0}).point.x;
+    press({12, 12});
+    move_to({beyond, 12});
+    const int scroll_before = map.pan().x;
+    toolbox().current_tool()->on_timer(3);
+    EXPECT_GT(map.pan().x, scroll_before);
+    release({beyond + 16, 12});  // the heixel that is now under the pointer
+    EXPECT_EQ(last_edit().description, "Move selection marquee by " + std::to_string(beyond + 16 - 12) + " x 0 pixels");
+
+    toolbox().current_tool()->on_timer(3);  // the release stopped the scrolling
+    EXPECT_EQ(edits_done(), 2);
+}
+
 // ---- The selection brush ----
 
 using selection_brush = selection_tools;
@@ -399,6 +424,22 @@ TEST_F(selection_brush, a_flat_dab_selects_its_round_footprint_at_the_pressure) 
     EXPECT_EQ(mask().get_value(30, 30), 32768);
     stroke({{30, 30, 0.5f, MSF_DEVICE_CONTROL}});
     EXPECT_EQ(mask().get_value(30, 30), 16384);  // 32768 - 32768 x 0.5, rounded
+}
+
+TEST_F(selection_brush, each_dab_that_adds_widens_the_bounds_at_once) {
+    start(tool_id::select_rectangle);
+    drag({{10, 10}, {19, 14}});
+    start_brush(tool_id::selection_brush, 5);
+    press({40, 30}, Qt::LeftButton, Qt::ShiftModifier);
+    move_to({41, 30}, Qt::ShiftModifier);
+    EXPECT_EQ(mask().selection_bounds(), (int_rect{10, 10, 43, 32}));  // before the release
+    release({41, 30}, Qt::ShiftModifier);
+
+    // Taking away leaves the bounds as they were until the release finds them anew.
+    press({10, 10}, Qt::LeftButton, Qt::ControlModifier);
+    move_to({11, 10}, Qt::ControlModifier);
+    EXPECT_EQ(mask().selection_bounds(), (int_rect{10, 10, 43, 32}));
+    release({11, 10}, Qt::ControlModifier);
 }
 
 TEST_F(selection_brush, a_soft_dab_falls_off_towards_its_rim) {
