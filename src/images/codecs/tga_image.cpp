@@ -67,7 +67,10 @@ public:
                    .compressed = options.compressed,
                    .top_down = !options.bottom_up};
         if (header_.depth == 8) {
-            if (!is_indexed()) throw code_error{0};
+            if (layout == pixel_layout::grey_f)
+                set_grey_palette();
+            else if (!is_indexed())
+                throw code_error{0};  // colours would need a palette
             header_.palette.assign(palette.begin(), palette.end());
         }
         write_tga_header(file, header_);
@@ -82,7 +85,8 @@ public:
 
 protected:
     void store_tile(const image_tile& tile) override {
-        write_tga_row(file, header_, header_.depth == 8 ? tile.bytes() : true_color_pixels(tile));
+        if (header_.depth != 8) return write_tga_row(file, header_, true_color_pixels(tile));
+        write_tga_row(file, header_, is_indexed() ? tile.bytes() : grey_levels(tile));
     }
 
 private:
@@ -114,6 +118,14 @@ private:
                 if (has_alpha) append(clamped_byte(alpha));
             }
         }
+        return pixels_;
+    }
+
+    // Indexes into the grey palette.
+    std::span<const std::uint8_t> grey_levels(const image_tile& tile) {
+        const auto greys = tile.row_as<float>(tile.rect.top);
+        pixels_.resize(greys.size());
+        std::ranges::transform(greys, pixels_.begin(), clamped_byte);
         return pixels_;
     }
 

@@ -111,4 +111,21 @@ TEST_F(intensity_map_files, a_format_written_whole_takes_the_high_bytes_of_16_bi
     EXPECT_THAT(stored_image.bytes, ElementsAre(0, 0xAB));
 }
 
+TEST_F(intensity_map_files, our_own_formats_keep_the_bytes_of_a_mask) {
+    intensity_map8 mask;
+    mask.allocate(3, 2);
+    std::ranges::copy(std::vector<std::uint8_t>{0, 1, 127, 128, 254, 255}, mask.values().begin());
+    const std::pair<const char*, int> cases[] = {{"a.tga", 8}, {"a.tga", 24}, {"a.qi", 8},
+                                                 {"a.qi", 24}, {"a.mvs", 8},  {"a.mvs", 16}};
+    for (const auto& [name, bpp] : cases) {
+        image_output_ref output(folder.path(name));
+        output.write_params()->bpp = bpp;
+        save(mask, output);
+        const auto loaded = load_intensity_map(image_input_ref(folder.path(name)));
+        ASSERT_EQ(loaded->size(), mask.size()) << name << " " << bpp;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_FLOAT_EQ(loaded->get(i % 3, i / 3), mask.get(i % 3, i / 3)) << name << " " << bpp;
+    }
+}
+
 }  // namespace
