@@ -193,8 +193,12 @@ void app_window::follow_active_frame() {
 
 bool app_window::close_document(doc& document) {
     if (!save_modified(document)) return false;
-    close_without_asking(frames_of(document));
+    discard_document(document);
     return true;
+}
+
+void app_window::discard_document(doc& document) {
+    close_without_asking(frames_of(document));
 }
 
 void app_window::close_without_asking(const std::vector<viewframe*>& frames) {
