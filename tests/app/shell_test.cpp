@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <QAbstractButton>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -173,6 +174,20 @@ TEST_F(shell, switch_sides_moves_both_tool_bars_there_and_back) {
         run_command("window.toolbars.switch_sides");
         EXPECT_EQ(window().toolBarArea(window().toolbars().tools), side);
         EXPECT_EQ(window().toolBarArea(window().toolbars().brushes), side);
+    }
+}
+
+TEST_F(shell, cascade_and_tile_keep_the_windows_large_enough_to_work_in) {
+    new_document();
+    new_document();
+    const QSize workspace = window().workspace().viewport()->size();
+    for (const char* arrangement : {"window.cascade", "window.tile"}) {
+        run_command(arrangement);
+        settle();
+        for (const viewframe* frame : window().frames()) {
+            EXPECT_FALSE(frame->isMaximized()) << arrangement;
+            EXPECT_GE(frame->width(), workspace.width() / 3) << arrangement;
+        }
     }
 }
 

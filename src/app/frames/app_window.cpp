@@ -142,8 +142,8 @@ view& app_window::show_document(std::shared_ptr<doc> document) {
         return frames_of(*frame.document()).size() > 1 || save_modified(*frame.document());
     };
     frame.on_closed = [this] { follow_active_frame(); };
-    frame.resize(workspace_->size() * 0.75);
     workspace_->addSubWindow(made.release());
+    frame.resize(frame.sizeHint());
     maximised ? frame.showMaximized() : frame.show();
     activate(frame);
     return frame.view();
