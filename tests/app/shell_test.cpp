@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <filesystem>
+#include <map>
 
 #include "app/files/recent_files.h"
 #include "app/frames/viewframe.h"
@@ -166,6 +167,18 @@ TEST_F(shell, logs_commands_by_their_menu_path_and_survives_a_failing_one) {
     EXPECT_THAT(user.texts(), ElementsAre("Error occurred: no", "Command logging stopped."));
     EXPECT_THAT(folder.read("log"), HasSubstr("\nMenu cmd File, Preferences, Export Folders...\r\n"));
     EXPECT_THAT(folder.read("log"), HasSubstr("Document integrity: okay\r\n"));
+}
+
+// Qt runs nothing for a key that two actions claim.
+TEST_F(shell, no_two_commands_share_a_key) {
+    std::map<QString, std::string> owners;
+    for (const std::string& id : quorin::commands().ids()) {
+        for (const QKeySequence& key : quorin::commands().action(id)->shortcuts()) {
+            const auto [known, is_new] = owners.try_emplace(key.toString(), id);
+            EXPECT_TRUE(is_new) << key.toString().toStdString() << ": " << known->second << " and " << id;
+        }
+    }
+    EXPECT_EQ(owners.at("Ctrl+S"), "file.save");
 }
 
 TEST_F(shell, switch_sides_moves_both_tool_bars_there_and_back) {
