@@ -181,6 +181,13 @@ TEST_F(shell, no_two_commands_share_a_key) {
     EXPECT_EQ(owners.at("Ctrl+S"), "file.save");
 }
 
+TEST_F(shell, keys_work_without_a_document_too) {
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(&window(), Qt::Key_9, Qt::AltModifier);
+    EXPECT_EQ(window().toolBarArea(window().toolbars().tools), Qt::LeftToolBarArea);
+}
+
 TEST_F(shell, switch_sides_moves_both_tool_bars_there_and_back) {
     for (const auto side : {Qt::LeftToolBarArea, Qt::RightToolBarArea}) {
         settle();

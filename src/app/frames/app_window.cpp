@@ -53,6 +53,8 @@ app_window::app_window() : status_panes_(*statusBar()) {
     create_toolbars();
     document_menus_ = make_menus(document_menus());
     start_menus_ = make_menus(start_menus());
+    // A key works whichever menu bar shows; a command that needs a document is disabled without one.
+    for (const std::string& id : table.ids()) addAction(table.action(id));
     show_recent_files();
     watch_the_desktop();
     quorin::idle_notifier().add_listener(this);
