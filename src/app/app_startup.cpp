@@ -7,6 +7,7 @@
 #include "app/startup/app_globals.h"
 #include "app/startup/startup_checks.h"
 #include "app/startup/startup_reports.h"
+#include "formats/io/hf_formats.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/message_box.h"
@@ -99,6 +100,7 @@ void app::start_services() {
 
     quorin::register_clipboard_format("quorin_elev");
     log_.puts("Clipboard formats registered.\r\n\r\n");
+    quorin::hf_formats::instance();  // registers the GDAL drivers of its formats, which the list then shows
     log_gdal_drivers(log_);
     app_globals::initialize(log_, splash_.get());
     log_.puts("Global variables initialized.\r\n\r\n");

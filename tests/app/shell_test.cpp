@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
 #include <QAbstractButton>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <filesystem>
+#include <map>
 
 #include "app/files/recent_files.h"
 #include "app/frames/viewframe.h"
@@ -167,12 +169,45 @@ TEST_F(shell, logs_commands_by_their_menu_path_and_survives_a_failing_one) {
     EXPECT_THAT(folder.read("log"), HasSubstr("Document integrity: okay\r\n"));
 }
 
+// Qt runs nothing for a key that two actions claim.
+TEST_F(shell, no_two_commands_share_a_key) {
+    std::map<QString, std::string> owners;
+    for (const std::string& id : quorin::commands().ids()) {
+        for (const QKeySequence& key : quorin::commands().action(id)->shortcuts()) {
+            const auto [known, is_new] = owners.try_emplace(key.toString(), id);
+            EXPECT_TRUE(is_new) << key.toString().toStdString() << ": " << known->second << " and " << id;
+        }
+    }
+    EXPECT_EQ(owners.at("Ctrl+S"), "file.save");
+}
+
+TEST_F(shell, keys_work_without_a_document_too) {
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(&window(), Qt::Key_9, Qt::AltModifier);
+    EXPECT_EQ(window().toolBarArea(window().toolbars().tools), Qt::LeftToolBarArea);
+}
+
 TEST_F(shell, switch_sides_moves_both_tool_bars_there_and_back) {
     for (const auto side : {Qt::LeftToolBarArea, Qt::RightToolBarArea}) {
         settle();
         run_command("window.toolbars.switch_sides");
         EXPECT_EQ(window().toolBarArea(window().toolbars().tools), side);
         EXPECT_EQ(window().toolBarArea(window().toolbars().brushes), side);
+    }
+}
+
+TEST_F(shell, cascade_and_tile_keep_the_windows_large_enough_to_work_in) {
+    new_document();
+    new_document();
+    const QSize workspace = window().workspace().viewport()->size();
+    for (const char* arrangement : {"window.cascade", "window.tile"}) {
+        run_command(arrangement);
+        settle();
+        for (const viewframe* frame : window().frames()) {
+            EXPECT_FALSE(frame->isMaximized()) << arrangement;
+            EXPECT_GE(frame->width(), workspace.width() / 3) << arrangement;
+        }
     }
 }
 

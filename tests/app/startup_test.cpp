@@ -41,8 +41,15 @@ TEST_F(startup, writes_its_log_and_shows_the_window) {
     const std::string log = quorin::read_whole_file(startup_log_path());
     EXPECT_THAT(log, testing::StartsWith("Mesaform starting at "));
     EXPECT_THAT(log, testing::EndsWith("\r\n\r\nApp startup okay, closing logfile.\r\n"));
+    // As gdalinfo --format says of each.
     EXPECT_THAT(log, testing::ContainsRegex("\n    GTiff  +GeoTIFF  +tif  +create and copy\r\n"));
+    EXPECT_THAT(log, testing::ContainsRegex("\n    BT  +VTP .bt .* +bt  +create\r\n"));
+    EXPECT_THAT(log, testing::ContainsRegex("\n    AAIGrid  +Arc/Info ASCII Grid  +asc  +copy\r\n"));
+    EXPECT_THAT(log, testing::ContainsRegex("\n    JDEM  +Japanese DEM .* +read-only\r\n"));
     EXPECT_THAT(log, HasSubstr("    Running in server mode; check unnecessary.\r\n"));
+    EXPECT_THAT(log, HasSubstr("\r\nApp-level heightfield format drivers initialized:\r\n    "));
+    EXPECT_THAT(log, testing::ContainsRegex(
+                         "\n    Targa imagery +read/write  internal    --------- / v[0-9]{2} s[0-9]{4} \r\n"));
     EXPECT_THAT(log, testing::Not(testing::ContainsRegex("[^\r]\n")));
 }
 

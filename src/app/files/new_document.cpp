@@ -69,11 +69,14 @@ void on_file_new(app_window& window) {
     new_file_dialog(options).run();
     ++next_number;
 
+    std::shared_ptr<doc> made;
     try {
-        view& shown = window.show_document(make_document(options));
+        made = make_document(options);
+        view& shown = window.show_document(made);
         window.active_frame()->showMaximized();
         set_up_view(shown, options);
     } catch (...) {
+        if (made) window.discard_document(*made);  // no half-made document stays open
         quorin::report_error("could not create document.");
     }
 }

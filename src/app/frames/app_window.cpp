@@ -53,6 +53,8 @@ app_window::app_window() : status_panes_(*statusBar()) {
     create_toolbars();
     document_menus_ = make_menus(document_menus());
     start_menus_ = make_menus(start_menus());
+    // A key works whichever menu bar shows; a command that needs a document is disabled without one.
+    for (const std::string& id : table.ids()) addAction(table.action(id));
     show_recent_files();
     watch_the_desktop();
     quorin::idle_notifier().add_listener(this);
@@ -142,8 +144,8 @@ view& app_window::show_document(std::shared_ptr<doc> document) {
         return frames_of(*frame.document()).size() > 1 || save_modified(*frame.document());
     };
     frame.on_closed = [this] { follow_active_frame(); };
-    frame.resize(workspace_->size() * 0.75);
     workspace_->addSubWindow(made.release());
+    frame.resize(frame.sizeHint());
     maximised ? frame.showMaximized() : frame.show();
     activate(frame);
     return frame.view();
@@ -193,8 +195,12 @@ void app_window::follow_active_frame() {
 
 bool app_window::close_document(doc& document) {
     if (!save_modified(document)) return false;
-    close_without_asking(frames_of(document));
+    discard_document(document);
     return true;
+}
+
+void app_window::discard_document(doc& document) {
+    close_without_asking(frames_of(document));
 }
 
 void app_window::close_without_asking(const std::vector<viewframe*>& frames) {

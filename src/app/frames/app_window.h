@@ -45,6 +45,7 @@ public:
 
     // With all its windows. Asks about unsaved changes first, and answers whether it was closed.
     bool close_document(doc& document);
+    void discard_document(doc& document);  // without asking
 
     QMdiArea& workspace() const { return *workspace_; }
 

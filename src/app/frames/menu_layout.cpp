@@ -162,7 +162,10 @@ menu_items document_menus() {
 }
 
 menu_items main_toolbar_items() {
-    return {"file.new", "file.open", "file.save", "-", "edit.undo", "edit.redo", "-", "navigate.fit_scene"};
+    return {
+        "file.new", "file.open", "file.save", "-", "edit.cut", "edit.copy", "edit.paste", "-", "edit.undo", "edit.redo",
+        "-", "scene.appearance", "map.appearance", "-", "navigate.fit_scene", "map.navigate", "view.colormap",
+    };
 }
 
 menu_items tools_toolbar_items() {

@@ -1,6 +1,7 @@
 #include "app/frames/viewframe.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
 
 #include "document/doc.h"
 #include "ui/pictures.h"
@@ -18,6 +19,11 @@ viewframe::viewframe(std::shared_ptr<doc> document)
 
 viewframe::~viewframe() {
     setWidget(nullptr);
+}
+
+QSize viewframe::sizeHint() const {
+    const QMdiArea* workspace = mdiArea();
+    return workspace ? workspace->viewport()->size() * 3 / 4 : QMdiSubWindow::sizeHint();
 }
 
 void viewframe::closeEvent(QCloseEvent* event) {

@@ -26,6 +26,9 @@ public:
     std::function<bool()> may_close;
     std::function<void()> on_closed;
 
+    // Three quarters of the workspace, which is the size that Cascade gives.
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

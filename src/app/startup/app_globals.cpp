@@ -57,6 +57,7 @@ void initialize(quorin::logging_file& log, splash_window* splash) {
     log.puts("\r\nRegistering plug-ins...\r\n\r\n");
     if (splash) splash->splash_progress(1);
     log.puts("\r\nNumber of plug-ins registered:\r\n    none\r\n\r\n");
+    log_hf_formats(log);
     log.puts("\r\n");
     install_format_hooks();
 

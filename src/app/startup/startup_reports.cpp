@@ -6,12 +6,14 @@
 #include <sstream>
 
 #include "app/startup/startup_checks.h"
+#include "formats/io/hf_formats.h"
 #include "foundation/app_identity.h"
 #include "foundation/files/folders.h"
 #include "foundation/logging/logging_file.h"
 #include "foundation/memory/memory_manager.h"
 #include "foundation/system/clocks.h"
 #include "foundation/system/system_description.h"
+#include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_utilities.h"
 #include "images/io/image_formats.h"
@@ -46,6 +48,27 @@ driver_row describe_driver(GDALDriverH driver) {
     const bool copies = item(GDAL_DCAP_CREATECOPY) == "YES";
     return {GDALGetDescription(driver), item(GDAL_DMD_LONGNAME), item(GDAL_DMD_EXTENSION),
             creates ? (copies ? "create and copy" : "create") : (copies ? "copy" : "read-only")};
+}
+
+std::string_view format_kind_name(quorin::hf_format_kind kind) {
+    switch (kind) {
+        case quorin::hf_format_kind::gdal: return "GDAL-based";
+        case quorin::hf_format_kind::plugin: return "plug-in";
+        case quorin::hf_format_kind::internal: break;
+    }
+    return "internal";
+}
+
+// The version and size of each kind of parameters that the format makes, or nothing when it makes neither.
+std::string format_params_text(const quorin::hf_format& format) {
+    const auto describe = [](const quorin::hf_io_params* params) {
+        if (!params) return std::string("---------");
+        return quorin::format_text("v%02d s%04zu", static_cast<int>(params->version()), params->payload_size());
+    };
+    const auto read = format.new_read_params();
+    const auto write = format.new_write_params();
+    if (!read && !write) return {};
+    return describe(read.get()) + " / " + describe(write.get());
 }
 
 const char* gl_text(GLenum name) {
@@ -90,6 +113,20 @@ void log_raster_formats(diskfile& log) {
     for (const quorin::image_format* format : formats) {
         log.printf("    %2d) %-*s  %s\r\n", static_cast<int>(format->id), name_width, format->description.c_str(),
                    std::string(quorin::access_mode_name(format->access)).c_str());
+    }
+    log.puts("\r\n");
+}
+
+void log_hf_formats(diskfile& log) {
+    const auto& formats = quorin::hf_formats::instance().all();
+    int name_width = 0;
+    for (const auto& format : formats) name_width = std::max(name_width, static_cast<int>(format->name.size()));
+
+    log.puts("\r\nApp-level heightfield format drivers initialized:\r\n");
+    for (const auto& format : formats) {
+        log.printf("    %-*s  %-10s  %-10s  %-22s\r\n", name_width, format->name.c_str(),
+                   std::string(quorin::access_mode_name(format->access)).c_str(),
+                   std::string(format_kind_name(format->kind())).c_str(), format_params_text(*format).c_str());
     }
     log.puts("\r\n");
 }

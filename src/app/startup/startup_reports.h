@@ -11,6 +11,7 @@ void log_identity(quorin::diskfile& log);
 void log_folders(quorin::diskfile& log);
 void log_raster_formats(quorin::diskfile& log);
 void log_gdal_drivers(quorin::diskfile& log);
+void log_hf_formats(quorin::diskfile& log);
 void log_tablet(quorin::diskfile& log);
 void log_tracked_memory(quorin::diskfile& log);
 void log_default_files(quorin::diskfile& log);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/errors/catch_ladder.h"
 #include "foundation/files/diskfile.h"
 #include "images/bitmaps/bitmap.h"
 #include "images/io/whole_bitmap_io.h"
@@ -91,12 +92,11 @@ std::vector<shared_bitmap_system::entry>::iterator shared_bitmap_system::entry_o
     return std::ranges::find(entries_, image, [](const entry& held) -> const bitmap* { return held.image.get(); });
 }
 
+// A file that is still being written reads as damaged: the user is told, and its owners go without it.
 bitmap* shared_bitmap_system::try_to_acquire(const io_ref& file) {
-    try {
-        return acquire(file);
-    } catch (...) {
-        return nullptr;
-    }
+    bitmap* image = nullptr;
+    run_guarded([&] { image = acquire(file); });
+    return image;
 }
 
 shared_bitmap_system& shared_bitmaps() {

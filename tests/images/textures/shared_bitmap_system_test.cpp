@@ -10,6 +10,7 @@
 #include "foundation/files/diskfile.h"
 #include "images/textures/painted_bitmaps.h"
 #include "images/textures/texdrape.h"
+#include "support/message_recorder.h"
 #include "support/scratch_folder.h"
 
 namespace quorin {
@@ -79,8 +80,10 @@ TEST_F(shared_bitmaps_test, an_owner_that_is_not_told_of_a_reload_keeps_the_old_
     EXPECT_EQ(untold.image()->width(), 6);
     EXPECT_EQ(untold.image()->refcount, 1);
 
+    const test::message_recorder user;
     folder.write("a.tga", "cut");
     store.check_sources();
+    EXPECT_THAT(user.texts(), testing::ElementsAre(testing::StartsWith("Error occurred: ")));
     EXPECT_EQ(map.image(), nullptr);
     EXPECT_EQ(store.find(file.path()), nullptr);
     EXPECT_EQ(errors.size(), 2u);
