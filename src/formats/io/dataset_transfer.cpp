@@ -14,6 +14,10 @@ constexpr float no_lowest = 1e30F;
 constexpr float no_highest = -1e30F;
 constexpr std::uint16_t fully_selected = 65535;
 
+// A file source is read once for each output tile that crosses its blocks, as when the output's blocks are columns
+// and the source's rows. So its tiles are made large: 128 MiB of doubles, which reads a 16384 x 16384 source 16 times.
+constexpr std::size_t file_source_tile_samples = std::size_t{1} << 24;
+
 // Walks the window once with a fresh tile, handing over each row of each tile as floats.
 template <class Take>
 void for_each_tile_row(hf_dataset& source, progress_reporter* progress, Take take_row) {
@@ -118,6 +122,7 @@ void sample_mapping::apply(std::span<double> samples) const {
 }
 
 void write_hf_dataset(hf_dataset& source, hf_dataset& output, progress_reporter* progress) {
+    if (!source.is_in_memory()) output.tile_sample_limit = std::max(output.tile_sample_limit, file_source_tile_samples);
     if (output.written_whole) return output.commit(source, progress);
 
     const sample_mapping mapping(source, output);
