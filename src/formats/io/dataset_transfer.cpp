@@ -41,6 +41,40 @@ void for_each_tile_row(hf_dataset& source, progress_reporter* progress, Take tak
     }
 }
 
+// Whole rows of a file source, read a band at a time for an output that asks for a row or a few at a time: a source
+// whose blocks are columns would otherwise be read once for each of them. Bands lie at fixed places, so that rows
+// asked for from the bottom up are served as well.
+class row_bands {
+public:
+    row_bands(hf_dataset& source, std::size_t samples)
+        : source_(source), rows_(static_cast<int>(samples / std::max<std::size_t>(source.window.width(), 1))) {}
+
+    void read(const int_rect& area, std::span<double> samples) {
+        const int_rect& window = source_.window;
+        const bool whole_rows = area.left == window.left && area.right == window.right;
+        if (!whole_rows || area.height() * 2 > rows_) return source_.read_area(area, samples);
+        const int first = (area.top - window.top) / rows_;
+        if (first != (area.bottom - window.top) / rows_) return source_.read_area(area, samples);
+        if (first != band_) {
+            band_rect_ =
+                int_rect{window.left, window.top + first * rows_, window.right, window.top + (first + 1) * rows_ - 1}
+                    .intersected(window);
+            band_samples_.resize(band_rect_.cell_count());
+            source_.read_area(band_rect_, band_samples_);
+            band_ = first;
+        }
+        const std::size_t at = static_cast<std::size_t>(area.top - band_rect_.top) * window.width();
+        std::copy_n(band_samples_.begin() + static_cast<std::ptrdiff_t>(at), area.cell_count(), samples.begin());
+    }
+
+private:
+    hf_dataset& source_;
+    int rows_;
+    int band_ = -1;
+    int_rect band_rect_ = int_rect::none();
+    std::vector<double> band_samples_;
+};
+
 }  // namespace
 
 float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, progress_reporter* progress) {
@@ -122,7 +156,8 @@ void sample_mapping::apply(std::span<double> samples) const {
 }
 
 void write_hf_dataset(hf_dataset& source, hf_dataset& output, progress_reporter* progress) {
-    if (!source.is_in_memory()) output.tile_sample_limit = std::max(output.tile_sample_limit, file_source_tile_samples);
+    const bool from_file = !source.is_in_memory();
+    if (from_file) output.tile_sample_limit = std::max(output.tile_sample_limit, file_source_tile_samples);
     if (output.written_whole) return output.commit(source, progress);
 
     const sample_mapping mapping(source, output);
@@ -130,6 +165,7 @@ void write_hf_dataset(hf_dataset& source, hf_dataset& output, progress_reporter*
     const int dy = source.window.top - output.window.top;
     const std::size_t total = output.window.cell_count();
     std::size_t written = 0;
+    row_bands rows(source, from_file ? file_source_tile_samples : 0);
     output.write_info();
     hf_tile tile;
     while (next_output_tile(tile, output, progress, written, total)) {
@@ -137,7 +173,7 @@ void write_hf_dataset(hf_dataset& source, hf_dataset& output, progress_reporter*
         tile.bytes_per_sample = sizeof(double);
         tile.allocate("outtile");
         const auto samples = tile.samples<double>();
-        source.read_area(tile.rect.translated(dx, dy), samples);
+        rows.read(tile.rect.translated(dx, dy), samples);
         mapping.apply(samples);
     }
 }
