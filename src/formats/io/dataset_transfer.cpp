@@ -5,6 +5,7 @@
 
 #include "document/doc_state.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/memory/tracked_array.h"
 #include "foundation/progress_reporter.h"
 
 namespace quorin {
@@ -59,12 +60,12 @@ public:
             band_rect_ =
                 int_rect{window.left, window.top + first * rows_, window.right, window.top + (first + 1) * rows_ - 1}
                     .intersected(window);
-            band_samples_.resize(band_rect_.cell_count());
-            source_.read_area(band_rect_, band_samples_);
+            band_samples_.reallocate_discarding(band_rect_.cell_count(), "row band");
+            source_.read_area(band_rect_, band_samples_.span());
             band_ = first;
         }
         const std::size_t at = static_cast<std::size_t>(area.top - band_rect_.top) * window.width();
-        std::copy_n(band_samples_.begin() + static_cast<std::ptrdiff_t>(at), area.cell_count(), samples.begin());
+        std::ranges::copy(band_samples_.span().subspan(at, area.cell_count()), samples.begin());
     }
 
 private:
@@ -72,7 +73,7 @@ private:
     int rows_;
     int band_ = -1;
     int_rect band_rect_ = int_rect::none();
-    std::vector<double> band_samples_;
+    tracked_array<double> band_samples_;
 };
 
 }  // namespace
