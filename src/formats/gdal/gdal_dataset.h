@@ -74,7 +74,7 @@ private:
         int end_row = 0;
         int column = 0;
         int row = 0;
-        int group = 1;  // of block columns in one tile
+        int_size group{1, 1};  // the blocks in one tile, across and down
 
         void start(const int_rect& window, int_size block_size);
         void advance();

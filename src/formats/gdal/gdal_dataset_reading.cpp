@@ -133,21 +133,21 @@ void GDAL_dataset::block_walk::start(const int_rect& window, int_size block_size
     end_row = window.bottom / block.height + 1;
     column = first_column;
     row = first_row;
-    group = 1;
+    group = {1, 1};
 }
 
 void GDAL_dataset::block_walk::advance() {
-    column += group;
+    column += group.width;
     if (column >= end_column) {
         column = first_column;
-        ++row;
+        row += group.height;
     }
 }
 
 int_rect GDAL_dataset::block_walk::current() const {
     const int left = column * block.width;
     const int top = row * block.height;
-    return {left, top, left + group * block.width - 1, top + block.height - 1};
+    return {left, top, left + group.width * block.width - 1, top + group.height * block.height - 1};
 }
 
 void GDAL_dataset::set_up_walk(GDALRasterBand& band) {

@@ -112,10 +112,12 @@ void GDAL_dataset::write_next_tile(hf_tile& tile) {
     if (!file_) throw text_error("can't create GDAL dataset for writing");
     if (!tile.has_buffer()) {
         set_up_walk(*file_->GetRasterBand(1));
-        // Narrow blocks, such as the columns of Binary Terrain, are asked for several at a time, so that a source
-        // that is read by rows need not be read once for each of them.
-        const std::size_t per_tile = tile_sample_limit / std::max<std::size_t>(walk_.block.cell_count(), 1);
-        walk_.group = static_cast<int>(std::clamp<std::size_t>(per_tile, 1, walk_.end_column - walk_.first_column));
+        // Small blocks, such as the columns of Binary Terrain or the rows of a bitmap, are asked for many at a time,
+        // so that a source whose own blocks lie the other way need not be read once for each of them.
+        const std::size_t blocks = tile_sample_limit / std::max<std::size_t>(walk_.block.cell_count(), 1);
+        const std::size_t across = std::clamp<std::size_t>(blocks, 1, walk_.end_column - walk_.first_column);
+        const std::size_t down = std::clamp<std::size_t>(blocks / across, 1, walk_.end_row - walk_.first_row);
+        walk_.group = {static_cast<int>(across), static_cast<int>(down)};
         tile.bytes_per_sample = sizeof(double);
     } else {
         write_blocks(tile);
@@ -147,28 +149,34 @@ void GDAL_dataset::write_blocks(hf_tile& tile) {
     const std::size_t block_bytes = block.cell_count() * bytes_per_sample_;
     if (scratch.size() != block_bytes) scratch.reallocate_discarding(block_bytes, "GDAL block");
 
-    const int last_column = std::min(walk_.column + walk_.group, walk_.end_column) - 1;
-    for (int column = walk_.column; column <= last_column; ++column) {
-        const int_rect whole{column * block.width, walk_.row * block.height, (column + 1) * block.width - 1,
-                             (walk_.row + 1) * block.height - 1};
-        const int_rect part = whole.intersected(rect);
-        if (!part.has_cells()) continue;
-        const auto write_band = [&](int band, const void* values, GDALDataType type) {
-            const int type_size = GDALGetDataTypeSizeBytes(type);
-            for (int y = part.top; y <= part.bottom; ++y) {
-                const std::size_t from =
-                    static_cast<std::size_t>(y - rect.top) * rect.width() + (part.left - rect.left);
-                const std::size_t to = static_cast<std::size_t>(y - whole.top) * block.width + (part.left - whole.left);
-                GDALCopyWords(const_cast<std::uint8_t*>(static_cast<const std::uint8_t*>(values) + from * type_size),
-                              type, type_size, scratch.data() + to * bytes_per_sample_, data_type_,
-                              static_cast<int>(bytes_per_sample_), part.width());
+    const int last_column = std::min(walk_.column + walk_.group.width, walk_.end_column) - 1;
+    const int last_row = std::min(walk_.row + walk_.group.height, walk_.end_row) - 1;
+    for (int row = walk_.row; row <= last_row; ++row) {
+        for (int column = walk_.column; column <= last_column; ++column) {
+            const int_rect whole{column * block.width, row * block.height, (column + 1) * block.width - 1,
+                                 (row + 1) * block.height - 1};
+            const int_rect part = whole.intersected(rect);
+            if (!part.has_cells()) continue;
+            const auto write_band = [&](int band, const void* values, GDALDataType type) {
+                const int type_size = GDALGetDataTypeSizeBytes(type);
+                for (int y = part.top; y <= part.bottom; ++y) {
+                    const std::size_t from =
+                        static_cast<std::size_t>(y - rect.top) * rect.width() + (part.left - rect.left);
+                    const std::size_t to =
+                        static_cast<std::size_t>(y - whole.top) * block.width + (part.left - whole.left);
+                    GDALCopyWords(
+                        const_cast<std::uint8_t*>(static_cast<const std::uint8_t*>(values) + from * type_size), type,
+                        type_size, scratch.data() + to * bytes_per_sample_, data_type_,
+                        static_cast<int>(bytes_per_sample_), part.width());
+                }
+                check_gdal(file_->GetRasterBand(band)->WriteBlock(column, row, scratch.data()));
+            };
+            if (planes.empty()) {
+                write_band(1, samples.data(), GDT_Float64);
+            } else {
+                for (int band = 1; band <= layout_.band_count; ++band)
+                    write_band(band, planes[band - 1].data(), GDT_Byte);
             }
-            check_gdal(file_->GetRasterBand(band)->WriteBlock(column, walk_.row, scratch.data()));
-        };
-        if (planes.empty()) {
-            write_band(1, samples.data(), GDT_Float64);
-        } else {
-            for (int band = 1; band <= layout_.band_count; ++band) write_band(band, planes[band - 1].data(), GDT_Byte);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "document/doc_state.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/memory/tracked_array.h"
 #include "foundation/progress_reporter.h"
 
 namespace quorin {
@@ -13,6 +14,10 @@ namespace {
 constexpr float no_lowest = 1e30F;
 constexpr float no_highest = -1e30F;
 constexpr std::uint16_t fully_selected = 65535;
+
+// A file source is read once for each output tile that crosses its blocks, as when the output's blocks are columns
+// and the source's rows. So its tiles are made large: 128 MiB of doubles, which reads a 16384 x 16384 source 16 times.
+constexpr std::size_t file_source_tile_samples = std::size_t{1} << 24;
 
 // Walks the window once with a fresh tile, handing over each row of each tile as floats.
 template <class Take>
@@ -36,6 +41,40 @@ void for_each_tile_row(hf_dataset& source, progress_reporter* progress, Take tak
         report_progress(progress, static_cast<float>(covered) / static_cast<float>(total));
     }
 }
+
+// Whole rows of a file source, read a band at a time for an output that asks for a row or a few at a time: a source
+// whose blocks are columns would otherwise be read once for each of them. Bands lie at fixed places, so that rows
+// asked for from the bottom up are served as well.
+class row_bands {
+public:
+    row_bands(hf_dataset& source, std::size_t samples)
+        : source_(source), rows_(static_cast<int>(samples / std::max<std::size_t>(source.window.width(), 1))) {}
+
+    void read(const int_rect& area, std::span<double> samples) {
+        const int_rect& window = source_.window;
+        const bool whole_rows = area.left == window.left && area.right == window.right;
+        if (!whole_rows || area.height() * 2 > rows_) return source_.read_area(area, samples);
+        const int first = (area.top - window.top) / rows_;
+        if (first != (area.bottom - window.top) / rows_) return source_.read_area(area, samples);
+        if (first != band_) {
+            band_rect_ =
+                int_rect{window.left, window.top + first * rows_, window.right, window.top + (first + 1) * rows_ - 1}
+                    .intersected(window);
+            band_samples_.reallocate_discarding(band_rect_.cell_count(), "row band");
+            source_.read_area(band_rect_, band_samples_.span());
+            band_ = first;
+        }
+        const std::size_t at = static_cast<std::size_t>(area.top - band_rect_.top) * window.width();
+        std::ranges::copy(band_samples_.span().subspan(at, area.cell_count()), samples.begin());
+    }
+
+private:
+    hf_dataset& source_;
+    int rows_;
+    int band_ = -1;
+    int_rect band_rect_ = int_rect::none();
+    tracked_array<double> band_samples_;
+};
 
 }  // namespace
 
@@ -118,6 +157,8 @@ void sample_mapping::apply(std::span<double> samples) const {
 }
 
 void write_hf_dataset(hf_dataset& source, hf_dataset& output, progress_reporter* progress) {
+    const bool from_file = !source.is_in_memory();
+    if (from_file) output.tile_sample_limit = std::max(output.tile_sample_limit, file_source_tile_samples);
     if (output.written_whole) return output.commit(source, progress);
 
     const sample_mapping mapping(source, output);
@@ -125,6 +166,7 @@ void write_hf_dataset(hf_dataset& source, hf_dataset& output, progress_reporter*
     const int dy = source.window.top - output.window.top;
     const std::size_t total = output.window.cell_count();
     std::size_t written = 0;
+    row_bands rows(source, from_file ? file_source_tile_samples : 0);
     output.write_info();
     hf_tile tile;
     while (next_output_tile(tile, output, progress, written, total)) {
@@ -132,7 +174,7 @@ void write_hf_dataset(hf_dataset& source, hf_dataset& output, progress_reporter*
         tile.bytes_per_sample = sizeof(double);
         tile.allocate("outtile");
         const auto samples = tile.samples<double>();
-        source.read_area(tile.rect.translated(dx, dy), samples);
+        rows.read(tile.rect.translated(dx, dy), samples);
         mapping.apply(samples);
     }
 }

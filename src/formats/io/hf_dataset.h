@@ -51,7 +51,8 @@ public:
     value_range data_range;                     // what the source declares; zero when it declares nothing
     bool use_data_range = false;                // asks read_info for data_range; cleared when there is none
 
-    // How many samples a writer may ask for in one tile, where the file's layout lets it choose.
+    // How many samples a writer may ask for in one tile, where the file's layout lets it choose. write_hf_dataset
+    // raises it for a source that is not in memory.
     std::size_t tile_sample_limit = std::size_t{1} << 18;
 
     void reset() override;

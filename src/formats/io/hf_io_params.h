@@ -2,8 +2,11 @@
 //
 //     struct demo_write_params : hf_params_kind<demo_write_params> {
 //         std::string_view type_name() const override { return "demo_write_params"; }
-//         void exchange_fields(payload_fields& fields) override { hf_write_params::exchange_fields(fields); fields(n);
-//         } std::int32_t n = 0;
+//         void exchange_fields(payload_fields& fields) override {
+//             hf_write_params::exchange_fields(fields);
+//             fields(n);
+//         }
+//         std::int32_t n = 0;
 //     };
 #pragma once
 

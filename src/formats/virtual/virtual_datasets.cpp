@@ -21,6 +21,9 @@ std::pair<int, int> covered_cells(double a, double b) {
     return {static_cast<int>(std::floor(a)), static_cast<int>(last == b ? last - 1 : last)};
 }
 
+// Of a tile's samples, which a band does not pass.
+constexpr std::size_t largest_band_samples = std::size_t{1} << 23;
+
 int scaled_size(int size, float factor) {
     return std::max(1, to_int(size * double{factor} + 0.5));
 }
@@ -75,16 +78,20 @@ void chained_hf_dataset::read_info() {
     hf_tile first;
     source.set_next_tile_extent(first);
     rows_ = first.rect.height() < first.rect.width();  // a square block counts as a column
+    band_ = std::max(rows_ ? first.rect.height() : first.rect.width(), 1);
 
     if (source.coordsys) adopt_coordsys(source.coordsys->clone());
 }
 
 void chained_hf_dataset::set_next_tile_extent(hf_tile& tile) {
+    const auto length = static_cast<std::size_t>(std::max(rows_ ? window.width() : window.height(), 1));
+    const int band = static_cast<int>(std::clamp<std::size_t>(largest_band_samples / length, 1, band_));
     if (rows_) {
-        hf_dataset::set_next_tile_extent(tile);
+        const int top = tile.has_buffer() ? tile.rect.bottom + 1 : window.top;
+        tile.rect = int_rect{window.left, top, window.right, top + band - 1}.intersected(window);
     } else {
-        tile.rect = tile.has_buffer() ? tile.rect.translated(1, 0)
-                                      : int_rect{window.left, window.top, window.left, window.bottom};
+        const int left = tile.has_buffer() ? tile.rect.right + 1 : window.left;
+        tile.rect = int_rect{left, window.top, left + band - 1, window.bottom}.intersected(window);
     }
     tile.bytes_per_sample = static_cast<int>(size_of_type(sample_type));
 }
@@ -148,6 +155,7 @@ void downsampled_hf_dataset::read_info() {
     scale_y_ = static_cast<double>(size.height) / source.breadth;
     kernel_width_ = to_int(2 / scale_x_ + 0.5);
     kernel_height_ = to_int(2 / scale_y_ + 0.5);
+    band_ = std::max(round_to_int(band_ * double{factor}), 1);  // of the inner's bands
 
     if (source.coordsys) {
         auto system = source.coordsys->clone();

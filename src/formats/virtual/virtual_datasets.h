@@ -28,7 +28,8 @@ public:
     // Size, sample type and coordinate system of the inner dataset. Tiles are not cached: the inner one does that.
     void read_info() override;
 
-    // Whole rows or whole columns of the window, whichever way the inner dataset's own tiles lie.
+    // Bands of whole rows or whole columns of the window, whichever way the inner dataset's own tiles lie, and as
+    // thick as they are: a band of single columns would read each of the inner blocks once for every column.
     void set_next_tile_extent(hf_tile& tile) override;
 
     bool delivers_rows() const { return rows_; }
@@ -44,6 +45,8 @@ protected:
     void close_after_reading() override;
     void open_for_writing() override;
     void close_after_writing() override;
+
+    int band_ = 1;  // of rows or columns in one tile
 
 private:
     hf_format_info record_;  // a copy, so that the dataset needs no format object to outlive it

@@ -72,7 +72,8 @@ TEST_F(gdal_reading, walks_the_blocks_of_the_file) {
 }
 
 TEST_F(gdal_reading, packs_three_bands_of_bytes_into_one_level) {
-    run("gdal_create -q -outsize 3 2 -bands 4 -burn 1 -burn 2 -burn 3 -burn 9 rgb.tif");
+    // Bands past the third play no part, however many there are.
+    run("gdal_create -q -outsize 3 2 -bands 7 -burn 1 -burn 2 -burn 3 -burn 9 -burn 9 -burn 9 -burn 9 rgb.tif");
     auto source = open(data_format_id::tiff, "rgb.tif", true);
     EXPECT_TRUE(source->use_data_range);
     EXPECT_EQ(source->data_range, (value_range{0, 16777215}));

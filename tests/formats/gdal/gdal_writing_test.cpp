@@ -8,6 +8,7 @@
 #include "formats/gdal/gdal_dataset.h"
 #include "formats/gdal/gdal_fixture.h"
 #include "formats/gdal/gdal_hf_formats.h"
+#include "formats/io/memory_dataset.h"
 #include "formats/io/msfdoc_dataset.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "georef/coordsys/simple_coordsys.h"
@@ -177,11 +178,62 @@ TEST_F(gdal_writing, narrow_blocks_are_written_several_to_a_tile) {
     state.set_coordsys(raster_hf_coordsys());
     test_format tiled("GTiff", false, GDT_Float32, 1, unit_category::raw);
     tiled.options = {{"TILED", "YES"}, {"BLOCKXSIZE", "16"}, {"BLOCKYSIZE", "16"}};
-    write(tiled, "tiled.tif", {}, 2 * 16 * 16);
-    EXPECT_THAT(info("tiled.tif"), HasSubstr("Block=16x16"));
-    EXPECT_EQ(run("for p in '0 0' '15 0' '16 3' '31 15' '32 15' '39 16' '17 19'; do gdallocationinfo -valonly "
-                  "tiled.tif $p; done | xargs"),
-              "0 15 316 1531 1532 1639 1917\n");
+    // One block to a tile, two side by side, and all six of them (3 across and 2 down).
+    for (const std::size_t blocks : {1, 2, 6}) {
+        write(tiled, "tiled.tif", {}, blocks * 16 * 16);
+        EXPECT_THAT(info("tiled.tif"), HasSubstr("Block=16x16"));
+        EXPECT_EQ(run("for p in '0 0' '15 0' '16 3' '31 15' '32 15' '39 16' '17 19'; do gdallocationinfo -valonly "
+                      "tiled.tif $p; done | xargs"),
+                  "0 15 316 1531 1532 1639 1917\n")
+            << blocks;
+    }
+}
+
+// Binary Terrain's blocks are columns and a bitmap's are rows. A source read from a file, whose tiles lie the other
+// way, is still read only once.
+TEST_F(gdal_writing, a_file_source_is_read_once_whatever_way_its_blocks_lie) {
+    struct block_case {
+        const char* driver;
+        GDALDataType type;
+        int source_block;  // 0 for rows
+        int source_tiles;
+        const char* values;
+    };
+    const hf_format_info source_format = test::format_with_voids(false);
+    constexpr int columns = 3000;
+    constexpr int rows = 300;
+    for (const auto& [driver, type, source_block, source_tiles, values] :
+         {block_case{"BT", GDT_Float32, 0, rows, "2999 299300 6234"},
+          block_case{"BMP", GDT_Byte, 10, (columns / 10) * (rows / 10), "183 87 215"}}) {
+        std::vector<float> posts(static_cast<std::size_t>(columns) * rows);
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < columns; ++x)
+                posts[static_cast<std::size_t>(y) * columns + x] =
+                    static_cast<float>(type == GDT_Byte ? (x + y) % 256 : x + 1000 * y);
+        }
+        test::memory_dataset source(columns, rows, std::move(posts), source_format);
+        source.block = source_block;
+        source.user_range = {0, 255};
+        source.open(false);
+
+        const test_format format(driver, false, type, 1, unit_category::raw);
+        const std::string name = std::string("rows.") + driver;
+        auto output = format.open(folder.path(name));
+        output->width = columns;
+        output->breadth = rows;
+        output->window = int_rect::of_size(output->size());
+        output->adopt_coordsys(source.coordsys->clone());
+        output->user_range = source.user_range;
+        output->open(true);
+        write_hf_dataset(source, *output);
+        output->close();
+
+        EXPECT_EQ(source.fetches, source_tiles) << driver;
+        EXPECT_EQ(
+            run("for p in '2999 0' '300 299' '1234 5'; do gdallocationinfo -valonly " + name + " $p; done | xargs"),
+            std::string(values) + "\n")
+            << driver;
+    }
 }
 
 TEST_F(gdal_writing, dted_rounds_up_from_a_half_and_writes_metres) {

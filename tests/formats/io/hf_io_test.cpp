@@ -285,5 +285,53 @@ TEST(sample_mapping, maps_between_user_ranges_and_replaces_voids) {
     }
 }
 
+// Takes one row to a tile, from the bottom up, as a bitmap file may.
+class bottom_up_rows : public hf_dataset {
+public:
+    explicit bottom_up_rows(int_size size) {
+        format = &own_format;
+        set_size(size);
+        samples.resize(size.cell_count());
+    }
+
+    void write_info() override {}
+    void write_next_tile(hf_tile& tile) override {
+        if (tile.has_buffer()) {
+            const auto row = tile.samples<double>();
+            std::ranges::copy(row, samples.begin() + static_cast<std::ptrdiff_t>(tile.rect.top) * width);
+        }
+        const int y = tile.has_buffer() ? tile.rect.top - 1 : window.bottom;
+        tile.rect = {window.left, y, window.right, y};
+    }
+
+    std::vector<double> samples;
+
+protected:
+    void open_for_reading() override {}
+    void open_for_writing() override {}
+
+private:
+    const hf_format_info own_format = test::format_with_voids(false);
+};
+
+TEST(write_hf_dataset, reads_each_block_of_a_file_source_once_for_an_output_of_single_rows) {
+    const hf_format_info plain = test::format_with_voids(false);
+    constexpr int columns = 64;
+    constexpr int rows = 48;
+    std::vector<float> values(static_cast<std::size_t>(columns) * rows);
+    std::iota(values.begin(), values.end(), 0.0f);
+    test::memory_dataset source(columns, rows, values, plain);
+    source.block = 8;
+    source.user_range = {0, 1};
+    source.open(false);
+
+    bottom_up_rows output({columns, rows});
+    output.user_range = source.user_range;
+    output.open(true);
+    write_hf_dataset(source, output);
+    EXPECT_EQ(source.fetches, (columns / 8) * (rows / 8));
+    EXPECT_THAT(output.samples, ElementsAreArray(std::vector<double>(values.begin(), values.end())));
+}
+
 }  // namespace
 }  // namespace quorin

@@ -4,7 +4,9 @@
 
 #include <numeric>
 
+#include "document/doc_state.h"
 #include "formats/builtin/tga_hf_format.h"
+#include "formats/io/dataset_transfer.h"
 #include "formats/io/memory_dataset.h"
 #include "support/scratch_folder.h"
 
@@ -70,6 +72,19 @@ TEST(subarea_hf_dataset, is_the_window_of_its_source_whatever_shape_the_source_t
     }
 }
 
+TEST(subarea_hf_dataset, reads_each_block_of_its_source_once) {
+    // Rows of 64 and blocks of 8 x 8, 48 of them.
+    for (const int block : {0, 8}) {
+        auto source = numbered(64, 48, block);
+        const test::memory_dataset& counted = *source;
+        auto part = part_of(std::move(source), {0, 0, 63, 47});
+        mesaform::doc_state state;
+        read_hf_dataset(*part, state);
+        EXPECT_EQ(counted.fetches, 48) << block;
+        EXPECT_EQ(state.hf.elevation(63, 47), 47063) << block;
+    }
+}
+
 TEST(subarea_hf_dataset, takes_the_georeference_of_its_rectangle) {
     auto part = part_of(numbered(30, 40), {10, 20, 19, 29});
     EXPECT_DOUBLE_EQ(part->coordsys->origin_x(), 1000 + 10 * 10);
@@ -127,11 +142,13 @@ TEST(downsampled_hf_dataset, reads_any_part_of_a_sub_area) {
     EXPECT_FALSE(half->delivers_rows());
     // The pixel (5, 7) is the mean of the source's (18..19, 18..19).
     EXPECT_THAT(read(*half, {5, 7, 5, 7}), ElementsAre(18518.5f));
-    hf_tile column;
-    half->read_next_tile(column);
-    half->read_next_tile(column);
-    EXPECT_EQ(column.rect, (int_rect{1, 0, 1, 11}));
-    EXPECT_FLOAT_EQ(column.samples<float>()[11], 1000 * (4 + 22.5f) + 8 + 2.5f);
+    // Bands of four columns, half the source's blocks.
+    hf_tile columns;
+    half->read_next_tile(columns);
+    half->read_next_tile(columns);
+    EXPECT_EQ(columns.rect, (int_rect{4, 0, 7, 11}));
+    // The pixel (5, 11), the mean of the source's (18..19, 26..27).
+    EXPECT_FLOAT_EQ(columns.samples<float>()[11 * 4 + 1], 1000 * (4 + 22.5f) + 8 + 10.5f);
     EXPECT_DOUBLE_EQ(half->coordsys->spacing_x(), 10 * 31.0 / 15);
 }
 
