@@ -26,7 +26,8 @@ menu_items operator+(menu_items items, const std::vector<std::string>& ids) {
 menu_item file_menu(menu_items items) {
     items.insert(items.end(), {
         "-",
-        submenu("Pre&ferences", {"preferences.folders", "preferences.export_folders", "preferences.keyboard"}),
+        submenu("Pre&ferences", {"preferences.general", "preferences.advanced", "-",
+                                 "preferences.folders", "preferences.export_folders", "preferences.keyboard"}),
         "-",
     });
     items = items + recent_file_command_ids();
