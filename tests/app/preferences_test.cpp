@@ -94,7 +94,8 @@ struct preference_dialogs : test::running_app {
 
 TEST_F(preference_dialogs, general_ok_stores_every_page_and_writes_the_file_and_cancel_changes_nothing) {
     preferences().views.horizontal_layout = false;
-    user.expect("General Preferences", [](dialog_driver& dialog) {
+    const std::string viewer = folder.write("viewer", "");
+    user.expect("General Preferences", [&](dialog_driver& dialog) {
         EXPECT_TRUE(dialog.checked("Use vertical pane orientation by default"));
         EXPECT_EQ(dialog.entries("Preferred image format"),
                   (std::vector<std::string>{"BMP", "GIF", "JPEG", "PNG", "TGA", "TIFF"}));
@@ -108,11 +109,14 @@ TEST_F(preference_dialogs, general_ok_stores_every_page_and_writes_the_file_and_
             .set("Preferred image format", "PNG")
             .set("Imports over", 2048)
             .set("Open HTML files using", true)
-            .set("Program", "  /usr/bin/browser  ")
-            .set("Optional program argument(s)", std::string(81, 'x'));
+            .press("Browse");
+        EXPECT_EQ(dialog.text("Program"), viewer);
+        EXPECT_TRUE(dialog.has_focus("Program"));
+        dialog.set("Program", "  /usr/bin/browser  ").set("Optional program argument(s)", std::string(81, 'x'));
         EXPECT_EQ(dialog.refusal(), "Please enter no more than 80 characters.");
         dialog.set("Optional program argument(s)", "--new").ok();
     });
+    user.expect_file(viewer);
     run_command("preferences.general");
     EXPECT_TRUE(quorin::auxilliary_status_bar::show_progress_percent);
 

@@ -60,6 +60,7 @@ public:
     tool_binding_dialog(int& tool, std::string& key, const tool_key_bindings& bindings,
                         std::span<const tool_key_name> names)
         : CRuggedDialog("Add Tool Shortcut Key", std::string(general_help_page) + "#shortcut") {
+        set_log_name("");  // it writes nothing to the command log
         quorin::choices tools;
         for (const auto& [index, name] : names) tools.emplace_back(name, index);
         form().add_choice("Tool:", tool, std::move(tools));
