@@ -69,13 +69,13 @@ public:
             const auto characters = quorin::to_qt(key).toUcs4();
             if (characters.empty()) key_field.fail("Please specify a key character.");
             if (characters.size() > 1) key_field.fail("Please specify a single key character.");
-            const auto code = static_cast<int>(characters[0] < 128 ? std::toupper(characters[0]) : characters[0]);
+            const char32_t typed = characters[0];
+            const auto code = static_cast<int>(typed >= U'a' && typed <= U'z' ? typed - U'a' + U'A' : typed);
             if (!key_is_allowed(code)) key_field.fail(std::string(tool_key_refused_text));
             if (const auto bound = bindings.find_tool(code)) {
                 const std::string question = quorin::format_text(
-                    "The key '%c' is already mapped to the tool '%s'. Do you want to replace this "
-                    "mapping?",
-                    code, name_of_tool(names, *bound).c_str());
+                    "The key '%c' is already mapped to the tool '%s'. Do you want to replace this mapping?", code,
+                    name_of_tool(names, *bound).c_str());
                 if (quorin::ask_question(question, quorin::question_kind::yes_no) != quorin::answer::yes)
                     key_field.fail();
             }
