@@ -114,7 +114,15 @@ TEST_F(preference_dialogs, general_ok_stores_every_page_and_writes_the_file_and_
         EXPECT_TRUE(dialog.has_focus("Program"));
         dialog.set("Program", "  /usr/bin/browser  ").set("Optional program argument(s)", std::string(81, 'x'));
         EXPECT_EQ(dialog.refusal(), "Please enter no more than 80 characters.");
-        dialog.set("Optional program argument(s)", "--new").ok();
+        std::string cyrillic;  // 50 characters, which the file stores in 100 bytes
+        for (int i = 0; i < 50; ++i) cyrillic += "ж";
+        EXPECT_EQ(dialog.set("Optional program argument(s)", cyrillic).refusal(),
+                  "Please enter no more than 80 characters.");
+        dialog.set("Optional program argument(s)", "--new");
+        std::string long_path = "/";
+        for (int i = 0; i < 200; ++i) long_path += "é";
+        EXPECT_EQ(dialog.set("Program", long_path).refusal(), "Please enter no more than 260 characters.");
+        dialog.set("Program", "  /usr/bin/browser  ").ok();
     });
     user.expect_file(viewer);
     run_command("preferences.general");

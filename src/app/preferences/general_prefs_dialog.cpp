@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/errors/message_box.h"
+#include "foundation/text/encoding.h"
 #include "foundation/text/format_text.h"
 #include "settings/prefs.h"
 #include "settings/prefs_file.h"
@@ -47,6 +48,10 @@ std::vector<tool_key_name> built_in_tool_names() {
 std::string name_of_tool(std::span<const tool_key_name> names, int tool) {
     const std::string* name = tool_key_bindings::find_name(names, tool);
     return name ? *name : std::string();
+}
+
+std::string too_long_text(std::size_t limit) {
+    return quorin::format_text("Please enter no more than %zu characters.", limit);
 }
 
 bool same_measures(const nav_prefs& one, const nav_prefs& other) {
@@ -271,11 +276,20 @@ public:
                           {[this] { return browser.program.str(); },
                            [this](const std::string& text) { browser.program = quorin::pathspec(text); }},
                           {.max_length = quorin::pathspec::max_length, .trimmed = true, .log_name = "m_strBrowserApp"})
-                .named("Program");
+                .named("Program")
+                // A letter beyond ASCII takes more than one of the path's bytes.
+                .must([](const std::string& text) { return text.size() <= quorin::pathspec::max_length; },
+                      too_long_text(quorin::pathspec::max_length));
         path.beside().add_button("&Browse...",
                                  [&path] { quorin::browse_file_for_item(path, {.filter = "Programs|*||"}); });
-        program.add_text("Optional program argument(s):", browser.arguments,
-                         {.max_length = browser_settings::max_arguments_length});
+        program
+            .add_text("Optional program argument(s):", browser.arguments,
+                      {.max_length = browser_settings::max_arguments_length})
+            .must(
+                [](const std::string& text) {
+                    return quorin::encode_text(text).size() <= browser_settings::max_arguments_length;
+                },
+                too_long_text(browser_settings::max_arguments_length));
     }
 
     void copy_from(const prefs& settings) {
