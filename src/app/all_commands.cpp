@@ -4,6 +4,8 @@
 #include "app/frames/window_commands.h"
 #include "app/help/help_commands.h"
 #include "app/help/log_commands.h"
+#include "app/preferences/advanced_prefs_dialog.h"
+#include "app/preferences/general_prefs_dialog.h"
 #include "app/preferences/preference_commands.h"
 #include "edits/edit_commands.h"
 #include "formats/export/export_commands.h"
@@ -28,6 +30,8 @@ void add_all_commands(quorin::command_table& table) {
 
     add_file_commands(table);
     add_preference_commands(table);
+    add_general_prefs_commands(table);
+    add_advanced_prefs_commands(table);
     add_window_commands(table);
     add_help_commands(table);
     add_log_commands(table);

@@ -26,8 +26,9 @@ menu_items operator+(menu_items items, const std::vector<std::string>& ids) {
 menu_item file_menu(menu_items items) {
     items.insert(items.end(), {
         "-",
-        submenu("Pre&ferences", {"preferences.folders", "preferences.export_folders", "preferences.keyboard",
-                                  "preferences.default_scene_appearance", "preferences.default_map_appearance"}),
+        submenu("Pre&ferences", {"preferences.general", "preferences.advanced",
+                                  "preferences.default_scene_appearance", "preferences.default_map_appearance", "-",
+                                  "preferences.folders", "preferences.export_folders", "preferences.keyboard"}),
         "-",
     });
     items = items + recent_file_command_ids();

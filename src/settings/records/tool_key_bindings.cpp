@@ -9,6 +9,11 @@ namespace mesaform {
 
 static_assert(sizeof(tool_key_binding) == 8);
 
+const std::string* tool_key_bindings::find_name(std::span<const tool_key_name> names, int tool) {
+    const auto found = std::ranges::find(names, tool, &tool_key_name::tool);
+    return found != names.end() ? &found->name : nullptr;
+}
+
 std::optional<int> tool_key_bindings::find_tool(int key) const {
     const auto found = std::ranges::find(bindings_, key, &tool_key_binding::key);
     return found != bindings_.end() ? std::optional(found->tool) : std::nullopt;

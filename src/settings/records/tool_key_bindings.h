@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "foundation/archive/archivable.h"
@@ -18,9 +20,18 @@ struct tool_key_binding {
     bool operator==(const tool_key_binding&) const = default;
 };
 
+// A built-in tool's index and the name under which the user knows it.
+struct tool_key_name {
+    std::int32_t tool = 0;
+    std::string name;
+};
+
 class tool_key_bindings : public quorin::archivable {
 public:
     static constexpr int built_in_tool_count = 29;
+
+    // The name that the list gives the tool, or null when it lists no such tool.
+    static const std::string* find_name(std::span<const tool_key_name> names, int tool);
 
     const std::vector<tool_key_binding>& bindings() const { return bindings_; }
     std::optional<int> find_tool(int key) const;
