@@ -1,5 +1,7 @@
 #include "formats/builtin/bt_format.h"
 
+#include "formats/io/hf_dataset.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
 
 namespace quorin {
@@ -54,6 +56,13 @@ terragen_hf_format::terragen_hf_format()
 void terragen_hf_format::choose_output_layout(const hf_write_params*, bool, gdal_output_layout& layout) const {
     layout.data_type = GDT_Float32;
     layout.band_count = 1;
+}
+
+// The driver scales the terrain by the ground spacing of the georeference, which a raster system does not have: it
+// would write a header that nothing can read, and only mention it.
+void terragen_hf_format::check_output(const hf_dataset& output) const {
+    if (!output.coordsys || !output.coordsys->has_ground_coordinates())
+        throw general_error("Terragen terrains need a coordinate system with ground units.");
 }
 
 }  // namespace quorin

@@ -36,6 +36,7 @@ public:
     terragen_hf_format();
 
     void choose_output_layout(const hf_write_params* params, bool alpha, gdal_output_layout& layout) const override;
+    void check_output(const hf_dataset& output) const override;
 };
 
 }  // namespace quorin

@@ -1,9 +1,7 @@
 // The one option of Binary Terrain: the type of its samples.
 
-#include <QFontMetrics>
-#include <QPushButton>
-
 #include "formats/builtin/bt_format.h"
+#include "formats/dialogs/whole_caption.h"
 #include "foundation/text/format_text.h"
 #include "ui/dialogs/rugged_dialog.h"
 
@@ -17,7 +15,7 @@ public:
     explicit bt_export_dialog(std::int32_t& data_type)
         : CRuggedDialog("Binary Terrain Export Options", "working/exporting/index.htm#bt") {
         set_log_name("bt_export_dialog");
-        keep_caption_whole();
+        keep_caption_whole(*this);
         choices types;
         for (const GDALDataType type : offered_types) types.emplace_back(std::string(gdal_type_name(type)), type);
         auto& type = form().add_choice("Pixel &datatype:", data_type, types);
@@ -28,15 +26,6 @@ public:
             return format_text("\ttype = %s\n",
                                std::string(gdal_type_name(static_cast<GDALDataType>(data_type))).c_str());
         });
-    }
-
-private:
-    // Its one field would leave the dialog narrower than its caption, which the title bar would cut short.
-    void keep_caption_whole() {
-        const QFontMetrics metrics = fontMetrics();
-        const int caption = metrics.horizontalAdvance(windowTitle()) * 6 / 5;
-        const int icon_and_buttons = 6 * metrics.height();
-        ok_button()->parentWidget()->setMinimumWidth(caption + icon_and_buttons);  // the row of buttons
     }
 };
 

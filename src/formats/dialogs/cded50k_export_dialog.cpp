@@ -33,11 +33,7 @@ public:
 }  // namespace
 
 bool cded50k_write_params::edit(hf_dataset* /*dataset*/) {
-    cded50k_write_params working = *this;
-    if (!cded50k_export_dialog(working).confirmed()) return false;
-    working.limit_texts();
-    *this = working;
-    return true;
+    return edit_working_copy<cded50k_export_dialog>(*this);
 }
 
 }  // namespace quorin

@@ -174,8 +174,12 @@ hf_input_ref_dialog::hf_input_ref_dialog(const hf_ref_dialog_setup& setup, hf_in
                                          hf_import_span* span)
     : hf_io_ref_dialog(setup, reference, "modeling/creating/from_importing.htm", file_access::open), input_(reference) {
     set_log_name("hf_input_ref_dialog");
-    path_field_->must([](const std::string& text) { return is_known_url(text) || is_valid_path_text(text); },
-                      invalid_path_text);
+    // The reference holds a URL as it holds a path, so a longer one could not be kept.
+    path_field_->must(
+        [](const std::string& text) {
+            return (text.size() <= pathspec::max_length && is_known_url(text)) || is_valid_path_text(text);
+        },
+        invalid_path_text);
     if (span) {
         dialog_form& shown = form().add_section().visible_when([this] { return !chosen_format().has_elev_coordsys; });
         shown.add_note("This format has no elevation coordinate system, so you need to choose an elevation span.");

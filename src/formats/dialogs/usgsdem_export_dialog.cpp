@@ -50,11 +50,7 @@ usgsdem_export_dialog::usgsdem_export_dialog(usgsdem_write_params& params, std::
 }
 
 bool usgsdem_write_params::edit(hf_dataset* /*dataset*/) {
-    usgsdem_write_params working = *this;
-    if (!usgsdem_export_dialog(working).confirmed()) return false;
-    working.limit_texts();
-    *this = working;
-    return true;
+    return edit_working_copy<usgsdem_export_dialog>(*this);
 }
 
 }  // namespace quorin

@@ -18,4 +18,14 @@ public:
                                    std::string help_page = "working/exporting/index.htm#usgsdem");
 };
 
+// Shows `Dialog` with a copy of the parameters, which they take on OK with their texts cut to the bytes they store.
+template <class Dialog, class Params>
+bool edit_working_copy(Params& params) {
+    Params working = params;
+    if (!Dialog(working).confirmed()) return false;
+    working.limit_texts();
+    params = working;
+    return true;
+}
+
 }  // namespace quorin

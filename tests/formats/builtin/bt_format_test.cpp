@@ -115,6 +115,17 @@ TEST_F(bt_and_terragen, terragen_always_writes_floats_and_refuses_a_flat_range) 
     set_document({{7, 7}, {7, 7}});
     EXPECT_THAT([&] { export_as(data_format_id::terragen, "flat.ter"); },
                 test::throws_text<general_error>("can't create GDAL dataset for writing"));
+
+    // Without a ground spacing the driver would leave a terrain that nothing can read, and say nothing.
+    set_document({{0, 150}, {300, 75}});
+    const auto raster = heightfield_coordsys::create(coordsys_kind::raster);
+    raster->set_raster_size(state.hf.size());
+    raster->enable_elevation_mapping(true);
+    raster->elevation()->set_units(measurement::meter());
+    state.set_coordsys(*raster);
+    EXPECT_THAT([&] { export_as(data_format_id::terragen, "raster.ter"); },
+                test::throws_text<general_error>("Terragen terrains need a coordinate system with ground units."));
+    EXPECT_FALSE(pathspec(folder.path("raster.ter")).exists());
 }
 
 TEST_F(bt_and_terragen, a_terragen_terrain_opens_as_a_document) {

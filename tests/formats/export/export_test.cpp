@@ -290,5 +290,29 @@ TEST_F(export_commands, convert_a_sub_area_with_its_own_corner) {
     EXPECT_EQ(values_at("part.bt", 2, 1), "12");
 }
 
+TEST_F(export_commands, convert_takes_the_range_of_every_sample_and_not_the_overview_s) {
+    // Wider than the overview, which then reads only some columns, and misses the one peak.
+    preferences().hf_import.subarea_threshold = 3;
+    run("(printf 'ncols 2000\\nnrows 2\\nxllcorner 0\\nyllcorner 0\\ncellsize 1\\n0 1000'; "
+        "for i in $(seq 3999); do printf ' 0'; done) > line.asc && "
+        "gdal_translate -q -ot Float32 -a_srs EPSG:32610 -a_ullr 500000 5000000 560000 4999940 line.asc line.tif && "
+        "gdal_edit.py -units m line.tif");
+    user.expect("Choose Format from which to Convert", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", geotiff_entry).set("Path", folder.path("line.tif")).ok();
+    });
+    user.will_answer(quorin::answer::yes);
+    user.expect("", [](test::dialog_driver& dialog) {
+        EXPECT_EQ(dialog.text("SE corner"), "1999, 1 px");
+        dialog.ok();
+    });
+    user.expect("Convert Elevation Data To", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", bt_entry).set("Path", folder.path("line.bt")).ok();
+    });
+    test::run_command("file.convert");
+    EXPECT_EQ(values_at("line.bt", 1, 0), "1000");
+    EXPECT_EQ(values_at("line.bt", 0, 0), "0");
+    EXPECT_EQ(values_at("line.bt", 1999, 1), "0");
+}
+
 }  // namespace
 }  // namespace mesaform

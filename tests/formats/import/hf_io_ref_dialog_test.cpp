@@ -62,7 +62,10 @@ TEST_F(hf_ref_dialogs, leave_an_empty_path_and_an_extension_that_differs_only_in
         dialog.set("Format", "Terrain (*.ter)");
         EXPECT_EQ(dialog.text("Path"), "");
         EXPECT_EQ(dialog.refusal(), "Please specify a valid pathspec.");
-        // A URL is a source too, port and all.
+        // A URL is a source too, port and all, if the reference can hold it.
+        dialog.set("Path", "http://127.0.0.1:8080/" + std::string(pathspec::max_length, 'n') + ".ter");
+        EXPECT_EQ(dialog.refusal(), "Please specify a valid pathspec.");
+        EXPECT_TRUE(dialog.has_focus("Path"));
         dialog.set("Path", "http://127.0.0.1:8080/n45.ter").ok();
     });
     EXPECT_TRUE(hf_input_ref_dialog(setup({terrain, hgt_like}), reference).confirmed());

@@ -134,6 +134,15 @@ TEST_F(import_subarea, takes_the_typed_rectangle_and_downsamples_it) {
     EXPECT_EQ(job.base->window, (int_rect{0, 0, 998, 999}));
     EXPECT_EQ(job.source().size(), (int_size{500, 500}));
     EXPECT_EQ(import_title(job, "a.tif"), "Downsampled import of a.tif");
+
+    // The downsampled source declares no range of its own, so "From max. possible" maps the base's onto the span.
+    ASSERT_EQ(job.source().data_range.span(), 0);
+    job.base->data_range = {0, 255};
+    job.base->use_data_range = true;
+    job.span = {.low = 0, .high = 10, .from_data_range = true};
+    const quorin::float_range mapped = import_target_range(job, {100, 200});
+    EXPECT_NEAR(mapped.min, 100 * 10 / 255.0, 1e-5);
+    EXPECT_NEAR(mapped.max, 200 * 10 / 255.0, 1e-5);
 }
 
 }  // namespace
