@@ -3,6 +3,7 @@
 // and opened again, and File > Export writes a Binary Terrain that GDAL's own tools judge.
 #include <gmock/gmock.h>
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <string>
 #include <vector>
@@ -74,6 +75,14 @@ struct whole_road : test::running_app {
         drag(active_view().map().surface(), path);
     }
 
+    // What the camera tool's settings say.
+    std::string camera_label() {
+        for (const QLabel* label : window().findChildren<QLabel*>()) {
+            if (label->text().startsWith("Camera position: ")) return label->text().toStdString();
+        }
+        return {};
+    }
+
     double real_at(int column, int row) {
         const doc& document = *get_active_document();
         return document.elevation_mapping()->to_real(document.hf.elevation(column, row));
@@ -101,9 +110,12 @@ TEST_F(whole_road, from_import_to_export_the_elevations_follow_what_was_done) {
     // A flight: the camera tool dragged across the scene.
     QWidget& scene = active_view().scene().surface();
     const quorin::FVector camera_before = active_view().camera.position;
+    const std::string shown_before = camera_label();
+    ASSERT_THAT(shown_before, testing::StartsWith("Camera position: "));
     const QPoint middle(scene.width() / 2, scene.height() / 2);
     drag(scene, {middle, middle + QPoint(20, -10), middle + QPoint(60, -30)});
     EXPECT_NE(quorin::FVector(active_view().camera.position), camera_before) << "the camera did not move";
+    EXPECT_NE(camera_label(), shown_before) << "the tool settings still show where the camera was";
 
     // Flatten, with the mouse's full pressure, brings the middle of each dab to the primary elevation.
     test::run_command("tool.flatten");

@@ -160,7 +160,7 @@ protected:
 
     // The first steps take every keyword line and every tool once, in a shuffled order; the rest choose at random.
     void take_step(int step) {
-        static const auto makers = macro_makers();
+        const auto makers = macro_makers();
         const int kinds = static_cast<int>(makers.size() + std::size(tools));
         if (step == 0) {
             first_pass_.resize(kinds);
