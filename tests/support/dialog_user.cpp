@@ -21,6 +21,7 @@
 #include <stdexcept>
 
 #include "foundation/errors/exceptions.h"
+#include "platform/input_gate.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "ui/ui_text.h"
@@ -258,10 +259,8 @@ void dialog_user::expect_file(std::string path) {
 
 bool dialog_user::eventFilter(QObject* watched, QEvent* event) {
     auto* dialog = event->type() == QEvent::Show && !event->spontaneous() ? qobject_cast<QDialog*>(watched) : nullptr;
-    if (dialog && dialog->isModal()) {
-        QMetaObject::invokeMethod(
-            dialog, [this, dialog] { operate(*dialog); }, Qt::QueuedConnection);
-    }
+    // As a user's clicks would be, the steps are held back while long work has the input gate closed.
+    if (dialog && dialog->isModal()) quorin::post_when_gate_open(dialog, [this, dialog] { operate(*dialog); });
     return false;
 }
 

@@ -6,6 +6,8 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/numbers/to_int.h"
 #include "ui/status/status_text.h"
+#include "views/input/pointer_tool.h"
+#include "views/main_window_services.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
 
@@ -93,6 +95,7 @@ void scene_pane::after_up(pointer_tool* tool, int_point point) {
         spin_controller_.end(point);
         spinning_ = navigating = false;
         notify(event_camera_moved, this);
+        if (tools().is_current(tool_id::camera)) main_window().refresh_tool_ui();  // the camera's new place
         owner().redraw_panes();
     }
 }

@@ -1,0 +1,234 @@
+// A long, seeded mix of every kind of edit: macro lines of each keyword and strokes of each brush and selection tool.
+// Undo must give back the state before each step, and Redo the state after it, bit for bit.
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "brushes/brush_fixture.h"
+#include "document/doc.h"
+#include "edits/edit_commands.h"
+#include "settings/prefs.h"
+#include "settings/user_elevs.h"
+#include "support/edits_fixture.h"
+#include "support/exact_undo.h"
+#include "support/message_recorder.h"
+#include "ui/commands/command_table.h"
+
+namespace {
+
+using namespace mesaform;
+using test::stylus_point;
+
+constexpr int side = 48;
+constexpr int step_count = 400;
+
+class random_mix : public test::brush_fixture {
+protected:
+    random_mix() {
+        if (!quorin::commands().contains("filter.smooth")) add_edit_commands(quorin::commands());
+    }
+
+    std::mt19937 random{20260117};
+    test::message_recorder messages;
+    std::vector<std::string> taken;  // what each step did
+
+    int any(int low, int high) { return low + static_cast<int>(random() % static_cast<std::uint32_t>(high - low + 1)); }
+    std::string number(int low, int high) { return std::to_string(any(low, high)); }
+    std::string px(int low, int high) { return "(" + number(low, high) + " px)"; }
+
+    // A rectangle of the present grid, as a macro's "from ... to ...".
+    std::string area() {
+        const int width = document.hf.width();
+        const int breadth = document.hf.breadth();
+        const int left = any(0, width / 2);
+        const int top = any(0, breadth / 2);
+        return "from (" + std::to_string(left) + " px) (" + std::to_string(top) + " px) to (" +
+               std::to_string(any(left + 4, width - 1)) + " px) (" + std::to_string(any(top + 4, breadth - 1)) + " px)";
+    }
+
+    std::string any_style() {
+        const char* styles[] = {"replace", "add", "subtract"};
+        return styles[any(0, 2)];
+    }
+
+    std::vector<stylus_point> any_path() {
+        std::vector<stylus_point> path;
+        const int points = any(1, 5);
+        for (int i = 0; i < points; ++i) {
+            const float pressure = static_cast<float>(any(1, 10)) / 10;
+            path.push_back({any(-4, document.hf.width() + 3), any(-4, document.hf.breadth() + 3), pressure});
+        }
+        return path;
+    }
+
+    // Each makes one step's macro lines. A selection that is left floating lands as part of the step.
+    std::vector<std::function<std::string()>> macro_makers() {
+        return {
+            [this] { return "elevate by " + px(-20, 20); },
+            [] { return std::string("smooth"); },
+            [] { return std::string("smooth_more"); },
+            [] { return std::string("sharpen"); },
+            [this] { return "unsharp_mask radius " + px(1, 3) + " threshold " + px(0, 2) + " scale 0.5"; },
+            [this] { return "blur_gaussian kernel_radius " + px(1, 3); },
+            [this] { return "blur_motion distance " + px(1, 4) + " angle " + number(-90, 90); },
+            [this] { return "blur_radial at " + px(0, side) + " " + px(0, side) + " angle " + number(1, 30); },
+            [this] {
+                return "blur_zoomed at " + px(0, side) + " " + px(0, side) + " scale_low 0.5 scale_high 2 quality 0.5";
+            },
+            [this] { return "clip top " + px(60, 120); },
+            [this] { return "clip bottom " + px(-10, 30); },
+            [] { return std::string("flip horz"); },
+            [] { return std::string("flip"); },
+            [] { return std::string("invert origin midpoint"); },
+            [] { return std::string("invert origin lowest_selected"); },
+            [this] { return "terrace steps " + number(2, 9); },
+            [this] { return "slide by " + px(-5, 5) + " " + px(-5, 5) + " wrap"; },
+            [this] { return "replace span " + px(0, 40) + " " + px(40, 80) + " with " + px(0, 20) + " " + px(20, 60); },
+            [this] { return "select_none\nspan " + px(-10, 10) + " " + px(50, 150); },
+            [this] { return any(0, 1) ? "rotate by 90" : "rotate by 180"; },
+            [this] { return "resample to " + number(40, 56) + " " + number(40, 56) + " style bilinear"; },
+            [this] { return "select_none\nresize to " + px(40, 56) + " " + px(40, 56) + " resample bicubic"; },
+            [this] {
+                const char* sides[] = {"west", "middle", "east"};
+                return "select_none\npad by " + px(1, 6) + " " + px(1, 6) + " alignment_x " + sides[any(0, 2)];
+            },
+            [this] { return "select " + area() + "||crop\nresample to 48 48 style plain"; },
+            [this] { return "select " + area() + " style " + any_style(); },
+            [this] { return "select_ellipse " + area() + " style " + any_style(); },
+            [] { return std::string("select_all"); },
+            [] { return std::string("select_none"); },
+            [] { return std::string("selection_invert"); },
+            [] { return std::string("selection_blur"); },
+            [] { return std::string("selection_pad"); },
+            [] { return std::string("selection_shrink"); },
+            [] { return std::string("selection_rectify"); },
+            [] { return std::string("selection_equalize"); },
+            [this] { return "select " + area() + "||selection_feather radius " + px(1, 4); },
+            [this] { return "selection_grow tolerance " + px(0, 10); },
+            [this] { return "selection_set_opacity 0." + number(1, 9); },
+            [this] { return "select_elevs from " + px(0, 50) + " to " + px(50, 100); },
+            [] { return std::string("select_visible"); },
+            [this] { return "selection_move by " + px(-6, 6) + " " + px(-6, 6); },
+            [this] { return "select " + area() + "\ndelete_selected_hf"; },
+            [this] { return "select " + area() + "\nselection_stroke linewidth " + px(1, 3); },
+            [this] {
+                return "select " + area() + "\nselection_float\nselection_move_floater by " + px(-8, 8) + " " +
+                       px(-8, 8) + "\nselection_defloat style " + (any(0, 1) ? "add" : "replace");
+            },
+            [this] { return "select " + area() + "\nselection_float\nselection_flip_floater horz\nselection_defloat"; },
+            [this] {
+                return "select " + area() + "\nselection_float\nselection_rotate_floater by " + number(-60, 60) +
+                       " quality 1\nselection_defloat";
+            },
+            [this] {
+                return "select " + area() + "\nselection_float\nselection_step_and_repeat by " + px(1, 5) + " " +
+                       px(1, 5) + " iterations " + number(1, 4) + " combinestyle add\nselection_defloat";
+            },
+            [this] {
+                const char* styles[] = {"sea_level", "deep", "specific_elev (5 px)"};
+                return "set_selection_floating_options flatten_style " + std::string(styles[any(0, 2)]);
+            },
+            [this] { return "set_selection_relative_defloating state " + std::string(any(0, 1) ? "true" : "false"); },
+            [this] { return "affect_unbrushed_areas_only " + std::string(any(0, 1) ? "true" : "false"); },
+            [] { return std::string("select_all_markers\ndelete_selected_markers\nselect_no_markers"); },
+        };
+    }
+
+    static constexpr tool_id tools[] = {
+        tool_id::dig,
+        tool_id::raise,
+        tool_id::tween,
+        tool_id::flatten,
+        tool_id::blur,
+        tool_id::smudge,
+        tool_id::clone,
+        tool_id::crater,
+        tool_id::ramp,
+        tool_id::select_rectangle,
+        tool_id::select_ellipse,
+        tool_id::select_arbitrary,
+        tool_id::select_polygon,
+        tool_id::magic_wand,
+        tool_id::texture_wand,
+        tool_id::selection_brush,
+        tool_id::selection_marquee,
+    };
+
+    // The first steps take every keyword line and every tool once, in a shuffled order; the rest choose at random.
+    void take_step(int step) {
+        const auto makers = macro_makers();
+        const int kinds = static_cast<int>(makers.size() + std::size(tools));
+        if (step == 0) {
+            first_pass_.resize(kinds);
+            for (int i = 0; i < kinds; ++i) first_pass_[i] = i;
+            for (int i = kinds - 1; i > 0; --i) std::swap(first_pass_[i], first_pass_[any(0, i)]);
+        }
+        const int kind = step < kinds ? first_pass_[step] : any(0, kinds - 1);
+        if (kind >= static_cast<int>(makers.size())) {
+            const tool_id id = tools[kind - makers.size()];
+            auto path = any_path();
+            if (id == tool_id::clone && any(0, 1)) path.front().flags = MSF_DEVICE_CONTROL;  // a new source
+            const bool right = any(0, 4) == 0;
+            taken.push_back("a stroke of tool " + std::to_string(static_cast<int>(id)) + (right ? ", right" : ""));
+            stroke(*view, id, path, right);
+        } else {
+            const std::string lines = makers[kind]();
+            taken.push_back(lines);
+            // Each run of lines is checked as a whole before it starts, so a line that depends on what an earlier
+            // one does comes in a run of its own, after "||".
+            for (std::size_t start = 0; start <= lines.size();) {
+                const std::size_t end = std::min(lines.find("||", start), lines.size());
+                test::macro(lines.substr(start, end - start))(document);
+                start = end + 2;
+            }
+        }
+        if (document.has_floating_selection()) test::macro("selection_defloat")(document);
+    }
+
+private:
+    std::vector<int> first_pass_;
+};
+
+TEST_F(random_mix, every_step_undoes_and_redoes_bit_for_bit) {
+    start(tool_id::camera);
+    preferences().undo.undo_limit_mb = 1024;  // so that no edit is folded into the journal's start
+    user_elevations().primary.text = "30 px";
+    user_elevations().secondary.text = "5 px";
+    // Undo replays the journal, or else puts back what the edits kept.
+    for (const int longest_replay : {1000, 0}) {
+        SCOPED_TRACE(longest_replay);
+        preferences().undo.max_undo_seconds = longest_replay;
+        random.seed(20260117);
+        taken.clear();
+        shape_ground([](int column, int row) { return static_cast<float>((column * 7 + row * 13) % 50 + column); });
+
+        std::vector<doc_state> states{document};
+        std::vector<int> positions{document.journal.position()};
+        for (int step = 0; step < step_count; ++step) {
+            take_step(step);
+            if (HasFailure()) FAIL() << "at step " << step << ": " << testing::PrintToString(messages.texts());
+            states.emplace_back(document);
+            positions.push_back(document.journal.position());
+        }
+        ASSERT_GT(document.journal.position(), step_count / 2);
+
+        for (int step = step_count; step > 0; --step) {
+            // One edit at a time, as Undo goes, but without its question about slow replays.
+            while (document.journal.position() > positions[step - 1])
+                document.regress_to(document.journal.position() - 1);
+            ASSERT_EQ(test::differences(document, states[step - 1]), "")
+                << "undoing step " << step << ", " << taken[step - 1];
+        }
+        for (int step = 1; step <= step_count; ++step) {
+            while (document.journal.position() < positions[step]) document.redo();
+            ASSERT_EQ(test::differences(document, states[step]), "")
+                << "redoing step " << step << ", " << taken[step - 1];
+        }
+    }
+}
+
+}  // namespace
