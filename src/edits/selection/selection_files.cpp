@@ -1,5 +1,6 @@
 // Save Selection and Load Selection: the mask as a grey image.
 #include <optional>
+#include <utility>
 
 #include "document/document_hooks.h"
 #include "edits/selection/making/integrate_selection_dialog.h"
@@ -69,12 +70,13 @@ quorin::channel_mapping_hook ask_channel_mapping_beforehand(const quorin::image_
 
 class load_selection_edit : public doc_edit {
 public:
-    load_selection_edit(const quorin::image_input_ref& source, selection_mode mode)
+    load_selection_edit(const quorin::image_input_ref& source, selection_mode mode,
+                        quorin::channel_mapping_hook channels)
         : doc_edit({"Load Selection", "Load selection from '" + source.path().str() + "'", "Loading selection mask"},
                    {.changes_selection = true, .resets_journal = true}),
           source_(source),
           mode_(mode),
-          channels_(ask_channel_mapping_beforehand(source)) {}
+          channels_(std::move(channels)) {}
 
     // Into a copy, so that a file that turns out to be damaged leaves the selection as it was.
     void perform(doc_state& state) override {
@@ -119,7 +121,7 @@ void on_save_selection(doc& document) {
 
 void run_load_selection(doc& document, const quorin::image_input_ref& file) {
     const selection_mode mode = is_anything_selected(document) ? ask_integrate_mode() : selection_mode::replace;
-    auto edit = std::make_unique<load_selection_edit>(file, mode);
+    auto edit = std::make_unique<load_selection_edit>(file, mode, ask_channel_mapping_beforehand(file));
     const status_busy_scope busy("Loading selection mask...");
     document.perform_edit(std::move(edit));
 }
