@@ -49,8 +49,8 @@ void report_failed_load() {
     }
 }
 
-// Asks which channels of the file mean what while the edit is being made, not while it runs: a cancel then stops the
-// command as any cancelled dialog does, before the document is busy. A file that cannot be read is left to the edit.
+// Asks which channels of the file mean what while the edit is being made, not while it runs: a cancel then reaches the
+// command as it is ("Operation stopped."), before the document is busy. A file that cannot be read is left to the edit.
 quorin::channel_mapping_hook ask_channel_mapping_beforehand(const quorin::image_input_ref& file) {
     std::optional<quorin::channel_mapping> chosen;
     try {
