@@ -80,6 +80,31 @@ TEST(rugged_dialog, f1_shows_its_page_and_cancel_throws_from_run) {
     EXPECT_THROW(test::sample_dialog().run(), dialog_cancelled);
 }
 
+TEST(rugged_dialog, leaves_room_for_its_title) {
+    test::dialog_user user;
+    const std::string title = "Mesaform Selection Mask Bitmap Output Options";
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int title_width = QFontMetrics(bold).horizontalAdvance(QString::fromStdString(title));
+    int short_width = 0;
+    user.expect("Sample", [&](dialog_driver& d) {
+        short_width = d.window().width();
+        d.ok();
+    });
+    user.expect(title, [&](dialog_driver& d) {
+        EXPECT_GT(d.window().width(), title_width + 60);  // and the frame's buttons
+        EXPECT_EQ(d.window().minimumWidth(), d.window().width());
+        d.ok();
+    });
+    bool keep = false;
+    for (const std::string& each : {std::string("Sample"), title}) {
+        test::sample_dialog dialog(each);
+        dialog.form().add_check("&Keep", keep);
+        dialog.run();
+    }
+    EXPECT_LT(short_width, title_width);
+}
+
 TEST(rugged_dialog, the_test_kit_notices_a_missing_help_page) {
     test::dialog_user user;
     user.expect_ok("Lost");

@@ -1,4 +1,7 @@
 // Save Selection and Load Selection: the mask as a grey image.
+#include <optional>
+#include <utility>
+
 #include "document/document_hooks.h"
 #include "edits/selection/making/integrate_selection_dialog.h"
 #include "edits/selection/selection_rules.h"
@@ -6,6 +9,8 @@
 #include "foundation/errors/exceptions.h"
 #include "images/dialogs/channel_mapping_dialog.h"
 #include "images/dialogs/image_choosers.h"
+#include "images/io/image_dataset.h"
+#include "images/io/whole_bitmap_io.h"
 #include "images/masks/intensity_map_files.h"
 #include "ui/commands/command_table.h"
 #include "ui/cursors.h"
@@ -44,20 +49,41 @@ void report_failed_load() {
     }
 }
 
+// Asks which channels of the file mean what while the edit is being made, not while it runs: a cancel then reaches the
+// command as it is ("Operation stopped."), before the document is busy. A file that cannot be read is left to the edit.
+quorin::channel_mapping_hook ask_channel_mapping_beforehand(const quorin::image_input_ref& file) {
+    std::optional<quorin::channel_mapping> chosen;
+    try {
+        quorin::whole_bitmap_io::create_reader(file).open_dataset(
+            [&chosen](quorin::channel_mapping& mapping, int channel_count) {
+                quorin::ask_channel_mapping(mapping, channel_count);
+                chosen = mapping;
+            });
+    } catch (const quorin::user_cancelled_process&) {
+        throw;
+    } catch (...) {
+        // The edit meets the failure again, and reports it.
+    }
+    if (!chosen) return {};
+    return [mapping = *chosen](quorin::channel_mapping& asked, int) { asked = mapping; };
+}
+
 class load_selection_edit : public doc_edit {
 public:
-    load_selection_edit(const quorin::image_input_ref& source, selection_mode mode)
+    load_selection_edit(const quorin::image_input_ref& source, selection_mode mode,
+                        quorin::channel_mapping_hook channels)
         : doc_edit({"Load Selection", "Load selection from '" + source.path().str() + "'", "Loading selection mask"},
                    {.changes_selection = true, .resets_journal = true}),
           source_(source),
-          mode_(mode) {}
+          mode_(mode),
+          channels_(std::move(channels)) {}
 
     // Into a copy, so that a file that turns out to be damaged leaves the selection as it was.
     void perform(doc_state& state) override {
         try {
             quorin::mask_map16 loaded;
             loaded.assign_mask(state.selection);
-            quorin::load(loaded, source_, mode_, true, nullptr, quorin::ask_channel_mapping);
+            quorin::load(loaded, source_, mode_, true, nullptr, channels_);
             state.selection.assign_mask(loaded);
         } catch (...) {
             report_failed_load();
@@ -68,6 +94,7 @@ public:
 private:
     quorin::image_input_ref source_;
     selection_mode mode_;
+    quorin::channel_mapping_hook channels_;
 };
 
 // Beside the document; a new one has only its title, which a file must not be left with alone, or it has no folder.
@@ -94,8 +121,9 @@ void on_save_selection(doc& document) {
 
 void run_load_selection(doc& document, const quorin::image_input_ref& file) {
     const selection_mode mode = is_anything_selected(document) ? ask_integrate_mode() : selection_mode::replace;
+    auto edit = std::make_unique<load_selection_edit>(file, mode, ask_channel_mapping_beforehand(file));
     const status_busy_scope busy("Loading selection mask...");
-    document.perform_edit(std::make_unique<load_selection_edit>(file, mode));
+    document.perform_edit(std::move(edit));
 }
 
 void on_load_selection(doc& document) {

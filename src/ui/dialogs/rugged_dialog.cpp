@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -30,6 +32,17 @@ std::string class_name(const std::type_info& type) {
                                                       std::free);
     const std::string_view name = text ? text.get() : type.name();
     return std::string(name.substr(name.find_last_of(':') + 1));
+}
+
+// The window manager elides a title that is wider than its bar. Its font is its own: the application's in bold comes
+// close, and beside the title there are an icon and up to three buttons, each about as wide as the bar is high.
+int title_room(const QString& title) {
+    constexpr int frame_pictures = 4;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int bar_height = metrics.height() + gap / 2;
+    return metrics.horizontalAdvance(title) + frame_pictures * bar_height + 2 * gap;
 }
 
 // Controls join the dialog in the order of their declaration, which is not always the order of the layout.
@@ -55,7 +68,8 @@ CRuggedDialog::CRuggedDialog(std::string_view title, std::string help_page, QWid
       icon_(new QLabel(this)),
       body_(new QWidget(this)),
       form_(*body_),
-      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this)) {
+      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this)),
+      title_strut_(new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed)) {
     set_title(title);
     icon_->hide();
 
@@ -67,6 +81,7 @@ CRuggedDialog::CRuggedDialog(std::string_view title, std::string help_page, QWid
     whole->setSpacing(gap);
     whole->addLayout(contents, 1);
     whole->addWidget(buttons_);
+    whole->addItem(title_strut_);
 
     ok_button()->setDefault(true);
     buttons_->button(QDialogButtonBox::Help)->setAutoDefault(false);
@@ -100,6 +115,10 @@ void CRuggedDialog::EndDialog(int result) {
 }
 
 void CRuggedDialog::settle_layout() {
+    const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    title_strut_->changeSize(std::max(title_room(windowTitle()) - margins, 0), 0, QSizePolicy::Fixed,
+                             QSizePolicy::Fixed);
+    layout()->invalidate();
     if (!is_resizable_ && !form_.wants_room()) layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     QWidgetList stops;

@@ -19,6 +19,7 @@
 class QDialogButtonBox;
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 
 namespace quorin {
 
@@ -81,6 +82,7 @@ private:
     QWidget* body_;
     dialog_form form_;
     QDialogButtonBox* buttons_;
+    QSpacerItem* title_strut_;  // keeps the window as wide as its title
     std::optional<std::string> log_name_;
     std::optional<int> result_;
     bool is_resizable_ = false;

@@ -5,6 +5,7 @@
 #include "edits/selection/wand_settings.h"
 #include "settings/prefs.h"
 #include "support/edits_fixture.h"
+#include "support/run_shell.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -262,6 +263,32 @@ TEST_F(selection_files, a_damaged_file_leaves_the_selection_and_the_journal) {
     EXPECT_EQ(run("selection.load"), command_result::failed);
     EXPECT_EQ(test::differences(document, before), "");
     EXPECT_EQ(document.journal.count(), 2);
+}
+
+TEST_F(selection_files, a_cancelled_channel_mapping_stops_the_load_as_a_cancelled_process) {
+    const test::scratch_folder folder;
+    test::shell_output("cd " + folder.path() +
+                       " && gdal_create -outsize 3 2 -bands 3 -burn 51 -burn 0 -burn 0 three.img");
+    const auto choose_file = [&](dialog_driver& dialog) {
+        dialog.set("File", folder.path("three.img")).set("Format", "Erdas Imagine").ok();
+    };
+    set_up_slope(document, {{0, full, 0}, {0, 0, 0}});
+    const doc_state before = document;
+    user.expect("Load Selection", choose_file);
+    user.expect_ok("Integrate Selection");
+    user.expect_cancel("Channel Mapping");
+    EXPECT_EQ(run("selection.load"), command_result::failed);
+    EXPECT_THAT(user.texts(), testing::ElementsAre("Operation stopped."));
+    EXPECT_EQ(test::differences(document, before), "");
+
+    // Asked once, and the edit reads the channels as they were chosen: the first as grey.
+    user.clear();
+    user.expect("Load Selection", choose_file);
+    user.expect("Integrate Selection", [](dialog_driver& dialog) { dialog.set("Mode", "Add to it").ok(); });
+    user.expect_ok("Channel Mapping");
+    EXPECT_EQ(run("selection.load"), command_result::done);
+    EXPECT_THAT(user.texts(), testing::ElementsAre());
+    EXPECT_EQ(test::values_of(document.selection), (mask_rows{{13107, full, 13107}, {13107, 13107, 13107}}));
 }
 
 }  // namespace

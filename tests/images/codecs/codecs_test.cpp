@@ -7,6 +7,7 @@
 #include "images/bitmaps/pixel_levels.h"
 #include "images/io/image_dataset.h"
 #include "images/io/whole_bitmap_io.h"
+#include "images/masks/intensity_map_files.h"
 #include "images/painted.h"
 #include "support/dialog_user.h"
 #include "support/run_shell.h"
@@ -222,8 +223,37 @@ TEST_F(codecs, high_range_formats_keep_levels_above_one) {
     painted picture({300, 5}, [](int x, int y) { return stripes(x, y) * 3; });
     write("b.exr", picture);
     write("b.hdr", picture);
+    EXPECT_EQ(povray_reads("exr", "a.exr", 0.5, 0.5), "2.00 0.50 0.25");
     EXPECT_EQ(povray_reads("exr", "b.exr", 0.999, 0.1), "3.00 3.00 0.00");
     EXPECT_THAT(povray_reads("hdr", "b.hdr", 0.999, 0.1), testing::MatchesRegex("2.99 2.99 0.0."));
+}
+
+TEST_F(codecs, openexr_rows_lie_where_the_offset_table_says) {
+    const auto ramp = [](int x, int y) { return _RGBcolor{static_cast<float>(x), 0.5f * y, 65504}; };
+    const std::string exr = write("a.exr", {{3, 2}, ramp});
+    const std::string header = test::shell_output("exrheader " + folder.path("a.exr"));
+    for (const char* line : {"compression (type compression): none", "dataWindow (type box2i): (0 0) - (2 1)",
+                             "displayWindow (type box2i): (0 0) - (2 1)", "lineOrder (type lineOrder): increasing y",
+                             "B, 16-bit floating-point, sampling 1 1", "R, 16-bit floating-point, sampling 1 1"})
+        EXPECT_THAT(header, testing::HasSubstr(line));
+
+    // 313 bytes of header, two offsets, and rows of 8 + 3 x 6 bytes: blue, green, then red.
+    const std::string blue = "\xff\x7b\xff\x7b\xff\x7b"s, red = "\0\0\0\x3c\0\x40"s;
+    const std::string first_row = "\0\0\0\0\x12\0\0\0"s + blue + "\0\0\0\0\0\0"s + red;
+    const std::string second_row = "\1\0\0\0\x12\0\0\0"s + blue + "\0\x38\0\x38\0\x38"s + red;
+    EXPECT_EQ(exr.substr(313), "\x49\1\0\0\0\0\0\0\x63\1\0\0\0\0\0\0"s + first_row + second_row);
+
+    // Reading every row through the offset table, the OpenEXR tools find the same samples.
+    test::shell_output("exrmaketiled -z none " + folder.path("a.exr") + " " + folder.path("tiled.exr"));
+    EXPECT_THAT(folder.read("tiled.exr"), EndsWith(first_row.substr(8) + second_row.substr(8)));
+
+    // A mask goes out as grey: the same level in every channel.
+    intensity_map8 mask;
+    mask.allocate(3, 1);
+    for (int x = 0; x < 3; ++x) mask.set_value(x, 0, std::array{0, 51, 255}[x]);
+    save(mask, image_output_ref(folder.path("mask.exr")));
+    EXPECT_THAT(folder.read("mask.exr"),
+                EndsWith("\0\0\x66\x32\0\x3c"s + "\0\0\x66\x32\0\x3c"s + "\0\0\x66\x32\0\x3c"s));
 }
 
 TEST_F(codecs, the_options_dialog_starts_on_a_depth_that_it_shows) {

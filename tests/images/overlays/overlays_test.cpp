@@ -64,6 +64,12 @@ TEST_F(small_font, measures_with_overhang_and_kerning) {
     EXPECT_EQ(font.glyph_metrics('"', true), (int_size{3, 2}));
     EXPECT_THAT([&] { font.glyph_metrics(128, false); }, test::throws_text<general_error>("invalid codepoint"));
 
+    // The file need not list its pairs in order.
+    folder.write("font.txt", "\" ! -1\n! ! -2\n");
+    font.load(file);
+    EXPECT_EQ(font.kerning('!', '!'), -2);
+    EXPECT_EQ(font.kerning('"', '!'), -1);
+
     folder.write("font.txt", "A V\n");
     EXPECT_THROW(font.load(file), kernfile_cantread);
 }
