@@ -11,29 +11,21 @@ constexpr int dropped_bits = 13;
 constexpr int bias_difference = 127 - 15;
 constexpr int special_exponent = 0xff - bias_difference;
 constexpr int least_exponent = -10;
-constexpr int greatest_finite_exponent = 30;
 constexpr std::uint32_t implied_one = 0x800000;
 constexpr std::uint32_t half_infinity = 0x7c00;
 
-// Drops the low `bits` bits, rounding to the nearer value; a tie goes up, or to the even one.
-constexpr std::uint32_t shortened(std::uint32_t magnitude, int bits, bool ties_to_even) {
-    const std::uint32_t kept = magnitude >> bits;
-    const std::uint32_t rest = magnitude & ((1u << bits) - 1);
-    const std::uint32_t tie = 1u << (bits - 1);
-    return kept + (rest > tie || (rest == tie && (!ties_to_even || (kept & 1))));
+constexpr std::uint32_t shortened(std::uint32_t fraction) {
+    return (fraction + (1u << (dropped_bits - 1))) >> dropped_bits;
 }
 
 constexpr std::uint32_t half_magnitude(int exponent, std::uint32_t fraction) {
-    // Values too small for a normal half, and those of its top octave, round as IEEE 754 does.
-    if (exponent <= 0) return shortened(fraction | implied_one, dropped_bits + 1 - exponent, true);
+    if (exponent <= 0) return shortened((fraction | implied_one) >> (1 - exponent));
     if (exponent == special_exponent) {
         // A NaN must keep a bit of its fraction, or it would turn into an infinity.
         return fraction == 0 ? half_infinity : half_infinity | std::max(fraction >> dropped_bits, 1u);
     }
     // A fraction that rounds up to one carries into the exponent.
-    const bool ties_to_even = exponent >= greatest_finite_exponent;
-    return std::min((static_cast<std::uint32_t>(exponent) << 10) + shortened(fraction, dropped_bits, ties_to_even),
-                    half_infinity);
+    return std::min((static_cast<std::uint32_t>(exponent) << 10) + shortened(fraction), half_infinity);
 }
 
 }  // namespace

@@ -5,8 +5,7 @@
 
 namespace quorin {
 
-// A tie rounds away from zero, unlike a compiler's conversion, but to even below the normal numbers and in the
-// top octave, as IEEE 754 has it. What is too small becomes +0.
+// Ties round away from zero and what is too small becomes +0, unlike a compiler's conversion.
 std::uint16_t float_to_half(float value);
 
 }  // namespace quorin
