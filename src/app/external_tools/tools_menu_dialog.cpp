@@ -1,7 +1,10 @@
 #include "app/external_tools/tools_menu_dialog.h"
 
-#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QStyle>
 
 #include "foundation/files/pathspec.h"
 #include "foundation/text/text_utilities.h"
@@ -13,6 +16,28 @@ namespace {
 
 // What runs here: programs, that is files that may be executed, and shell scripts.
 constexpr const char* program_filter = "Programs (*)|*|Shell scripts (*.sh)|*.sh|All files (*.*)|*.*||";
+
+// Folders, and the files that may be run, or everything that the dialog's own filter lets through.
+class runnable_files : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void set_programs_only(bool only) {
+        programs_only_ = only;
+        invalidateRowsFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!programs_only_ || !files) return true;
+        const QFileInfo file = files->fileInfo(files->index(row, 0, parent));
+        return file.isDir() || file.isExecutable();
+    }
+
+private:
+    bool programs_only_ = true;
+};
 
 }  // namespace
 
@@ -41,9 +66,14 @@ tools_menu_dialog::tools_menu_dialog(tools_menu& list)
                       .add_text("&Program:", exe_, {.max_length = quorin::pathspec::max_length, .width = 40})
                       .enabled_when(has_entries)
                       .on_change(store);
-    exe_field_->beside().add_button("...", [this] { browse_program(); }).named("Browse").enabled_when(has_entries);
+    QWidget* browse = exe_field_->beside()
+                          .add_button("...", [this] { browse_program(); })
+                          .named("Browse")
+                          .enabled_when(has_entries)
+                          .control();
+    browse->setMaximumWidth(browse->fontMetrics().averageCharWidth() * 6);
     args_field_ = &form()
-                       .add_text("&Arguments:", args_, {.max_length = tool_command::max_args_length, .width = 40})
+                       .add_text("A&rguments:", args_, {.max_length = tool_command::max_args_length, .width = 40})
                        .enabled_when(has_entries)
                        .on_change(store);
     dir_field_ = &form()
@@ -51,7 +81,13 @@ tools_menu_dialog::tools_menu_dialog(tools_menu& list)
                       .enabled_when(has_entries)
                       .on_change(store);
     copy_field_ =
-        &form().add_check("Copy <HF> selection to clipboard", copy_).enabled_when(has_entries).on_change(store);
+        &form().add_check("C&opy <HF> selection to clipboard", copy_).enabled_when(has_entries).on_change(store);
+
+    // The list reaches as far to the right as the fields below it, and its buttons stand above "...".
+    const QWidget* field = name_field_->control();
+    const int label = fontMetrics().horizontalAdvance("Initial folder:") +
+                      style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::LineEdit, Qt::Horizontal);
+    entries_->control()->setMinimumWidth(label + std::max(field->sizeHint().width(), field->minimumWidth()));
 
     form().on_load([this] {
         refill(list_.size() > 0 ? 0 : -1);
@@ -147,10 +183,9 @@ void tools_menu_dialog::move_entry(int step) {
 // The first type shows only the files that may be run.
 void tools_menu_dialog::browse_program() {
     quorin::nice_file_dialog chooser({.filter = program_filter}, exe_field_->value(), this);
-    const auto follow_type = [&chooser] {
-        const QDir::Filters shown = QDir::AllDirs | QDir::Files | QDir::NoDot | QDir::Drives;
-        chooser.setFilter(chooser.type_index() == 0 ? shown | QDir::Executable : shown);
-    };
+    auto* shown = new runnable_files(&chooser);
+    chooser.setProxyModel(shown);
+    const auto follow_type = [&chooser, shown] { shown->set_programs_only(chooser.type_index() == 0); };
     connect(&chooser, &QFileDialog::filterSelected, &chooser, follow_type);
     follow_type();
     if (const auto chosen = chooser.run()) exe_field_->set_value(chosen->str());
