@@ -7,6 +7,7 @@
 
 #include "app/external_tools/external_tools.h"
 #include "foundation/files/diskfile.h"
+#include "foundation/logging/command_log.h"
 #include "settings/prefs.h"
 #include "settings/prefs_file.h"
 #include "support/running_app.h"
@@ -39,6 +40,7 @@ struct external_tools : test::running_app {
 };
 
 TEST_F(external_tools, both_menu_bars_list_the_confirmed_entries_once) {
+    quorin::command_log().open(folder.path("commands.log"), "wb");
     customize([](dialog_driver& dialog) {
         EXPECT_FALSE(dialog.enabled("Command"));
         dialog.press("Add").press("Add");
@@ -50,6 +52,8 @@ TEST_F(external_tools, both_menu_bars_list_the_confirmed_entries_once) {
         EXPECT_TRUE(dialog.enabled("Move Down"));
         dialog.ok();
     });
+    quorin::command_log().close();
+    EXPECT_THAT(folder.read("commands.log"), testing::EndsWith("\ntools_menu_dialog closing:\r\n"));
     const std::vector<std::string> expected{"&Viewer", "Untitled", "-"};
     EXPECT_THAT(tools_menus(), ElementsAre(expected, expected));
     EXPECT_EQ(preferences().external_tools.get(0).exe.str(), "/usr/bin/viewer");

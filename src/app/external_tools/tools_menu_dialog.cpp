@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "foundation/files/pathspec.h"
+#include "foundation/logging/command_log.h"
 #include "foundation/text/text_utilities.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/forms/dialog_form.h"
@@ -43,7 +44,8 @@ private:
 
 tools_menu_dialog::tools_menu_dialog(tools_menu& list)
     : quorin::modal_dialog("Customize Tools Menu", "preferences/tools_menu.htm"), list_(list) {
-    set_log_name("tools_menu_dialog");
+    set_log_name("");  // its one line follows
+    form().on_save([] { quorin::command_log().write_message("tools_menu_dialog closing:\n"); });
     quorin::dialog_form& top = form().add_row();
     entries_ = &top.add_list("", chosen_, {}, {.lines = 8}).named("Entries");
     entries_->on_change([this] { show_fields(); });
