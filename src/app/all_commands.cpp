@@ -1,5 +1,6 @@
 #include "app/all_commands.h"
 
+#include "app/external_tools/external_tools.h"
 #include "app/files/file_commands.h"
 #include "app/frames/window_commands.h"
 #include "app/help/help_commands.h"
@@ -32,6 +33,7 @@ void add_all_commands(quorin::command_table& table) {
     add_preference_commands(table);
     add_general_prefs_commands(table);
     add_advanced_prefs_commands(table);
+    add_external_tool_commands(table);
     add_window_commands(table);
     add_help_commands(table);
     add_log_commands(table);

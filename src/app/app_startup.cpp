@@ -2,6 +2,7 @@
 
 #include "app/all_commands.h"
 #include "app/app.h"
+#include "app/external_tools/external_tools.h"
 #include "app/frames/app_window.h"
 #include "app/identity/splash_window.h"
 #include "app/startup/app_globals.h"
@@ -145,6 +146,7 @@ void app::show_main_window() {
     log_opengl(log_);
     set_status_text("_");
     log_.puts("Status bar text reset.\r\n");
+    build_tools_menu(*window_);
     log_.puts("Tools menu updated.\r\n");
 }
 

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/logging/command_log.h"
@@ -76,6 +78,52 @@ TEST(command_table, a_failure_is_reported_and_the_menu_path_logged) {
     EXPECT_THAT(user.texts(), testing::ElementsAre("Error occurred: no luck"));
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(folder.read("log"), "\nMenu cmd File, Preferences, General...\r\n");
+}
+
+TEST(command_table, a_toolbar_click_runs_the_command_but_is_not_logged) {
+    const test::scratch_folder folder;
+    command_table table;
+    int saves = 0;
+    table.add({{"file.save", "&Save", "", "", [&] { ++saves; }}});
+    QMenuBar bar;
+    fill_menu_bar(bar, {submenu("&File", {"file.save"})}, table);
+    QToolBar tools;
+    fill_toolbar(tools, {"file.save"}, table);
+    auto* button = qobject_cast<QToolButton*>(tools.widgetForAction(tools.actions().value(0)));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->defaultAction(), table.action("file.save"));
+    tools.show();
+
+    command_log().open(folder.path("log"), "wb");
+    QTest::mouseClick(button, Qt::LeftButton);
+    button->click();
+    table.action("file.save")->trigger();
+    command_log().close();
+    EXPECT_EQ(saves, 3);
+    EXPECT_EQ(folder.read("log"), "\nMenu cmd File, Save\r\n");
+}
+
+TEST(command_table, the_menu_loop_lasts_while_a_menu_is_open) {
+    command_table table;
+    table.add({{"file.save", "&Save", "", "", [] {}}});
+    QMenuBar bar;
+    fill_menu_bar(bar, {submenu("&File", {submenu("&Recent", {"file.save"})})}, table);
+    auto* file = bar.findChild<QMenu*>("File");
+    auto* recent = bar.findChild<QMenu*>("Recent");
+    EXPECT_FALSE(menu_loop_active());
+
+    file->popup({0, 0});
+    EXPECT_TRUE(menu_loop_active());
+    recent->popup({50, 0});
+    file->hide();
+    EXPECT_TRUE(menu_loop_active());
+    recent->hide();
+    EXPECT_FALSE(menu_loop_active());
+
+    QMenu plain;  // not one of ours
+    plain.addAction("Other");
+    plain.popup({0, 0});
+    EXPECT_FALSE(menu_loop_active());
 }
 
 TEST(command_table, keys_run_commands_and_idle_passes_keep_actions_current) {

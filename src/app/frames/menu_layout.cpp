@@ -126,6 +126,8 @@ menu_item tools_menu() {
         "tools.brush_settings",
         "-",
         "tools.run_macro",
+        "-",
+        "tools.customize",
     });
 }
 
@@ -149,6 +151,7 @@ menu_items start_menus() {
     return {
         file_menu({"file.new", "file.open", "-", "file.import", "file.convert"}),
         submenu("&View", {"window.main_toolbar", "window.status_bar"}),
+        submenu("T&ools", {"tools.customize"}),
         help_menu(),
     };
 }

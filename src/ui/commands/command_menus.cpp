@@ -3,8 +3,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -14,13 +17,47 @@
 namespace quorin {
 namespace {
 
+// Shows its command's action, as the toolbar's own buttons do, but tells the table where the click came from.
+class command_button : public QToolButton {
+public:
+    command_button(QToolBar& bar, const std::string& id, command_table& table) : id_(id), table_(table) {
+        setAutoRaise(true);
+        setFocusPolicy(Qt::NoFocus);
+        setIconSize(bar.iconSize());
+        setToolButtonStyle(bar.toolButtonStyle());
+        connect(&bar, &QToolBar::iconSizeChanged, this, &QToolButton::setIconSize);
+        connect(&bar, &QToolBar::toolButtonStyleChanged, this, &QToolButton::setToolButtonStyle);
+        setDefaultAction(table.action(id));
+    }
+
+protected:
+    // Every click, by pointer or key, comes through here; the button's own version would trigger the action.
+    void nextCheckState() override {
+        relayed([this] { table_.trigger(id_, command_source::toolbar); })();
+    }
+
+private:
+    std::string id_;
+    command_table& table_;
+};
+
+std::vector<QPointer<QMenu>>& open_menus() {
+    static std::vector<QPointer<QMenu>> menus;
+    return menus;
+}
+
 void add_items(QWidget& holder, const menu_items& items, command_table& table) {
     bool separator_is_due = false;
+    auto* const toolbar = qobject_cast<QToolBar*>(&holder);
     const auto append = [&](QAction* action) {
         if (std::exchange(separator_is_due, false) && !holder.actions().isEmpty()) {
             holder.addAction(QString())->setSeparator(true);
         }
-        holder.addAction(action);
+        if (toolbar && !action->menu()) {
+            toolbar->addWidget(new command_button(*toolbar, action->objectName().toStdString(), table));
+        } else {
+            holder.addAction(action);
+        }
     };
     for (const menu_item& item : items) {
         if (item.is_submenu) {
@@ -60,11 +97,13 @@ menu_item submenu(std::string title, menu_items items) {
 void fill_menu(QMenu& menu, const menu_items& items, command_table& table) {
     add_items(menu, items, table);
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, relayed([&menu, &table] {
+        if (std::count(open_menus().begin(), open_menus().end(), &menu) == 0) open_menus().emplace_back(&menu);
         for (const QAction* action : menu.actions()) {
             const std::string id = action->objectName().toStdString();
             if (table.contains(id)) table.update_action(id);
         }
     }));
+    QObject::connect(&menu, &QMenu::aboutToHide, &menu, [&menu] { std::erase(open_menus(), &menu); });
 }
 
 void fill_menu_bar(QMenuBar& bar, const menu_items& menus, command_table& table) {
@@ -82,6 +121,11 @@ void show_context_menu(QWidget& owner, const QPoint& screen_position, const menu
     if (QWindow* window = owner.window()->windowHandle()) menu.windowHandle()->setTransientParent(window);
     fill_menu(menu, items, table);
     menu.exec(screen_position);
+}
+
+bool menu_loop_active() {
+    std::erase_if(open_menus(), [](const QPointer<QMenu>& menu) { return !menu || !menu->isVisible(); });
+    return !open_menus().empty();
 }
 
 std::string main_menu_item_path(const QAction& action) {

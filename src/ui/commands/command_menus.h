@@ -34,11 +34,15 @@ menu_item submenu(std::string title, menu_items items);
 // the commands of features that only some builds and tests have. A submenu's object name is its title without "&".
 void fill_menu(QMenu& menu, const menu_items& items, command_table& table = commands());
 void fill_menu_bar(QMenuBar& bar, const menu_items& menus, command_table& table = commands());
+// A click on a button runs its command as one from the toolbar, which the command log leaves out.
 void fill_toolbar(QToolBar& bar, const menu_items& items, command_table& table = commands());
 void show_context_menu(QWidget& owner, const QPoint& screen_position, const menu_items& items,
                        command_table& table = commands());
 
 // "File, Preferences, General..."; only the last of these for an action that is in no menu bar.
 std::string main_menu_item_path(const QAction& action);
+
+// Whether one of the menus filled here is open: a menu of the menu bar, or a context menu. Timers that draw pause then.
+bool menu_loop_active();
 
 }  // namespace quorin

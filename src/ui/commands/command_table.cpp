@@ -113,16 +113,18 @@ command_state command_table::state(std::string_view id) const {
     return state;
 }
 
-command_result command_table::execute(std::string_view id) {
+command_result command_table::execute(std::string_view id, command_source source) {
     const entry& rows = find(id);
     command_result result = command_result::disabled;
     const bool came_to_its_end = run_guarded([&] {
         if (before_command_) before_command_();
         const command_state now = state(id);
         if (!now.enabled) return;
-        const std::string path =
-            rows.action ? main_menu_item_path(*rows.action) : without_mnemonics(caption_text(now.text)).toStdString();
-        command_log().write_message("\nMenu cmd %s\n", path.c_str());
+        if (source == command_source::menu) {
+            const std::string path = rows.action ? main_menu_item_path(*rows.action)
+                                                 : without_mnemonics(caption_text(now.text)).toStdString();
+            command_log().write_message("\nMenu cmd %s\n", path.c_str());
+        }
 
         const targeted<void> handler = route(rows)->handler;  // a copy, since it may remove its own row
         handler(targets_);
@@ -153,13 +155,17 @@ QAction* command_table::action(std::string_view id) {
         group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
         group->addAction(action);
     }
-    QObject::connect(action, &QAction::triggered, action, relayed([this, id = row.id] {
-                         if (!input_gate_closed()) execute(id);
-                         if (contains(id)) update_action(id);  // Qt has toggled the mark, whatever the handler did
-                     }));
+    QObject::connect(action, &QAction::triggered, action,
+                     relayed([this, id = row.id] { trigger(id, command_source::menu); }));
     rows.action = action;
     update_action(id);
     return action;
+}
+
+void command_table::trigger(std::string_view id, command_source source) {
+    const std::string kept(id);  // the handler may remove its own row, and the text with it
+    if (!input_gate_closed()) execute(kept, source);
+    if (contains(kept)) update_action(kept);  // Qt has toggled the mark, whatever the handler did
 }
 
 void command_table::update_action(std::string_view id) {

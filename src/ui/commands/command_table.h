@@ -49,6 +49,9 @@ struct command_state {
 
 enum class command_result { done, failed, disabled };
 
+// Where the user chose a command. A key, a menu bar and a context menu count as the menu.
+enum class command_source { menu, toolbar };
+
 // An id that the table does not hold is a mistake in the program, and throws `general_error`.
 class command_table {
 public:
@@ -64,8 +67,10 @@ public:
 
     command_state state(std::string_view id) const;
 
-    // Logs the command and runs its handler inside the catch ladder.
-    command_result execute(std::string_view id);
+    // Runs the handler inside the catch ladder. A command from the menu is written to the command log first.
+    command_result execute(std::string_view id, command_source source = command_source::menu);
+    // What choosing it in a menu or on a toolbar does: nothing while long work holds the input gate.
+    void trigger(std::string_view id, command_source source);
     // Runs before any command that was chosen, and before it is asked whether it is enabled.
     void before_command(std::function<void()> prepare) { before_command_ = std::move(prepare); }
     // Runs after the ladder has reported a handler's error.

@@ -1,7 +1,6 @@
 // The pane as a window: its life, its settings, and what it hears from the document.
 #include "views/map/map_pane.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <array>
 
@@ -10,6 +9,7 @@
 #include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
 #include "settings/prefs.h"
+#include "ui/commands/command_menus.h"
 #include "ui/exception_relay.h"
 #include "views/dialogs/map_pane_view_aspects_dialog.h"
 #include "views/map/map_scroll_bar.h"
@@ -120,7 +120,7 @@ bool map_pane::has_size() const {
 }
 
 void map_pane::step_marquee() {
-    if (marquee_paused || quorin::input_gate_closed() || QApplication::activePopupWidget() || is_brushing()) return;
+    if (marquee_paused || quorin::input_gate_closed() || quorin::menu_loop_active() || is_brushing()) return;
     if (!document().selection.has_selection() || !hf_do_marquee()) return;
 
     overlays_->marquee.advance_phase();

@@ -1,5 +1,6 @@
 #include "views/map/map_pane.h"
 
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "support/message_recorder.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
+#include "ui/commands/command_menus.h"
 #include "views/main_window_services.h"
 #include "views/map/map_commands.h"
 #include "views/map/overlays/map_text.h"
@@ -294,18 +296,32 @@ TEST_F(map_pane_test, scroll_bars_move_the_map_and_follow_it) {
     EXPECT_LT(std::abs(map().pan().y), 1000);
 }
 
-TEST_F(map_pane_test, the_marquee_marches_unless_it_is_paused) {
+TEST_F(map_pane_test, the_marquee_marches_unless_it_is_paused_or_a_menu_is_open) {
     open_map();
     document.selection.select_shape({10, 10, 40, 40});
     document.selection.update_selection();
-    map().marquee_paused = true;
-    test::settle();
-    const quorin::dib still = window();
-    QTest::qWait(150);
-    EXPECT_EQ(difference(still, window()), pixel_rect{});
+    QMenu menu;
+    quorin::command_table table;
+    table.add({{"view.nothing", "Nothing", "", "", [] {}}});
+    quorin::fill_menu(menu, {"view.nothing"}, table);
 
-    map().marquee_paused = false;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lies_within(difference(still, window()), {10, 10, 42, 42}); }));
+    const std::vector<std::pair<std::function<void()>, std::function<void()>>> pauses = {
+        {[&] { map().marquee_paused = true; }, [&] { map().marquee_paused = false; }},
+        {[&] {
+             menu.popup({0, 0});
+         },
+         [&] { menu.hide(); }},
+    };
+    for (const auto& [pause, resume] : pauses) {
+        pause();
+        test::settle();
+        const quorin::dib still = window();
+        QTest::qWait(150);
+        EXPECT_EQ(difference(still, window()), pixel_rect{});
+
+        resume();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lies_within(difference(still, window()), {10, 10, 42, 42}); }));
+    }
 }
 
 TEST_F(map_pane_test, draws_a_floating_piece_where_it_floats) {
