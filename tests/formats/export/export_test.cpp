@@ -134,6 +134,15 @@ TEST_F(export_commands, export_a_georeferenced_document_that_imports_again_the_s
     EXPECT_DOUBLE_EQ(again->coordsys()->origin_z(), 4999985);
     EXPECT_DOUBLE_EQ(again->coordsys()->spacing_x(), 30);
     EXPECT_STREQ(again->coordsys()->elevation()->units().abbreviation, "m");
+
+    // Opened as a document, the file says the same.
+    doc opened;
+    opened.open(quorin::pathspec(folder.path("copy.ter")));
+    EXPECT_EQ(test::real_rows_of(opened), (test::rows{{12.5, 8848, 40}, {-3, 7, 100}}));
+    EXPECT_DOUBLE_EQ(opened.coordsys()->origin_x(), 500015);
+    EXPECT_DOUBLE_EQ(opened.coordsys()->origin_z(), 4999985);
+    EXPECT_DOUBLE_EQ(opened.coordsys()->spacing_x(), 30);
+    EXPECT_STREQ(opened.coordsys()->elevation()->units().abbreviation, "m");
 }
 
 TEST_F(export_commands, export_asks_about_flat_data_and_refuses_a_floating_piece) {
