@@ -157,6 +157,8 @@ TEST_F(shell, logs_commands_by_their_menu_path_and_survives_a_failing_one) {
     run_command("help.log_commands");
     user.expect_cancel("Export Folders");
     run_command("preferences.export_folders");
+    user.expect_cancel("General Preferences");
+    run_command("preferences.general");
     run_command("filter.smooth");
     quorin::commands().add(
         {{"test.fail", "Fail", "", "", [] { set_status_text("Working"), throw quorin::text_error("no"); }}});
@@ -166,6 +168,7 @@ TEST_F(shell, logs_commands_by_their_menu_path_and_survives_a_failing_one) {
 
     EXPECT_THAT(user.texts(), ElementsAre("Error occurred: no", "Command logging stopped."));
     EXPECT_THAT(folder.read("log"), HasSubstr("\nMenu cmd File, Preferences, Export Folders...\r\n"));
+    EXPECT_THAT(folder.read("log"), HasSubstr("\nMenu cmd File, Preferences, General...\r\n"));
     EXPECT_THAT(folder.read("log"), HasSubstr("Document integrity: okay\r\n"));
 }
 

@@ -5,10 +5,10 @@
 #include "formats/gdal/gdal_fixture.h"
 #include "formats/io/hf_io_ref.h"
 #include "formats/io/msfdoc_dataset.h"
-#include "foundation/files/diskfile.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "georef/coordsys/simple_coordsys.h"
 #include "georef/geodesy/projections.h"
+#include "support/stored_record.h"
 #include "support/throws_text.h"
 
 namespace quorin {
@@ -89,17 +89,7 @@ TEST(usgsdem_params, describe_themselves_and_store_each_field_with_its_width) {
         "Resampling: Bilinear\n";
     EXPECT_EQ(written.description(), described);
 
-    const test::scratch_folder folder;
-    {
-        diskfile file;
-        file.open(folder.path("params"), "wb");
-        written.write(file);
-        file.close();
-    }
-    diskfile file;
-    file.open(folder.path("params"), "rb");
-    cded50k_write_params read;
-    read.read(file);
+    const cded50k_write_params read = test::written_and_read(written);
     EXPECT_EQ(read.description(), described);
 
     // A copy into the other format of the pair keeps what both have.

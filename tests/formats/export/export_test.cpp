@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "document/doc.h"
+#include "edits/edit_commands.h"
 #include "formats/export/export_commands.h"
 #include "formats/export/export_dataset.h"
 #include "formats/gdal/gdal_fixture.h"
@@ -11,6 +12,7 @@
 #include "georef/units/unit.h"
 #include "settings/prefs.h"
 #include "support/dialog_user.h"
+#include "support/edits_fixture.h"
 #include "support/throws_text.h"
 
 namespace mesaform {
@@ -132,6 +134,15 @@ TEST_F(export_commands, export_a_georeferenced_document_that_imports_again_the_s
     EXPECT_DOUBLE_EQ(again->coordsys()->origin_z(), 4999985);
     EXPECT_DOUBLE_EQ(again->coordsys()->spacing_x(), 30);
     EXPECT_STREQ(again->coordsys()->elevation()->units().abbreviation, "m");
+
+    // Opened as a document, the file says the same.
+    doc opened;
+    opened.open(quorin::pathspec(folder.path("copy.ter")));
+    EXPECT_EQ(test::real_rows_of(opened), (test::rows{{12.5, 8848, 40}, {-3, 7, 100}}));
+    EXPECT_DOUBLE_EQ(opened.coordsys()->origin_x(), 500015);
+    EXPECT_DOUBLE_EQ(opened.coordsys()->origin_z(), 4999985);
+    EXPECT_DOUBLE_EQ(opened.coordsys()->spacing_x(), 30);
+    EXPECT_STREQ(opened.coordsys()->elevation()->units().abbreviation, "m");
 }
 
 TEST_F(export_commands, export_asks_about_flat_data_and_refuses_a_floating_piece) {
@@ -229,6 +240,40 @@ TEST_F(export_commands, export_binary_terrain_that_gdal_reads_with_the_same_corn
                                                             {{0, 1}, 7},    {{1, 1}, 7}, {{2, 1}, 100}};
     for (const auto& [at, elevation] : posts)
         EXPECT_NEAR(std::stod(values_at("utm.bt", at.first, at.second)), elevation, 0.01) << at.first << at.second;
+}
+
+TEST_F(export_commands, a_cropped_document_exports_with_the_corner_of_its_selection) {
+    // 40 x 60 posts 30 m apart, each x + 100 y, so that a post tells where it came from.
+    test::rows posts(60, std::vector<float>(40));
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 40; ++x) posts[y][x] = static_cast<float>(x + 100 * y);
+    }
+    grid_file(posts);
+    run("gdal_translate -q -ot Float32 -a_srs EPSG:32610 -a_ullr 500000 5000000 501200 4998200 posts.asc utm.tif");
+    const auto document = imported(geotiff_entry, folder.path("utm.tif"));
+    add_edit_commands(quorin::commands());
+    const auto export_to = [&](const std::string& name) {
+        user.expect("Export Elevation Data", [&](test::dialog_driver& dialog) {
+            dialog.set("Format", bt_entry).set("Path", folder.path(name)).ok();
+        });
+        test::run_command("file.export", *document);
+    };
+    export_to("whole.bt");
+
+    test::select(*document, {10, 20, 29, 49});
+    test::run_command("edit.crop", *document);
+    export_to("cropped.bt");
+
+    const std::string whole = info("whole.bt");
+    EXPECT_THAT(whole, testing::HasSubstr("Size is 40, 60"));
+    EXPECT_THAT(whole, testing::HasSubstr("Origin = (500000.000000000000000,5000000.000000000000000)"));
+    // 10 posts of 30 m east and 20 south of the whole's corner.
+    const std::string cropped = info("cropped.bt");
+    EXPECT_THAT(cropped, testing::HasSubstr("Size is 20, 30"));
+    EXPECT_THAT(cropped, testing::HasSubstr("Origin = (500300.000000000000000,4999400.000000000000000)"));
+    EXPECT_THAT(cropped, testing::HasSubstr("Pixel Size = (30.000000000000000,-30.000000000000000)"));
+    EXPECT_EQ(values_at("cropped.bt", 0, 0), "2010");
+    EXPECT_EQ(values_at("cropped.bt", 19, 29), "4929");
 }
 
 TEST_F(export_commands, export_a_selected_area_with_voids_outside_the_selection) {

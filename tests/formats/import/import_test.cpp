@@ -1,11 +1,7 @@
-#include <arpa/inet.h>
 #include <gmock/gmock.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "document/doc.h"
 #include "document/open_documents.h"
@@ -17,6 +13,7 @@
 #include "georef/coordsys/dem_coordsys.h"
 #include "settings/prefs.h"
 #include "support/dialog_user.h"
+#include "support/loopback_server.h"
 #include "support/throws_text.h"
 #include "views/main_window_services.h"
 #include "views/view.h"
@@ -50,40 +47,10 @@ struct kept_windows : main_window_services {
     std::vector<std::unique_ptr<view>> views;
 };
 
-// Serves one file over HTTP to every client, or answers 404.
-class file_server {
-public:
-    explicit file_server(std::string body, int status = 200) {
-        setenv("no_proxy", "*", true);
-        socklen_t size = sizeof address_;
-        auto* const address = reinterpret_cast<sockaddr*>(&address_);
-        EXPECT_EQ(bind(socket_, address, size), 0);
-        EXPECT_EQ(listen(socket_, 4), 0);
-        getsockname(socket_, address, &size);
-        thread_ = std::thread([this, body = std::move(body), status] {
-            for (int client; (client = accept(socket_, nullptr, nullptr)) >= 0; close(client)) {
-                std::string request(4096, '\0');
-                (void)recv(client, request.data(), request.size(), 0);
-                const std::string reply = "HTTP/1.1 " + std::to_string(status) +
-                                          " -\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-                send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-            }
-        });
-    }
-    ~file_server() {
-        shutdown(socket_, SHUT_RDWR);
-        thread_.join();
-        close(socket_);
-    }
-
-    std::string url(const std::string& name) const {
-        return "http://127.0.0.1:" + std::to_string(ntohs(address_.sin_port)) + "/" + name;
-    }
-
-private:
-    int socket_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address_{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    std::thread thread_;
+// Serves one file over HTTP to every client, or answers with another status.
+struct file_server : test::loopback_server {
+    explicit file_server(const std::string& body, int status = 200)
+        : loopback_server(test::always(test::http_head(status, body.size()) + body)) {}
 };
 
 struct import_command : test::gdal_fixture {
@@ -172,7 +139,7 @@ TEST_F(import_command, downloads_a_url_into_the_downloads_folder) {
     ASSERT_TRUE(quorin::make_folders(downloads_folder().str()));
     std::ofstream(taken.str()) << "kept";
 
-    choose(geotiff_entry, server.url("utm.tif"));
+    choose(geotiff_entry, server.address("utm.tif"));
     test::run_command("file.import");
     ASSERT_EQ(windows.documents.size(), 1U);
     EXPECT_EQ(test::real_rows_of(*windows.documents.front()), (test::rows{{12.5, 7, 40}, {7, 7, 100}}));
@@ -182,7 +149,7 @@ TEST_F(import_command, downloads_a_url_into_the_downloads_folder) {
 
 TEST_F(import_command, says_when_a_download_fails) {
     const file_server server("gone", 404);
-    choose(geotiff_entry, server.url("n45.tif"), false);
+    choose(geotiff_entry, server.address("n45.tif"), false);
     test::run_command("file.import");
     EXPECT_TRUE(windows.documents.empty());
     EXPECT_EQ(user.texts().back(),

@@ -10,9 +10,8 @@
 #include "formats/io/hf_io_ref.h"
 #include "formats/io/memory_dataset.h"
 #include "formats/io/msfdoc_dataset.h"
-#include "foundation/files/diskfile.h"
 #include "support/grids.h"
-#include "support/scratch_folder.h"
+#include "support/stored_record.h"
 #include "support/throws_text.h"
 
 namespace quorin {
@@ -103,17 +102,7 @@ TEST(hf_io_params, store_each_field_with_its_own_width) {
     written.bits_per_sample = 16;
     EXPECT_EQ(written.description(), "Quality: 16 bpp\n");
 
-    const test::scratch_folder folder;
-    {
-        diskfile file;
-        file.open(folder.path("params"), "wb");
-        written.write(file);
-        file.close();
-    }
-    diskfile file;
-    file.open(folder.path("params"), "rb");
-    hf_write_params read;
-    read.read(file);
+    const hf_write_params read = test::written_and_read(written);
     EXPECT_EQ(read.span_low, -12.5);
     EXPECT_EQ(read.span_high, 4000);
     EXPECT_EQ(read.span_option, 3);

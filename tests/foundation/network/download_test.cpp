@@ -1,79 +1,27 @@
 #include "foundation/network/download.h"
 
-#include <arpa/inet.h>
 #include <gmock/gmock.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <future>
-#include <thread>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/progress_reporter.h"
 #include "foundation/system/clocks.h"
+#include "support/loopback_server.h"
 #include "support/scratch_folder.h"
 
 namespace quorin {
 namespace {
 
-struct connection {
-    void say(const std::string& text) const { send(socket, text.data(), text.size(), MSG_NOSIGNAL); }
+using test::always;
+using test::connection;
+using test::http_head;
 
-    // Empty once the client has hung up.
-    std::string hear() const {
-        std::string text(4096, '\0');
-        text.resize(std::max<ssize_t>(0, recv(socket, text.data(), text.size(), 0)));
-        return text;
-    }
-
-    int socket;
+// Serves one path of the given scheme.
+struct loopback_server : test::loopback_server {
+    using test::loopback_server::loopback_server;
+    url location(const std::string& scheme = "http") const { return url(address("a/b.dem", scheme)); }
 };
-
-// Plays its script to each client in turn.
-class loopback_server {
-public:
-    explicit loopback_server(std::function<void(connection)> script) {
-        setenv("no_proxy", "*", true);
-        socklen_t size = sizeof address_;
-        auto* const address = reinterpret_cast<sockaddr*>(&address_);
-        EXPECT_EQ(bind(socket_, address, size), 0);
-        EXPECT_EQ(listen(socket_, 4), 0);
-        getsockname(socket_, address, &size);
-        thread_ = std::thread([this, script] {
-            for (int client; (client = accept(socket_, nullptr, nullptr)) >= 0; close(client)) script({client});
-        });
-    }
-
-    ~loopback_server() {
-        shutdown(socket_, SHUT_RDWR);
-        thread_.join();
-        close(socket_);
-    }
-
-    std::string port() const { return std::to_string(ntohs(address_.sin_port)); }
-    url location(const std::string& scheme = "http") const {
-        return url(scheme + "://127.0.0.1:" + port() + "/a/b.dem");
-    }
-
-private:
-    int socket_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address_{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    std::thread thread_;
-};
-
-std::string http_head(int status, std::size_t length, const std::string& more = "") {
-    return "HTTP/1.1 " + std::to_string(status) + " -\r\nContent-Length: " + std::to_string(length) + "\r\n" + more +
-           "\r\n";
-}
-
-std::function<void(connection)> always(const std::string& reply) {
-    return [reply](connection client) {
-        client.hear();
-        client.say(reply);
-    };
-}
 
 struct download : testing::Test {
     std::string error_of(const url& source, progress_reporter* progress = nullptr,

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "brush_fixture.h"
+#include "edits/edit_commands.h"
 #include "settings/prefs.h"
 #include "settings/user_elevs.h"
 #include "support/edits_fixture.h"
@@ -194,6 +195,38 @@ void select_softly(doc& document) {
     document.selection.select_shape({3, 2, 30, 24}, true);
     document.selection.blur();
     document.selection.update_selection();
+}
+
+// As the user tries it: mouse strokes through the map pane, then Test Undo Buffer.
+TEST_F(brushes, mouse_strokes_of_every_tool_leave_an_undo_buffer_that_replays_them) {
+    add_edit_commands(quorin::commands());
+    shape_ground(numbered);
+    int checks = 0;
+    const auto stroke_each_tool = [&] {
+        for (const tool_id id : {tool_id::dig, tool_id::raise, tool_id::tween, tool_id::flatten, tool_id::blur,
+                                 tool_id::smudge, tool_id::clone, tool_id::crater, tool_id::ramp}) {
+            start(id);
+            if (id == tool_id::clone) click({5, 7}, Qt::LeftButton, Qt::ControlModifier);
+            drag({{10, 10}, {20, 12}, {-5, 30}, {30, 30}});  // off the ground and back
+            test::run_command("edit.test_undo_buffer", document);
+            ++checks;
+        }
+    };
+    start(tool_id::dig);  // opens the view
+    for (const map_zoom zoom : {map_zoom{1, 1}, map_zoom{4, 1}}) {
+        zoom_map(zoom);
+        stroke_each_tool();
+    }
+    toolbox().brush_continuously = true;
+    test::macro("affect_unbrushed_areas_only true")(document);
+    stroke_each_tool();
+    set_user_levels("70 px", "20 px");
+    stroke_each_tool();
+    toolbox().brush_continuously = false;
+
+    EXPECT_EQ(edits_done(), checks + 1);  // a stroke each, and the macro
+    EXPECT_EQ(std::ssize(user.texts()), checks);
+    EXPECT_THAT(user.texts(), testing::Each(testing::Eq("The Undo buffer is okay.")));
 }
 
 TEST_F(brushes, every_stroke_is_undone_exactly) {
