@@ -65,6 +65,8 @@ menu_item view_menu() {
         "view.scene_appearance",
         submenu("Reference S&hapes", {"view.shapes.attach", "view.shapes.detach"}),
         "-",
+        "view.texture", "view.water_texture", "view.light_to_camera",
+        "-",
         "view.save", "view.save_as", "view.set_to", "view.revert",
         "-",
         submenu("&Map Pane", {"map.zoom_in", "map.zoom_out", "-", "map.render", "map.always_render", "-",
