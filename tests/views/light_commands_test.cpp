@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "scene/base_shapes/curved_maps.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
 #include "views/map/map_pane.h"
@@ -81,6 +82,102 @@ TEST_F(light_commands, the_scene_light_moves_to_the_camera_and_takes_a_linked_ma
     test::run_command("view.light_to_camera", *view);
     EXPECT_EQ(view->scene().light_position(), (FVector{1, 2, 3}));
     EXPECT_EQ(view->map().light_position(), (FVector{3, 40, -7}));
+}
+
+class lightsources : public light_commands {
+protected:
+    lightsources() {
+        view->lights_linked = true;
+        view->map().store_light_position({1, 50, 2});
+        view->scene().set_light_position({1, 50, 2});
+        test::settle();
+    }
+
+    static void type_position(test::dialog_driver& dialog, const std::string& group, const char* x, const char* y,
+                              const char* z) {
+        dialog.set(group + "/X", x).set(group + "/Y", y).set(group + "/Z", z);
+    }
+};
+
+TEST_F(lightsources, ok_places_the_lights_by_the_sync_box) {
+    user.expect("Lightsource Properties", [](test::dialog_driver& dialog) {
+        EXPECT_EQ(dialog.text("Map Pane/X"), "1");
+        EXPECT_TRUE(dialog.checked("Sync with map pane"));
+        EXPECT_FALSE(dialog.enabled("Scene Pane/X"));
+        type_position(dialog, "Map Pane", "10", "20", "-30");
+        dialog.set("Brightness", "50").ok();
+    });
+    test::run_command("view.lightsources", *view);
+    EXPECT_EQ(view->map().light_position(), (FVector{10, 20, -30}));
+    EXPECT_EQ(view->scene().light_position(), (FVector{10, 20, -30}));
+    EXPECT_FLOAT_EQ(view->light_tint, 0.5f);
+    EXPECT_FALSE(view->modified());
+    test::settle();
+
+    user.expect("Lightsource Properties", [](test::dialog_driver& dialog) {
+        dialog.set("Sync with map pane", false);
+        EXPECT_TRUE(dialog.enabled("Scene Pane/X"));
+        type_position(dialog, "Scene Pane", "4", "5", "6.5");
+        dialog.ok();
+    });
+    test::run_command("view.lightsources", *view);
+    EXPECT_FALSE(view->lights_linked);
+    EXPECT_EQ(view->map().light_position(), (FVector{10, 20, -30}));
+    EXPECT_EQ(view->scene().light_position(), (FVector{4, 5, 6.5f}));
+}
+
+TEST_F(lightsources, cancel_after_apply_puts_back_what_was_there) {
+    user.expect("Lightsource Properties", [](test::dialog_driver& dialog) {
+        type_position(dialog, "Map Pane", "7", "8", "9");
+        dialog.set("Brightness", "300").press("Apply");
+        dialog.set("Brightness", "200").press("Apply");
+        dialog.cancel();
+    });
+    test::run_command("view.lightsources", *view);
+    EXPECT_EQ(view->map().light_position(), (FVector{1, 50, 2}));
+    EXPECT_EQ(view->scene().light_position(), (FVector{1, 50, 2}));
+    EXPECT_FLOAT_EQ(view->light_tint, 1);
+    EXPECT_TRUE(view->lights_linked);
+}
+
+TEST_F(lightsources, apply_alone_moves_the_lights_and_refuses_bad_values) {
+    user.expect("Lightsource Properties", [&](test::dialog_driver& dialog) {
+        dialog.set("Brightness", "1000.5");
+        EXPECT_EQ(dialog.refusal(), "Please enter a number from 0 to 1000.");
+        dialog.set("Brightness", "1000");
+        dialog.set("Map Pane/Y", "high");
+        EXPECT_EQ(dialog.refusal(), "Please enter a number.");
+        dialog.set("Map Pane/Y", "3").press("Apply");
+        EXPECT_EQ(view->map().light_position(), (FVector{1, 3, 2}));
+        EXPECT_FLOAT_EQ(view->light_tint, 10);
+        dialog.set("Brightness", "0").ok();
+    });
+    test::run_command("view.lightsources", *view);
+    EXPECT_FLOAT_EQ(view->light_tint, 0);
+}
+
+TEST_F(lightsources, the_unit_choice_keeps_the_texts_of_each_and_a_curved_base_shape_disables_sync) {
+    user.expect("Lightsource Properties", [](test::dialog_driver& dialog) {
+        dialog.set("Map Pane/Place light at these", "document");
+        EXPECT_EQ(dialog.text("Map Pane/Position"), "");
+        EXPECT_FALSE(dialog.visible("Map Pane/Altitude"));
+        dialog.set("Map Pane/Position", "12");
+        dialog.set("Map Pane/Place light at these", "scene");
+        EXPECT_EQ(dialog.text("Map Pane/X"), "1");
+        dialog.set("Map Pane/Place light at these", "document");
+        EXPECT_EQ(dialog.text("Map Pane/Position"), "12");
+        dialog.cancel();
+    });
+    test::run_command("view.lightsources", *view);
+    test::settle();
+
+    view->scene().set_base_shape(std::make_unique<sphere_hf_uv_map>());
+    user.expect("Lightsource Properties", [](test::dialog_driver& dialog) {
+        EXPECT_FALSE(dialog.enabled("Sync with map pane"));
+        EXPECT_TRUE(dialog.checked("Sync with map pane"));
+        dialog.cancel();
+    });
+    test::run_command("view.lightsources", *view);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ menu_item view_menu() {
         "view.scene_appearance",
         submenu("Reference S&hapes", {"view.shapes.attach", "view.shapes.detach"}),
         "-",
-        "view.texture", "view.water_texture", "view.light_to_camera",
+        "view.texture", "view.water_texture", "view.lightsources", "view.light_to_camera",
         "-",
         "view.save", "view.save_as", "view.set_to", "view.revert",
         "-",

@@ -11,6 +11,7 @@
 #include "settings/prefs.h"
 #include "ui/cursors.h"
 #include "ui/status/status_busy_scope.h"
+#include "views/commands/lightsource_properties_dialog.h"
 #include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
@@ -74,6 +75,49 @@ void attach_texture(view& shown, quorin::texdrape& texture, std::string_view kin
     shown.mark_modified();
 }
 
+void edit_lightsources(view& shown) {
+    scene_pane& scene = shown.scene();
+    map_pane& map = shown.map();
+    // What Cancel puts back after "Apply".
+    const float old_tint = shown.light_tint;
+    const quorin::FVector old_scene_light = scene.light_position();
+    const quorin::FVector old_map_light = map.light_position();
+    const quorin::_RGBcolor old_color = shown.light_color;
+    const bool old_linked = shown.lights_linked;
+
+    lightsource_properties_dialog dialog(&shown.document(), &shown);
+    dialog.map.position = old_map_light;
+    dialog.scene.position = old_scene_light;
+    dialog.color = shown.light_color;
+    dialog.brightness = shown.light_tint * 100;
+    dialog.sync = shown.lights_linked;
+    dialog.sync_enabled = scene.base_shape().kind() == quorin::uv_map_kind::flat;
+    dialog.on_apply = [&](lightsource_properties_dialog& applied) {
+        map.store_light_position(applied.map.position);
+        scene.set_light_position(applied.sync ? applied.map.position : applied.scene.position);
+        shown.light_color = applied.color;
+        shown.light_tint = applied.brightness * 0.01f;
+        shown.redraw_panes();
+    };
+
+    if (dialog.confirmed()) {
+        shown.lights_linked = dialog.sync;
+        shown.light_color = dialog.color;
+        shown.light_tint = dialog.brightness * 0.01f;
+        scene.set_light_position(dialog.map.position);
+        map.store_light_position(dialog.map.position);
+        if (!shown.lights_linked) scene.set_light_position(dialog.scene.position);
+        shown.redraw_panes();
+    } else if (dialog.applied) {
+        shown.light_tint = old_tint;
+        scene.set_light_position(old_scene_light);
+        map.store_light_position(old_map_light);
+        shown.light_color = old_color;
+        shown.lights_linked = old_linked;
+        shown.redraw_panes();
+    }
+}
+
 void move_scene_light_to_camera(view& shown) {
     const quorin::FVector position = shown.camera.position;
     shown.scene().set_light_position(position);
@@ -94,6 +138,12 @@ void add_light_commands(quorin::command_table& table) {
          "Attach a texture to the water from a bitmap image file",
          [](view& shown) { attach_texture(shown, shown.water_vis.texture, "Water"); },
          {.tip = "Water Texture"}},
+        {"view.lightsources",
+         "&Lightsources...",
+         "",
+         "Access the scene and map lightsource properties (position, etc.)",
+         edit_lightsources,
+         {.tip = "Lightsources"}},
         {"view.light_to_camera", "Move Scene L&ight to Camera", "Ctrl+L", "Move the scene light to where the camera is",
          move_scene_light_to_camera},
     });

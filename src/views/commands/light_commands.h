@@ -21,6 +21,9 @@ void add_light_commands(quorin::command_table& table);
 // when the texture gained or lost its image, or took a new one.
 void attach_texture(view& shown, quorin::texdrape& texture, std::string_view kind_name);
 
+// Runs the Lightsource Properties dialog on the view's lights. Cancel after "Apply" puts back what was there.
+void edit_lightsources(view& shown);
+
 void move_scene_light_to_camera(view& shown);
 
 }  // namespace mesaform
