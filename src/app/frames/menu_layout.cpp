@@ -62,7 +62,7 @@ menu_item view_menu() {
     return submenu("&View", {
         "view.refresh", "view.set_render_area",
         "-",
-        "view.scene_appearance",
+        "view.colormap", "view.scene_appearance",
         submenu("Reference S&hapes", {"view.shapes.attach", "view.shapes.detach"}),
         "-",
         "view.texture", "view.water_texture", "view.lightsources", "view.light_to_camera",

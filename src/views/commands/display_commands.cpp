@@ -8,9 +8,11 @@
 #include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_utilities.h"
+#include "settings/colormap_files.h"
 #include "ui/cursors.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/window_properties_dialog.h"
+#include "views/commands/colormap_dialog.h"
 #include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
@@ -59,6 +61,29 @@ void on_set_render_area(view& shown) {
     if (area == shown.render_area) return;
     shown.render_area = area;
     shown.scene().redraw();
+}
+
+// ---- Colour map ----
+
+void on_colormap(view& shown) {
+    const quorin::colormap before = shown.hf_vis.colormap;
+    std::vector<quorin::colormap> definitions;
+    try {
+        definitions = load_colormaps();
+    } catch (const colormap_file_error& error) {
+        quorin::report_error(error.report());
+        return;
+    }
+    if (colormap_dialog(definitions, shown).confirmed()) {
+        const bool was_realworld = shown.hf_vis.colormap.has_real_units();
+        shown.refresh_panes();
+        if (was_realworld && !shown.hf_vis.colormap.has_real_units()) {
+            quorin::report_error(
+                "the colormap could not be applied, because it uses realworld units and the heightfield's span is too "
+                "large for it.");
+        }
+    }
+    if (!(shown.hf_vis.colormap == before)) shown.mark_modified();
 }
 
 // ---- Reference shapes ----
@@ -177,6 +202,12 @@ void add_display_commands(command_table& table) {
          "selected)",
          on_set_render_area,
          {.enabled = can_set_render_area, .text = render_area_text}},
+        {"view.colormap",
+         "&Colormap...",
+         "F7",
+         "Set the current elevation colormap",
+         on_colormap,
+         {.tip = "Colormap (F7)"}},
         {"view.shapes.attach", "&Attach...", "", "Load reference shapes from disk file", on_attach_shapes},
         {"view.shapes.detach",
          "&Detach",
