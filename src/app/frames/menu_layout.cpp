@@ -70,7 +70,7 @@ menu_item view_menu() {
         "view.save", "view.save_as", "view.set_to", "view.revert",
         "-",
         submenu("&Map Pane", {"map.zoom_in", "map.zoom_out", "-", "map.render", "map.always_render", "-",
-                              "window.show_map_panel"}),
+                              "window.show_map_panel", "view.map.navigate"}),
         "-",
         "window.main_toolbar", "window.status_bar",
         "-",
@@ -122,7 +122,7 @@ menu_item navigate_menu() {
         submenu("G&o to Viewpoint", {"navigate.go_to_viewpoint.1", "navigate.go_to_viewpoint.2",
                                      "navigate.go_to_viewpoint.3", "navigate.go_to_viewpoint.4"}),
         "-",
-        "navigate.fit_scene", "navigate.return_to_scene", "navigate.go_to_marker",
+        "navigate.fit_scene", "navigate.return_to_scene", "navigate.go_to_marker", "map.navigate",
         "-",
         "navigate.straighten_pitch", "navigate.straighten_roll", "navigate.straighten_both",
     });

@@ -12,7 +12,9 @@
 #include "ui/cursors.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/window_properties_dialog.h"
+#include "ui/status/status_text.h"
 #include "views/commands/colormap_dialog.h"
+#include "views/commands/map_navigation_dialog.h"
 #include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
@@ -84,6 +86,27 @@ void on_colormap(view& shown) {
         }
     }
     if (!(shown.hf_vis.colormap == before)) shown.mark_modified();
+}
+
+// ---- The map navigator ----
+
+// Where the navigator was last, in screen pixels, for every view while the program runs.
+quorin::int_rect navigator_rect{0, 0, 0, 0};
+
+void on_navigate_map(view& shown) {
+    quorin::int_rect place = navigator_rect;
+    set_status_text("Click and drag to pan the map. Press Esc when done.");
+    {
+        map_navigation_dialog dialog(shown, place);
+        dialog.DoModal();
+    }
+    set_status_text("_");
+    const QWidget& scene = shown.scene();
+    const QPoint corner = scene.mapToGlobal(QPoint(0, 0));
+    const quorin::int_rect scene_rect{corner.x(), corner.y(), corner.x() + scene.width() - 1,
+                                      corner.y() + scene.height() - 1};
+    if (place == scene_rect) place = {0, 0, 3600, 3600};
+    navigator_rect = place;
 }
 
 // ---- Reference shapes ----
@@ -208,6 +231,13 @@ void add_display_commands(command_table& table) {
          "Set the current elevation colormap",
          on_colormap,
          {.tip = "Colormap (F7)"}},
+        {"map.navigate",
+         "&Navigate Map...",
+         "F9",
+         "Open the Map Navigator dialog",
+         on_navigate_map,
+         {.tip = "Navigator (F9)"}},
+        {"view.map.navigate", "&Navigate...", "", "Open the Map Navigator dialog", on_navigate_map},
         {"view.shapes.attach", "&Attach...", "", "Load reference shapes from disk file", on_attach_shapes},
         {"view.shapes.detach",
          "&Detach",
