@@ -160,7 +160,7 @@ TEST_F(lightsources, the_unit_choice_keeps_the_texts_of_each_and_a_curved_base_s
     user.expect("Lightsource Properties", [](test::dialog_driver& dialog) {
         dialog.set("Map Pane/Place light at these", "document");
         EXPECT_EQ(dialog.text("Map Pane/Position"), "");
-        EXPECT_FALSE(dialog.visible("Map Pane/Altitude"));
+        EXPECT_EQ(dialog.text("Map Pane/Altitude"), "");
         dialog.set("Map Pane/Position", "12");
         dialog.set("Map Pane/Place light at these", "scene");
         EXPECT_EQ(dialog.text("Map Pane/X"), "1");

@@ -122,7 +122,7 @@ menu_item navigate_menu() {
         submenu("G&o to Viewpoint", {"navigate.go_to_viewpoint.1", "navigate.go_to_viewpoint.2",
                                      "navigate.go_to_viewpoint.3", "navigate.go_to_viewpoint.4"}),
         "-",
-        "navigate.fit_scene", "navigate.return_to_scene", "navigate.go_to_marker", "map.navigate",
+        "navigate.fit_scene", "navigate.return_to_scene", "navigate.go_to_marker", "map.navigate", "navigate.camera",
         "-",
         "navigate.straighten_pitch", "navigate.straighten_roll", "navigate.straighten_both",
     });

@@ -13,6 +13,7 @@
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/window_properties_dialog.h"
 #include "ui/status/status_text.h"
+#include "views/commands/camera_dialog.h"
 #include "views/commands/colormap_dialog.h"
 #include "views/commands/map_navigation_dialog.h"
 #include "views/map/map_pane.h"
@@ -198,6 +199,30 @@ void on_move_to_ground(view& shown) {
     shown.mark_modified();
 }
 
+void on_camera(view& shown) {
+    quorin::camera saved;
+    saved.assign(shown.camera);
+    camera_dialog dialog(&shown.document(), shown);
+    dialog.location.position = shown.camera.position;
+    dialog.aim_point.position = shown.get_camera_target().value_or(quorin::FVector{0, 0, 0});
+    dialog.fov = shown.scene().aspects.objects.camera.fov;
+    if (dialog.confirmed()) {
+        quorin::camera& eye = shown.camera;
+        eye.fov = dialog.fov;
+        eye.position = dialog.location.position;
+        if (dialog.aim) {
+            eye.look_at(dialog.aim_point.position);
+        } else {
+            eye.level();
+        }
+        eye.roll(dialog.roll);
+        shown.scene().camera_changed();
+    } else if (dialog.applied) {
+        shown.camera.assign(saved);
+        shown.scene().redraw();
+    }
+}
+
 void add_viewpoint_commands(command_table& table) {
     for (int number = 1; number <= viewpoint_count; ++number) {
         const int index = number - 1;
@@ -251,6 +276,12 @@ void add_display_commands(command_table& table) {
          "Show the properties of the active window",
          on_properties,
          {.tip = "Properties"}},
+        {"navigate.camera",
+         "Camera...",
+         "Alt+C",
+         "Access camera properties (position, FOV)",
+         on_camera,
+         {.tip = "Camera"}},
         {"navigate.move_to_ground",
          "Move to &Ground",
          "",

@@ -43,7 +43,7 @@ void position_fields::add_to(quorin::dialog_form& line, quorin::dialog_form& par
     for (int axis = 0; axis < 3; ++axis) {
         quorin::text_field& edit = row->add_text(scene_labels[axis], texts_[axis], {.width = 10});
         edit.enabled_when(enabled);
-        if (axis == 2) edit.visible_when([this] { return choice->value() == scene_units; });
+        if (axis == 1) edit.named("Y");  // also while it goes without a label
         edits_[axis] = &edit;
         row = &edit.beside();
     }
