@@ -1,7 +1,6 @@
 #include "views/commands/position_fields.h"
 
 #include "document/doc_state.h"
-#include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
 #include "georef/measures/elev_measure.h"
 #include "georef/measures/ground_measure.h"
@@ -50,7 +49,7 @@ void position_fields::add_to(quorin::dialog_form& line, quorin::dialog_form& par
 }
 
 void position_fields::show_position() {
-    for (int axis = 0; axis < 3; ++axis) edits_[axis]->set_value(quorin::format_text("%g", position.*axes[axis]));
+    for (int axis = 0; axis < 3; ++axis) edits_[axis]->set_value(quorin::format_number(position.*axes[axis], 4));
 }
 
 void position_fields::choose_units() {
