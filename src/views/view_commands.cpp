@@ -7,6 +7,8 @@
 #include "platform/input_gate.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/rugged_dialog.h"
+#include "views/commands/display_commands.h"
+#include "views/commands/light_commands.h"
 #include "views/files/view_file.h"
 #include "views/layout/pane_layout.h"
 #include "views/map/map_pane.h"
@@ -181,6 +183,8 @@ void add_view_commands(command_table& table) {
          [](scene_pane& pane) { pane.edit_base_shape(); }},
     });
     add_scene_size_commands(table);
+    add_display_commands(table);
+    add_light_commands(table);
 }
 
 quorin::menu_items resize_scene_menu() {

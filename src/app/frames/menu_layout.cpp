@@ -61,12 +61,17 @@ menu_item edit_menu() {
 
 menu_item view_menu() {
     return submenu("&View", {
+        "view.refresh", "view.set_render_area",
+        "-",
+        "view.colormap", "view.scene_appearance",
+        submenu("Reference S&hapes", {"view.shapes.attach", "view.shapes.detach"}),
+        "-",
+        "view.texture", "view.water_texture", "view.lightsources", "view.light_to_camera",
+        "-",
         "view.save", "view.save_as", "view.set_to", "view.revert",
         "-",
-        "view.scene_appearance",
-        "-",
         submenu("&Map Pane", {"map.zoom_in", "map.zoom_out", "-", "map.render", "map.always_render", "-",
-                              "window.show_map_panel"}),
+                              "window.show_map_panel", "view.map.navigate"}),
         "-",
         "window.main_toolbar", "window.status_bar",
         "-",
@@ -112,7 +117,13 @@ menu_item filter_menu() {
 
 menu_item navigate_menu() {
     return submenu("&Navigate", {
-        "navigate.fit_scene", "navigate.return_to_scene", "navigate.go_to_marker",
+        "navigate.move_to_ground",
+        submenu("&Set Viewpoint", {"navigate.set_viewpoint.1", "navigate.set_viewpoint.2", "navigate.set_viewpoint.3",
+                                   "navigate.set_viewpoint.4"}),
+        submenu("G&o to Viewpoint", {"navigate.go_to_viewpoint.1", "navigate.go_to_viewpoint.2",
+                                     "navigate.go_to_viewpoint.3", "navigate.go_to_viewpoint.4"}),
+        "-",
+        "navigate.fit_scene", "navigate.return_to_scene", "navigate.go_to_marker", "map.navigate", "navigate.camera",
         "-",
         "navigate.straighten_pitch", "navigate.straighten_roll", "navigate.straighten_both",
     });
@@ -137,6 +148,8 @@ menu_item window_menu() {
         "-",
         "window.switch_panes", "window.rotate_split", "window.show_scene_panel", "window.show_map_panel",
         submenu("&Resize Scene", resize_scene_menu()),
+        "-",
+        "window.properties",
         "-",
         submenu("Tool&bars", {"window.toolbars.main", "window.toolbars.editing", "window.toolbars.brushes",
                               "window.toolbars.tool_settings", "window.toolbars.status_panels", "-",
