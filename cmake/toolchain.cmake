@@ -30,6 +30,9 @@ endif()
 if(MESAFORM_SANITIZE)
     add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options(-Wno-maybe-uninitialized)  # the checks' own branches make GCC see values that are not set
+    endif()
 endif()
 
 find_program(MOLD mold)

@@ -4,6 +4,7 @@
 
 #include "document/doc.h"
 #include "document/document_hooks.h"
+#include "document/open_documents.h"
 #include "document/parts/brush_limit_mask.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
@@ -144,6 +145,7 @@ quorin::heightfield& tool_manager::blur_buffer() {
 }
 
 tool_manager& toolbox() {
+    open_documents();  // made first, so that it outlives the tools that listen to it
     static tool_manager manager;
     return manager;
 }

@@ -41,6 +41,7 @@ public:
         written_output& kept = written_outputs()[path];
         kept = {size(), std::vector<double>(size().cell_count()), user_range, void_value,
                 real_,  coordsys ? coordsys->clone() : nullptr};
+        if (kept.coordsys) kept.coordsys->set_raster_size(size());  // the dataset goes before what it wrote
     }
     void write_next_tile(quorin::hf_tile& tile) override {
         if (tile.has_buffer()) {
