@@ -326,8 +326,9 @@ TEST_F(preference_dialogs, the_speed_test_chooses_the_fastest_method_and_leaves_
                                                   "AMD method: ([0-9]+\\.[0-9][0-9] MB/sec|Not available\n)\n"
                                                   "\n.* is the fastest reliable method\\."));
         for (int method = 0; method < 4; ++method) {
-            if (report.ends_with(std::string("\n") + method_names[method] + " is the fastest reliable method."))
+            if (report.ends_with(std::string("\n") + method_names[method] + " is the fastest reliable method.")) {
                 EXPECT_EQ(dialog.text("Copy method"), method_entries[method]);
+            }
         }
         EXPECT_TRUE(dialog.has_focus("Copy method"));
         dialog.cancel();
