@@ -2,12 +2,15 @@
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <string>
 
 namespace quorin {
 
 bool open_with_desktop(std::string_view url_or_path) {
+    // Without the desktop's opener Qt would only print a warning and fail; the caller tells the user instead.
+    if (QStandardPaths::findExecutable("xdg-open").isEmpty()) return false;
     const QString text = QString::fromStdString(std::string(url_or_path));
     const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text);
     return url.isValid() && QDesktopServices::openUrl(url);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QTest>
+#include <QTextBrowser>
 #include <filesystem>
 
 #include "app/help/help_commands.h"
@@ -60,6 +62,23 @@ TEST_F(help, documentation_goes_to_the_chosen_browser) {
     test::run_command("help.documentation");
     EXPECT_THAT(user.texts(), ElementsAre(testing::StartsWith("Error occurred: unopenable URL:\n\nfile:///"),
                                           "Error occurred: documentation file missing"));
+}
+
+TEST_F(help, without_a_chosen_browser_the_pages_open_in_the_help_window) {
+    const auto shown_page = [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* browser = window->findChild<QTextBrowser*>();
+            if (window->isVisible() && browser) return browser->source().path().toStdString();
+        }
+        return std::string();
+    };
+    preferences().browser.use_browser = false;
+    test::run_command("help.documentation");
+    EXPECT_THAT(shown_page(), testing::EndsWith("/docs/index.htm"));
+    test::run_command("help.quick_start");
+    EXPECT_THAT(shown_page(), testing::EndsWith("/docs/intro/quickstart/index.htm"));
+    EXPECT_EQ(QApplication::topLevelWidgets().count(), 1);
+    EXPECT_THAT(user.texts(), testing::IsEmpty());
 }
 
 TEST_F(help, the_about_box_and_the_tips_open_with_what_ships) {

@@ -16,8 +16,12 @@
 namespace mesaform {
 namespace {
 
+// The documentation is our own pages: they go to the browser that the user chose, else to the program's help window,
+// which needs no browser.
 void open_page(std::string_view page) {
-    open_url(quorin::path_to_url(quorin::help_file(page)));
+    const browser_settings& browser = preferences().browser;
+    if (browser.use_browser && !browser.program.empty()) return open_url(quorin::path_to_url(quorin::help_file(page)));
+    quorin::show_help(page, nullptr);
 }
 
 void on_documentation() {

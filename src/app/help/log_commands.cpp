@@ -10,6 +10,7 @@
 #include "platform/launcher.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/command_logging_dialog.h"
+#include "ui/dialogs/help_window.h"
 
 namespace mesaform {
 namespace {
@@ -18,9 +19,8 @@ using quorin::command_log;
 
 void on_show_startup_log() {
     const quorin::pathspec path = startup_log_path();
-    if (!path.exists() || !quorin::open_with_desktop(path)) {
-        quorin::report_error("Sorry, but the startup log file is not available.");
-    }
+    if (!path.exists()) return quorin::report_error("Sorry, but the startup log file is not available.");
+    if (!quorin::open_with_desktop(path)) quorin::show_text_file(path, nullptr);
 }
 
 void start_logging() {

@@ -1,8 +1,10 @@
 #include "ui/dialogs/help_window.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBrowser>
@@ -20,8 +22,20 @@ namespace {
 
 constexpr const char* window_name = "help window";
 
+// The pages of the Help menu belong to the main window, so that they close with it.
+QWidget* main_window_widget() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(window)) return window;
+    }
+    return nullptr;
+}
+
 QDialog* find_window(const QWidget* owner) {
-    return owner->findChild<QDialog*>(window_name, Qt::FindDirectChildrenOnly);
+    if (owner) return owner->findChild<QDialog*>(window_name, Qt::FindDirectChildrenOnly);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == window_name) return static_cast<QDialog*>(window);
+    }
+    return nullptr;
 }
 
 QDialog* new_window(QWidget* owner) {
@@ -45,6 +59,19 @@ QDialog* new_window(QWidget* owner) {
     return window;
 }
 
+void show_in_help_window(const QUrl& address, QWidget* owner) {
+    if (!owner) owner = main_window_widget();
+    QDialog* window = find_window(owner);
+    if (!window) {
+        window = new_window(owner);
+        if (!owner) window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->findChild<QTextBrowser*>()->setSource(address);
+    window->raise();
+    window->activateWindow();
+}
+
 }  // namespace
 
 pathspec help_file(std::string_view page) {
@@ -57,13 +84,11 @@ void show_help(std::string_view page, QWidget* owner) {
 
     QUrl address = QUrl::fromLocalFile(to_qt(file.native()));
     if (const auto mark = page.find('#'); mark != page.npos) address.setFragment(to_qt(page.substr(mark + 1)));
+    show_in_help_window(address, owner);
+}
 
-    QDialog* window = find_window(owner);
-    if (!window) window = new_window(owner);
-    window->show();
-    window->findChild<QTextBrowser*>()->setSource(address);
-    window->raise();
-    window->activateWindow();
+void show_text_file(const pathspec& file, QWidget* owner) {
+    show_in_help_window(QUrl::fromLocalFile(to_qt(file.native())), owner);
 }
 
 void close_help(QWidget* owner) {

@@ -37,8 +37,13 @@ void add_appearance_commands(quorin::command_table& table) {
     table.add({
         {"view.scene_appearance", "Scene Appearance...", "Shift+F", scene_prompt, edit_scene_appearance},
         // The same in the scene pane's menu.
-        {"scene.appearance", "&Appearance...", "", scene_prompt, edit_scene_appearance},
-        {"map.appearance", "&Appearance...", "", "View/change the appearance of the map pane", edit_map_appearance},
+        {"scene.appearance", "&Appearance...", "", scene_prompt, edit_scene_appearance, {.icon = "scene_appearance"}},
+        {"map.appearance",
+         "&Appearance...",
+         "",
+         "View/change the appearance of the map pane",
+         edit_map_appearance,
+         {.icon = "map_appearance"}},
         {"preferences.default_scene_appearance", "&Default Scene Appearance...", "",
          "View or change the default way scenes are drawn", on_default_scene_appearance},
         {"preferences.default_map_appearance", "&Default Map Appearance...", "",
