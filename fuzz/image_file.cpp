@@ -12,6 +12,10 @@ namespace {
 
 const std::string extension = MESAFORM_FUZZ_EXTENSION;
 
+// A run-length coded file of a few bytes may rightly promise a picture of gigabytes; reading that takes its time and
+// its memory, and tells nothing more than the header and the walk through the rows have.
+constexpr std::size_t most_pixels_read = std::size_t{1} << 22;
+
 void write_seed(const std::filesystem::path& path, bool compressed, bool bottom_up) {
     quorin::bitmap24 picture;
     picture.allocate(5, 3);
@@ -44,6 +48,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz::input_file("input." + extension, fuzz::input(data, size));
-    fuzz::read([&] { quorin::read_bitmap(quorin::image_input_ref(path)); });
+    fuzz::read([&] {
+        auto file = quorin::whole_bitmap_io::create_reader(quorin::image_input_ref(path));
+        if (file.get_size().cell_count() <= most_pixels_read) file.read();
+    });
     return 0;
 }
