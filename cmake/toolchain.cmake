@@ -2,6 +2,7 @@
 
 option(MESAFORM_WERROR "Treat warnings as errors" "$ENV{CI}")
 option(MESAFORM_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+option(MESAFORM_FUZZ "Build the fuzz targets, with the libraries instrumented for them (clang only)" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -33,6 +34,12 @@ if(MESAFORM_SANITIZE)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         add_compile_options(-Wno-maybe-uninitialized)  # the checks' own branches make GCC see values that are not set
     endif()
+endif()
+# The fuzz targets themselves link with -fsanitize=fuzzer, which brings libFuzzer's main.
+if(MESAFORM_FUZZ)
+    add_compile_options(-O1 -g1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
 endif()
 
 find_program(MOLD mold)

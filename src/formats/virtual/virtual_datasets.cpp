@@ -188,15 +188,16 @@ void downsampled_hf_dataset::fetch_tile(hf_tile& tile) {
     for (int y = wanted.top; y <= wanted.bottom; ++y) {
         const double y0 = y / scale_y_;
         const double y1 = y0 + 1 / scale_y_;
-        auto [top, bottom] = covered_cells(y0, y1);
-        top = std::max(top, needed.top);
-        bottom = std::min(bottom, needed.bottom);
+        // Plain variables, since a lambda below uses them and Clang 14 cannot capture structured bindings.
+        const std::pair<int, int> rows = covered_cells(y0, y1);
+        const int top = std::max(rows.first, needed.top);
+        const int bottom = std::min(rows.second, needed.bottom);
         for (int x = wanted.left; x <= wanted.right; ++x) {
             const double x0 = x / scale_x_;
             const double x1 = x0 + 1 / scale_x_;
-            auto [left, right] = covered_cells(x0, x1);
-            left = std::max(left, needed.left);
-            right = std::min(right, needed.right);
+            const std::pair<int, int> columns = covered_cells(x0, x1);
+            const int left = std::max(columns.first, needed.left);
+            const int right = std::min(columns.second, needed.right);
 
             const auto each_sample = [&](auto take) {
                 for (int j = top; j <= bottom; ++j) {

@@ -35,7 +35,9 @@ private:
         run_length_packet rest;  // of the packet that the row before has begun
     };
 
-    void decode_row(run_length_packet& packet);
+    // Without `fill`, a repeated unit is only counted: a run may stand for a whole picture, and the walk through the
+    // rows must take no longer than the file.
+    void decode_row(run_length_packet& packet, bool fill);
 
     diskfile& file_;
     packet_reader read_packet_;

@@ -200,7 +200,7 @@ private:
     // A '1' for each face that has an image, and then their paths.
     void read_faces() {
         const std::string mask = get_string_argument(std::tuple_size_v<box_scene_object::face_set>);
-        if (mask.find('1') == std::string::npos) throw code_error{0};
+        if (mask.find('1') == std::string::npos) throw bad_string_argument();
         if (!shape.faces) shape.faces = std::make_unique<box_scene_object::face_set>();
         for (std::size_t face = 0; face < mask.size(); ++face) {
             if (mask[face] == '1') load_image(shape.faces->at(face), get_image_path());

@@ -184,6 +184,13 @@ TEST_F(codecs, mvs_codes_runs_and_zeros) {
     EXPECT_EQ(read("old.mvs", "msel\0\1\0\0\0\2\0\0\0\0\0\0\0\2\x33"s)->get_raw(0, 1), 0x3333);
 }
 
+// One run of 65535 x 65535 words. The header is read at once, without going through the rows unit by unit.
+TEST_F(codecs, mvs_header_of_a_whole_picture_in_one_run_is_read_at_once) {
+    folder.write("a.mvs", "msel\1\x10\xff\xff\0\0\xff\xff\0\0"s + "\0\0\xff\xfe\0\1\x12\x34"s);
+    EXPECT_EQ(whole_bitmap_io::create_reader(image_input_ref(folder.path("a.mvs"))).get_size(),
+              (int_size{65535, 65535}));
+}
+
 TEST_F(codecs, qi_keeps_pixels_alpha_and_georeference) {
     const auto ground = heightfield_coordsys::create(coordsys_kind::local);
     ground->raster_size_source = [] { return int_size{300, 5}; };

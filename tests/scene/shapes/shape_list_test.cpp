@@ -114,6 +114,7 @@ TEST_F(shape_list_test, reports_an_error_in_the_text_with_its_line_and_keeps_the
         {"polyline { count 1 points { pt 0 0 0 pt 1 1 1 } }", "array overflow"},
         {"box { p2 0 0 0 }", "invalid keyword encountered"},
         {"box { p1 0 0 0 size 1 1 1 }", "invalid keyword encountered"},
+        {"box { texdrape \"0000\" }", "invalid string keyword argument"},
         {"rect { orient 1 0 0  1 0 0  0 0 1 }", "mathematical error", 2},
         {"heightfield { data \"grey.tga\" }", "displacement map size is zero", 2},
         {"heightfield { size 1 1 data \"wide.tga\" }", "displacement map must be 8-bit", 2},

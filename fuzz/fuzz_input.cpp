@@ -1,0 +1,44 @@
+#include "fuzz_input.h"
+
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "foundation/errors/message_box.h"
+#include "support/scratch_folder.h"
+
+namespace fuzz {
+namespace {
+
+std::unique_ptr<test::private_home> home;
+std::unique_ptr<test::scratch_folder> inputs;
+// Never destroyed: libFuzzer ends the process with exit(), and by then Qt's own globals may be gone.
+QApplication* application = nullptr;
+
+}  // namespace
+
+void start(int* argc, char*** argv, application_kind kind, const seed_writer& seeds) {
+    home = std::make_unique<test::private_home>();
+    inputs = std::make_unique<test::scratch_folder>();
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (kind == application_kind::widgets) application = new QApplication(*argc, *argv);
+    std::setlocale(LC_NUMERIC, "C");
+    quorin::set_message_presenter([](const quorin::message&) { return quorin::answer::cancel; });
+
+    if (const char* folder = std::getenv("MESAFORM_FUZZ_SEEDS"); folder && seeds) {
+        std::filesystem::create_directories(folder);
+        seeds(folder);
+        std::_Exit(0);
+    }
+}
+
+std::string input_file(std::string_view name, std::span<const std::uint8_t> bytes) {
+    const std::string path = inputs->path(name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+}  // namespace fuzz
