@@ -15,6 +15,7 @@
 #include "platform/input_gate.h"
 #include "platform/pointer_state.h"
 #include "ui/controls/toolbar_window.h"
+#include "ui/cursors.h"
 #include "ui/status/status_text.h"
 #include "views/input/pointer_input_context.h"
 #include "views/view.h"
@@ -189,6 +190,7 @@ bool heightfield_display::handle_surface_event(QEvent& event) {
 
 void heightfield_display::handle_mouse_event(const QMouseEvent& event) {
     pointer_input_context& input = pointer_input();
+    set_cursor_window(&surface_);  // the tool that the event reaches sets the cursor of this pane
     input.set_held_keys(quorin::translate_mouse_flags(event.modifiers(), event.buttons()));
     const quorin::int_point point{qFloor(event.position().x()), qFloor(event.position().y())};
     const std::optional<pointer_button> button = button_of(event);

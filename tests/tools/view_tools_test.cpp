@@ -28,6 +28,18 @@ protected:
     }
 };
 
+TEST_F(view_tools, the_pane_under_the_pointer_wears_the_tools_cursor) {
+    start(tool_id::pan);
+    const QWidget& map = view->map().surface();
+    hover({10, 10});
+    EXPECT_EQ(map.cursor().shape(), Qt::SizeAllCursor);
+
+    start(tool_id::sampler);
+    hover({12, 5});
+    EXPECT_EQ(map.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(map.cursor().hotSpot(), QPoint(4, 27));
+}
+
 TEST_F(view_tools, the_sampler_sets_a_user_elevation_for_each_button_but_not_from_outside) {
     start(tool_id::sampler);
     click({12, 5});
