@@ -80,7 +80,6 @@ const std::map<cursor_id, cursor_look> looks = {
 };
 
 QPointer<QWidget> cursor_window;
-cursor_id chosen_cursor = cursor_id::arrow;
 
 // Tools choose a cursor on every move of the pointer, so each is drawn only once. They go with the application object.
 class drawn_cursors : public QObject {
@@ -116,13 +115,8 @@ void set_cursor_window(QWidget* window) {
 }
 
 void set_cursor_resource(cursor_id id) {
-    chosen_cursor = id;
     if (!cursor_window) return;
     if (const QCursor cursor = load_cursor(id); cursor_window->cursor() != cursor) cursor_window->setCursor(cursor);
-}
-
-cursor_id current_cursor() {
-    return chosen_cursor;
 }
 
 }  // namespace mesaform

@@ -57,7 +57,6 @@ QCursor load_cursor(cursor_id id);
 void set_cursor_window(QWidget* window);
 
 void set_cursor_resource(cursor_id id);
-cursor_id current_cursor();
 
 inline void show_arrow_cursor() {
     set_cursor_resource(cursor_id::arrow);

@@ -32,9 +32,9 @@ protected:
 TEST_F(dialog_form_test, every_kind_of_field_goes_both_ways) {
     unsigned steps = 4;
     float angle = 0.1f;
-    int direction = 1, quality = 75, softness = 3, tool = 0, level = 0;
+    int direction = 1, quality = 75, tool = 0;
     double low = 0, high = 1;
-    std::string name = "Mesa", font = "SERIF";
+    std::string name = "Mesa";
     bool horizontal = true, replace = false;
     format image = format::png;
     pathspec file = "/data/in.ter";
@@ -49,13 +49,11 @@ TEST_F(dialog_form_test, every_kind_of_field_goes_both_ways) {
         .add_choice("", direction, {"clockwise", "counterclockwise"})
         .named("Direction");
     form.add_range("S&pan:", low, high, {.suffix = "m"});
-    form.add_radios("Mode:", replace, {"A&dd", "&Replace with"}).beside_button(1).add_count("", level).named("Level");
+    form.add_radios("Mode:", replace, {"A&dd", "&Replace with"});
     add_path(form, "&File:", file, {.browse = file_dialog_options{}});
     auto& output = form.add_group("Output");
     output.add_choice("F&ormat:", image, {{"BMP", format::bmp}, {"PNG", format::png}, {"TGA", format::tga}});
     output.add_count("&Quality:", quality, {.min = 0, .max = 100, .suffix = "%"}).with_slider();
-    output.add_slider("Softness:", softness, {.max = 10});
-    output.add_name_choice("Font:", font, {"Sans", "Serif"});
     output.add_check("&Vertical", {[&] { return !horizontal; }, [&](bool on) { horizontal = !on; }});
     form.add_list("Tool:", tool, {"Dig", "Raise"}, {.lines = 3});
 
@@ -65,18 +63,17 @@ TEST_F(dialog_form_test, every_kind_of_field_goes_both_ways) {
         for (const auto& [field, text] : std::map<std::string, std::string>{{"Angle", "0.1"},
                                                                             {"Direction", "counterclockwise"},
                                                                             {"Output/Format", "PNG"},
-                                                                            {"Font", "Serif"},
                                                                             {"Mode", "Add"},
                                                                             {"Quality slider", "75"}}) {
             EXPECT_EQ(d.text(field), text) << field;
         }
-        d.set("Name", " Butte ").set("Steps", 9).set("Angle", -2.5).set("Direction", 0).set("Mode", 1).set("Level", 7);
+        d.set("Name", " Butte ").set("Steps", 9).set("Angle", -2.5).set("Direction", 0).set("Mode", 1);
         d.set("Span", 10).set("Span to", 2).set("File", " /data/out/ ").set("Format", "TGA").set("Quality slider", 30);
-        d.set("Softness", 8).set("Font", "Sans").set("Vertical", true).set("Tool", "Raise").ok();
+        d.set("Vertical", true).set("Tool", "Raise").ok();
     }));
     EXPECT_EQ(std::tie(name, steps, angle, direction, replace), std::tuple("Butte", 9u, -2.5f, 0, true));
     EXPECT_EQ(std::tie(low, high, file.str(), image), std::tuple(2.0, 10.0, "/data/out", format::tga));
-    EXPECT_EQ(std::tie(quality, softness, font, horizontal, tool, level), std::tuple(30, 8, "Sans", false, 1, 7));
+    EXPECT_EQ(std::tie(quality, horizontal, tool), std::tuple(30, false, 1));
 }
 
 TEST_F(dialog_form_test, a_refused_value_keeps_the_dialog_open_on_its_field_and_writes_nothing) {

@@ -130,12 +130,6 @@ int nice_file_dialog::type_index() const {
     return type_box_->currentIndex();
 }
 
-void nice_file_dialog::select_type(int index) {
-    if (index < 0 || index >= type_box_->count()) return;
-    type_box_->setCurrentIndex(index);
-    emit type_box_->activated(index);
-}
-
 void nice_file_dialog::follow_type() {
     const QString extension = extension_in_label(type_box_->currentText());
     const QString name = std::exchange(name_before_type_change_, std::nullopt).value_or(name_box_->text());

@@ -36,7 +36,6 @@ public:
 
     // The position of the chosen type in the filter.
     int type_index() const;
-    void select_type(int index);
 
     void accept() override;
 

@@ -85,10 +85,6 @@ void choice_field::show_entries() {
     }
 }
 
-dialog_form& choice_field::beside_button(int index) {
-    return dialog_form::continue_line(*state_, *radio_buttons_->buttons().at(index)->parentWidget());
-}
-
 void choice_field::enable_entry(int index, bool enabled) {
     if (auto* combo = qobject_cast<QComboBox*>(control_)) {
         static_cast<QStandardItemModel*>(combo->model())->item(index)->setEnabled(enabled);

@@ -62,9 +62,6 @@ public:
     // Keeps the chosen value if it is among the new entries.
     void set_choices(choices entries);
 
-    // The rest of a radio button's line, for fields that belong to it. Do not change the entries afterwards.
-    dialog_form& beside_button(int index);
-
     // A rule for other items: visible_when(kind.is(clip_kind::both)).
     condition is(number_like auto wanted) const {
         return [this, wanted] { return value() == static_cast<int>(wanted); };

@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -195,16 +194,6 @@ check_field& dialog_form::add_check(std::string_view text, binding<bool> variabl
     return field.named(name_from_label(box->text()).toStdString()).logged_as(options.log_name);
 }
 
-slider_field& dialog_form::add_slider(std::string_view label, binding<int> variable, slider_options options) {
-    auto* slider = new QSlider(Qt::Horizontal);
-    slider->setRange(options.min, options.max);
-    slider->setPageStep(options.page_step);
-    slider->setMinimumWidth(width_of_characters(*slider, least_text_width));
-    auto& field = place(new slider_field(std::move(variable)), label, slider);
-    report_changes(field, slider, &QSlider::valueChanged, *state_);
-    return field.logged_as(options.log_name);
-}
-
 choice_field& dialog_form::add_choice_control(std::string_view label, binding<int> variable, QWidget* control,
                                               const choice_options& options) {
     return place(new choice_field(std::move(variable)), label, control, options.suffix).logged_as(options.log_name);
@@ -246,24 +235,6 @@ choice_field& dialog_form::add_list(std::string_view label, binding<int> variabl
     field.set_choices(std::move(entries));
     report_changes(field, list, &QListWidget::currentRowChanged, *state_);
     return field;
-}
-
-choice_field& dialog_form::add_name_choice(std::string_view label, std::string& variable,
-                                           std::vector<std::string> names, choice_options options) {
-    const auto find = [&variable, names] {
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (to_qt(names[i]).compare(to_qt(variable), Qt::CaseInsensitive) == 0) return static_cast<int>(i);
-        }
-        return choice_field::none;
-    };
-    // Taking back a choice must also bring back a name that is not in the list.
-    const auto store = [&variable, names, unlisted = variable](int index) {
-        variable = index == choice_field::none ? unlisted : names.at(index);
-    };
-    if (const std::string name = std::exchange(options.log_name, {}); !name.empty()) {
-        log_also([&variable, name] { return "\t" + name + " = " + variable + "\n"; });
-    }
-    return add_choice(label, {find, store}, choices_from(names), std::move(options));
 }
 
 label_item& dialog_form::add_note(std::string_view text) {

@@ -61,15 +61,11 @@ public:
 
     text_field& add_text(std::string_view label, binding<std::string> variable, text_options options = {});
     check_field& add_check(std::string_view text, binding<bool> variable, field_options options = {});
-    slider_field& add_slider(std::string_view label, binding<int> variable, slider_options options = {});
 
     // A drop-down list, radio buttons and a list box. The variable is an integer, a bool or an enum.
     choice_field& add_choice(std::string_view label, binding<int> variable, choices entries, choice_options = {});
     choice_field& add_radios(std::string_view label, binding<int> variable, choices entries, choice_options = {});
     choice_field& add_list(std::string_view label, binding<int> variable, choices entries, choice_options = {});
-    // A drop-down list whose variable holds the chosen text. Case does not matter when it is looked up.
-    choice_field& add_name_choice(std::string_view label, std::string& variable, std::vector<std::string> names,
-                                  choice_options options = {});
 
     // Other items
 

@@ -52,12 +52,6 @@ void number_field::set_value(double value) {
     show_quietly([&] { show_from_its_start(*static_cast<QLineEdit*>(control_), to_qt(format(value))); });
 }
 
-void number_field::set_range(double min, double max) {
-    options_.min = min;
-    options_.max = max;
-    if (slider_) show_quietly([&] { slider_->setRange(static_cast<int>(min), static_cast<int>(max)); });
-}
-
 number_field& number_field::with_slider(int page_step) {
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setRange(static_cast<int>(options_.min.value()), static_cast<int>(options_.max.value()));
@@ -118,14 +112,6 @@ std::string number_field::range_message() const {
 
 std::string number_field::logged_value() const {
     return format_text("%.*f", is_whole() ? 0 : options_.log_decimals, variable_.get());
-}
-
-int slider_field::value() const {
-    return static_cast<QSlider*>(control_)->value();
-}
-
-void slider_field::set_value(int value) {
-    show_quietly([&] { static_cast<QSlider*>(control_)->setValue(value); });
 }
 
 text_field::text_field(binding<std::string> variable, text_options options)

@@ -39,7 +39,6 @@ public:
     // The same as an integer, with 0 for anything else.
     int count() const;
     void set_value(double value);
-    void set_range(double min, double max);
 
     // Puts a slider beside a whole number that has both limits. Each follows the other.
     number_field& with_slider(int page_step = 10);
@@ -60,29 +59,6 @@ private:
     number_type type_;
     number_options options_;
     QSlider* slider_ = nullptr;
-};
-
-struct slider_options {
-    int min = 0;
-    int max = 100;
-    int page_step = 10;
-    std::string log_name;
-};
-
-class slider_field : public chainable_item<slider_field> {
-public:
-    int value() const;
-    void set_value(int value);
-
-private:
-    friend class dialog_form;
-    explicit slider_field(binding<int> variable) : variable_(std::move(variable)) {}
-
-    void load() override { set_value(variable_.get()); }
-    reaction save() override { return variable_.replace(value()); }
-    std::string logged_value() const override { return std::to_string(variable_.get()); }
-
-    binding<int> variable_;
 };
 
 struct text_options {

@@ -60,8 +60,4 @@ void status_busy_scope::end() {
     gate_.reset();
 }
 
-bool status_busy_scope::is_busy() {
-    return busy;
-}
-
 }  // namespace mesaform

@@ -39,8 +39,6 @@ public:
     // Closes the scope early. A second call does nothing.
     void end();
 
-    static bool is_busy();
-
 private:
     void begin(std::string_view message, busy_options options);
 

@@ -66,12 +66,6 @@ std::vector<quorin::notifier*> map_pane::watched_notifiers() const {
             &preferences().measures, &shown.markers};
 }
 
-void map_pane::copy_settings_from(const map_pane& other) {
-    set_zoom_and_pan(other.zoom(), other.pan());
-    store_light_position(other.light_position_);
-    set_aspects(other.aspects);
-}
-
 void map_pane::reset_for_new_heightfield(bool fit) {
     overlays_->marquee.mark_for_recompute();
     overlays_->forget_gridlines();

@@ -42,7 +42,6 @@ public:
     explicit map_pane(view& owner);
     ~map_pane() override;
 
-    void copy_settings_from(const map_pane& other);  // the style, the zoom, the pan and the light
     void reset_for_new_heightfield(bool fit);
     void set_active(bool active) override;
 

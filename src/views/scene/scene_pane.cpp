@@ -61,13 +61,6 @@ std::vector<notifier*> scene_pane::watched() {
     return {&idle_notifier(), &shown, &shown.hf, &shown.water, &shown.selection, &shown.markers, &key_navigator_};
 }
 
-void scene_pane::copy_settings(const scene_pane& other) {
-    aspects = other.aspects;
-    light_position_ = other.light_position_;
-    set_base_shape(other.base_shape_->clone());
-    notify_appearance_changed();
-}
-
 // ---- The light ----
 
 void scene_pane::set_light_position(const FVector& position) {

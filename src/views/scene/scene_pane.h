@@ -48,9 +48,6 @@ public:
     explicit scene_pane(view& owner);
     ~scene_pane() override;
 
-    // The render style, with its light, and the base shape.
-    void copy_settings(const scene_pane& other);
-
     // ---- The light ----
 
     const quorin::FVector& light_position() const { return light_position_; }
