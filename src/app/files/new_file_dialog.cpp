@@ -1,7 +1,7 @@
 #include <optional>
 
 #include "app/files/new_document.h"
-#include "document/hf_memory_size.h"
+#include "edits/whole/hf_size_readouts.h"
 #include "foundation/app_identity.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
@@ -53,19 +53,7 @@ new_file_dialog::new_file_dialog(new_document_options& options)
         &size.add_count("", options.breadth, {.min = 2, .max = longest_side, .suffix = "pixels"}).named("Breadth");
     form().add_choice("&Coordinate system:", options.coordsys, {"Raster", "Local", "Geographic"});
 
-    const auto cost = [this] {
-        const auto fits = [](int side) { return side >= 1 && side <= longest_side; };
-        const bool known = fits(width_->count()) && fits(breadth_->count());
-        return known ? format_hf_memory_size(width_->count(), breadth_->count()) : hf_memory_size();
-    };
-    form().add_separator();
-    form().add_readout("File size:", [cost] { return cost().on_disk; });
-    form()
-        .add_readout("Memory usage:", [cost] { return cost().in_memory; })
-        .beside()
-        .add_picture("warning_small")
-        .named("Warning")
-        .visible_when([cost] { return cost().too_large; });
+    add_hf_size_readouts(form(), *width_, *breadth_, longest_side);
     add_button("P&resets...", [this] { edit_presets(); });
 }
 

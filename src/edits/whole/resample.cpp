@@ -8,6 +8,7 @@
 #include "document/hf_memory_size.h"
 #include "edits/macros/macro_args.h"
 #include "edits/macros/macro_keywords.h"
+#include "edits/whole/hf_size_readouts.h"
 #include "edits/whole/resample.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/message_box.h"
@@ -90,19 +91,7 @@ public:
             return offers_scaling;
         });
 
-        const auto cost = [&width, &breadth] {
-            const auto fits = [](int side) { return side >= 1 && side <= longest_side; };
-            return fits(width.count()) && fits(breadth.count()) ? format_hf_memory_size(width.count(), breadth.count())
-                                                                : hf_memory_size();
-        };
-        form().add_separator();
-        form().add_readout("File size:", [cost] { return cost().on_disk; });
-        form()
-            .add_readout("Memory usage:", [cost] { return cost().in_memory; })
-            .beside()
-            .add_picture("warning_small")
-            .named("Warning")
-            .visible_when([cost] { return cost().too_large; });
+        add_hf_size_readouts(form(), width, breadth, longest_side);
         form().add_note(
             "* Bicubic interpolation is best when upsampling.\n"
             "Bilinear interpolation should be used when downsampling.");
