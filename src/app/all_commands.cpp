@@ -12,7 +12,7 @@
 #include "formats/export/export_commands.h"
 #include "formats/import/import_command.h"
 #include "tools/tool_commands.h"
-#include "views/dialogs/appearance_commands.h"
+#include "views/appearance/appearance_commands.h"
 #include "views/map/map_commands.h"
 #include "views/scene/camera_commands.h"
 #include "views/view_commands.h"

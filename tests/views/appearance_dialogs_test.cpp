@@ -11,9 +11,9 @@
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
 #include "ui/layouts/xml_layout.h"
-#include "views/dialogs/appearance_commands.h"
-#include "views/dialogs/appearance_keys.h"
-#include "views/dialogs/aspect_section.h"
+#include "views/appearance/appearance_commands.h"
+#include "views/appearance/appearance_keys.h"
+#include "views/appearance/aspect_section.h"
 #include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
 

@@ -11,7 +11,7 @@
 #include "settings/prefs.h"
 #include "ui/commands/command_menus.h"
 #include "ui/exception_relay.h"
-#include "views/dialogs/map_pane_view_aspects_dialog.h"
+#include "views/appearance/map_pane_view_aspects_dialog.h"
 #include "views/map/map_scroll_bar.h"
 #include "views/map/overlays/map_overlays.h"
 #include "views/view.h"

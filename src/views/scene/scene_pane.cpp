@@ -12,7 +12,7 @@
 #include "settings/prefs.h"
 #include "ui/idle.h"
 #include "ui/status/status_busy_scope.h"
-#include "views/dialogs/rendition_styles_property_sheet.h"
+#include "views/appearance/rendition_styles_property_sheet.h"
 #include "views/shading/hf_shading_context.h"
 #include "views/view.h"
 

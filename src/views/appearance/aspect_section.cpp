@@ -1,4 +1,4 @@
-#include "views/dialogs/aspect_section.h"
+#include "views/appearance/aspect_section.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -10,7 +10,7 @@
 #include "foundation/files/folders.h"
 #include "foundation/text/format_text.h"
 #include "ui/dialogs/file_dialog.h"
-#include "views/dialogs/appearance_keys.h"
+#include "views/appearance/appearance_keys.h"
 
 namespace mesaform {
 

@@ -1,10 +1,10 @@
-#include "views/dialogs/map_pane_view_aspects_dialog.h"
+#include "views/appearance/map_pane_view_aspects_dialog.h"
 
 #include <QVBoxLayout>
 
 #include "foundation/errors/catch_ladder.h"
 #include "ui/dialogs/file_dialog.h"
-#include "views/dialogs/appearance_keys.h"
+#include "views/appearance/appearance_keys.h"
 #include "views/map/map_pane.h"
 
 namespace mesaform {

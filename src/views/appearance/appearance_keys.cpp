@@ -1,4 +1,4 @@
-#include "views/dialogs/appearance_keys.h"
+#include "views/appearance/appearance_keys.h"
 
 #include <array>
 #include <type_traits>

@@ -10,7 +10,7 @@
 
 #include "settings/styles/view_aspects.h"
 #include "ui/dialogs/rugged_dialog.h"
-#include "views/dialogs/aspect_section.h"
+#include "views/appearance/aspect_section.h"
 
 class QButtonGroup;
 class QTabWidget;

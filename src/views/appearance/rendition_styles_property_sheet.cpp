@@ -1,4 +1,4 @@
-#include "views/dialogs/rendition_styles_property_sheet.h"
+#include "views/appearance/rendition_styles_property_sheet.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 #include "ui/dialogs/file_dialog.h"
 #include "ui/exception_relay.h"
 #include "ui/pictures.h"
-#include "views/dialogs/appearance_keys.h"
+#include "views/appearance/appearance_keys.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
 

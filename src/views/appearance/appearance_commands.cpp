@@ -1,12 +1,12 @@
-#include "views/dialogs/appearance_commands.h"
+#include "views/appearance/appearance_commands.h"
 
 #include <array>
 
 #include "settings/prefs.h"
 #include "settings/prefs_file.h"
 #include "ui/commands/command_table.h"
-#include "views/dialogs/map_pane_view_aspects_dialog.h"
-#include "views/dialogs/rendition_styles_property_sheet.h"
+#include "views/appearance/map_pane_view_aspects_dialog.h"
+#include "views/appearance/rendition_styles_property_sheet.h"
 #include "views/map/map_pane.h"
 
 namespace mesaform {
