@@ -1,4 +1,4 @@
-// What the views ask of the main window, which installs itself at start-up. As it stands, there is no such window.
+// What the views ask of the main window, which installs itself at start-up. Until it does, each call does nothing.
 #pragma once
 
 #include <memory>

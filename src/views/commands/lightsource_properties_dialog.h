@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "foundation/color/color.h"
-#include "foundation/geometry/vector.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "views/commands/position_fields.h"
 

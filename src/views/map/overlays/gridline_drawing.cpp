@@ -1,3 +1,5 @@
+// The drawing of map_gridlines: the lines over the map bitmap and their captions along its edges.
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,5 @@
+// The markers of the scene pane: the marker picture over each, with its id and caption when the style asks for them.
+
 #include <algorithm>
 #include <string>
 
