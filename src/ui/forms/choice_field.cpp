@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <algorithm>
 
 #include "ui/forms/dialog_form.h"
@@ -82,23 +81,6 @@ void choice_field::show_entries() {
             append_to_line(*layout, button);
             control_->layout()->addWidget(line);
         }
-    }
-}
-
-void choice_field::enable_entry(int index, bool enabled) {
-    if (auto* combo = qobject_cast<QComboBox*>(control_)) {
-        static_cast<QStandardItemModel*>(combo->model())->item(index)->setEnabled(enabled);
-    } else if (auto* list = qobject_cast<QListWidget*>(control_)) {
-        list->item(index)->setFlags(list->item(index)->flags().setFlag(Qt::ItemIsEnabled, enabled));
-    } else {
-        radio_buttons_->button(index)->setEnabled(enabled);
-    }
-}
-
-void choice_field::refresh() {
-    form_item::refresh();
-    for (const auto& [value, is_offered] : entry_rules_) {
-        if (const int entry = index_of(value); entry != none) enable_entry(entry, is_offered());
     }
 }
 

@@ -67,12 +67,6 @@ public:
         return [this, wanted] { return value() == static_cast<int>(wanted); };
     }
 
-    // Offers the entry with this value only while the rule holds.
-    choice_field& entry_enabled_when(number_like auto value, condition rule) {
-        entry_rules_.emplace_back(static_cast<int>(value), std::move(rule));
-        return *this;
-    }
-
 private:
     friend class dialog_form;
     explicit choice_field(binding<int> variable) : variable_(std::move(variable)) {}
@@ -80,15 +74,12 @@ private:
     void load() override { set_value(variable_.get()); }
     reaction save() override;
     std::string logged_value() const override { return std::to_string(variable_.get()); }
-    void refresh() override;
     int index_of(int value) const;
     void show_entries();
-    void enable_entry(int index, bool enabled);
 
     binding<int> variable_;
     choices entries_;
     QButtonGroup* radio_buttons_ = nullptr;
-    std::vector<std::pair<int, condition>> entry_rules_;
 };
 
 }  // namespace quorin
