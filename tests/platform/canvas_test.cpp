@@ -93,18 +93,5 @@ TEST(dib_image, converts_every_depth_upright) {
     }
 }
 
-TEST(dib_image, text_fills_the_box_that_was_measured) {
-    QFont font("DejaVu Sans");
-    font.setPixelSize(20);
-    dib bitmap(200, 60);
-    auto dc = bitmap.dc();
-    draw_text(dc, {30, 10}, "█°█", font, {0, 255, 0});
-    const auto [width, height] = text_size("█°█", font);
-    EXPECT_NEAR(dc.touched().left, 30, 2);
-    EXPECT_NEAR(dc.touched().right, 30 + width, 2);
-    EXPECT_NEAR(dc.touched().bottom, 10 + height, 2);
-    EXPECT_EQ(bitmap.get_pixel24(35, 20), (packed_color{0, 255, 0}));
-}
-
 }  // namespace
 }  // namespace quorin

@@ -74,7 +74,6 @@ public:
 
     // These take no notice of the style.
     void fill_rect(const pixel_rect& area, packed_color color);
-    void invert_rect(const pixel_rect& area);
     void set_pixel(int x, int y, packed_color color);
     std::optional<packed_color> get_pixel(int x, int y) const;
 

@@ -193,10 +193,6 @@ void describe_objects(const section& out, const object_view_aspects& objects) {
 
 }  // namespace
 
-std::string_view lighting_name(lighting_level level) {
-    return name_of(lighting_names, level);
-}
-
 void view_aspects::describe(quorin::stream& out, std::string_view indent) const {
     const section top(out, indent);
     describe_general(top.first_heading("General Render Settings"), general);
