@@ -1,4 +1,4 @@
-#include "platform/canvas.h"
+#include "platform/screen/canvas.h"
 
 #include <gmock/gmock.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/errors/exceptions.h"
-#include "platform/dib_image.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
+#include "platform/screen/dib_image.h"
 #include "support/message_recorder.h"
 
 namespace quorin {

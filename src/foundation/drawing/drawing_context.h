@@ -1,7 +1,7 @@
 // Draws on a bitmap with a pen and a brush, pixel by pixel and without smoothing.
 //
 // A line leaves out its last pixel, and a rectangle or ellipse its right and bottom edges. Coordinates count from the
-// picture's top left corner, and everything is cut to the bitmap. Text is drawn by platform/dib_image.h.
+// picture's top left corner, and everything is cut to the bitmap.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/dib_image.h"
+#include "platform/screen/dib_image.h"
 
 #include <QPainter>
 #include <cstring>
