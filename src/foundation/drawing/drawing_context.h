@@ -51,7 +51,6 @@ public:
     void set_style(const drawing_style& style) { style_ = style; }
     void set_pen(std::optional<pen> outline) { style_.pen = outline; }
     void set_brush(std::optional<packed_color> fill) { style_.brush = fill; }
-    void set_raster_op(raster_op op) { style_.op = op; }
 
     void set_clip(std::optional<pixel_rect> area) { clip_ = area; }
     pixel_rect clip() const { return target_.bounds().intersected(clip_.value_or(target_.bounds())); }
