@@ -10,7 +10,7 @@
 #include "foundation/logging/logging_file.h"
 #include "foundation/objects/generic_object.h"
 #include "foundation/objects/notifier.h"
-#include "platform/single_instance.h"
+#include "platform/desktop/single_instance.h"
 
 namespace mesaform {
 

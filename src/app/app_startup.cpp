@@ -14,7 +14,7 @@
 #include "foundation/errors/message_box.h"
 #include "foundation/system/clocks.h"
 #include "images/textures/shared_bitmap_system.h"
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 #include "tools/tool_manager.h"
 #include "ui/commands/command_table.h"
 #include "ui/idle.h"

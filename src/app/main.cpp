@@ -2,7 +2,7 @@
 
 #include "app/app.h"
 #include "foundation/errors/message_box.h"
-#include "platform/message_dialog.h"
+#include "platform/screen/message_dialog.h"
 #include "ui/application.h"
 
 int main(int argc, char** argv) {

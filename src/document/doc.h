@@ -20,7 +20,7 @@
 #include "foundation/files/pathspec.h"
 #include "foundation/objects/generic_object.h"
 #include "foundation/objects/notifier.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 
 namespace quorin {
 class camera;

@@ -1,7 +1,7 @@
 // Draws a tool's preview straight on the map pane's window, until it goes out of scope.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/screen/canvas.h"
 
 namespace mesaform {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QScopedValueRollback>
 
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "ui/commands/command_table.h"
 
 namespace quorin {

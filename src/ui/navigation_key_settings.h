@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "foundation/archive/archivable.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 
 namespace quorin {
 

@@ -6,7 +6,7 @@
 
 #include "foundation/drawing/drawing_context.h"
 #include "foundation/files/folders.h"
-#include "platform/dib_image.h"
+#include "platform/screen/dib_image.h"
 #include "ui/pictures.h"
 
 namespace quorin {

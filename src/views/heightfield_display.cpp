@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "foundation/files/folders.h"
-#include "platform/input_gate.h"
-#include "platform/pointer_state.h"
+#include "platform/input/input_gate.h"
+#include "platform/input/pointer_state.h"
 #include "ui/controls/toolbar_window.h"
 #include "ui/cursors.h"
 #include "ui/status/status_text.h"

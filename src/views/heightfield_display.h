@@ -9,8 +9,8 @@
 
 #include "foundation/files/pathspec.h"
 #include "foundation/objects/notifier.h"
-#include "platform/canvas.h"
-#include "platform/tablet.h"
+#include "platform/input/tablet.h"
+#include "platform/screen/canvas.h"
 #include "settings/styles/view_aspects.h"
 #include "views/input/pointer_input_port.h"
 #include "views/overlay_options.h"

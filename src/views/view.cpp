@@ -10,7 +10,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/logging/command_log.h"
 #include "foundation/numbers/to_int.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "ui/controls/toolbar_window.h"
 #include "ui/ui_text.h"
 #include "views/files/view_file.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/text/format_text.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "views/commands/display_commands.h"

@@ -5,7 +5,7 @@
 
 #include "app/frames/viewframe.h"
 #include "foundation/files/folders.h"
-#include "platform/registry.h"
+#include "platform/desktop/registry.h"
 #include "settings/user_elevs.h"
 #include "support/running_app.h"
 

@@ -1,4 +1,4 @@
-#include "platform/canvas.h"
+#include "platform/screen/canvas.h"
 
 #include <gmock/gmock.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/errors/exceptions.h"
-#include "platform/dib_image.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
+#include "platform/screen/dib_image.h"
 #include "support/message_recorder.h"
 
 namespace quorin {
@@ -91,19 +91,6 @@ TEST(dib_image, converts_every_depth_upright) {
         EXPECT_EQ(back.get_pixel24(8, 0), bitmap.color_at(8, 0)) << bits;
         EXPECT_EQ(back.get_pixel24(8, 2), packed_color::black()) << bits;
     }
-}
-
-TEST(dib_image, text_fills_the_box_that_was_measured) {
-    QFont font("DejaVu Sans");
-    font.setPixelSize(20);
-    dib bitmap(200, 60);
-    auto dc = bitmap.dc();
-    draw_text(dc, {30, 10}, "█°█", font, {0, 255, 0});
-    const auto [width, height] = text_size("█°█", font);
-    EXPECT_NEAR(dc.touched().left, 30, 2);
-    EXPECT_NEAR(dc.touched().right, 30 + width, 2);
-    EXPECT_NEAR(dc.touched().bottom, 10 + height, 2);
-    EXPECT_EQ(bitmap.get_pixel24(35, 20), (packed_color{0, 255, 0}));
 }
 
 }  // namespace

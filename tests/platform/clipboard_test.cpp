@@ -1,4 +1,4 @@
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 
 #include <gmock/gmock.h>
 
@@ -9,7 +9,7 @@
 
 #include "foundation/drawing/drawing_context.h"
 #include "foundation/errors/exceptions.h"
-#include "platform/dib_image.h"
+#include "platform/screen/dib_image.h"
 #include "support/throws_text.h"
 
 namespace quorin {

@@ -11,10 +11,10 @@
 #include <fstream>
 
 #include "foundation/errors/exceptions.h"
-#include "platform/launcher.h"
-#include "platform/registry.h"
-#include "platform/single_instance.h"
-#include "platform/tablet.h"
+#include "platform/desktop/launcher.h"
+#include "platform/desktop/registry.h"
+#include "platform/desktop/single_instance.h"
+#include "platform/input/tablet.h"
 #include "support/run_shell.h"
 #include "support/scratch_folder.h"
 #include "support/throws_text.h"

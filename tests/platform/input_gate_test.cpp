@@ -1,4 +1,4 @@
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 
 #include <gmock/gmock.h>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/errors/exceptions.h"
-#include "platform/canvas.h"
 #include "platform/opengl/gl_context.h"
 #include "platform/opengl/gl_helpers.h"
+#include "platform/screen/canvas.h"
 
 namespace quorin {
 namespace {

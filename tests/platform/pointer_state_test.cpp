@@ -1,4 +1,4 @@
-#include "platform/pointer_state.h"
+#include "platform/input/pointer_state.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include <stdexcept>
 
 #include "foundation/errors/exceptions.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "ui/ui_text.h"

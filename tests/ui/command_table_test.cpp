@@ -11,7 +11,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/logging/command_log.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "support/dialog_user.h"
 #include "support/scratch_folder.h"
 #include "ui/commands/command_menus.h"

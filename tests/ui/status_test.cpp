@@ -10,7 +10,7 @@
 
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
-#include "platform/canvas.h"
+#include "platform/screen/canvas.h"
 #include "support/dialog_user.h"
 #include "ui/cursors.h"
 #include "ui/dialogs/rugged_dialog.h"

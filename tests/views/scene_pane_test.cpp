@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "foundation/errors/exceptions.h"
-#include "platform/dib_image.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
+#include "platform/screen/dib_image.h"
 #include "scene/base_shapes/plane_map.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "platform/registry.h"
+#include "platform/desktop/registry.h"
 #include "ui/commands/command_table.h"
 
 namespace mesaform {

@@ -23,7 +23,7 @@
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/message_box.h"
 #include "images/textures/shared_bitmap_system.h"
-#include "platform/display_traits.h"
+#include "platform/screen/display_traits.h"
 #include "settings/prefs.h"
 #include "tools/tool_settings_panel.h"
 #include "ui/idle.h"

@@ -7,7 +7,7 @@
 #include "document/open_documents.h"
 #include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
-#include "platform/lock_keys.h"
+#include "platform/input/lock_keys.h"
 #include "settings/prefs.h"
 #include "ui/ui_text.h"
 

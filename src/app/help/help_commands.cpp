@@ -7,7 +7,7 @@
 #include "foundation/files/folders.h"
 #include "foundation/network/url.h"
 #include "foundation/text/format_text.h"
-#include "platform/launcher.h"
+#include "platform/desktop/launcher.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/help_window.h"

@@ -7,7 +7,7 @@
 #include "foundation/logging/command_log.h"
 #include "foundation/logging/logging_file.h"
 #include "foundation/system/clocks.h"
-#include "platform/launcher.h"
+#include "platform/desktop/launcher.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/command_logging_dialog.h"
 #include "ui/dialogs/help_window.h"

@@ -7,7 +7,7 @@
 #include "foundation/files/diskfile.h"
 #include "foundation/files/folders.h"
 #include "foundation/text/text_utilities.h"
-#include "platform/dib_image.h"
+#include "platform/screen/dib_image.h"
 #include "ui/ui_text.h"
 
 namespace mesaform {

@@ -7,8 +7,8 @@
 #include "foundation/drawing/drawing_context.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/system/clocks.h"
-#include "platform/dib_image.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
+#include "platform/screen/dib_image.h"
 #include "ui/controls/window_geometry.h"
 #include "ui/ui_text.h"
 

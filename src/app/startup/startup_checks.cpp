@@ -10,9 +10,9 @@
 #include "foundation/files/file_helpers.h"
 #include "foundation/files/folders.h"
 #include "foundation/text/format_text.h"
-#include "platform/display_traits.h"
-#include "platform/lock_keys.h"
-#include "platform/registry.h"
+#include "platform/desktop/registry.h"
+#include "platform/input/lock_keys.h"
+#include "platform/screen/display_traits.h"
 #include "settings/prefs.h"
 
 namespace mesaform {

@@ -17,10 +17,10 @@
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_utilities.h"
 #include "images/io/image_formats.h"
-#include "platform/display_traits.h"
+#include "platform/input/tablet.h"
 #include "platform/opengl/gl_context.h"
 #include "platform/opengl/gl_helpers.h"
-#include "platform/tablet.h"
+#include "platform/screen/display_traits.h"
 #include "views/gl_context_switch.h"
 
 namespace mesaform {

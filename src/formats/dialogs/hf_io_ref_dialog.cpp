@@ -12,7 +12,7 @@
 #include "foundation/network/url.h"
 #include "foundation/text/format_text.h"
 #include "foundation/text/text_utilities.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "ui/forms/path_fields.h"
 
 namespace quorin {

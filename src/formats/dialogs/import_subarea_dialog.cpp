@@ -20,7 +20,7 @@
 #include "georef/coordsys/dem_coordsys.h"
 #include "georef/measures/geomeasure.h"
 #include "georef/measures/ground_measure.h"
-#include "platform/dib_image.h"
+#include "platform/screen/dib_image.h"
 #include "settings/colormap_files.h"
 #include "settings/prefs.h"
 #include "ui/cursors.h"

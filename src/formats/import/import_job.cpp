@@ -12,7 +12,7 @@
 #include "foundation/network/download.h"
 #include "foundation/network/url.h"
 #include "foundation/text/format_text.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "settings/prefs.h"
 #include "ui/cursors.h"
 #include "ui/status/status_busy_scope.h"

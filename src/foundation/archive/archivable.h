@@ -62,7 +62,6 @@ public:
     const std::string& prefix() const { return prefix_; }
     std::string key(std::string_view name) const { return prefix_ + std::string(name); }
     archiver nested(std::string_view more_prefix) const { return {storing_, *file_, key(more_prefix)}; }
-    archiver with_prefix(std::string_view prefix) const { return {storing_, *file_, prefix}; }
 
     // Whether the file being loaded has this item.
     bool has_item(std::string_view name, std::size_t size) const;

@@ -51,7 +51,6 @@ protected:
     persistable_blob(const persistable_blob&) = default;
     persistable_blob& operator=(const persistable_blob&) = default;
 
-    void set_version(std::int32_t version) { version_ = version; }
     void write_header_for(diskfile& file, std::size_t written_size) const;
 
 private:

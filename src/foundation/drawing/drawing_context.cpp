@@ -101,10 +101,6 @@ void drawing_context::fill_rect(const pixel_rect& area, packed_color color) {
     paint(area, target_.pixel_value(color), raster_op::copy);
 }
 
-void drawing_context::invert_rect(const pixel_rect& area) {
-    paint(area, target_.bits_per_pixel() == 16 ? 0x7fff : 0xffffff, raster_op::exclusive_or);
-}
-
 void drawing_context::set_pixel(int x, int y, packed_color color) {
     if (clip().contains(x, y)) fill_rect(pixel_rect::at(x, y, 1, 1), color);
 }

@@ -1,7 +1,7 @@
 // Draws on a bitmap with a pen and a brush, pixel by pixel and without smoothing.
 //
 // A line leaves out its last pixel, and a rectangle or ellipse its right and bottom edges. Coordinates count from the
-// picture's top left corner, and everything is cut to the bitmap. Text is drawn by platform/dib_image.h.
+// picture's top left corner, and everything is cut to the bitmap.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +51,6 @@ public:
     void set_style(const drawing_style& style) { style_ = style; }
     void set_pen(std::optional<pen> outline) { style_.pen = outline; }
     void set_brush(std::optional<packed_color> fill) { style_.brush = fill; }
-    void set_raster_op(raster_op op) { style_.op = op; }
 
     void set_clip(std::optional<pixel_rect> area) { clip_ = area; }
     pixel_rect clip() const { return target_.bounds().intersected(clip_.value_or(target_.bounds())); }
@@ -74,7 +73,6 @@ public:
 
     // These take no notice of the style.
     void fill_rect(const pixel_rect& area, packed_color color);
-    void invert_rect(const pixel_rect& area);
     void set_pixel(int x, int y, packed_color color);
     std::optional<packed_color> get_pixel(int x, int y) const;
 

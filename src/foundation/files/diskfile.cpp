@@ -233,8 +233,4 @@ std::string read_whole_file(const pathspec& path) {
     return file.read_bytes(file.length());
 }
 
-std::string read_text_file(const pathspec& path) {
-    return decode_text(read_whole_file(path));
-}
-
 }  // namespace quorin

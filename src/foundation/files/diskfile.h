@@ -145,8 +145,7 @@ private:
     std::int64_t position_;
 };
 
-// All of a file: its bytes, and its text as UTF-8.
+// All of a file's bytes.
 std::string read_whole_file(const pathspec& path);
-std::string read_text_file(const pathspec& path);
 
 }  // namespace quorin

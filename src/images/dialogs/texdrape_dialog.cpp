@@ -12,7 +12,7 @@
 #include "images/bitmaps/bitmap.h"
 #include "images/dialogs/image_choosers.h"
 #include "images/textures/texdrape.h"
-#include "platform/dib_image.h"
+#include "platform/screen/dib_image.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "ui/forms/path_fields.h"
 

@@ -7,8 +7,8 @@
 
 #include "foundation/drawing/dib.h"
 #include "foundation/errors/exceptions.h"
-#include "platform/canvas.h"
 #include "platform/opengl/gl_helpers.h"
+#include "platform/screen/canvas.h"
 
 namespace quorin {
 namespace {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "foundation/numbers/to_int.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "scene/camera/physical_3D_object.h"
 #include "ui/navigation_key_settings.h"
 

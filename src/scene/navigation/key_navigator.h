@@ -5,7 +5,7 @@
 
 #include "foundation/objects/notifier.h"
 #include "foundation/system/clocks.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 
 namespace quorin {
 

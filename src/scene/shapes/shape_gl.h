@@ -4,7 +4,7 @@
 #include <span>
 
 #include "foundation/geometry/vector.h"
-#include "platform/gl_color.h"
+#include "platform/opengl/gl_color.h"
 
 namespace quorin {
 

@@ -7,6 +7,7 @@
 #include "foundation/text/number_text.h"
 #include "foundation/text/report_stream.h"
 #include "foundation/text/text_utilities.h"
+#include "heightfield/display_names.h"
 #include "settings/styles/view_aspects.h"
 
 namespace mesaform {
@@ -15,8 +16,6 @@ namespace {
 using quorin::bool_text;
 
 constexpr std::array solidity_names{"Solid", "Wwireframe", "Solid and wireframe"};
-constexpr std::array lighting_names{"None", "Quick", "Good", "Better", "Best"};
-constexpr std::array wire_style_names{"Full", "X-axis lines only", "Z-axis lines only", "Point cloud"};
 constexpr std::array attenuation_names{"Linear", "Exponential", "Squared exponential"};
 
 template <class Names, class Enum>
@@ -69,7 +68,7 @@ private:
 };
 
 void describe_solid(const section& out, const solid_aspects& solid) {
-    out.line("Lighting:                           %s", name_of(lighting_names, solid.lighting));
+    out.line("Lighting:                           %s", quorin::lighting_quality_name(static_cast<int>(solid.lighting)));
     out.line("Polygon smoothing:                  %s", bool_text(solid.smoothpolys));
     out.line("Show shadows:                       %s", bool_text(solid.shadows));
     if (solid.shadows) out.line("    Shadow brightness:              %d%%", percent(solid.shadowbr));
@@ -123,7 +122,7 @@ void describe_heightfield(const section& out, const hf_view_aspects& hf) {
         out.line("    Brightness of selected areas:   %d%%", percent(hf.maskbri));
         out.line("    Brightness of unselected areas: %d%%", percent(hf.maskbro));
     }
-    out.line("Wireframe style: %s", name_of(wire_style_names, hf.wirestyle));
+    out.line("Wireframe style: %s", quorin::wireframe_style_name(static_cast<int>(hf.wirestyle)));
     out.line("Constant wireframing color:         %s", bool_text(hf.constwclr));
     if (hf.constwclr) out.line("    Wirefame color:                 %s", rgb(hf.wire).c_str());
     out.line("Volumetric:                         %s", bool_text(hf.vol));
@@ -192,10 +191,6 @@ void describe_objects(const section& out, const object_view_aspects& objects) {
 }
 
 }  // namespace
-
-std::string_view lighting_name(lighting_level level) {
-    return name_of(lighting_names, level);
-}
 
 void view_aspects::describe(quorin::stream& out, std::string_view indent) const {
     const section top(out, indent);

@@ -31,8 +31,6 @@ enum class lighting_level : std::int32_t { none, quick, good, better, best };
 enum class wire_style : std::int32_t { full, x_lines, z_lines, points };
 enum class fog_attenuation : std::int32_t { linear, exponential, squared_exponential };
 
-std::string_view lighting_name(lighting_level level);
-
 struct solid_aspects : quorin::archivable {
     lighting_level lighting = lighting_level::quick;
     bool shadows = false;

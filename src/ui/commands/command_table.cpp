@@ -9,7 +9,7 @@
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/logging/command_log.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "ui/commands/command_menus.h"
 #include "ui/exception_relay.h"
 #include "ui/idle.h"

@@ -4,7 +4,7 @@
 #include <QStylePainter>
 #include <utility>
 
-#include "platform/dib_image.h"
+#include "platform/screen/dib_image.h"
 
 namespace quorin {
 

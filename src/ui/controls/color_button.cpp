@@ -3,7 +3,7 @@
 #include <QColorDialog>
 #include <QPainter>
 
-#include "platform/dib_image.h"
+#include "platform/screen/dib_image.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/exception_relay.h"
 #include "ui/forms/dialog_form.h"

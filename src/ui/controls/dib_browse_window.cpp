@@ -7,7 +7,7 @@
 
 #include "foundation/drawing/drawing_context.h"
 #include "foundation/numbers/to_int.h"
-#include "platform/dib_image.h"
+#include "platform/screen/dib_image.h"
 
 namespace quorin {
 namespace {

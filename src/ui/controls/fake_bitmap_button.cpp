@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "foundation/drawing/drawing_context.h"
-#include "platform/dib_image.h"
+#include "platform/screen/dib_image.h"
 
 namespace quorin {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/dib_image.h"
+#include "platform/screen/dib_image.h"
 #include "ui/pictures.h"
 
 namespace quorin {

@@ -1,6 +1,6 @@
 #include "ui/dialogs/command_logging_dialog.h"
 
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "ui/dialogs/file_dialog.h"
 
 namespace quorin {

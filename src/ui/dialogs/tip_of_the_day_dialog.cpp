@@ -9,7 +9,7 @@
 #include "foundation/files/file_time.h"
 #include "foundation/text/encoding.h"
 #include "foundation/text/text_utilities.h"
-#include "platform/registry.h"
+#include "platform/desktop/registry.h"
 #include "ui/pictures.h"
 #include "ui/ui_text.h"
 

@@ -8,8 +8,8 @@
 #include "foundation/numbers/to_int.h"
 #include "foundation/system/clocks.h"
 #include "foundation/text/format_text.h"
-#include "platform/canvas.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
+#include "platform/screen/canvas.h"
 #include "ui/controls/window_geometry.h"
 #include "ui/ui_text.h"
 

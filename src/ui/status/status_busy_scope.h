@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "foundation/progress_reporter.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 
 namespace mesaform {
 

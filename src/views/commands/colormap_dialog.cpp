@@ -7,7 +7,7 @@
 #include "foundation/drawing/dib.h"
 #include "foundation/drawing/drawing_context.h"
 #include "foundation/logging/command_log.h"
-#include "platform/dib_image.h"
+#include "platform/screen/dib_image.h"
 #include "settings/prefs.h"
 #include "ui/controls/color_button.h"
 #include "ui/dialogs/text_editor_dialog.h"

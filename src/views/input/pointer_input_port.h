@@ -2,7 +2,7 @@
 #pragma once
 
 #include "foundation/geometry/int_rect.h"
-#include "platform/tablet.h"
+#include "platform/input/tablet.h"
 #include "views/input/pointer_tool.h"
 
 namespace mesaform {

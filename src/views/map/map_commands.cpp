@@ -1,7 +1,7 @@
 #include "views/map/map_commands.h"
 
 #include "document/doc.h"
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 #include "ui/cursors.h"
 #include "views/map/map_pane.h"
 #include "views/shading/hf_shading_context.h"

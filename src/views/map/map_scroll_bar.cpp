@@ -6,7 +6,7 @@
 
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/numbers/to_int.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "views/map/map_geometry.h"
 
 namespace mesaform {

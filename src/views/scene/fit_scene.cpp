@@ -7,7 +7,7 @@
 #include "foundation/numbers/angles.h"
 #include "foundation/numbers/to_int.h"
 #include "foundation/system/clocks.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "ui/cursors.h"
 #include "ui/status/status_busy_scope.h"
 #include "views/scene/camera_commands.h"

@@ -171,8 +171,7 @@ TEST(drawing_context, blits_clip_convert_overlap_and_stretch) {
     EXPECT_EQ(picture_of(image), "##.. ..oo ..oo ");
     dib small(2, 1);
     small.dc().stretch_blit(small.bounds(), image, {0, 1, 4, 3});
-    small.dc().invert_rect({0, 0, 1, 1});
-    EXPECT_EQ(picture_of(small), "#o ");
+    EXPECT_EQ(picture_of(small), ".o ");
 }
 
 }  // namespace

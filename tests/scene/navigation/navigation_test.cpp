@@ -8,7 +8,7 @@
 #include <map>
 
 #include "foundation/archive/chunkfile.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "scene/camera/camera.h"
 #include "scene/navigation/key_navigator.h"
 #include "scene/navigation/pointer_controller_3D.h"

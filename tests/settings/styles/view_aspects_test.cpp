@@ -112,7 +112,11 @@ TEST_F(view_aspects_test, describes_what_is_shown_in_two_columns) {
     EXPECT_THAT(style.describe(), Not(HasSubstr("Wireframing:")));
 
     style.general.acpc = false;
+    style.general.solid.lighting = lighting_level::better;
+    style.objects.hf.wirestyle = wire_style::z_lines;
     style.objects.shown.brush_reticle = true;
+    EXPECT_THAT(style.describe(), HasSubstr("        Lighting:\tBetter\r\n"));
+    EXPECT_THAT(style.describe(), HasSubstr("Wireframe style:\tZ-axis lines only\r\n"));
     EXPECT_THAT(style.describe(), HasSubstr("Clipping planes:\t0.5 to 3,000\r\n"));
     EXPECT_THAT(style.describe(),
                 testing::EndsWith("        Color:\trgb <1.00, 1.00, 0.00>\r\n        Opacity:\t25%\r\n"));

@@ -4,7 +4,7 @@
 
 #include "foundation/numbers/angles.h"
 #include "foundation/text/number_text.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "scene/base_shapes/curved_maps.h"
 #include "scene/base_shapes/hf_uv_map.h"
 #include "scene/base_shapes/lathe_map.h"

@@ -6,7 +6,7 @@
 #include "foundation/numbers/to_int.h"
 #include "foundation/progress_reporter.h"
 #include "heightfield/heightfield.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 #include "views/scene/geometry/view_volume.h"
 #include "views/scene/objects/gl_drawing.h"
 #include "views/scene/scene_pane.h"

@@ -1,4 +1,4 @@
-#include "platform/canvas.h"
+#include "platform/screen/canvas.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "foundation/errors/catch_ladder.h"
-#include "platform/dib_image.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
+#include "platform/screen/dib_image.h"
 
 namespace quorin {
 

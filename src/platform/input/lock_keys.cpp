@@ -1,4 +1,4 @@
-#include "platform/lock_keys.h"
+#include "platform/input/lock_keys.h"
 
 #include <QGuiApplication>
 

@@ -1,14 +1,12 @@
-// Where our bitmaps meet Qt's images, painters and fonts.
+// Where our bitmaps meet Qt's images and painters.
 #pragma once
 
 #include <QColor>
 #include <QImage>
 #include <QRect>
-#include <string_view>
 
 #include "foundation/drawing/dib.h"
 
-class QFont;
 class QPainter;
 
 namespace quorin {
@@ -34,10 +32,6 @@ inline pixel_rect to_pixel_rect(const QRect& area) {
     return pixel_rect::at(area.x(), area.y(), area.width(), area.height());
 }
 
-// The bitmap's own memory as an image, valid for as long as that is; a bottom-up bitmap appears upside down. A QPainter
-// can paint on it unless it has 8 bits and a palette other than the grey ramp.
-QImage wrap_image(dib& bitmap);
-
 // An upright copy.
 QImage to_qimage(const dib& bitmap);
 
@@ -47,9 +41,5 @@ dib to_dib(const QImage& image);
 // Paints the bitmap, or an area of it, upright with its top left corner at `corner`.
 void draw_dib(QPainter& painter, QPoint corner, const dib& bitmap);
 void draw_dib(QPainter& painter, QPoint corner, const dib& bitmap, const pixel_rect& area);
-
-// One line of UTF-8 text, blended over what is there. `corner` is the top left of the box that text_size gives.
-int_size text_size(std::string_view text, const QFont& font);
-void draw_text(drawing_context& dc, int_point corner, std::string_view text, const QFont& font, packed_color color);
 
 }  // namespace quorin

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 
 class QObject;
 

@@ -1,4 +1,4 @@
-#include "platform/tablet.h"
+#include "platform/input/tablet.h"
 
 #include <QApplication>
 #include <QPointingDevice>

@@ -1,4 +1,4 @@
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 
 #include <QKeyEvent>
 #include <algorithm>

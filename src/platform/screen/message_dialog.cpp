@@ -1,4 +1,4 @@
-#include "platform/message_dialog.h"
+#include "platform/screen/message_dialog.h"
 
 #include <QApplication>
 #include <QMessageBox>

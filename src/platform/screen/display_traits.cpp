@@ -1,4 +1,4 @@
-#include "platform/display_traits.h"
+#include "platform/screen/display_traits.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "platform/single_instance.h"
+#include "platform/desktop/single_instance.h"
 
 #include <sys/file.h>
 
@@ -10,7 +10,7 @@
 #include <cerrno>
 
 #include "foundation/errors/exceptions.h"
-#include "platform/input_gate.h"
+#include "platform/input/input_gate.h"
 
 namespace quorin {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,7 +10,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/encoding.h"
-#include "platform/dib_image.h"
+#include "platform/screen/dib_image.h"
 
 namespace quorin {
 namespace {
