@@ -1,0 +1,219 @@
+// What the user reads about a command before choosing it: its prompt in the status bar, its tip on a button, and the
+// picture of the button.
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <map>
+
+#include "app/frames/menu_layout.h"
+#include "support/running_app.h"
+#include "ui/commands/command_menus.h"
+#include "ui/status/status_text.h"
+
+namespace mesaform {
+namespace {
+
+struct texts {
+    const char* prompt;
+    const char* tip;
+};
+
+// As the program has always written them.
+const std::map<std::string, texts> known_texts = {
+    {"edit.undo", {"Regress the document to an earlier state", "Undo"}},
+    {"edit.redo", {"Unregress the document to a more recent state", "Redo"}},
+    {"view.colormap", {"Set the current elevation colormap", "Colormap (F7)"}},
+    {"view.scene_appearance", {"View/change rendition styles for active scene", "Scene appearance"}},
+    {"view.texture", {"Attach a texture to the heightfield from a bitmap image file", "Texture"}},
+    {"view.water_texture", {"Attach a texture to the water from a bitmap image file", "Water Texture"}},
+    {"view.lightsources", {"Access the scene and map lightsource properties (position, etc.)", "Lightsources"}},
+    {"window.properties", {"Show the properties of the active window", "Properties"}},
+    {"navigate.camera", {"Access camera properties (position, FOV)", "Camera"}},
+    {"map.navigate", {"Open the Map Navigator dialog", "Navigator (F9)"}},
+
+    {"tool.camera", {"Move the camera", "Camera tool"}},
+    {"tool.light", {"Move the light source", "Lightsource tool"}},
+    {"tool.zoom", {"Zoom into or out of the map", "Zoom"}},
+    {"tool.pan", {"Pan the map around", "Pan"}},
+    {"tool.sample", {"Set primary or secondary elevation", "Eyedropper"}},
+    {"tool.select_rect", {"Select part of the heightfield for editing", "Select"}},
+    {"tool.select_ellipse", {"Select an elliptical part of the heightfield for editing", "Elliptical select"}},
+    {"tool.select_lasso", {"Select an arbitrary part of the heightfield for editing", "Arbitrary select"}},
+    {"tool.select_polygon", {"Select polygonal area", "Polygonal select"}},
+    {"tool.magic_wand", {"Magic wand", "Magic Wand"}},
+    {"tool.texture_wand", {"Texture auto-select", "Texture auto-select"}},
+    {"tool.select_brush", {"Edit selection mask by brushing", "Select by brushing"}},
+    {"tool.move_marquee", {"Reposition the selection marquee", "Move selection marquee"}},
+    {"tool.ramp", {"Draw elevation ramp", "Ramp"}},
+    {"tool.water", {"Adjust water level", "Water"}},
+    {"tool.dig", {"Dig away heightfield (create holes)", "Dig"}},
+    {"tool.raise", {"Raise heightfield (heap dirt on it)", "Raise"}},
+    {"tool.tween", {"Pressure-dependant flattening", "Tween"}},
+    {"tool.flatten", {"Flatten the heightfield", "Flatten"}},
+    {"tool.blur_sharpen", {"Smooth part of the heightfield", "Blur/Sharpen"}},
+    {"tool.smudge", {"Smear or fingerpaint", "Smudge"}},
+    {"tool.rubber_stamp", {"Copy heightfield by brushing (Ctrl-click to define source)", "Rubber Stamp"}},
+    {"tool.crater", {"Make craters", "Crater"}},
+
+    {"tools.brush_size.1", {"Set current brush to be one pixel wide", "1 px brush"}},
+    {"tools.brush_size.2", {"Set current brush to be two pixels wide", "2 px brush"}},
+    {"tools.brush_size.4", {"Set current brush to be 4 pixels wide", "4 px brush"}},
+    {"tools.brush_size.7", {"Set current brush to be 7 pixels wide", "7 px brush"}},
+    {"tools.brush_size.10", {"Set current brush to be 10 pixels wide", "10 px brush"}},
+    {"tools.brush_size.15", {"Set current brush to be 15 pixels wide", "15 px brush"}},
+    {"tools.brush_size.25", {"Set current brush to be 25 pixels wide", "25 px brush"}},
+    {"tools.brush_size.37", {"Set current brush to be 37 pixels wide", "37 px brush"}},
+    {"tools.brush_size.50", {"Set current brush to be 50 pixels wide", "50 px brush"}},
+    {"tools.brush_size.75", {"Set current brush to be 75 pixels wide", "75 px brush"}},
+    {"tools.brush_size.100", {"Set current brush to be 100 pixels wide", "100 px brush"}},
+};
+
+// The Main toolbar, left to right; what this build lacks is left out.
+const std::vector<std::string> main_toolbar = {
+    "file.new",           "file.open",          "file.save",
+    "edit.cut",           "edit.copy",          "edit.paste",
+    "edit.undo",          "edit.redo",          "view.scene_appearance",
+    "map.appearance",     "view.lightsources",  "navigate.camera",
+    "navigate.fit_scene", "map.navigate",       "view.colormap",
+    "view.texture",       "view.water_texture", "edit.water_level",
+    "window.properties",
+};
+
+using command_texts = test::running_app;
+
+std::vector<QToolButton*> buttons_of(const QToolBar& bar) {
+    std::vector<QToolButton*> buttons;
+    for (QToolButton* button : bar.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        if (button->defaultAction() && !button->defaultAction()->objectName().isEmpty()) buttons.push_back(button);
+    }
+    return buttons;
+}
+
+std::string id_of(const QToolButton& button) {
+    return button.defaultAction()->objectName().toStdString();
+}
+
+void collect_ids(const quorin::menu_items& items, std::vector<std::string>& ids) {
+    for (const quorin::menu_item& item : items) {
+        if (item.is_submenu) collect_ids(item.items, ids);
+        if (!item.is_submenu && item.name != "-" && quorin::commands().contains(item.name)) ids.push_back(item.name);
+    }
+}
+
+TEST_F(command_texts, every_command_in_a_menu_or_on_a_button_has_a_prompt_and_a_tip) {
+    new_document();
+    std::vector<std::string> ids;
+    for (const auto& layout :
+         {start_menus(), document_menus(), main_toolbar_items(), tools_toolbar_items(), brush_toolbar_items()}) {
+        collect_ids(layout, ids);
+    }
+    ASSERT_GT(ids.size(), 100u);
+    for (const std::string& id : ids) {
+        if (id == "plugins.none_loaded") continue;  // stands, always disabled, in a menu that has nothing to offer
+        const QAction& action = *quorin::commands().action(id);
+        EXPECT_FALSE(action.statusTip().isEmpty()) << id;
+        EXPECT_FALSE(action.toolTip().isEmpty()) << id;
+    }
+}
+
+TEST_F(command_texts, prompts_and_tips_read_as_they_always_have) {
+    for (const auto& [id, expected] : known_texts) {
+        ASSERT_TRUE(quorin::commands().contains(id)) << id;
+        const QAction& action = *quorin::commands().action(id);
+        EXPECT_EQ(action.statusTip().toStdString(), expected.prompt) << id;
+        EXPECT_EQ(action.toolTip().toStdString(), expected.tip) << id;
+    }
+}
+
+TEST_F(command_texts, each_button_shows_its_tip_and_a_picture_of_its_own) {
+    const auto& bars = window().toolbars();
+    for (const QToolBar* bar : {bars.main, bars.tools, bars.brushes}) {
+        std::map<QByteArray, std::string> pictures;
+        for (const QToolButton* button : buttons_of(*bar)) {
+            const std::string id = id_of(*button);
+            EXPECT_EQ(button->toolTip(), quorin::commands().action(id)->toolTip()) << id;
+            const QImage picture = button->icon().pixmap(24).toImage();
+            ASSERT_FALSE(picture.isNull()) << id << " has no picture";
+            const QByteArray bits(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
+            const auto [other, is_new] = pictures.try_emplace(bits, id);
+            EXPECT_TRUE(is_new) << id << " has the picture of " << other->second;
+        }
+    }
+}
+
+TEST_F(command_texts, the_main_toolbar_holds_its_commands_in_order) {
+    std::vector<std::string> expected;
+    for (const std::string& id : main_toolbar) {
+        if (quorin::commands().contains(id)) expected.push_back(id);
+    }
+    std::vector<std::string> shown;
+    for (const QToolButton* button : buttons_of(*window().toolbars().main)) shown.push_back(id_of(*button));
+    EXPECT_EQ(shown, expected);
+}
+
+QMenu& open_menu_of_the_bar(QMenuBar& bar, const QString& name) {
+    for (QAction* title : bar.actions()) {
+        if (title->menu() && title->menu()->objectName() == name) {
+            bar.setActiveAction(title);
+            return *title->menu();
+        }
+    }
+    throw std::runtime_error("no menu " + name.toStdString());
+}
+
+QAction& item(QMenu& menu, const char* id) {
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == id) return *action;
+    }
+    throw std::runtime_error(std::string("no item ") + id);
+}
+
+TEST_F(command_texts, a_menu_item_shows_its_prompt_until_the_menu_closes) {
+    new_document();
+    set_status_text("Click on map to pick an elevation");
+    QMenu& filters = open_menu_of_the_bar(*window().menuBar(), "Filter");
+    ASSERT_TRUE(filters.isVisible());
+    filters.setActiveAction(&item(filters, "filter.smooth"));
+    EXPECT_EQ(status_text(), quorin::commands().action("filter.smooth")->statusTip().toStdString());
+    filters.setActiveAction(&item(filters, "filter.sharpen"));
+    EXPECT_EQ(status_text(), quorin::commands().action("filter.sharpen")->statusTip().toStdString());
+
+    QTest::keyClick(&filters, Qt::Key_Escape);
+    QTest::keyClick(window().menuBar(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(filters.isVisible());
+    EXPECT_EQ(status_text(), "Ready");
+}
+
+// One opened over a pane: its prompts reach the status bar all the same, and it leaves that as it found it.
+TEST_F(command_texts, a_context_menu_shows_its_prompts_and_then_what_was_there) {
+    new_document();
+    set_status_text("Click and drag on the map to pan it.");
+    std::vector<std::string> seen;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menu->setActiveAction(&item(*menu, "view.colormap"));
+        seen.push_back(status_text());
+        QMenu* below = menu->findChild<QMenu*>("Later");
+        ASSERT_NE(below, nullptr);
+        menu->setActiveAction(below->menuAction());
+        ASSERT_TRUE(below->isVisible());
+        below->setActiveAction(&item(*below, "map.navigate"));
+        seen.push_back(status_text());
+        below->close();
+        menu->close();
+    });
+    quorin::show_context_menu(window(), window().geometry().center(),
+                              {"view.colormap", quorin::submenu("&Later", {"map.navigate"})});
+    EXPECT_THAT(seen, testing::ElementsAre("Set the current elevation colormap", "Open the Map Navigator dialog"));
+    EXPECT_EQ(status_text(), "Click and drag on the map to pan it.");
+}
+
+}  // namespace
+}  // namespace mesaform
