@@ -20,7 +20,7 @@ namespace {
 
 struct texts {
     const char* prompt;
-    const char* tip;
+    const char* tip = nullptr;  // for one that is on no toolbar, the menu text serves
 };
 
 // As the program has always written them.
@@ -35,6 +35,29 @@ const std::map<std::string, texts> known_texts = {
     {"window.properties", {"Show the properties of the active window", "Properties"}},
     {"navigate.camera", {"Access camera properties (position, FOV)", "Camera"}},
     {"map.navigate", {"Open the Map Navigator dialog", "Navigator (F9)"}},
+    {"edit.regress_to", {"Regress the document to a specific state", "Regress To..."}},
+    {"edit.clear_undo_buffer", {"Empty the Undo buffer of all stored actions"}},
+    {"edit.test_undo_buffer", {"Verify that most recent edit can be journaled by the Undo system"}},
+    {"file.import", {"Create a new document by importing external data"}},
+    {"view.refresh", {"Render the current scene using its normal appearance (may take a while)"}},
+    {"view.set_render_area",
+     {"Limit rendering to the bounding box of the selected area (or to the entire heightfield if nothing is "
+      "selected)"}},
+    {"view.shapes.attach", {"Load reference shapes from disk file"}},
+    {"view.shapes.detach", {"Take reference shapes out of scene"}},
+    {"view.save", {"Save the active view to disk"}},
+    {"view.save_as", {"Save the active view under a different filename"}},
+    {"view.set_to", {"Set the active view to a previously saved one"}},
+    {"view.revert", {"Restore the active view to its last saved version"}},
+    {"view.light_to_camera", {"Move the scene light to where the camera is"}},
+    {"navigate.move_to_ground", {"Place the camera immediately above the ground"}},
+    {"navigate.go_to_marker", {"Make a chosen marker visible in the map and/or scene pane"}},
+    {"navigate.set_viewpoint.1", {"Set viewpoint #1"}},
+    {"navigate.go_to_viewpoint.4", {"Go to viewpoint #4"}},
+    {"window.switch_panes", {"Make the scene and map panes switch positions"}},
+    {"window.rotate_split", {"Split the view horizontally instead of vertically (or vice versa)"}},
+    {"window.show_scene_panel", {"Show/hide the control panel above the scene pane"}},
+    {"window.show_map_panel", {"Toggle the overlay manager panel above the map"}},
 
     {"tool.camera", {"Move the camera", "Camera tool"}},
     {"tool.light", {"Move the light source", "Lightsource tool"}},
@@ -126,7 +149,7 @@ TEST_F(command_texts, prompts_and_tips_read_as_they_always_have) {
         ASSERT_TRUE(quorin::commands().contains(id)) << id;
         const QAction& action = *quorin::commands().action(id);
         EXPECT_EQ(action.statusTip().toStdString(), expected.prompt) << id;
-        EXPECT_EQ(action.toolTip().toStdString(), expected.tip) << id;
+        if (expected.tip) EXPECT_EQ(action.toolTip().toStdString(), expected.tip) << id;
     }
 }
 
