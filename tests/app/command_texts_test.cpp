@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <map>
 
-#include "app/frames/menu_layout.h"
 #include "support/running_app.h"
 #include "ui/commands/command_menus.h"
 #include "ui/status/status_text.h"
@@ -121,22 +120,10 @@ std::string id_of(const QToolButton& button) {
     return button.defaultAction()->objectName().toStdString();
 }
 
-void collect_ids(const quorin::menu_items& items, std::vector<std::string>& ids) {
-    for (const quorin::menu_item& item : items) {
-        if (item.is_submenu) collect_ids(item.items, ids);
-        if (!item.is_submenu && item.name != "-" && quorin::commands().contains(item.name)) ids.push_back(item.name);
-    }
-}
-
-TEST_F(command_texts, every_command_in_a_menu_or_on_a_button_has_a_prompt_and_a_tip) {
+// Menus, context menus and toolbars name commands of this table only.
+TEST_F(command_texts, every_command_has_a_prompt_and_a_tip) {
     new_document();
-    std::vector<std::string> ids;
-    for (const auto& layout :
-         {start_menus(), document_menus(), main_toolbar_items(), tools_toolbar_items(), brush_toolbar_items()}) {
-        collect_ids(layout, ids);
-    }
-    ASSERT_GT(ids.size(), 100u);
-    for (const std::string& id : ids) {
+    for (const std::string& id : quorin::commands().ids()) {
         if (id == "plugins.none_loaded") continue;  // stands, always disabled, in a menu that has nothing to offer
         const QAction& action = *quorin::commands().action(id);
         EXPECT_FALSE(action.statusTip().isEmpty()) << id;
