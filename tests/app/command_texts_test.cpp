@@ -186,17 +186,17 @@ QAction& item(QMenu& menu, const char* id) {
 TEST_F(command_texts, a_menu_item_shows_its_prompt_until_the_menu_closes) {
     new_document();
     set_status_text("Click on map to pick an elevation");
-    QMenu& filters = open_menu_of_the_bar(*window().menuBar(), "Filter");
-    ASSERT_TRUE(filters.isVisible());
-    filters.setActiveAction(&item(filters, "filter.smooth"));
-    EXPECT_EQ(status_text(), quorin::commands().action("filter.smooth")->statusTip().toStdString());
-    filters.setActiveAction(&item(filters, "filter.sharpen"));
-    EXPECT_EQ(status_text(), quorin::commands().action("filter.sharpen")->statusTip().toStdString());
+    QMenu& views = open_menu_of_the_bar(*window().menuBar(), "View");
+    ASSERT_TRUE(views.isVisible());
+    views.setActiveAction(&item(views, "view.refresh"));
+    EXPECT_EQ(status_text(), known_texts.at("view.refresh").prompt);
+    views.setActiveAction(&item(views, "view.colormap"));
+    EXPECT_EQ(status_text(), known_texts.at("view.colormap").prompt);
 
-    QTest::keyClick(&filters, Qt::Key_Escape);
+    QTest::keyClick(&views, Qt::Key_Escape);
     QTest::keyClick(window().menuBar(), Qt::Key_Escape);
     settle();
-    EXPECT_FALSE(filters.isVisible());
+    EXPECT_FALSE(views.isVisible());
     EXPECT_EQ(status_text(), "Ready");
 }
 
@@ -206,22 +206,23 @@ TEST_F(command_texts, a_context_menu_shows_its_prompts_and_then_what_was_there) 
     set_status_text("Click and drag on the map to pan it.");
     std::vector<std::string> seen;
     QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        menu->setActiveAction(&item(*menu, "view.colormap"));
-        seen.push_back(status_text());
-        QMenu* below = menu->findChild<QMenu*>("Later");
-        ASSERT_NE(below, nullptr);
-        menu->setActiveAction(below->menuAction());
-        ASSERT_TRUE(below->isVisible());
-        below->setActiveAction(&item(*below, "map.navigate"));
-        seen.push_back(status_text());
-        below->close();
-        menu->close();
+        const auto hover = [&](QMenu& menu, QAction& action) {
+            menu.setActiveAction(&action);
+            seen.push_back(status_text());
+        };
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            hover(*menu, *menu->actions().front());
+            if (auto* below = menu->findChild<QMenu*>("Later")) {
+                menu->setActiveAction(below->menuAction());
+                if (below->isVisible()) hover(*below, *below->actions().front());
+            }
+        }
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     });
     quorin::show_context_menu(window(), window().geometry().center(),
                               {"view.colormap", quorin::submenu("&Later", {"map.navigate"})});
-    EXPECT_THAT(seen, testing::ElementsAre("Set the current elevation colormap", "Open the Map Navigator dialog"));
+    EXPECT_THAT(seen,
+                testing::ElementsAre(known_texts.at("view.colormap").prompt, known_texts.at("map.navigate").prompt));
     EXPECT_EQ(status_text(), "Click and drag on the map to pan it.");
 }
 
