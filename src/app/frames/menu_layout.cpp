@@ -181,7 +181,9 @@ menu_items document_menus() {
 menu_items main_toolbar_items() {
     return {
         "file.new", "file.open", "file.save", "-", "edit.cut", "edit.copy", "edit.paste", "-", "edit.undo", "edit.redo",
-        "-", "scene.appearance", "map.appearance", "-", "navigate.fit_scene", "map.navigate", "view.colormap",
+        "-", "view.scene_appearance", "map.appearance",
+        "-", "view.lightsources", "navigate.camera", "navigate.fit_scene", "map.navigate", "view.colormap",
+        "view.texture", "view.water_texture", "edit.water_level", "window.properties",
     };
 }
 

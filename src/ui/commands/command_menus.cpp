@@ -1,9 +1,11 @@
 #include "ui/commands/command_menus.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -12,6 +14,7 @@
 #include <optional>
 
 #include "ui/exception_relay.h"
+#include "ui/status/status_text.h"
 #include "ui/ui_text.h"
 
 namespace quorin {
@@ -39,6 +42,24 @@ protected:
 private:
     std::string id_;
     command_table& table_;
+};
+
+// The prompts of a menu that no menu bar opened, and of its submenus, go nowhere by themselves. These go to the window
+// that it was opened over, and when it closes, that window's status bar shows again what it showed before.
+class status_tips_to_owner : public QObject {
+public:
+    status_tips_to_owner(QMenu& menu, QWidget& owner) : owner_(&owner), before_(mesaform::status_text()) {
+        connect(&menu, &QMenu::hovered, this, [this](const QAction* item) {
+            QStatusTipEvent tip(item->statusTip());
+            if (owner_) QCoreApplication::sendEvent(owner_, &tip);
+        });
+        // Before the chosen command runs, which may set a text of its own.
+        connect(&menu, &QMenu::aboutToHide, this, [this] { mesaform::set_status_text(before_); });
+    }
+
+private:
+    QPointer<QWidget> owner_;
+    std::string before_;
 };
 
 std::vector<QPointer<QMenu>>& open_menus() {
@@ -120,6 +141,7 @@ void show_context_menu(QWidget& owner, const QPoint& screen_position, const menu
     menu.winId();
     if (QWindow* window = owner.window()->windowHandle()) menu.windowHandle()->setTransientParent(window);
     fill_menu(menu, items, table);
+    status_tips_to_owner forwarding(menu, *owner.window());
     menu.exec(screen_position);
 }
 

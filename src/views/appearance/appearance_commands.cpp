@@ -35,7 +35,12 @@ void on_default_scene_appearance() {
 void add_appearance_commands(quorin::command_table& table) {
     const char* scene_prompt = "View/change rendition styles for active scene";
     table.add({
-        {"view.scene_appearance", "Scene Appearance...", "Shift+F", scene_prompt, edit_scene_appearance},
+        {"view.scene_appearance",
+         "Scene Appearance...",
+         "Shift+F",
+         scene_prompt,
+         edit_scene_appearance,
+         {.icon = "scene_appearance", .tip = "Scene appearance"}},
         // The same in the scene pane's menu.
         {"scene.appearance", "&Appearance...", "", scene_prompt, edit_scene_appearance, {.icon = "scene_appearance"}},
         {"map.appearance",
@@ -43,7 +48,7 @@ void add_appearance_commands(quorin::command_table& table) {
          "",
          "View/change the appearance of the map pane",
          edit_map_appearance,
-         {.icon = "map_appearance"}},
+         {.icon = "map_appearance", .tip = "Map pane appearance"}},
         {"preferences.default_scene_appearance", "&Default Scene Appearance...", "",
          "View or change the default way scenes are drawn", on_default_scene_appearance},
         {"preferences.default_map_appearance", "&Default Map Appearance...", "",
