@@ -136,7 +136,9 @@ TEST_F(command_texts, prompts_and_tips_read_as_they_always_have) {
         ASSERT_TRUE(quorin::commands().contains(id)) << id;
         const QAction& action = *quorin::commands().action(id);
         EXPECT_EQ(action.statusTip().toStdString(), expected.prompt) << id;
-        if (expected.tip) EXPECT_EQ(action.toolTip().toStdString(), expected.tip) << id;
+        if (expected.tip) {
+            EXPECT_EQ(action.toolTip().toStdString(), expected.tip) << id;
+        }
     }
 }
 
