@@ -199,7 +199,7 @@ void GDAL_dataset::commit(hf_dataset& source, progress_reporter* progress) {
     const CPLErrorHandlerPusher listening(listen, &heard);
 
     gdal_callbacks callbacks(progress);
-    hf_datasource_wrapper2 view(source, *this, callbacks);
+    hf_datasource_wrapper view(source, *this, callbacks);
     copy_with_driver(gdal_format_.driver_name(), path, view, options_of(layout_).List(), callbacks);
     if (!heard.failure.empty()) throw general_error(heard.failure);
 }
