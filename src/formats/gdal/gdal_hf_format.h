@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "formats/io/hf_format.h"
 #include "foundation/tags/typed_value.h"
@@ -50,9 +49,6 @@ public:
 
     // Some drivers only warn where they have not written what they were given.
     virtual bool warning_is_failure(std::string_view /*message*/) const { return false; }
-
-    // What the driver may leave beside `path`.
-    std::vector<pathspec> side_files(const pathspec& path) const;
 
 protected:
     std::unique_ptr<hf_dataset> new_dataset() const override;
