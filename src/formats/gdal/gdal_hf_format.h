@@ -19,6 +19,10 @@ namespace quorin {
 std::string_view gdal_type_name(GDALDataType type);
 value_type value_type_of(GDALDataType type);
 
+// A read-only format of elevations in real units, with a coordinate system, and voids unless told otherwise.
+hf_format_info elevation_format(data_format_id id, const char* name, const char* description, const char* patterns,
+                                const char* extension, bool voids = true);
+
 // The bands of a file that is about to be written, and the driver's creation options.
 struct gdal_output_layout {
     GDALDataType data_type = GDT_Float32;
