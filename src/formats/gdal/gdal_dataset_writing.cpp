@@ -1,3 +1,6 @@
+// Writing a GDAL heightfield file: the layout and units of its samples, then the samples themselves, by block or by
+// copying a dataset of ours.
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
