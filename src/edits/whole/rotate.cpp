@@ -7,7 +7,6 @@
 #include "edits/macros/macro_args.h"
 #include "edits/macros/macro_keywords.h"
 #include "foundation/errors/exceptions.h"
-#include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"

@@ -9,23 +9,19 @@ namespace {
 
 constexpr double BT_void = -32768;
 
-hf_format_info real_elevations(data_format_id id, const char* name, const char* description, const char* patterns,
-                               const char* extension) {
-    return {.id = id,
-            .extension = extension,
-            .file_patterns = patterns,
-            .name = name,
-            .description = description,
-            .access = access_mode::read_write,
-            .elev_unit_category = unit_category::real_only,
-            .has_elev_coordsys = true};
+hf_format_info bt_info() {
+    hf_format_info info = elevation_format(data_format_id::binary_terrain, "Binary Terrain",
+                                           "Virtual Terrain Project's Binary Terrain", "*.bt", "bt");
+    info.access = access_mode::read_write;
+    info.written_void_value = BT_void;
+    return info;
 }
 
-hf_format_info bt_info() {
-    hf_format_info info = real_elevations(data_format_id::binary_terrain, "Binary Terrain",
-                                          "Virtual Terrain Project's Binary Terrain", "*.bt", "bt");
-    info.has_void_value = true;
-    info.written_void_value = BT_void;
+hf_format_info terragen_info() {
+    const bool voids = false;
+    hf_format_info info = elevation_format(data_format_id::terragen, "Terragen Terrain", "Terragen terrain",
+                                           "*.ter;*.terrain", "ter", voids);
+    info.access = access_mode::read_write;
     return info;
 }
 
@@ -48,10 +44,7 @@ void bt_format::choose_output_layout(const hf_write_params* params, bool, gdal_o
     layout.band_count = 1;
 }
 
-terragen_hf_format::terragen_hf_format()
-    : GDAL_hf_format(
-          real_elevations(data_format_id::terragen, "Terragen Terrain", "Terragen terrain", "*.ter;*.terrain", "ter"),
-          "Terragen") {}
+terragen_hf_format::terragen_hf_format() : GDAL_hf_format(terragen_info(), "Terragen") {}
 
 void terragen_hf_format::choose_output_layout(const hf_write_params*, bool, gdal_output_layout& layout) const {
     layout.data_type = GDT_Float32;

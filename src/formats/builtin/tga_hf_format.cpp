@@ -7,6 +7,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
 #include "foundation/text/text_utilities.h"
+#include "images/codecs/tga_file.h"
 
 namespace quorin {
 namespace {
@@ -32,13 +33,6 @@ constexpr auto little = byte_order::little_endian;
 bool is_known_type(int type) {
     return type == color_mapped || type == true_color || type == grey || type == coded_color_mapped ||
            type == coded_true_color || type == coded_grey;
-}
-
-run_length_packet read_packet(diskfile& file, std::size_t pixel_size) {
-    const std::uint8_t head = file.read_byte();
-    run_length_packet packet{.count = (head & ~repeat_bit) + 1u, .repeated = head >= repeat_bit};
-    if (packet.repeated) file.read_block(packet.unit.data(), pixel_size);
-    return packet;
 }
 
 void store_level(std::uint32_t level, std::size_t size, std::vector<std::uint8_t>& bytes) {
@@ -146,7 +140,7 @@ void TGA_hf_dataset::read_info() {
     file_.seek(data_offset_);
     coded_rows_.reset();
     if (compressed_) {
-        coded_rows_.emplace(file_, read_packet, pixel_size(), file_width, file_height);
+        coded_rows_.emplace(file_, read_tga_packet, pixel_size(), file_width, file_height);
     } else if (file_.remaining() < std::int64_t{file_width} * file_height * static_cast<std::int64_t>(pixel_size())) {
         throw general_error("TGA file does not have enough data.");
     }

@@ -40,7 +40,6 @@ public:
     void commit(hf_dataset& source, progress_reporter* progress) override;
 
     // What write_info and commit decided.
-    bool writes_real_elevations() const { return write_real_; }
     bool converts_to_metres() const { return metres_per_unit_ != 1; }
     const gdal_output_layout& output_layout() const { return layout_; }
     std::string elevation_unit_label() const;  // of the samples written

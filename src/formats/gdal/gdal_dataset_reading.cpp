@@ -1,3 +1,5 @@
+// Reading a GDAL heightfield file: its header, georeference and elevation mapping, then its samples block by block.
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,3 +1,6 @@
+// Writing a GDAL heightfield file: the layout and units of its samples, then the samples themselves, by block or by
+// copying a dataset of ours.
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -15,12 +18,6 @@ constexpr int bits_of_band[] = {16, 8, 0, 0};
 // The labels of the units that the drivers are told as they are; others are written in metres.
 bool is_told_as_it_is(std::string_view label, bool by_copy) {
     return label == "m" || (!by_copy && (label == "ft" || label == "sft"));
-}
-
-CPLStringList options_of(const gdal_output_layout& layout) {
-    CPLStringList options;
-    for (const auto& [name, value] : layout.options) options.SetNameValue(name.c_str(), value.c_str());
-    return options;
 }
 
 // Create would first ask every driver about a file that is there already.
@@ -99,7 +96,7 @@ void GDAL_dataset::write_info() {
     plan_output(false);
     remove_old_file(path);
     file_ = create_with_driver(gdal_format_.driver_name(), path, size(), layout_.band_count, layout_.data_type,
-                               options_of(layout_).List());
+                               layout_.options);
     if (file_->GetRasterCount() < layout_.band_count) throw text_error("could not obtain GDAL raster band");
     if (coordsys && coordsys->has_ground_coordinates()) {
         file_->SetProjection(coordsys->wkt().c_str());  // a format may have a fixed one
@@ -199,8 +196,8 @@ void GDAL_dataset::commit(hf_dataset& source, progress_reporter* progress) {
     const CPLErrorHandlerPusher listening(listen, &heard);
 
     gdal_callbacks callbacks(progress);
-    hf_datasource_wrapper2 view(source, *this, callbacks);
-    copy_with_driver(gdal_format_.driver_name(), path, view, options_of(layout_).List(), callbacks);
+    hf_datasource_wrapper view(source, *this, callbacks);
+    copy_with_driver(gdal_format_.driver_name(), path, view, layout_.options, callbacks);
     if (!heard.failure.empty()) throw general_error(heard.failure);
 }
 

@@ -1,7 +1,5 @@
 #include "formats/gdal/gdal_hf_format.h"
 
-#include <cpl_conv.h>
-
 #include <algorithm>
 
 #include "foundation/errors/exceptions.h"
@@ -43,15 +41,22 @@ value_type value_type_of(GDALDataType type) {
     return known->stored_as;
 }
 
+hf_format_info elevation_format(data_format_id id, const char* name, const char* description, const char* patterns,
+                                const char* extension, bool voids) {
+    return {.id = id,
+            .extension = extension,
+            .file_patterns = patterns,
+            .name = name,
+            .description = description,
+            .access = access_mode::read_only,
+            .has_void_value = voids,
+            .elev_unit_category = unit_category::real_only,
+            .has_elev_coordsys = true};
+}
+
 GDAL_hf_format::GDAL_hf_format(hf_format_info info, const char* driver, bool written_by_copy)
     : hf_format(std::move(info)), driver_(driver), written_by_copy_(written_by_copy) {
     use_gdal_driver(driver);  // so that the list of drivers shows it
-}
-
-std::vector<pathspec> GDAL_hf_format::side_files(const pathspec& path) const {
-    std::vector<std::string> names{path.str() + ".aux.xml", CPLResetExtension(path.c_str(), "wld")};
-    std::erase_if(names, [](const std::string& name) { return name.size() > pathspec::max_length; });
-    return {names.begin(), names.end()};
 }
 
 std::unique_ptr<hf_dataset> GDAL_hf_format::new_dataset() const {

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "formats/io/hf_format.h"
 #include "foundation/tags/typed_value.h"
@@ -19,6 +18,10 @@ namespace quorin {
 // Throw general_error "can't describe GDAL type" and "can't map GDAL type to scalartype" for types that we do not use.
 std::string_view gdal_type_name(GDALDataType type);
 value_type value_type_of(GDALDataType type);
+
+// A read-only format of elevations in real units, with a coordinate system, and voids unless told otherwise.
+hf_format_info elevation_format(data_format_id id, const char* name, const char* description, const char* patterns,
+                                const char* extension, bool voids = true);
 
 // The bands of a file that is about to be written, and the driver's creation options.
 struct gdal_output_layout {
@@ -50,9 +53,6 @@ public:
 
     // Some drivers only warn where they have not written what they were given.
     virtual bool warning_is_failure(std::string_view /*message*/) const { return false; }
-
-    // What the driver may leave beside `path`.
-    std::vector<pathspec> side_files(const pathspec& path) const;
 
 protected:
     std::unique_ptr<hf_dataset> new_dataset() const override;

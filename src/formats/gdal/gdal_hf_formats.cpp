@@ -7,19 +7,6 @@ namespace {
 
 constexpr double DTED_void = -32767;
 
-hf_format_info elevation_format(data_format_id id, const char* name, const char* description, const char* patterns,
-                                const char* extension, bool voids = true) {
-    return {.id = id,
-            .extension = extension,
-            .file_patterns = patterns,
-            .name = name,
-            .description = description,
-            .access = access_mode::read_only,
-            .has_void_value = voids,
-            .elev_unit_category = unit_category::real_only,
-            .has_elev_coordsys = true};
-}
-
 hf_format_info DTED_info() {
     hf_format_info info = elevation_format(data_format_id::dted, "DTED", "Military Digital Terrain Elevation Data",
                                            "*.dte;*.dt0;*.dt1;*.dt2", "dte");

@@ -18,9 +18,9 @@ bool has_ground(const hf_dataset& dataset) {
 
 }  // namespace
 
-class hf_datasource_wrapper2::hf_band_wrapper2 final : public GDALRasterBand {
+class hf_datasource_wrapper::hf_band_wrapper final : public GDALRasterBand {
 public:
-    hf_band_wrapper2(hf_datasource_wrapper2& owner, int number) : owner_(owner) {
+    hf_band_wrapper(hf_datasource_wrapper& owner, int number) : owner_(owner) {
         poDS = &owner;
         nBand = number;
         eDataType = owner.target_.output_layout().data_type;
@@ -111,21 +111,19 @@ private:
         });
     }
 
-    hf_datasource_wrapper2& owner_;
+    hf_datasource_wrapper& owner_;
     std::string unit_;
 };
 
-hf_datasource_wrapper2::hf_datasource_wrapper2(hf_dataset& source, const GDAL_dataset& target,
-                                               gdal_callbacks& callbacks)
-    : source_(source),
+hf_datasource_wrapper::hf_datasource_wrapper(hf_dataset& source, const GDAL_dataset& target, gdal_callbacks& callbacks)
+    : gdal_copy_source(has_ground(target) ? target.coordsys.get() : nullptr, callbacks),
+      source_(source),
       target_(target),
-      callbacks_(callbacks),
-      system_(has_ground(target) ? target.coordsys->wkt() : ""),
       mapping_(source, target) {
     nRasterXSize = target.width;
     nRasterYSize = target.breadth;
     const gdal_output_layout& layout = target.output_layout();
-    for (int band = 1; band <= layout.band_count; ++band) SetBand(band, new hf_band_wrapper2(*this, band));
+    for (int band = 1; band <= layout.band_count; ++band) SetBand(band, new hf_band_wrapper(*this, band));
     if (layout.band_count < 3 && layout.data_type == GDT_Byte) {
         for (short i = 0; i <= UINT8_MAX; ++i) {
             const GDALColorEntry grey{i, i, i, UINT8_MAX};
@@ -134,14 +132,8 @@ hf_datasource_wrapper2::hf_datasource_wrapper2(hf_dataset& source, const GDAL_da
     }
 }
 
-CPLErr hf_datasource_wrapper2::GetGeoTransform(double* transform) {
-    if (!has_ground(target_)) return CE_Failure;
-    return callbacks_.guard(
-        [&] { std::ranges::copy(extents_center_to_corner(target_.coordsys->get_geotransform()), transform); });
-}
-
 // Rows are read a strip at a time, so that a source whose blocks are columns gives each of them once for many rows.
-std::span<const double> hf_datasource_wrapper2::row(int y) {
+std::span<const double> hf_datasource_wrapper::row(int y) {
     const int_rect& window = source_.window;
     const auto width = static_cast<std::size_t>(window.width());
     if (y < strip_top_ || y >= strip_top_ + strip_rows_) {

@@ -7,27 +7,22 @@
 
 #include "formats/gdal/gdal_dataset.h"
 #include "formats/io/dataset_transfer.h"
-#include "georef/geodesy/spatial_reference.h"
+#include "images/gdal/copy_source.h"
 
 namespace quorin {
 
-class hf_datasource_wrapper2 final : public GDALDataset {
+class hf_datasource_wrapper final : public gdal_copy_source {
 public:
-    hf_datasource_wrapper2(hf_dataset& source, const GDAL_dataset& target, gdal_callbacks& callbacks);
-
-    const OGRSpatialReference* GetSpatialRef() const override { return system_.IsEmpty() ? nullptr : &system_; }
-    CPLErr GetGeoTransform(double* transform) override;
+    hf_datasource_wrapper(hf_dataset& source, const GDAL_dataset& target, gdal_callbacks& callbacks);
 
 private:
-    class hf_band_wrapper2;
+    class hf_band_wrapper;
 
     // The samples of row `y`, ready for any band.
     std::span<const double> row(int y);
 
     hf_dataset& source_;
     const GDAL_dataset& target_;
-    gdal_callbacks& callbacks_;
-    spatial_reference system_;
     GDALColorTable color_table_;
     sample_mapping mapping_;
 

@@ -16,7 +16,6 @@ class progress_reporter;
 namespace mesaform {
 
 class doc;
-class doc_state;
 
 void add_import_commands(quorin::command_table& table);
 

@@ -22,24 +22,12 @@ constexpr std::size_t file_source_tile_samples = std::size_t{1} << 24;
 // Walks the window once with a fresh tile, handing over each row of each tile as floats.
 template <class Take>
 void for_each_tile_row(hf_dataset& source, progress_reporter* progress, Take take_row) {
-    const int_rect area = source.window;
-    const std::size_t total = area.cell_count();
-    hf_tile tile;
     std::vector<float> samples;
-    for (std::size_t covered = 0; covered < total;) {
-        source.read_next_tile(tile);
-        const int_rect part = tile.rect.intersected(area);
-        if (!part.has_cells()) throw cant_read_file();  // a walk that leaves the window would never end
+    walk_window_rows(source, progress, [&](int y, const int_rect& part, const void* row) {
         samples.resize(part.width());
-        for (int y = part.top; y <= part.bottom; ++y) {
-            const auto row =
-                tile.row(y).subspan(static_cast<std::size_t>(part.left - tile.rect.left) * tile.bytes_per_sample);
-            load_samples(source.sample_type, row.data(), samples);
-            take_row(y, part.left, std::span<const float>(samples));
-        }
-        covered += part.cell_count();
-        report_progress(progress, static_cast<float>(covered) / static_cast<float>(total));
-    }
+        load_samples(source.sample_type, row, samples);
+        take_row(y, part.left, std::span<const float>(samples));
+    });
 }
 
 // Whole rows of a file source, read a band at a time for an output that asks for a row or a few at a time: a source

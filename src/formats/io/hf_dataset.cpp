@@ -54,21 +54,10 @@ void read_any_area(hf_dataset& source, const int_rect& area, std::span<Sample> s
     if (total == 0) return;
     const window_scope within(source, area);
     const std::size_t area_width = area.width();
-    hf_tile tile;
-    for (std::size_t covered = 0; covered < total;) {
-        source.read_next_tile(tile);
-        const int_rect part = tile.rect.intersected(area);
-        if (!part.has_cells()) throw cant_read_file();  // a walk that leaves the window would never end
-        const std::size_t part_width = part.width();
-        for (int y = part.top; y <= part.bottom; ++y) {
-            const auto row =
-                tile.row(y).subspan(static_cast<std::size_t>(part.left - tile.rect.left) * tile.bytes_per_sample);
-            const std::size_t at = (y - area.top) * area_width + (part.left - area.left);
-            load_samples(source.sample_type, row.data(), samples.subspan(at, part_width));
-        }
-        covered += part.cell_count();
-        report_progress(progress, static_cast<float>(covered) / static_cast<float>(total));
-    }
+    walk_window_rows(source, progress, [&](int y, const int_rect& part, const void* row) {
+        const std::size_t at = (y - area.top) * area_width + (part.left - area.left);
+        load_samples(source.sample_type, row, samples.subspan(at, part.width()));
+    });
 }
 
 }  // namespace
@@ -122,6 +111,25 @@ std::size_t hf_dataset::cache_capacity(const hf_tile& tile) {
             std::min(static_cast<std::size_t>(std::max(window.width(), 0)) * rows_kept / area + 1, most_tiles);
     }
     return cache_capacity_;
+}
+
+void walk_window_rows(hf_dataset& source, progress_reporter* progress,
+                      const std::function<void(int y, const int_rect& part, const void* samples)>& take) {
+    const int_rect area = source.window;
+    const std::size_t total = area.cell_count();
+    hf_tile tile;
+    for (std::size_t covered = 0; covered < total;) {
+        source.read_next_tile(tile);
+        const int_rect part = tile.rect.intersected(area);
+        if (!part.has_cells()) throw cant_read_file();
+        for (int y = part.top; y <= part.bottom; ++y)
+            take(y, part,
+                 tile.row(y)
+                     .subspan(static_cast<std::size_t>(part.left - tile.rect.left) * tile.bytes_per_sample)
+                     .data());
+        covered += part.cell_count();
+        report_progress(progress, static_cast<float>(covered) / static_cast<float>(total));
+    }
 }
 
 void load_samples(value_type type, const void* from, std::span<float> to) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -16,6 +17,7 @@
 namespace quorin {
 
 class heightfield;
+class progress_reporter;
 
 struct value_range {
     double low = 0;
@@ -118,6 +120,12 @@ private:
     dataset& target_;
     bool previous_;
 };
+
+// Reads the dataset's window once, tile by tile, and hands `take` each row of a tile within it: the row, the part of
+// the window that the tile covers, and where the row's first sample of that part is stored. Throws cant_read_file for
+// a tile outside the window, whose walk would never end.
+void walk_window_rows(hf_dataset& source, progress_reporter* progress,
+                      const std::function<void(int y, const int_rect& part, const void* samples)>& take);
 
 // Converts as many samples of that type as `to` holds.
 void load_samples(value_type type, const void* from, std::span<float> to);

@@ -246,10 +246,4 @@ void hf_overview::draw(colormap& map, int color_count) {
     }
 }
 
-void hf_overview::clear() {
-    sampled_ = {};
-    coordsys_.reset();
-    reduced_.allocate(1, 1);
-}
-
 }  // namespace quorin

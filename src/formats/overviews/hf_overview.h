@@ -44,9 +44,6 @@ public:
     // Paints the reduced heightfield onto its part of the picture, coloured by elevation and shaded by slope.
     void draw(colormap& map, int color_count);
 
-    // Forgets everything but the picture.
-    void clear();
-
     // The layout
     const int_rect& area() const { return area_; }                             // of the picture
     float step() const { return step_; }                                       // dataset samples for each pixel

@@ -1,3 +1,5 @@
+// A bitmap's colour between its pixels: averaged over an area, or sampled bilinearly or bicubically.
+
 #include <algorithm>
 #include <array>
 #include <cmath>

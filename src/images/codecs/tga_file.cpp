@@ -54,14 +54,14 @@ _RGBcolor read_palette_entry(diskfile& file, int bits) {
     return {sample_to_level(bytes[2]), sample_to_level(bytes[1]), sample_to_level(bytes[0])};
 }
 
-run_length_packet read_packet(diskfile& file, std::size_t pixel_size) {
+}  // namespace
+
+run_length_packet read_tga_packet(diskfile& file, std::size_t pixel_size) {
     const std::uint8_t head = file.read_byte();
     run_length_packet packet{.count = (head & ~repeat_bit) + 1u, .repeated = head >= repeat_bit};
     if (packet.repeated) file.read_block(packet.unit.data(), pixel_size);
     return packet;
 }
-
-}  // namespace
 
 tga_reader::tga_reader(diskfile& file) : file_(file) {
     stored_header stored;
@@ -82,7 +82,7 @@ tga_reader::tga_reader(diskfile& file) : file_(file) {
 
     data_offset_ = file.tell();
     if (header_.compressed) {
-        coded_rows_.emplace(file, read_packet, header_.pixel_size(), header_.width, header_.height);
+        coded_rows_.emplace(file, read_tga_packet, header_.pixel_size(), header_.width, header_.height);
     } else if (std::cmp_less(file.remaining(), header_.pixel_size() * header_.width * header_.height)) {
         throw general_error("TGA file does not have enough data");
     }

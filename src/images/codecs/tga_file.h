@@ -47,6 +47,9 @@ private:
     std::vector<std::uint8_t> span_;
 };
 
+// One packet of run-length coded pixels, for run_length_rows.
+run_length_packet read_tga_packet(diskfile& file, std::size_t pixel_size);
+
 // The rows follow the header in the file's order.
 void write_tga_header(diskfile& file, const tga_header& header);
 void write_tga_row(diskfile& file, const tga_header& header, std::span<const std::uint8_t> pixels);

@@ -91,11 +91,7 @@ private:
 
 datasource_wrapper::datasource_wrapper(bitmap_provider& picture, const image_dataset& image,
                                        const gdal_creation& creation, bool offer_color_table, gdal_callbacks& callbacks)
-    : picture_(picture),
-      image_(image),
-      callbacks_(callbacks),
-      system_(ground_system_of(image) ? image.coordsys()->wkt() : ""),
-      color_table_(color_table_of(image)) {
+    : gdal_copy_source(ground_system_of(image), callbacks), picture_(picture), color_table_(color_table_of(image)) {
     nRasterXSize = image.width;
     nRasterYSize = image.breadth;
     // Makes a driver take all bands of a row before the next, where it has the choice.
@@ -107,13 +103,6 @@ datasource_wrapper::datasource_wrapper(bitmap_provider& picture, const image_dat
     for (const GDALColorInterp meaning : color_bands_of(image.layout))
         SetBand(nBands + 1, new band_wrapper(*this, meaning, type, has_table ? &color_table_ : nullptr));
     if (creation.alpha_band) SetBand(nBands + 1, new band_wrapper(*this, GCI_AlphaBand, type, nullptr));
-}
-
-CPLErr datasource_wrapper::GetGeoTransform(double* transform) {
-    const heightfield_coordsys* system = ground_system_of(image_);
-    if (!system) return GDALDataset::GetGeoTransform(transform);
-    return callbacks_.guard(
-        [&] { std::ranges::copy(extents_center_to_corner(system->get_geotransform()), transform); });
 }
 
 std::span<const packed_color> datasource_wrapper::colors_of_row(int y) {

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "foundation/color/color.h"
-#include "georef/geodesy/spatial_reference.h"
-#include "images/gdal/gdal_files.h"
+#include "images/gdal/copy_source.h"
 #include "images/gdal/gdal_image_format.h"
 
 namespace quorin {
@@ -20,14 +19,11 @@ GDALColorTable color_table_of(const image_dataset& image);
 // The image's coordinate system, if that says where on the ground it lies.
 const heightfield_coordsys* ground_system_of(const image_dataset& image);
 
-class datasource_wrapper final : public GDALDataset {
+class datasource_wrapper final : public gdal_copy_source {
 public:
     // The colour bands follow the image's layout. Throws enum_error for one that a provider can't deliver.
     datasource_wrapper(bitmap_provider& picture, const image_dataset& image, const gdal_creation& creation,
                        bool offer_color_table, gdal_callbacks& callbacks);
-
-    const OGRSpatialReference* GetSpatialRef() const override { return system_.IsEmpty() ? nullptr : &system_; }
-    CPLErr GetGeoTransform(double* transform) override;
 
 private:
     class band_wrapper;
@@ -35,9 +31,6 @@ private:
     std::span<const packed_color> colors_of_row(int y);
 
     bitmap_provider& picture_;
-    const image_dataset& image_;
-    gdal_callbacks& callbacks_;
-    spatial_reference system_;
     GDALColorTable color_table_;
 
     // Red, green and blue are asked for one after the other, and share this.

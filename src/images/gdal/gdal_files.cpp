@@ -17,6 +17,12 @@ namespace {
 
 constexpr const char* cant_create = "can't create GDAL dataset for writing";
 
+CPLStringList option_list(const gdal_options& options) {
+    CPLStringList list;
+    for (const auto& [name, value] : options) list.SetNameValue(name.c_str(), value.c_str());
+    return list;
+}
+
 GDALDriver& driver_for_writing(const char* name) {
     GDALDriver* driver = use_gdal_driver(name);
     if (!driver) throw general_error(cant_create);
@@ -77,9 +83,9 @@ void check_claimed_size(GDALDataset& file) {
 }
 
 gdal_file create_with_driver(const char* driver, const pathspec& path, int_size size, int band_count, GDALDataType type,
-                             CSLConstList options) {
-    gdal_file file(
-        driver_for_writing(driver).Create(path.native().c_str(), size.width, size.height, band_count, type, options));
+                             const gdal_options& options) {
+    gdal_file file(driver_for_writing(driver).Create(path.native().c_str(), size.width, size.height, band_count, type,
+                                                     option_list(options).List()));
     if (!file) throw general_error(cant_create);
     return file;
 }
@@ -106,11 +112,12 @@ int GDAL_image_dataset_progressFunc(double fraction, const char* /*message*/, vo
            caller->guard([&] { report_progress(caller->progress, static_cast<float>(fraction)); }) == CE_None;
 }
 
-void copy_with_driver(const char* driver, const pathspec& path, GDALDataset& source, CSLConstList options,
+void copy_with_driver(const char* driver, const pathspec& path, GDALDataset& source, const gdal_options& options,
                       gdal_callbacks& callbacks) {
     constexpr int strict = FALSE;
-    gdal_file copy(driver_for_writing(driver).CreateCopy(path.native().c_str(), &source, strict, options,
-                                                         GDAL_image_dataset_progressFunc, &callbacks));
+    gdal_file copy(driver_for_writing(driver).CreateCopy(path.native().c_str(), &source, strict,
+                                                         option_list(options).List(), GDAL_image_dataset_progressFunc,
+                                                         &callbacks));
     callbacks.rethrow_failure();
     if (!copy) throw_gdal_error();
     copy->SetDescription(path.native().c_str());  // a driver that fails to reopen its file answers a nameless stand-in

@@ -7,6 +7,8 @@
 #include <gdal_priv.h>
 
 #include <exception>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "foundation/files/pathspec.h"
@@ -16,6 +18,9 @@
 namespace quorin {
 
 class progress_reporter;
+
+// A driver's creation options, by name.
+using gdal_options = std::map<std::string, std::string>;
 
 // Letting go of one closes it unchecked, which suits reading and giving up. A file that was written needs finish_file.
 using gdal_file = GDALDatasetUniquePtr;
@@ -45,7 +50,7 @@ void check_claimed_size(GDALDataset& file);
 
 // Throws general_error "can't create GDAL dataset for writing".
 gdal_file create_with_driver(const char* driver, const pathspec& path, int_size size, int band_count, GDALDataType type,
-                             CSLConstList options = nullptr);
+                             const gdal_options& options = {});
 
 // Closes a file that was written. Some drivers do most of their writing only now, so this may well throw.
 void finish_file(gdal_file file);
@@ -80,7 +85,7 @@ private:
 int GDAL_image_dataset_progressFunc(double fraction, const char* message, void* callbacks);
 
 // Writes `source` as a file and finishes it. `callbacks` are the ones that the source's own bands use.
-void copy_with_driver(const char* driver, const pathspec& path, GDALDataset& source, CSLConstList options,
+void copy_with_driver(const char* driver, const pathspec& path, GDALDataset& source, const gdal_options& options,
                       gdal_callbacks& callbacks);
 
 }  // namespace quorin

@@ -24,12 +24,6 @@ const measurement::unit& linear_unit_of(const OGRSpatialReference& system) {
     return measurement::pixel();
 }
 
-CPLStringList options_of(const gdal_creation& creation) {
-    CPLStringList options;
-    for (const auto& [name, value] : creation.options) options.SetNameValue(name.c_str(), value.c_str());
-    return options;
-}
-
 // The last place of the block that holds `place`, or `limit`.
 int block_end(int place, int block_size, int limit) {
     return place + std::min(block_size - 1 - place % block_size, limit - place);
@@ -115,14 +109,14 @@ void GDAL_image_dataset::commit(bitmap_provider& picture, progress_reporter* pro
     start_gdal();
     gdal_callbacks callbacks(progress);
     datasource_wrapper source(picture, *this, creation, gdal_format_.driver.takes_color_table, callbacks);
-    copy_with_driver(gdal_format_.driver_name(), path, source, options_of(creation).List(), callbacks);
+    copy_with_driver(gdal_format_.driver_name(), path, source, creation.options, callbacks);
 }
 
 // The formats that are written this way have bytes, and no alpha.
 void GDAL_image_dataset::write_info() {
     const gdal_creation creation = plan_creation();
-    file_ = create_with_driver(gdal_format_.driver_name(), path, size(), creation.color_bands, GDT_Byte,
-                               options_of(creation).List());
+    file_ =
+        create_with_driver(gdal_format_.driver_name(), path, size(), creation.color_bands, GDT_Byte, creation.options);
     if (file_->GetRasterCount() < creation.color_bands) throw general_error("could not obtain GDAL raster band");
 
     if (const heightfield_coordsys* system = ground_system_of(*this)) {

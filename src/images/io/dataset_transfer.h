@@ -1,4 +1,5 @@
-// Moves a whole picture out of a dataset or into one, a row of a tile at a time.
+// Moves a whole picture out of a dataset or into one, a row of a tile at a time. read_dataset.cpp and
+// write_dataset.cpp hold the two ways.
 #pragma once
 
 #include <functional>

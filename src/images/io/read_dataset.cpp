@@ -1,3 +1,5 @@
+// Reading a dataset's window into the kind of bitmap that its layout calls for.
+
 #include <algorithm>
 #include <functional>
 #include <vector>

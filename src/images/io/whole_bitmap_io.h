@@ -51,9 +51,6 @@ public:
     // The dataset with its header read, and a window of the whole image.
     std::unique_ptr<image_dataset> open_dataset(const channel_mapping_hook& hook = {});
 
-    // The reference's, until an operation has had to go by the extension.
-    data_format_id format_id() const { return format_id_; }
-
     progress_reporter* progress = nullptr;
 
 private:
@@ -62,7 +59,7 @@ private:
 
     const image_format& find_format();
 
-    data_format_id format_id_;
+    data_format_id format_id_;  // the reference's, until an operation has had to go by the extension
     pathspec path_;
     const persistable_blob* params_;
 };

@@ -1,3 +1,5 @@
+// Writing a provider's picture into a dataset, converted to the layout that its format and parameters ask for.
+
 #include <algorithm>
 #include <vector>
 

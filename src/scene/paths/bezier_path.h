@@ -85,7 +85,7 @@ public:
     std::vector<FPoint> sample_evenly(int n) const;
     std::vector<FPoint> sample_by_length(int n) const;
 
-    // Drawing
+    // Drawing, in path_drawing.cpp
 
     // The outline in pixels. A path of one anchor has none, unless it is to be marked with a cross.
     drawing_path build_gdi_path(const path_view& view, bool mark_single_point) const;

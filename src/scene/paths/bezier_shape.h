@@ -1,4 +1,4 @@
-// A path together with how it is painted.
+// A path together with how it is painted. Its operations are in path_drawing.cpp.
 #pragma once
 
 #include <array>

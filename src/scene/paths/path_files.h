@@ -1,4 +1,5 @@
-// Paths in text files: read from PostScript-style vector drawings (*.ai, *.vec), and written in three forms.
+// Paths in text files: read from PostScript-style vector drawings (*.ai, *.vec), and written in three forms
+// (path_reader.cpp and path_writer.cpp).
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// Writing a path as the operators of a vector drawing (ai), an SVG element, or a shape list's polyline (msl).
+
 #include <string>
 
 #include "foundation/files/diskfile.h"
