@@ -1,3 +1,4 @@
+// The external tools: their dialog, their menu entries and the programs they start.
 #include <gmock/gmock.h>
 
 #include <QMenu>

@@ -1,3 +1,4 @@
+// The Help menu: identity texts, documentation in a browser or the help window, About and the tips.
 #include <gmock/gmock.h>
 
 #include <QApplication>

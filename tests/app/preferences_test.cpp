@@ -1,3 +1,4 @@
+// The preferences dialogs: their pages, shortcut keys, and who hears of a change.
 #include <gmock/gmock.h>
 
 #include <QTreeWidget>
@@ -325,11 +326,14 @@ TEST_F(preference_dialogs, the_speed_test_chooses_the_fastest_method_and_leaves_
                                                   "MMX/SSE method: ([0-9]+\\.[0-9][0-9] MB/sec|Not available\n)\n"
                                                   "AMD method: ([0-9]+\\.[0-9][0-9] MB/sec|Not available\n)\n"
                                                   "\n.* is the fastest reliable method\\."));
+        int fastest = -1;
         for (int method = 0; method < 4; ++method) {
             if (report.ends_with(std::string("\n") + method_names[method] + " is the fastest reliable method.")) {
-                EXPECT_EQ(dialog.text("Copy method"), method_entries[method]);
+                fastest = method;
             }
         }
+        ASSERT_NE(fastest, -1) << report;
+        EXPECT_EQ(dialog.text("Copy method"), method_entries[fastest]);
         EXPECT_TRUE(dialog.has_focus("Copy method"));
         dialog.cancel();
     });

@@ -1,3 +1,4 @@
+// The file commands of the main window: New, Save, Close, Open and the recent files.
 #include <gmock/gmock.h>
 
 #include <QAbstractButton>

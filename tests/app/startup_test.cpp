@@ -1,3 +1,4 @@
+// Start-up: the command line, the start-up log, the main window, a second process, a missing resource.
 #include <gmock/gmock.h>
 
 #include <QProcess>

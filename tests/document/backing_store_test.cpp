@@ -1,3 +1,4 @@
+// What an edit keeps for its undo: the grid, a floating piece, markers.
 #include <gtest/gtest.h>
 
 #include "sample_edits.h"

@@ -1,3 +1,4 @@
+// Coordinate systems: their axes, cropping, pixels and the ground.
 #include <gmock/gmock.h>
 
 #include "georef_support.h"

@@ -1,3 +1,4 @@
+// The coordinate system of the earth, against GDAL's own transforms.
 #include <gmock/gmock.h>
 
 #include <regex>

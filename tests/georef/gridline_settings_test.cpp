@@ -1,3 +1,4 @@
+// The gridline settings, and spacings that suit the coordinate system.
 #include <gmock/gmock.h>
 
 #include "georef/gridline_settings.h"

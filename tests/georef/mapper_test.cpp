@@ -1,3 +1,4 @@
+// Mapping grid points onto the ground of another coordinate system.
 #include <gmock/gmock.h>
 
 #include "foundation/system/strips.h"

@@ -1,3 +1,4 @@
+// Measures as text: terms, units, degrees and whole pixels.
 #include <gmock/gmock.h>
 
 #include "georef/measures/elev_measure.h"

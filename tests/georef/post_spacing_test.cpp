@@ -1,3 +1,4 @@
+// The post spacing and raw elevations that keep every real elevation.
 #include <gmock/gmock.h>
 
 #include "georef/post_spacing.h"

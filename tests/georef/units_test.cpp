@@ -1,3 +1,4 @@
+// Units: labels, stored codes, factors and promotion.
 #include <gmock/gmock.h>
 
 #include <vector>
@@ -23,7 +24,7 @@ TEST(units, keep_the_codes_and_factors_that_documents_rely_on) {
     EXPECT_STREQ(find_unit_by_code_value(0x64416d00).abbreviation, "dam");
     EXPECT_STREQ(find_unit_by_code_value(0x72000000).abbreviation, "rd");
     EXPECT_EQ(failure_of([] { find_unit_by_code(0x72000000); }), "Unknown unit label");
-    EXPECT_EQ(convert_by_label(1, "°", "rad"), 0.017453291681077746);
+    EXPECT_EQ(convert_by_label(1, "°", "rad"), double{3.1415925f} / 180);  // the program's own pi, in single precision
     EXPECT_EQ(convert_by_label(1, "nmi", "m"), 1853);
     EXPECT_DOUBLE_EQ(convert_by_label(1, "mi", "km"), 1.609344);
 }

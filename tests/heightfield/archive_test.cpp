@@ -1,3 +1,4 @@
+// A heightfield stored in a chunk file, and read back.
 #include <gmock/gmock.h>
 
 #include "foundation/archive/chunkfile.h"

@@ -1,3 +1,4 @@
+// The footprints of brushes.
 #include "heightfield/masks/brush_mask.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Heightfields on the clipboard: heixels in every sample format, and text.
 #include <gmock/gmock.h>
 
 #include <map>

@@ -1,3 +1,4 @@
+// The run-length packed intensity map.
 #include <gtest/gtest.h>
 
 #include <numeric>

@@ -1,3 +1,4 @@
+// Drawing lines and shapes into the elevations.
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -1,3 +1,4 @@
+// The smoothing filters, the blurs and box averages of the grid.
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -12,14 +13,13 @@
 namespace quorin {
 namespace {
 
+using test::fifth;
+using test::full;
 using test::mask_rows;
 using test::rows;
 using test::rows_of;
 using testing::Each;
 using testing::FloatNear;
-
-constexpr std::uint16_t fifth = 13107;
-constexpr std::uint16_t full = 65535;
 
 using weight_function = std::function<double(int dx, int dz)>;  // of the distances
 

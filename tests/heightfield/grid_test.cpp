@@ -1,3 +1,4 @@
+// The grid: setters, the ranges of its slabs, and its listeners.
 #include <gmock/gmock.h>
 
 #include <cmath>

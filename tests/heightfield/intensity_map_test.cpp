@@ -1,3 +1,4 @@
+// The intensity maps at every depth.
 #include <gmock/gmock.h>
 
 #include "foundation/errors/exceptions.h"

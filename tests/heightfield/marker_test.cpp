@@ -1,3 +1,4 @@
+// Markers: their text, reading them back, and their neighbours.
 #include <gtest/gtest.h>
 
 #include "foundation/archive/chunkfile.h"

@@ -1,3 +1,4 @@
+// Pasting one grid onto another: merges, scales, and the limits.
 #include <gmock/gmock.h>
 
 #include "foundation/errors/exceptions.h"

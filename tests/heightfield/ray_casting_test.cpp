@@ -1,3 +1,4 @@
+// Casting rays onto the terrain.
 #include <gtest/gtest.h>
 
 #include <random>

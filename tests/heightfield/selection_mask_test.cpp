@@ -1,3 +1,4 @@
+// The selection mask: its bounds, modes and shapes.
 #include <gmock/gmock.h>
 
 #include "foundation/errors/exceptions.h"

@@ -1,3 +1,4 @@
+// The normals of the surface, their methods and their cache.
 #include <gmock/gmock.h>
 
 #include <cmath>

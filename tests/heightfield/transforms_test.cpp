@@ -10,13 +10,12 @@
 namespace quorin {
 namespace {
 
+using test::fifth;
+using test::full;
 using test::mask_rows;
 using test::rows;
 using test::rows_of;
 using test::values_of;
-
-constexpr std::uint16_t fifth = 13107;
-constexpr std::uint16_t full = 65535;
 
 TEST(flip, mirrors_a_rectangle_and_leaves_its_middle) {
     test::grid grid(rows{{1, 2, 9000, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}});

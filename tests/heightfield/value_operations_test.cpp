@@ -1,3 +1,4 @@
+// Operations on the values of posts: scaling, clipping, terracing, replacing, combining.
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -9,14 +10,13 @@
 namespace quorin {
 namespace {
 
+using test::fifth;
+using test::full;
 using test::rows;
 using test::rows_of;
 using testing::ElementsAre;
 using testing::FloatNear;
 using testing::Pointwise;
-
-constexpr std::uint16_t fifth = 13107;
-constexpr std::uint16_t full = 65535;
 
 TEST(value_operations, give_their_values_with_and_without_a_selection) {
     const test::grid a(rows{{1, 2, 3, 4, 5}});

@@ -1,3 +1,4 @@
+// The state of the keys and buttons of the pointer.
 #include "platform/pointer_state.h"
 
 #include <gtest/gtest.h>

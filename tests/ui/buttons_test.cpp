@@ -1,3 +1,4 @@
+// Toolbars and picture buttons.
 #include <gmock/gmock.h>
 
 #include <QColorDialog>

@@ -1,3 +1,4 @@
+// The command table: routing, failures, logging and menus.
 #include "ui/commands/command_table.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// The choice control, and text that gives way in the middle.
 #include <gmock/gmock.h>
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// The dialog form, which declares each field once.
 #include "ui/forms/dialog_form.h"
 
 #include <gmock/gmock.h>

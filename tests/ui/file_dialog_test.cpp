@@ -1,3 +1,4 @@
+// The file dialog: names, extensions, replacing and favourites.
 #include "ui/dialogs/file_dialog.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// The dialog base: errors in nested dialogs and events, F1 and Cancel.
 #include "ui/dialogs/rugged_dialog.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// The status bars: busy scopes, Escape, the meter and the remaining time.
 #include <gmock/gmock.h>
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Editing text files of the program and of the user.
 #include <gmock/gmock.h>
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// Option pages laid out from XML files.
 #include <gmock/gmock.h>
 
 #include <QCheckBox>

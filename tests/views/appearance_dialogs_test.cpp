@@ -1,3 +1,4 @@
+// The appearance dialogs of the panes, laid out from XML files.
 #include <gmock/gmock.h>
 
 #include <QVBoxLayout>

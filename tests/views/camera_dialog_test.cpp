@@ -1,3 +1,4 @@
+// The camera dialog.
 #include <gmock/gmock.h>
 
 #include "support/view_fixture.h"

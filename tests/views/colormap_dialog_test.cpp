@@ -1,3 +1,4 @@
+// The colour-map dialog of the view.
 #include <gmock/gmock.h>
 
 #include "support/view_fixture.h"

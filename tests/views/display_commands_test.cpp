@@ -1,3 +1,4 @@
+// The display commands: render area, move to ground, viewpoints, properties.
 #include <gmock/gmock.h>
 
 #include <QPlainTextEdit>

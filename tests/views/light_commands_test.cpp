@@ -1,3 +1,4 @@
+// The light commands: textures, moving the lights, and the light sources dialog.
 #include <gmock/gmock.h>
 
 #include <QImage>

@@ -1,3 +1,4 @@
+// The Navigate Map window.
 #include <gmock/gmock.h>
 
 #include "support/view_fixture.h"

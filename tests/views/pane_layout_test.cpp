@@ -1,3 +1,4 @@
+// The layout of the two panes and the split between them.
 #include "views/layout/pane_layout.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Pointer input: presses, drags, clicks and the context menu.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The commands of the scene pane: base shapes and camera texts.
 #include <gmock/gmock.h>
 
 #include "foundation/app_identity.h"

@@ -1,3 +1,4 @@
+// The scene pane: the terrain under the sky, resizes, and drawing steps.
 #include "views/scene/scene_pane.h"
 
 #include <gtest/gtest.h>

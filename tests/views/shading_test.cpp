@@ -1,3 +1,4 @@
+// Shading the heixels: colour bands, lighting and water.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -70,6 +71,7 @@ TEST_F(shading, pixels_are_truncated_and_the_quick_path_agrees_with_the_full_one
     context.lighting_quality = lighting_level::quick;
     context.begin();
     context.shade_bgr(picture, {0, 0, 3, 3}, 1);
+    // The quick light gives flat ground 0.75 of its colour: 255 × 0.6 × 0.75 = 114.75, truncated.
     EXPECT_EQ(picture.get_pixel24(3, 3), (quorin::packed_color{0, 114, 0}));
 
     test::set_posts(hf, 64, 64, test::rough);

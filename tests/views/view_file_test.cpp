@@ -1,3 +1,4 @@
+// View files: saving, defaults, and files that are refused.
 #include "views/files/view_file.h"
 
 #include <array>

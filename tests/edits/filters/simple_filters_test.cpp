@@ -1,3 +1,4 @@
+// The filters with few settings or none: smooth, sharpen, unsharp mask, flip, invert and terrace.
 #include "settings/prefs.h"
 #include "support/edits_fixture.h"
 
@@ -8,8 +9,7 @@ using quorin::command_result;
 using test::dialog_driver;
 using testing::ElementsAre;
 using simple_filters = test::edits_fixture;
-
-constexpr std::uint16_t full = 65535;
+using test::full;
 
 TEST_F(simple_filters, smooth_and_sharpen) {
     const std::vector<float> zeros(5);

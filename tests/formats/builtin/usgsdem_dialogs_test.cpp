@@ -1,3 +1,4 @@
+// The option dialogs of the USGS DEM and CDED exports.
 #include <gmock/gmock.h>
 
 #include "formats/builtin/usgsdem_format.h"

@@ -1,3 +1,4 @@
+// The dialogs that choose a heightfield format and a path.
 #include "formats/dialogs/hf_io_ref_dialog.h"
 
 #include <gmock/gmock.h>

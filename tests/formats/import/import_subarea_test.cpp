@@ -1,3 +1,4 @@
+// Choosing the part of a dataset to import, and its downsampled size.
 #include <gmock/gmock.h>
 
 #include "formats/dialogs/import_subarea_dialog.h"

@@ -1,3 +1,4 @@
+// Colours: packing, clamping and HSV.
 #include "foundation/color/color.h"
 
 #include <gtest/gtest.h>

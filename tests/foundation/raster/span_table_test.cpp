@@ -1,3 +1,4 @@
+// The table of spans a row.
 #include "foundation/raster/span_table.h"
 
 #include <gtest/gtest.h>

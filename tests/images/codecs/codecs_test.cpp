@@ -1,3 +1,4 @@
+// Our own image codecs, TGA and the high dynamic range formats, judged by outside programs.
 #include "images/codecs/codecs.h"
 
 #include <gmock/gmock.h>

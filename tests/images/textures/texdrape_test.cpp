@@ -1,3 +1,4 @@
+// Draping a texture over the terrain.
 #include "images/textures/texdrape.h"
 
 #include <gmock/gmock.h>
