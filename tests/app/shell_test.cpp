@@ -1,4 +1,4 @@
-// The file commands of the main window: New, Save, Close, Open and the recent files.
+// The main window: the file commands, the command log, keys, and the arrangement of windows and tool bars.
 #include <gmock/gmock.h>
 
 #include <QAbstractButton>

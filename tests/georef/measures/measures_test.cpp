@@ -1,10 +1,10 @@
 // Measures as text: terms, units, degrees and whole pixels.
 #include <gmock/gmock.h>
 
+#include "georef/georef_support.h"
 #include "georef/measures/elev_measure.h"
 #include "georef/measures/geomeasure.h"
 #include "georef/measures/ground_measure.h"
-#include "georef_support.h"
 
 using namespace quorin;
 using namespace mesaform;

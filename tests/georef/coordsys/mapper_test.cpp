@@ -3,7 +3,7 @@
 
 #include "foundation/system/strips.h"
 #include "georef/coordsys/hf_coord_mapper.h"
-#include "georef_support.h"
+#include "georef/georef_support.h"
 
 using namespace quorin;
 using measurement::find_unit;

@@ -1,7 +1,7 @@
 // Coordinate systems: their axes, cropping, pixels and the ground.
 #include <gmock/gmock.h>
 
-#include "georef_support.h"
+#include "georef/georef_support.h"
 
 using namespace quorin;
 using enum axis_style;

@@ -9,8 +9,8 @@
 #include <QTextBrowser>
 
 #include "foundation/errors/exceptions.h"
-#include "sample_dialog.h"
 #include "support/dialog_user.h"
+#include "ui/sample_dialog.h"
 
 namespace {
 

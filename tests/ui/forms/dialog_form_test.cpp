@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "foundation/logging/command_log.h"
-#include "sample_dialog.h"
 #include "support/dialog_user.h"
 #include "support/scratch_folder.h"
 #include "ui/forms/path_fields.h"
+#include "ui/sample_dialog.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "foundation/text/format_text.h"
 #include "georef/geodesy/datums.h"
-#include "georef_support.h"
+#include "georef/georef_support.h"
 
 using namespace quorin;
 using measurement::find_unit;

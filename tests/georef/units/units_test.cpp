@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "georef/georef_support.h"
 #include "georef/units/unit.h"
-#include "georef_support.h"
 
 using namespace quorin::measurement;
 using test::failure_of;
