@@ -20,6 +20,7 @@ TEST(hf_coord_mapper, converts_the_units_of_the_ground_and_of_elevations) {
 
     hf_coord_mapper mapper(&feet, &metres);
     mapper.prepare();
+    // 10 ft is 3.048 m, which lies 2.048 m east of the metres' origin and 1.524 pixels of −2 m north of it.
     EXPECT_NEAR((mapper.map({10, 10}) - DPoint{2.048, -1.524}).length(), 0, 1e-12);
     EXPECT_EQ(mapper.map_to_pixel({10, 10}), (int_point{2, -2}));
     EXPECT_EQ(mapper.map_elevation(200), 200);
@@ -44,7 +45,8 @@ TEST(hf_coord_mapper, goes_through_longitudes_and_latitudes_on_any_thread) {
         mapper.prepare();
         DPoint row[3];
         mapper.map_row(0, 2, row);
-        EXPECT_NEAR((row[1] - DPoint{1000, 846.522817}).length(), 0, 1e-5);  // 15° E, 45.153477183° N
+        // echo 500000 5000000 | gdaltransform -s_srs EPSG:32633 -t_srs EPSG:4326 gives 15° E, 45.153477183° N.
+        EXPECT_NEAR((row[1] - DPoint{1000, 846.522817}).length(), 0, 1e-5);
         EXPECT_EQ(row[2], mapper.map({2, 2}));
     });
 }

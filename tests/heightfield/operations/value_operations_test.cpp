@@ -185,6 +185,7 @@ TEST(ramp, runs_along_its_line_or_around_its_start) {
 }
 
 TEST(ramp, keeps_its_profile_whether_it_rises_or_falls) {
+    // At t = 1/3: t, (1 − cos πt) / 2, sin(πt / 2) and 1 − cos(πt / 2).
     const std::pair<ramp_profile, float> a_third_from_the_foot[] = {{ramp_profile::sharp, 33.333},
                                                                     {ramp_profile::smooth, 25},
                                                                     {ramp_profile::convex, 50},

@@ -89,6 +89,8 @@ TEST(sampling, gives_slope_shade_and_points_by_uv) {
     EXPECT_NEAR(ramp.slope_at(1.5, 0.25), 45, 1e-4);
     EXPECT_EQ(heightfield(2, 2).slope_at(0.5, 0.25), 0);
 
+    // The shade is |a / π − 1|, where a is the fast arctangent of the rise d, d / (0.28 d² + 1) below 1 and else
+    // π / 2 − d / (d² + 0.28) (less π for a fall), turned back by an eighth of a turn into 0 to 2π.
     const float shades[][2] = {{0, 0.75}, {1, 0.9987}, {-1, 0.4987}, {0.5, 0.8987}, {-1000, 0.2503}};
     for (const auto& [rise, shade] : shades)
         EXPECT_NEAR(test::grid({{0, 0}, {0, rise}}).gradient_at(0, 0), shade, 1e-4);
