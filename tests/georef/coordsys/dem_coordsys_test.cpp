@@ -166,7 +166,7 @@ TEST(dem_coordsys, every_offered_state_plane_zone_survives_a_file) {
 
 TEST(dem_coordsys, a_new_unit_moves_nothing) {
     auto cs = on_earth("EPSG:4326");
-    cs.set_state_plane(101, true);
+    cs.set_state_plane(101, true);  // Alabama East: 200 km of false easting on 85° 50' W, and its origin at 30° 30' N
     expect_place(cs.to_geographic({200000, 0}), -85.833333, 30.5);
     for (const char* label : {"ft", "sft", "km", "mi", "m"}) {
         cs.set_linear_unit(find_unit(label));

@@ -21,6 +21,7 @@ using namespace mesaform;
 using namespace quorin;
 
 constexpr packed_color sky{75, 199, 245};
+// Flat ground in the low colour, green 0.6, under the quick light's 0.75: 255 × 0.45 = 114.75, which OpenGL rounds.
 constexpr packed_color grass{0, 115, 0};
 constexpr int_point middle{320, 240};
 
