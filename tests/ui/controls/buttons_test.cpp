@@ -127,6 +127,7 @@ TEST(fake_bitmap_button, disabled_it_is_embossed_and_ignores_the_mouse) {
     QImage picture(9, 9, QImage::Format_RGB32);
     QPainter painter(&picture);
     button.paint(painter);
+    // The black pixels are embossed: white one pixel down and to the right, then in the grey 172, 168, 153.
     EXPECT_EQ(picture.pixelColor(2, 3), QColor(172, 168, 153));
     EXPECT_EQ(picture.pixelColor(3, 4), Qt::white);
     EXPECT_EQ(picture.pixelColor(4, 3), QColor(0, 200, 0));

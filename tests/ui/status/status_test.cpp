@@ -106,6 +106,7 @@ TEST_F(status_bars, the_meter_is_painted_once_for_each_width) {
     EXPECT_EQ(bar->paints, 100);
 
     const QImage picture = bar->grab().toImage();
+    // The filled part repeats a ramp of seven pixels, (0, 32 x, 16 x); pixel 97 of the meter is x = 97 % 7 = 6.
     EXPECT_EQ(picture.pixelColor(4 + 97, 6), QColor(0, 192, 96));
     EXPECT_EQ(picture.pixelColor(4 + 100, 6), bar->palette().base().color());
 
