@@ -1,4 +1,4 @@
-// What an edit keeps for its undo: the grid, a floating piece, markers.
+// Backing stores, the copies that edits keep as a shortcut for Undo, and the budget they must fit.
 #include <gtest/gtest.h>
 
 #include "sample_edits.h"

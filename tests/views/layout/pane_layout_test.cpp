@@ -52,6 +52,8 @@ struct layout : ::testing::Test {
     }
 };
 
+// The bar is 5 wide and a panel 22 high. A first 1000 takes the default extents, 260 for the map and 740 for the scene,
+// which with the bar make 1005: they shrink to 259 and 736.
 TEST_F(layout, the_map_starts_narrow_on_either_side) {
     window.open(1000, 700);
     EXPECT_EQ(window.scene_panel.geometry(), QRect(0, 0, 736, 22));
