@@ -229,8 +229,9 @@ TEST_F(scene, a_tool_is_given_the_surface_at_a_press_and_that_level_during_the_d
     ASSERT_EQ(tool.events.size(), 1u);
     const pointer_position pressed = tool.events[0].position;
     EXPECT_TRUE(pressed.inside);
-    // The middle of the picture looks along (0, −0.740344, 0.672213) from (0, 0.59953123 × 64, −0.7318453 × 64): it meets
-    // the flat ground at z = −12, which is row 31.5 + 12 of the 64 by 64 grid, in its middle column.
+    // The middle of the picture looks along (0, -0.740344, 0.672213) from the camera's first place on a grid 64 wide,
+    // (0, 0.59953123 * 64, -0.7318453 * 64). It meets the flat ground at z = -12, which is row 31.5 + 12 of the grid,
+    // in its middle column.
     EXPECT_NEAR(pressed.grid_x, 31.5, 0.2);
     EXPECT_NEAR(pressed.grid_z, 43.5, 0.2);
 
