@@ -1,3 +1,4 @@
+// The yardstick of the passes over a grid: copying it whole on one core.
 #include <cstring>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// One dab of the largest Raise brush on grids of two sizes, whose cost must follow the dab and not the grid.
 #include <QApplication>
 
 #include "document/doc.h"

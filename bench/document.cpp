@@ -1,3 +1,4 @@
+// Saving and opening a document, beside one plain write and read of its grid.
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// An edit run through its command, and its undo.
 #include "document/doc.h"
 #include "edits/edit_commands.h"
 #include "terrain.h"

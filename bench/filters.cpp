@@ -1,3 +1,4 @@
+// The smoothing filters and the Gaussian blur over a whole grid.
 #include "terrain.h"
 
 namespace {

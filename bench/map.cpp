@@ -1,3 +1,4 @@
+// Recolouring the whole map pane.
 #include "bench.h"
 #include "document/doc_state.h"
 #include "foundation/drawing/dib.h"

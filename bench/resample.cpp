@@ -1,3 +1,4 @@
+// Resampling a grid to another size.
 #include "terrain.h"
 
 namespace {

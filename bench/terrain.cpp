@@ -1,3 +1,4 @@
+// The rough terrain that benchmarks work on.
 #include "terrain.h"
 
 #include <algorithm>

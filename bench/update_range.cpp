@@ -1,3 +1,4 @@
+// Bringing the elevation range up to date after a write.
 #include "terrain.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The magic wand's search of a region.
 #include "bench.h"
 #include "document/selection/auto_select.h"
 #include "document/selection/hf_selection.h"

@@ -1,3 +1,4 @@
+// What an open document costs in memory, and that closing it gives that back.
 #include <gmock/gmock.h>
 
 #include <fstream>

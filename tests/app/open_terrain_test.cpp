@@ -1,3 +1,4 @@
+// Opening a terrain file made by another program in the running program.
 #include <gmock/gmock.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The main window: the file commands, the command log, keys, and the arrangement of windows and tool bars.
 #include <gmock/gmock.h>
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// Backing stores, the copies that edits keep as a shortcut for Undo, and the budget they must fit.
 #include <gtest/gtest.h>
 
 #include "sample_edits.h"

@@ -1,3 +1,4 @@
+// The document file: its items, its versions, and reading back what was saved.
 #include "document/file/doc_file.h"
 
 #include <gmock/gmock.h>

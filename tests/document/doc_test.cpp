@@ -1,3 +1,4 @@
+// The document: its state, its place in the list of open documents, and what a selection forbids.
 #include <gmock/gmock.h>
 
 #include "document/document_hooks.h"

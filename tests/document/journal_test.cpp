@@ -1,3 +1,4 @@
+// The undo journal, and exact undo over every kind of edit.
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 

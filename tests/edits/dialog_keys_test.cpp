@@ -1,3 +1,4 @@
+// The Alt keys of every edit dialog, each of which reaches one control.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>

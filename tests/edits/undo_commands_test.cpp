@@ -1,3 +1,4 @@
+// Undo, Redo and Regress in the menus.
 #include "settings/prefs.h"
 #include "support/edits_fixture.h"
 

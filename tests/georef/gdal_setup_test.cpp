@@ -1,3 +1,4 @@
+// Starting GDAL with only the drivers that are asked for.
 #include <gdal.h>
 #include <gmock/gmock.h>
 

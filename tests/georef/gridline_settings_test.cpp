@@ -1,7 +1,8 @@
+// The gridline settings, and spacings that suit the coordinate system.
 #include <gmock/gmock.h>
 
+#include "georef/georef_support.h"
 #include "georef/gridline_settings.h"
-#include "georef_support.h"
 
 using namespace quorin;
 using testing::ElementsAre;

@@ -1,7 +1,8 @@
+// The post spacing and raw elevations that keep every real elevation.
 #include <gmock/gmock.h>
 
+#include "georef/georef_support.h"
 #include "georef/post_spacing.h"
-#include "georef_support.h"
 #include "heightfield/heightfield.h"
 
 using namespace quorin;

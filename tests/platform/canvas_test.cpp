@@ -1,3 +1,4 @@
+// The canvas that keeps its own picture and paints from it.
 #include "platform/screen/canvas.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// The clipboard, with another client on the display.
 #include "platform/desktop/clipboard.h"
 
 #include <gmock/gmock.h>

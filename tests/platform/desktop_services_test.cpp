@@ -1,3 +1,4 @@
+// The registry, the single instance, the launcher and the tablet.
 #include <gmock/gmock.h>
 
 #include <QApplication>

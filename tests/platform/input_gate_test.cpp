@@ -1,3 +1,4 @@
+// The input gate, which holds input back while long work runs.
 #include "platform/input/input_gate.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// The message dialog.
 #include "platform/screen/message_dialog.h"
 
 #include <gtest/gtest.h>

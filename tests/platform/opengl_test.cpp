@@ -1,3 +1,4 @@
+// OpenGL drawn off the screen and read into a canvas.
 #include <gtest/gtest.h>
 
 #include "foundation/errors/exceptions.h"

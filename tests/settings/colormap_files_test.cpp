@@ -1,3 +1,4 @@
+// The colour-map definition files that ship and that the user adds.
 #include "settings/colormap_files.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// The preferences file: first start, older and newer files, and foreign ones.
 #include "settings/prefs_file.h"
 
 #include <gmock/gmock.h>

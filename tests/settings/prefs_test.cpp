@@ -1,3 +1,4 @@
+// The preferences record: defaults, keys and odd items.
 #include "settings/prefs.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// The raytracer settings and the attached shaders.
 #include <gmock/gmock.h>
 
 #include <array>

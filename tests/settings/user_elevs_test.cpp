@@ -1,3 +1,4 @@
+// The user elevations.
 #include "settings/user_elevs.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The stored viewpoints.
 #include "settings/viewpoints.h"
 
 #include <gtest/gtest.h>

@@ -16,6 +16,12 @@ namespace test {
 
 using rows = std::vector<std::vector<float>>;
 using mask_rows = std::vector<std::vector<std::uint16_t>>;
+
+// Mask values: a post wholly selected, half selected, and a fifth selected.
+inline constexpr std::uint16_t full = 65535;
+inline constexpr std::uint16_t half = 32768;
+inline constexpr std::uint16_t fifth = 13107;
+
 using picture = std::vector<std::string>;  // '#' for a non-zero value, '.' for 0
 using elevation_function = std::function<float(int column, int row)>;
 

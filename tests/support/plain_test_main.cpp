@@ -1,3 +1,4 @@
+// The main function of the tests that need no Qt: each program runs in a home folder of its own.
 #include <gmock/gmock.h>
 
 #include "support/scratch_folder.h"

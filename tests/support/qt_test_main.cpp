@@ -1,3 +1,4 @@
+// The main function of the tests that use Qt, on the display when there is one; from ui up, under our own application.
 #include <gmock/gmock.h>
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The tool framework: status bars, scrolling at the edge, and the order of the tools.
 #include <QLineEdit>
 #include <QTest>
 #include <map>

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "brushes/brush_fixture.h"
 #include "document/doc.h"
 #include "edits/edit_commands.h"
 #include "settings/prefs.h"
@@ -16,6 +15,7 @@
 #include "support/edits_fixture.h"
 #include "support/exact_undo.h"
 #include "support/message_recorder.h"
+#include "tools/brushes/brush_fixture.h"
 #include "ui/commands/command_table.h"
 
 namespace {

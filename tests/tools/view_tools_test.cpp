@@ -1,3 +1,4 @@
+// The view tools: the sampler, the camera, the light and the magnifier.
 #include <QComboBox>
 
 #include "settings/prefs.h"

@@ -1,3 +1,4 @@
+// Our own pictures, and the placeholder for one that cannot be loaded.
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Small helpers of the dialogs: constrained drags, texts, image maps.
 #include <gmock/gmock.h>
 
 #include <QLabel>

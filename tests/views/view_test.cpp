@@ -1,3 +1,4 @@
+// The view: coordinates, its title, second views and which view is current.
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -29,7 +30,8 @@ TEST_F(views, scene_and_grid_coordinates) {
     EXPECT_TRUE(is_near(view->scene_to_grid({5, 7, -2}), {10, 7, 4}));
     EXPECT_EQ(view->heixel_under({-5.4f, 0, -1.5f}), (quorin::int_point{0, 4}));
     EXPECT_FALSE(view->heixel_under({-5.5f, 0, 0}));
-    EXPECT_TRUE(is_near(view->camera.position, {0, 6.5948435f, -8.0502983f}));
+    // The camera starts at (0, 0.59953123 × width, −0.7318453 × width) of the grid.
+    EXPECT_TRUE(is_near(view->camera.position, {0, 0.59953123f * 11, -0.7318453f * 11}));
 }
 
 TEST_F(views, the_title_shows_the_document_the_view_file_and_the_zoom) {

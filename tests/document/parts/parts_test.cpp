@@ -1,3 +1,4 @@
+// The document's parts: its markers and its elevation limits.
 #include <gmock/gmock.h>
 
 #include "document/parts/hf_elevlimits.h"

@@ -1,3 +1,4 @@
+// Selecting a region by search from a post, as the wand does.
 #include "document/selection/auto_select.h"
 
 #include <gtest/gtest.h>

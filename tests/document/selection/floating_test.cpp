@@ -1,3 +1,4 @@
+// A floating selection: lifting, landing, and the hole it leaves.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

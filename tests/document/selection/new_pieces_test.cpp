@@ -1,3 +1,4 @@
+// New floating pieces: pasted text, pictures and heightfields.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

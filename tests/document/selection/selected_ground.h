@@ -6,8 +6,6 @@
 
 namespace test {
 
-inline constexpr std::uint16_t full = 65535;
-
 struct selected_ground {
     explicit selected_ground(const rows& posts) : ground(posts) { selection.reset_to_heightfield(); }
     selected_ground(int width, int breadth, const elevation_function& elevation) : ground(width, breadth, elevation) {

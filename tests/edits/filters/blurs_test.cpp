@@ -1,3 +1,4 @@
+// The motion, radial, zoom and Gaussian blurs: dialogs, macro keywords and what they refuse.
 #include <algorithm>
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// Clip: its keywords, its dialog, and a setting that cannot be read.
 #include "settings/prefs.h"
 #include "support/edits_fixture.h"
 
@@ -6,9 +7,8 @@ namespace {
 using mesaform::preferences;
 using test::dialog_driver;
 using clip = test::edits_fixture;
-
-constexpr std::uint16_t full = 65535;
-constexpr std::uint16_t half = 32768;
+using test::full;
+using test::half;
 
 TEST_F(clip, keywords) {
     const test::rows ground{{0, 30, 80}};

@@ -1,3 +1,4 @@
+// Combine and Interpolate, with another document or with the active one itself.
 #include "foundation/text/format_text.h"
 #include "foundation/text/text_utilities.h"
 #include "settings/prefs.h"
@@ -7,9 +8,8 @@ namespace {
 
 using mesaform::doc;
 using test::dialog_driver;
+using test::full;
 using testing::ElementsAre;
-
-constexpr std::uint16_t full = 65535;
 
 // The fixture's document is the active one, and two more are open.
 class combine : public test::edits_fixture {

@@ -1,3 +1,4 @@
+// Elevate, Baseline and Slide.
 #include "georef/coordsys/simple_coordsys.h"
 #include "settings/prefs.h"
 #include "support/edits_fixture.h"
@@ -8,9 +9,8 @@ using mesaform::preferences;
 using test::dialog_driver;
 using testing::ElementsAre;
 using elevate_and_slide = test::edits_fixture;
-
-constexpr std::uint16_t full = 65535;
-constexpr std::uint16_t half = 32768;
+using test::full;
+using test::half;
 
 // Real elevations are raw ones plus `base`.
 void give_base(mesaform::doc& document, double base) {

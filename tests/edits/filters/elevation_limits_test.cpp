@@ -1,3 +1,4 @@
+// The elevation limits: fitting a heightfield into them, and their dialog.
 #include "support/edits_fixture.h"
 
 namespace {
@@ -5,8 +6,7 @@ namespace {
 using mesaform::doc;
 using test::dialog_driver;
 using elevation_limits = test::edits_fixture;
-
-constexpr std::uint16_t full = 65535;
+using test::full;
 constexpr char scale[] = "Scale it";
 constexpr char clip[] = "Clip the heightfield to make it fit";
 

@@ -1,3 +1,4 @@
+// The filters with few settings or none: smooth, sharpen, unsharp mask, flip, invert and terrace.
 #include "settings/prefs.h"
 #include "support/edits_fixture.h"
 
@@ -8,11 +9,14 @@ using quorin::command_result;
 using test::dialog_driver;
 using testing::ElementsAre;
 using simple_filters = test::edits_fixture;
-
-constexpr std::uint16_t full = 65535;
+using test::full;
 
 TEST_F(simple_filters, smooth_and_sharpen) {
     const std::vector<float> zeros(5);
+    // Smooth weighs a post 1, its edge neighbours 0.9854 and its corners 0.5366, over the posts that exist: a spike of
+    // 100 gives 100 / 7.088 = 14.108, 98.54 / 7.088 = 13.902 and 53.66 / 7.088 = 7.571. Smooth More weighs a row
+    // 3 4 5 4 3: 120 × 5 / 13 = 46.154 and 120 × 4 / 12 = 40, of which half selected keeps 20. Sharpen gives twice
+    // the post less its smoothed value: 200 − 100 / 2.9708 = 166.339 and −98.54 / 1.9854 = −49.632.
     expect_macros({
         {"smooth",
          {zeros, zeros, {0, 0, 100, 0, 0}, zeros, zeros},

@@ -1,3 +1,4 @@
+// Running a macro file: one undo step an edit, bad lines, failures and Escape.
 #include "edits/macros/macro_runner.h"
 
 #include <QCoreApplication>

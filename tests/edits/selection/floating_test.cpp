@@ -1,3 +1,4 @@
+// Floating a selection, moving it and merging it where it lands; Step and Repeat.
 #include "edits/selection/floating/float_selection.h"
 #include "settings/user_elevs.h"
 #include "support/edits_fixture.h"
@@ -13,9 +14,8 @@ using testing::HasSubstr;
 
 using floating = test::edits_fixture;
 using step_and_repeat = test::edits_fixture;
-
-constexpr std::uint16_t full = 65535;
-constexpr std::uint16_t fifth = 13107;
+using test::fifth;
+using test::full;
 
 const std::string float_and_move = "selection_float\nselection_move_floater by \"2 px\" \"0 px\"\n";
 

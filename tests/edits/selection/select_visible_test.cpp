@@ -1,3 +1,4 @@
+// Select Visible: what the camera sees of the terrain.
 #include "images/io/picture_loading.h"
 #include "settings/visibility_ray_tolerance.h"
 #include "support/edits_fixture.h"

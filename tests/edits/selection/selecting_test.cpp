@@ -20,8 +20,7 @@ using testing::HasSubstr;
 
 using selecting = test::edits_fixture;
 using selection_files = test::edits_fixture;
-
-constexpr std::uint16_t full = 65535;
+using test::full;
 
 // On ground whose elevation is ten times the column.
 void set_up_slope(doc& document, const mask_rows& weights) {

@@ -1,3 +1,4 @@
+// Crop to the selected rectangle.
 #include "georef/measures/ground_measure.h"
 #include "support/edits_fixture.h"
 
@@ -5,8 +6,7 @@ namespace {
 
 using quorin::command_result;
 using crop = test::edits_fixture;
-
-constexpr std::uint16_t full = 65535;
+using test::full;
 
 TEST_F(crop, keeps_the_selected_rectangle) {
     expect_macros({{"crop",

@@ -1,3 +1,4 @@
+// Pad: growing the grid and filling around the old posts.
 #include <QTest>
 #include <QWidget>
 

@@ -1,3 +1,4 @@
+// Replace, which maps one span onto another, and Span, which stretches the range.
 #include "support/edits_fixture.h"
 
 namespace {
@@ -7,9 +8,8 @@ using quorin::command_result;
 using test::dialog_driver;
 using testing::ElementsAre;
 using replace_and_span = test::edits_fixture;
-
-constexpr std::uint16_t full = 65535;
-constexpr std::uint16_t half = 32768;
+using test::full;
+using test::half;
 
 TEST_F(replace_and_span, replace_maps_one_span_onto_another) {
     const test::rows posts{{25, 100, 101, 0}};

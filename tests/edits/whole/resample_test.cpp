@@ -1,3 +1,4 @@
+// Resample to another size, with its presets.
 #include "settings/prefs.h"
 #include "support/edits_fixture.h"
 

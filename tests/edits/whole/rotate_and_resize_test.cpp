@@ -1,3 +1,4 @@
+// Rotate by quarter turns or any angle, and Resize, for the whole grid or a floating piece.
 #include "settings/prefs.h"
 #include "support/edits_fixture.h"
 
@@ -8,8 +9,7 @@ using quorin::command_result;
 using test::dialog_driver;
 using testing::ElementsAre;
 using rotate_and_resize = test::edits_fixture;
-
-constexpr std::uint16_t full = 65535;
+using test::full;
 
 TEST_F(rotate_and_resize, rotate_turns_the_heightfield_clockwise) {
     expect_macros({

@@ -1,3 +1,4 @@
+// Heightfields kept in bitmaps: their depths, bands and spans.
 #include <gmock/gmock.h>
 
 #include "formats/builtin/bitmap_hf_formats.h"

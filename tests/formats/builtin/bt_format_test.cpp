@@ -1,3 +1,4 @@
+// The Binary Terrain and Terragen formats.
 #include <gmock/gmock.h>
 
 #include "document/document_hooks.h"

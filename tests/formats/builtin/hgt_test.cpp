@@ -1,3 +1,4 @@
+// The HGT tiles, which tell their place by their name and their size by their length.
 #include <gmock/gmock.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Heightfields written to and read from TGA files.
 #include <gmock/gmock.h>
 
 #include <numeric>

@@ -1,3 +1,4 @@
+// The USGS DEM export and its parameters.
 #include <gmock/gmock.h>
 
 #include "formats/builtin/usgsdem_format.h"

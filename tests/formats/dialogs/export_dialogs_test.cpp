@@ -1,3 +1,4 @@
+// The option dialogs of the TGA and bitmap exports.
 #include <gmock/gmock.h>
 
 #include "formats/builtin/tga_hf_format.h"

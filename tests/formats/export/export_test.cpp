@@ -1,3 +1,4 @@
+// Export: spreading the elevations onto the output's span, and the georeference of the file.
 #include <gmock/gmock.h>
 
 #include "document/doc.h"

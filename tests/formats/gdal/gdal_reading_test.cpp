@@ -1,3 +1,4 @@
+// Reading heightfields through GDAL.
 #include <gmock/gmock.h>
 
 #include "formats/gdal/gdal_fixture.h"

@@ -1,3 +1,4 @@
+// Writing heightfields through GDAL, judged by GDAL's own programs.
 #include <gmock/gmock.h>
 
 #include <filesystem>

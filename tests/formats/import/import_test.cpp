@@ -1,3 +1,4 @@
+// File > Import: from a file or a URL, into a new document.
 #include <gmock/gmock.h>
 
 #include <fstream>
@@ -181,10 +182,12 @@ TEST_F(import_command, spreads_the_levels_of_a_png_over_the_span) {
         test::run_command("file.import");
     }
     ASSERT_EQ(windows.documents.size(), 2U);
-    // The format can hold 0 to 255, so its whole range goes onto the span; or else only the levels that occur.
+    // The format can hold 0 to 255, so its whole range goes onto the span (a level l becomes l × 10 / 255); or else
+    // only the levels that occur.
     const test::rows whole = test::rows_of(windows.documents[0]->hf);
-    EXPECT_THAT(whole[0], ElementsAre(testing::FloatNear(3.92157F, 1e-4F), testing::FloatNear(5.88235F, 1e-4F)));
-    EXPECT_THAT(whole[1], ElementsAre(testing::FloatNear(7.84314F, 1e-4F), testing::FloatNear(3.92157F, 1e-4F)));
+    const auto level = [](float l) { return testing::FloatNear(l * 10 / 255, 1e-4F); };
+    EXPECT_THAT(whole[0], ElementsAre(level(100), level(150)));
+    EXPECT_THAT(whole[1], ElementsAre(level(200), level(100)));
     EXPECT_EQ(test::rows_of(windows.documents[1]->hf), (test::rows{{0, 5}, {10, 0}}));
 }
 
@@ -196,8 +199,8 @@ TEST_F(import_command, spreads_the_levels_of_a_picture_onto_the_span) {
     job.base->use_data_range = true;
     const quorin::float_range read{100, 200};
     const quorin::float_range whole = import_target_range(job, read);
-    EXPECT_NEAR(whole.min, 3.92157, 1e-5);
-    EXPECT_NEAR(whole.max, 7.84314, 1e-5);
+    EXPECT_NEAR(whole.min, 100 * 10 / 255.0, 1e-5);  // 0 to 255 spread onto 0 to 10
+    EXPECT_NEAR(whole.max, 200 * 10 / 255.0, 1e-5);
 
     job.base->use_data_range = false;
     EXPECT_EQ(import_target_range(job, read), (quorin::float_range{0, 10}));

@@ -1,3 +1,4 @@
+// The registry of heightfield formats, their references and their remembered parameters.
 #include <gmock/gmock.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// An open document read as a dataset.
 #include <gmock/gmock.h>
 
 #include "document/doc_state.h"

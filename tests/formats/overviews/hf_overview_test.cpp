@@ -1,3 +1,4 @@
+// The overview picture of a heightfield dataset.
 #include "formats/overviews/hf_overview.h"
 
 #include <gmock/gmock.h>

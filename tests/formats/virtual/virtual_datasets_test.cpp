@@ -1,3 +1,4 @@
+// Datasets made of others: a window onto a source, and a downsampled source.
 #include "formats/virtual/virtual_datasets.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// A downsampled window onto a file that GDAL reads in blocks.
 #include <gmock/gmock.h>
 
 #include "formats/gdal/gdal_fixture.h"

@@ -1,3 +1,4 @@
+// Records that store themselves as items: texts, paths and values out of range.
 #include "foundation/archive/archivable.h"
 
 #include <gmock/gmock.h>

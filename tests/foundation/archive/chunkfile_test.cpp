@@ -1,3 +1,4 @@
+// The chunk file of named items: its stored form, and files that are cut or foreign.
 #include "foundation/archive/chunkfile.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// Colours: packing, clamping and HSV.
 #include "foundation/color/color.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,7 @@ TEST(color, image_models_convert_to_rgb) {
     expect_color(hsl_to_rgb({0.75f, 0.5f, 0.25f}), {0.25f, 0.125f, 0.375f}, 1e-3f);
     expect_color(hsl_to_rgb({0.25f, 0.5f, 0.75f}), {0.75f, 0.875f, 0.625f}, 1e-3f);
     expect_color(cmyk_to_rgb({{0, 0.5f, 1, 0.2f}}), {0.8f, 0.4f, 0});
+    // JFIF: 0.5 + 1.402 × (0 − 0.5), 0.5 − 0.344136 × 0.5 + 0.714136 × 0.5, 0.5 + 1.772 × 0.5.
     expect_color(ycbcr_to_rgb(0.5f, 1, 0), {-0.201f, 0.685f, 1.386f});
     EXPECT_EQ(pixel_format_bytes(pixel_layout::cmyk16), 8);
     EXPECT_EQ(pixel_format_bytes(pixel_layout::ycbcr16), 6);

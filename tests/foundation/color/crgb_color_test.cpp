@@ -1,3 +1,4 @@
+// The colour with named channels, as a file stores it.
 #include "foundation/color/crgb_color.h"
 
 #include <gtest/gtest.h>

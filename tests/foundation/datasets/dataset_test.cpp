@@ -1,3 +1,4 @@
+// The tiled dataset: walking its window and caching its tiles.
 #include <gmock/gmock.h>
 
 #include "foundation/datasets/tiled_dataset.h"

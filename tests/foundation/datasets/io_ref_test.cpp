@@ -1,3 +1,4 @@
+// References to inputs and outputs, and the parameters they keep.
 #include "foundation/datasets/io_ref.h"
 
 #include <gmock/gmock.h>

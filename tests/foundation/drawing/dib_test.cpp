@@ -1,3 +1,4 @@
+// The dib: its rows, depths, palette and sizes.
 #include "foundation/drawing/dib.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// Zooming a dib.
 #include <gtest/gtest.h>
 
 #include "foundation/drawing/dib.h"

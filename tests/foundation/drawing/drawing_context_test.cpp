@@ -1,3 +1,4 @@
+// Drawing on a dib without Qt: shapes, XOR pens, and the runs that fill shapes.
 #include "foundation/drawing/drawing_context.h"
 
 #include <gtest/gtest.h>

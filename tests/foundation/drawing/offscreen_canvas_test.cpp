@@ -1,3 +1,4 @@
+// The off-screen canvas.
 #include "foundation/drawing/offscreen_canvas.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The catch ladder, which words each kind of error, and the message box it shows.
 #include "foundation/errors/catch_ladder.h"
 
 #include <gmock/gmock.h>

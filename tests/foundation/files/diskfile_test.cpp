@@ -1,3 +1,4 @@
+// The diskfile: numbers in either byte order, locks, progress, and every failure reported.
 #include "foundation/files/diskfile.h"
 
 #include <gmock/gmock.h>
@@ -98,7 +99,9 @@ TEST(diskfile, reports_progress_after_each_piece) {
 
     diskfile file(folder.path("block"), "wb");
     file.write_block(bytes.data(), bytes.size(), &progress);
-    EXPECT_THAT(fractions, ElementsAre(FloatNear(0.436907f, 1e-6f), FloatNear(0.873813f, 1e-6f), 1.0f));
+    // Pieces of 256 KiB: 262144 / 600000, 524288 / 600000, then the rest.
+    EXPECT_THAT(fractions,
+                ElementsAre(FloatNear(262144 / 600000.0f, 1e-6f), FloatNear(524288 / 600000.0f, 1e-6f), 1.0f));
     file.open(folder.path("block"), "rb");
     file.read_block(read.data(), read.size(), &progress);
     EXPECT_EQ(fractions.size(), 6u);

@@ -1,3 +1,4 @@
+// Listing, testing and removing files and folders, and scratch names.
 #include <gmock/gmock.h>
 
 #include <cstdlib>

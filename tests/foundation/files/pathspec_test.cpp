@@ -1,3 +1,4 @@
+// Paths: their separators, their limit and their extensions.
 #include "foundation/files/pathspec.h"
 
 #include <gmock/gmock.h>

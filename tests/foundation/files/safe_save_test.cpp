@@ -1,3 +1,4 @@
+// Replacing a file through a temporary beside it, so that the old one stays until the end.
 #include "foundation/files/safe_save.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// Matrices: rotations, inverses and squaring up.
 #include "foundation/geometry/matrix.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Plane geometry: rectangles, turns, affine maps, polygons and triangles.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,3 +1,4 @@
+// Rays against triangles and boxes, and wrapping into the unit square.
 #include "foundation/geometry/ray.h"
 
 #include <gtest/gtest.h>

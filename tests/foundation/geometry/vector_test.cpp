@@ -1,3 +1,4 @@
+// Vectors: normals, angles, cross products and packing.
 #include "foundation/geometry/vector.h"
 
 #include <gtest/gtest.h>

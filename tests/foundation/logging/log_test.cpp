@@ -1,3 +1,4 @@
+// The command log and the start-up log.
 #include <gmock/gmock.h>
 
 #include "foundation/logging/command_log.h"

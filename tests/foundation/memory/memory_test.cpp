@@ -1,3 +1,4 @@
+// The memory manager and its limit, and the tracked array.
 #include <gmock/gmock.h>
 
 #include <array>

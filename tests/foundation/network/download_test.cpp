@@ -1,3 +1,4 @@
+// Downloads from a server on the loopback address.
 #include "foundation/network/download.h"
 
 #include <gmock/gmock.h>

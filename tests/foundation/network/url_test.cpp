@@ -1,3 +1,4 @@
+// URLs: schemes, validity and paths.
 #include "foundation/network/url.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// Numbers: pi, bits, easing curves and half floats.
 #include <gtest/gtest.h>
 
 #include <bit>

@@ -1,3 +1,4 @@
+// Notifications to listeners, and objects found by path.
 #include <gmock/gmock.h>
 
 #include <functional>

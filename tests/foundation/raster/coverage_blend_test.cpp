@@ -1,3 +1,4 @@
+// Blending by coverage, and the flat quad rasterizer.
 #include "foundation/raster/coverage_blend.h"
 
 #include <gtest/gtest.h>

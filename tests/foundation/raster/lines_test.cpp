@@ -1,3 +1,4 @@
+// Walking along lines, and the quad rasterizer's coverage.
 #include <gtest/gtest.h>
 
 #include <cmath>

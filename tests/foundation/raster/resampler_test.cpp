@@ -1,8 +1,10 @@
+// The resampler's filter kernels, and rescaling by them.
 #include "foundation/raster/resampler.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -12,6 +14,8 @@
 
 namespace quorin::resample {
 namespace {
+
+constexpr double pi = std::numbers::pi;
 
 template <class Sample>
 std::vector<Sample> rescaled(const std::vector<Sample>& source, int_size from, int_size to, const options& how = {}) {
@@ -30,7 +34,8 @@ TEST(resample_filters, kernels_have_their_values) {
         {filter::triangle, {0.5, 1, 0.5, 0}},
         {filter::bell, {0.5, 0.75, 0.5, 1.0 / 32}},
         {filter::mitchell, {77.0 / 144, 8.0 / 9, 77.0 / 144, -3.0 / 128}},
-        {filter::lanczos3, {0.607927, 1, 0.607927, -0.132871}},
+        // sinc(x) sinc(x / 3): at 0.5, (2 / pi) (3 / pi); at 1.25, sin(5 pi / 4) sin(5 pi / 12) / (25 pi² / 48).
+        {filter::lanczos3, {6 / (pi * pi), 1, 6 / (pi * pi), -0.7071068 * 0.9659258 / (pi * pi * 25 / 48)}},
     };
     for (const auto& [index, at] : cases) {
         SCOPED_TRACE(static_cast<int>(index));

@@ -1,3 +1,4 @@
+// The span table, which keeps the positions of each row's spans in tracked memory.
 #include "foundation/raster/span_table.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The triangle rasterizer: edges, rows, clipping and micropolygons.
 #include "foundation/raster/triangle_rasterizer.h"
 
 #include <gtest/gtest.h>

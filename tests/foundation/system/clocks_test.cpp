@@ -1,3 +1,4 @@
+// Clocks: worded durations, waits and ticks.
 #include "foundation/system/clocks.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// Loading a module of code and calling into it.
 #include "foundation/system/dynamic_code_library.h"
 
 #include <gmock/gmock.h>

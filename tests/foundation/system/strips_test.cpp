@@ -1,3 +1,4 @@
+// The strip runner, which spreads rows over the cores.
 #include "foundation/system/strips.h"
 
 #include <gmock/gmock.h>

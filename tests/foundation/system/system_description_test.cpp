@@ -1,3 +1,4 @@
+// The description of the system, against the system's own tools.
 #include "foundation/system/system_description.h"
 
 #include <gmock/gmock.h>

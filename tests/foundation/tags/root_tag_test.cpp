@@ -1,3 +1,4 @@
+// Tag blocks: their stored layout, paths to leaves, and damaged blocks.
 #include "foundation/tags/root_tag.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// Converting text at the edge: UTF-8 and the Windows code page.
 #include "foundation/text/encoding.h"
 
 #include <gmock/gmock.h>

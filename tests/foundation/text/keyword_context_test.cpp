@@ -1,3 +1,4 @@
+// Reading keyword text: blocks, comments and arguments.
 #include "foundation/text/keyword_context.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// Numbers as text: trimmed, grouped, padded, and read back.
 #include "foundation/text/number_text.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// Text for the raytracer's scene files.
 #include "foundation/text/pov_text.h"
 
 #include <gmock/gmock.h>

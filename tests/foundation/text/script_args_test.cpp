@@ -1,3 +1,4 @@
+// The arguments of a script line.
 #include "foundation/text/script_args.h"
 
 #include <gmock/gmock.h>

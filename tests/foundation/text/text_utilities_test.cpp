@@ -1,3 +1,4 @@
+// Trimming, replacing, comparing and copying text.
 #include "foundation/text/text_utilities.h"
 
 #include <gmock/gmock.h>

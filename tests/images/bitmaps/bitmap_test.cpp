@@ -1,3 +1,4 @@
+// The kinds of bitmap, and copying between them.
 #include <gmock/gmock.h>
 
 #include <filesystem>

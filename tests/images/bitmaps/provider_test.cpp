@@ -1,3 +1,4 @@
+// Bitmaps handed out by rows and blocks.
 #include <gmock/gmock.h>
 
 #include "foundation/drawing/dib.h"

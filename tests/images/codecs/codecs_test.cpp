@@ -1,3 +1,4 @@
+// Our own image codecs, TGA and the high dynamic range formats, judged by outside programs.
 #include "images/codecs/codecs.h"
 
 #include <gmock/gmock.h>
@@ -221,6 +222,8 @@ TEST_F(codecs, qi_keeps_pixels_alpha_and_georeference) {
 TEST_F(codecs, high_range_formats_keep_levels_above_one) {
     const auto bright = [](int, int) { return _RGBcolor{2, 0.5f, 0.25f}; };
     const std::string exr = write("a.exr", {{1, 1}, bright});
+    // The magic number and version (8), the eight attributes that every file has (304), the end of the header (1),
+    // the offset of the one line (8), and the line: its y, its size and three halves (14).
     EXPECT_EQ(exr.size(), 335u);
     EXPECT_THAT(exr, EndsWith("\0\x34\0\x38\0\x40"s));
     EXPECT_THAT(write("a.hdr", {{1, 1}, bright}), EndsWith("\n\n-Y 1 +X 1\n\x7f\x1f\x0f\x82"));

@@ -1,3 +1,4 @@
+// Colour maps: their entries, tables and spans.
 #include "images/color_maps/colormap.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// The dialogs of the image formats.
 #include <gmock/gmock.h>
 
 #include "foundation/errors/exceptions.h"

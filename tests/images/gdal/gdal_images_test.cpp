@@ -1,3 +1,4 @@
+// Pictures read and written through GDAL.
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 

@@ -1,3 +1,4 @@
+// The registry of image formats, their references and their parameters.
 #include <gmock/gmock.h>
 
 #include "images/io/image_io_ref.h"

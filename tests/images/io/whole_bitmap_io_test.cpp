@@ -1,3 +1,4 @@
+// Reading and writing a whole bitmap.
 #include "images/io/whole_bitmap_io.h"
 
 #include <gmock/gmock.h>

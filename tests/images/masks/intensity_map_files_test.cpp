@@ -1,12 +1,13 @@
+// Masks as image files.
 #include "images/masks/intensity_map_files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../io/memory_format.h"
 #include "georef/coordsys/simple_coordsys.h"
 #include "images/bitmaps/bitmap_provider.h"
 #include "images/io/image_io_ref.h"
+#include "images/io/memory_format.h"
 #include "support/scratch_folder.h"
 #include "support/throws_text.h"
 

@@ -1,3 +1,4 @@
+// The small bitmap fonts, the brush reticle, and the pictures that dialogs load.
 #include <gmock/gmock.h>
 
 #include <cmath>

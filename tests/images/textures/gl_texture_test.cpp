@@ -1,3 +1,4 @@
+// OpenGL textures of bitmaps.
 #include <gmock/gmock.h>
 
 #include "foundation/drawing/dib.h"

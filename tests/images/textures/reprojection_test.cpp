@@ -1,3 +1,4 @@
+// Reprojecting a picture onto the heightfield's coordinate system.
 #include "images/textures/reprojection.h"
 
 #include <gmock/gmock.h>

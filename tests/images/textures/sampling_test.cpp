@@ -1,3 +1,4 @@
+// Sampling bitmaps: area averages, splines and transparency.
 #include <gmock/gmock.h>
 
 #include <cmath>

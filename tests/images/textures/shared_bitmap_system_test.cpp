@@ -1,3 +1,4 @@
+// Bitmaps that many owners share.
 #include "images/textures/shared_bitmap_system.h"
 
 #include <gmock/gmock.h>

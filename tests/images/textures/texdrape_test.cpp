@@ -1,3 +1,4 @@
+// Draping a texture over the terrain.
 #include "images/textures/texdrape.h"
 
 #include <gmock/gmock.h>
@@ -112,6 +113,8 @@ TEST_F(texdrape_test, fits_a_georeferenced_image_across_units) {
 
     place({.use_cs = true, .tiled = true, .angle = 45});
     map.load(test::saved(*picture, folder.path("placed.qi")), &metres);
+    // The picture spans 5 × 10 ft = 15.24 m of the 100 m across and 5 × 20 ft = 30.48 m of the 50 m down, with its
+    // middle at 7.62 m and 15.24 m: fractions of the heightfield.
     EXPECT_NEAR(map.offset_x, 0.0762, 1e-5);
     EXPECT_NEAR(map.offset_z, 0.3048, 1e-5);
     EXPECT_NEAR(map.scale_x, 0.1524, 1e-5);

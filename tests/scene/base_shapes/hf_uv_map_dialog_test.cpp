@@ -1,3 +1,4 @@
+// The dialog of the base shapes.
 #include "scene/base_shapes/dialogs/hf_uv_map_dialog.h"
 
 #include <gmock/gmock.h>

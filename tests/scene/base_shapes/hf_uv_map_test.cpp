@@ -1,3 +1,4 @@
+// The base shapes onto which the grid is mapped.
 #include "scene/base_shapes/hf_uv_map.h"
 
 #include <gmock/gmock.h>

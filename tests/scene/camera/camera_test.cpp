@@ -1,3 +1,4 @@
+// The camera: stored items, axes, the modelview matrix and fixed frames.
 #include "scene/camera/camera.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// The camera written for other renderers.
 #include "scene/camera/camera_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Flight and spin of the camera.
 #include <gmock/gmock.h>
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Bezier paths: lengths, samples and drawing.
 #include <gmock/gmock.h>
 
 #include "foundation/drawing/drawing_context.h"

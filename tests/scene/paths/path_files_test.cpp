@@ -1,3 +1,4 @@
+// Reading and writing files of vector paths.
 #include "scene/paths/path_files.h"
 
 #include <gmock/gmock.h>
@@ -37,7 +38,7 @@ TEST(path_files, reads_path_after_path_with_paint_and_notes) {
     const bezier_shape& road = shapes[0];
     EXPECT_EQ(text_of(road, "ai"), "0 0 m\n10 0 L\n10 0 12 5 10 10 c\n0 0 L\ns\n");
     EXPECT_EQ(road.note, "old road");
-    EXPECT_FLOAT_EQ(road.paint.fill_color.g, 0.362f);
+    EXPECT_FLOAT_EQ(road.paint.fill_color.g, 0.3f * 0.2f + 0.59f * 0.4f + 0.11f * 0.6f);  // the grey of 0.2 0.4 0.6 Xa
     EXPECT_EQ(road.paint.stroke_color.r, 0.75f);
     EXPECT_TRUE(road.paint.filled && road.paint.stroked);
 

@@ -1,3 +1,4 @@
+// The shape list: its text, its errors and its outlines on the map.
 #include "scene/shapes/shape_list.h"
 
 #include <GL/gl.h>

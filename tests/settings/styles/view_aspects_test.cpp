@@ -1,3 +1,4 @@
+// The view aspects: stored members, versions and comparisons.
 #include "settings/styles/view_aspects.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// What each brush does to the ground.
 #include <gmock/gmock.h>
 
 #include "brush_fixture.h"

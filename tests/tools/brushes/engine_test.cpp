@@ -1,3 +1,4 @@
+// The brush engine: pressure, the cache of masks, dabs and strokes.
 #include <gmock/gmock.h>
 
 #include <algorithm>

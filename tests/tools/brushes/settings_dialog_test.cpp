@@ -1,3 +1,4 @@
+// The brush settings dialog.
 #include <gmock/gmock.h>
 
 #include <array>

@@ -1,15 +1,17 @@
+// The selection tools: dragging, floating, moving, dropping and constraints.
 #include <QComboBox>
 #include <QLineEdit>
 #include <string>
 #include <vector>
 
-#include "../brushes/brush_fixture.h"
 #include "document/doc.h"
 #include "edits/selection/making/select_all.h"
 #include "edits/selection/wand_settings.h"
 #include "settings/prefs.h"
 #include "support/exact_undo.h"
+#include "support/grids.h"
 #include "support/scratch_folder.h"
+#include "tools/brushes/brush_fixture.h"
 #include "ui/status/status_text.h"
 #include "views/view.h"
 
@@ -18,8 +20,7 @@ namespace {
 using namespace mesaform;
 using quorin::int_point;
 using quorin::int_rect;
-
-constexpr std::uint16_t full = 65535;
+using test::full;
 
 // Each post's elevation tells its place: the column plus 100 times the row.
 float place_code(int column, int row) {

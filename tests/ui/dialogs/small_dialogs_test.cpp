@@ -1,3 +1,4 @@
+// The small dialogs: the tip of the day, command logging, file information.
 #include <gmock/gmock.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The map pane: what it shows, what it repaints, and its lighting.
 #include "views/map/map_pane.h"
 
 #include <QMenu>
@@ -32,6 +33,10 @@ using quorin::packed_color;
 using quorin::pixel_rect;
 
 constexpr packed_color sky{75, 199, 245};
+// Flat ground has the low colour, green 0.6: unlit 255 × 0.6, and under the quick light, which gives flat ground 0.75,
+// 255 × 0.6 × 0.75 = 114.75, which the plain map truncates.
+constexpr int unlit_green = 153;
+constexpr int quick_lit_green = 114;
 
 // The bounds of the pixels in which two pictures differ.
 pixel_rect difference(const quorin::dib& a, const quorin::dib& b) {
@@ -120,15 +125,15 @@ struct map_pane_test : test::view_fixture, tool_source, main_window_services {
 TEST_F(map_pane_test, shows_flat_ground_on_the_sky) {
     open_map();
     map().scroll_by({-10, -20});
-    EXPECT_EQ(pixel(10, 20), (packed_color{0, 114, 0}));
-    EXPECT_EQ(pixel(73, 83), (packed_color{0, 114, 0}));
+    EXPECT_EQ(pixel(10, 20), (packed_color{0, quick_lit_green, 0}));
+    EXPECT_EQ(pixel(73, 83), (packed_color{0, quick_lit_green, 0}));
     for (const int_point outside : {int_point{9, 20}, {10, 19}, {74, 83}, {73, 84}}) {
         EXPECT_EQ(pixel(outside.x, outside.y), sky);
     }
 
     map().set_overlay_option(overlay_option::no_lighting, true);
     test::settle();
-    EXPECT_EQ(pixel(10, 20), (packed_color{0, 153, 0}));
+    EXPECT_EQ(pixel(10, 20), (packed_color{0, unlit_green, 0}));
     EXPECT_FALSE(map().button_state(overlay_option::quick_lighting));
 }
 
@@ -165,8 +170,8 @@ TEST_F(map_pane_test, scrolling_recolours_only_the_strip_that_comes_into_sight) 
     map().set_lighting(lighting_level::none, display_change::store_only);
     map().scroll_by({10, 0});
     const int right = map().pane_size().width;
-    EXPECT_EQ(pixel(right - 11, 50).green, 114);
-    EXPECT_EQ(pixel(right - 10, 50).green, 153);
+    EXPECT_EQ(pixel(right - 11, 50).green, quick_lit_green);
+    EXPECT_EQ(pixel(right - 10, 50).green, unlit_green);
 }
 
 TEST_F(map_pane_test, a_dab_repaints_its_own_area_and_the_rest_catches_up_after_the_stroke) {
@@ -335,14 +340,14 @@ TEST_F(map_pane_test, draws_a_floating_piece_where_it_floats) {
     map().redraw();
     EXPECT_EQ(pixel(60, 3), packed_color::white());
     EXPECT_EQ(pixel(66, 3), sky);
-    EXPECT_EQ(map().map_bitmap().get_pixel24(60, 3), (packed_color{0, 153, 0}));
+    EXPECT_EQ(map().map_bitmap().get_pixel24(60, 3), (packed_color{0, unlit_green, 0}));
     EXPECT_EQ(map().pane_to_selection({60, 3}).point, (int_point{2, 7}));
     EXPECT_FALSE(map().pane_to_selection({5, 5}).inside);
     EXPECT_FALSE(quorin::commands().state("map.copy_image").enabled);
 
     test::set_posts(document.hf, 64, 64, [](int, int) { return 7.0f; });
     map().redraw();
-    EXPECT_EQ(pixel(60, 3), (packed_color{0, 153, 0})) << "flat ground has no range to divide by";
+    EXPECT_EQ(pixel(60, 3), (packed_color{0, unlit_green, 0})) << "flat ground has no range to divide by";
 }
 
 TEST_F(map_pane_test, render_lights_each_pixel_and_casts_shadows) {
@@ -351,9 +356,9 @@ TEST_F(map_pane_test, render_lights_each_pixel_and_casts_shadows) {
     map().set_zoom_and_pan({4, 1}, {});
     quorin::commands().execute("map.render");
     test::settle();
-    EXPECT_EQ(pixel(130, 130), (packed_color{0, 115, 0})) << "rounded, where the plain map truncates";
+    EXPECT_EQ(pixel(130, 130), (packed_color{0, quick_lit_green + 1, 0})) << "rounded, where the plain map truncates";
     map().redraw();
-    EXPECT_EQ(pixel(130, 130).green, 114);
+    EXPECT_EQ(pixel(130, 130).green, quick_lit_green);
 
     // From the west at 45 degrees, behind the wall.
     map().set_light_position({-1000, 1000, 0}, true);
@@ -361,8 +366,10 @@ TEST_F(map_pane_test, render_lights_each_pixel_and_casts_shadows) {
     map().set_shadows(true, display_change::recolour);
     quorin::commands().execute("map.always_render");
     test::settle();
-    EXPECT_NEAR(pixel(14, 130).green, 153 * 0.717, 1);
-    EXPECT_NEAR(pixel(130, 130).green, 153 * 0.707 * 0.5, 1);
+    // Pixel 14 shows column 3, 29 west of the middle: the light falls on it at 1000 / hypot(971, 1000) = 0.717; the
+    // middle column lies in the wall's shadow, which halves its 0.707.
+    EXPECT_NEAR(pixel(14, 130).green, unlit_green * 0.717, 1);
+    EXPECT_NEAR(pixel(130, 130).green, unlit_green * 0.707 * 0.5, 1);
 }
 
 TEST_F(map_pane_test, copies_the_selected_heixels_or_the_pane_without_overlays) {

@@ -1,0 +1,120 @@
+// The external tools: their dialog, their menu entries and the programs they start.
+#include <gmock/gmock.h>
+
+#include <QMenu>
+#include <QMenuBar>
+#include <filesystem>
+#include <fstream>
+
+#include "app/external_tools/external_tools.h"
+#include "foundation/files/diskfile.h"
+#include "foundation/logging/command_log.h"
+#include "settings/prefs.h"
+#include "settings/prefs_file.h"
+#include "support/running_app.h"
+
+namespace mesaform {
+namespace {
+
+using test::dialog_driver;
+using test::run_command;
+using testing::ElementsAre;
+
+struct external_tools : test::running_app {
+    // The texts at the top of each Tools menu, both bars', up to its first item of the program's own.
+    std::vector<std::vector<std::string>> tools_menus() {
+        std::vector<std::vector<std::string>> all;
+        for (const QMenu* menu : window().menuBar()->findChildren<QMenu*>("Tools", Qt::FindDirectChildrenOnly)) {
+            std::vector<std::string>& texts = all.emplace_back();
+            for (const QAction* item : menu->actions()) {
+                if (!item->isSeparator() && !item->objectName().startsWith("tools.external_")) break;
+                texts.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+            }
+        }
+        return all;
+    }
+
+    void customize(std::function<void(dialog_driver&)> steps) {
+        user.expect("Customize Tools Menu", std::move(steps));
+        run_command("tools.customize");
+    }
+};
+
+TEST_F(external_tools, both_menu_bars_list_the_confirmed_entries_once) {
+    quorin::command_log().open(folder.path("commands.log"), "wb");
+    customize([](dialog_driver& dialog) {
+        EXPECT_FALSE(dialog.enabled("Command"));
+        dialog.press("Add").press("Add");
+        EXPECT_EQ(dialog.text("Command"), "Untitled");
+        dialog.set("Command", "  &Viewer  ").set("Program", " /usr/bin/viewer ");
+        dialog.press("Move Up");
+        EXPECT_THAT(dialog.entries("Entries"), ElementsAre("&Viewer", "Untitled"));
+        EXPECT_FALSE(dialog.enabled("Move Up"));
+        EXPECT_TRUE(dialog.enabled("Move Down"));
+        dialog.ok();
+    });
+    quorin::command_log().close();
+    EXPECT_THAT(folder.read("commands.log"), testing::EndsWith("\ntools_menu_dialog closing:\r\n"));
+    const std::vector<std::string> expected{"&Viewer", "Untitled", "-"};
+    EXPECT_THAT(tools_menus(), ElementsAre(expected, expected));
+    EXPECT_EQ(preferences().external_tools.get(0).exe.str(), "/usr/bin/viewer");
+
+    customize([](dialog_driver& dialog) { dialog.press("Add").cancel(); });
+    new_document();
+    customize([](dialog_driver& dialog) { dialog.ok(); });
+    EXPECT_THAT(tools_menus(), ElementsAre(expected, expected));
+
+    preferences().external_tools.clear();
+    quorin::diskfile log(folder.path("startup.log"), "wb");
+    load_prefs_file(log);
+    EXPECT_EQ(preferences().external_tools.size(), 2u);
+    EXPECT_EQ(preferences().external_tools.get(0).name, "&Viewer");
+}
+
+TEST_F(external_tools, deleting_the_last_entry_empties_and_disables_the_fields) {
+    customize([](dialog_driver& dialog) {
+        dialog.press("Add").set("Arguments", "-v").set("Copy heightfield selection to clipboard", true);
+        dialog.press("Add").press("Delete");
+        EXPECT_EQ(dialog.text("Arguments"), "-v");  // the first entry is chosen again
+        EXPECT_TRUE(dialog.checked("Copy heightfield selection to clipboard"));
+        dialog.press("Delete");
+        EXPECT_EQ(dialog.text("Arguments"), "");
+        EXPECT_FALSE(dialog.checked("Copy heightfield selection to clipboard"));
+        for (const char* name : {"Command", "Program", "Arguments", "Initial folder", "Browse", "Delete", "Move Up",
+                                 "Move Down", "Copy heightfield selection to clipboard"}) {
+            EXPECT_FALSE(dialog.enabled(name)) << name;
+        }
+        dialog.ok();
+    });
+    EXPECT_THAT(tools_menus(), ElementsAre(std::vector<std::string>{}, std::vector<std::string>{}));
+}
+
+TEST_F(external_tools, an_entry_starts_its_program_with_its_arguments_as_they_stand) {
+    const std::string script = folder.path("tool.sh");
+    std::ofstream(script) << "#!/bin/sh\npwd > \"$0.out\"\nfor a in \"$@\"; do echo \"[$a]\" >> \"$0.out\"; done\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::filesystem::create_directory(folder.path("work"));
+
+    tool_command tool;
+    tool.name = "Script";
+    tool.exe = script;
+    tool.args = R"("two words" $HOME ;touch x `id` *)";
+    tool.dir = folder.path("work");
+    preferences().external_tools.append(tool);
+    build_tools_menu(window());
+    run_command("tools.external_0");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(script + ".out"); }));
+    QTest::qWait(200);
+    EXPECT_EQ(folder.read("tool.sh.out"), folder.path("work") + "\n[two words]\n[$HOME]\n[;touch]\n[x]\n[`id`]\n[*]\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path("work/x")));
+
+    tool.exe = folder.path("absent");
+    preferences().external_tools.assign(0, tool);
+    build_tools_menu(window());
+    run_command("tools.external_0");
+    EXPECT_THAT(user.texts(), ElementsAre("Error occurred: can't start program \"" + folder.path("absent") + "\""));
+}
+
+}  // namespace
+}  // namespace mesaform

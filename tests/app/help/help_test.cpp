@@ -1,0 +1,94 @@
+// The Help menu: identity texts, documentation in a browser or the help window, About and the tips.
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTextBrowser>
+#include <filesystem>
+
+#include "app/help/help_commands.h"
+#include "app/identity/app_identity.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/files/folders.h"
+#include "settings/prefs.h"
+#include "support/dialog_user.h"
+#include "support/scratch_folder.h"
+
+namespace mesaform {
+namespace {
+
+using testing::ElementsAre;
+
+struct help : testing::Test {
+    help() {
+        set_app_identity(&identity);
+        add_help_commands(quorin::commands());
+    }
+    ~help() override { set_app_identity(nullptr); }
+
+    app_identity identity;
+    test::scratch_folder folder;
+    test::dialog_user user;
+};
+
+TEST_F(help, identity_files_give_the_texts_and_links) {
+    quorin::set_app_folder(folder.path());
+    folder.write("res/identity/strings.txt", "app_title_long\t100%s Land\r\ntrademark\tR\ncopyright\nCopyright\tno\n");
+    EXPECT_THAT(app_identity().version_text(), testing::MatchesRegex(R"(100%s Land\(R\) [0-9]+\.[0-9.]+)"));
+    EXPECT_THROW(identity.link_count(), quorin::exception);
+    EXPECT_EQ(identity.link_count(), 0u);
+
+    app_identity fresh;
+    set_app_identity(&fresh);
+    folder.write("res/identity/links.txt", "Maps\thttp://localhost/\n\n-\nBare\n");
+    EXPECT_THAT(add_web_link_commands(quorin::commands()), ElementsAre("help.link_0", "-", "help.link_2"));
+    EXPECT_EQ(fresh.text(quorin::identity_text::app_title_long), "100%s Land");
+    EXPECT_EQ(fresh.text(quorin::identity_text::copyright), "");
+}
+
+TEST_F(help, documentation_goes_to_the_chosen_browser) {
+    const std::string script =
+        folder.write("browser", "#!/bin/sh\necho \"$1|$2\" >\"$0.tmp\" && mv \"$0.tmp\" \"$0.txt\"\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    preferences().browser.use_browser = true;
+    preferences().browser.program = script;
+    preferences().browser.arguments = "--new-tab";
+    test::run_command("help.documentation");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(script + ".txt"); }, 20000));
+    EXPECT_THAT(folder.read("browser.txt"), testing::MatchesRegex("--new-tab.file:///[^/].*/docs/index.htm\n"));
+
+    preferences().browser.program = folder.path("none");
+    test::run_command("help.quick_start");
+    quorin::set_app_folder(folder.path());
+    test::run_command("help.documentation");
+    EXPECT_THAT(user.texts(), ElementsAre(testing::StartsWith("Error occurred: unopenable URL:\n\nfile:///"),
+                                          "Error occurred: documentation file missing"));
+}
+
+TEST_F(help, without_a_chosen_browser_the_pages_open_in_the_help_window) {
+    const auto shown_page = [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* browser = window->findChild<QTextBrowser*>();
+            if (window->isVisible() && browser) return browser->source().path().toStdString();
+        }
+        return std::string();
+    };
+    preferences().browser.use_browser = false;
+    test::run_command("help.documentation");
+    EXPECT_THAT(shown_page(), testing::EndsWith("/docs/index.htm"));
+    test::run_command("help.quick_start");
+    EXPECT_THAT(shown_page(), testing::EndsWith("/docs/intro/quickstart/index.htm"));
+    EXPECT_EQ(QApplication::topLevelWidgets().count(), 1);
+    EXPECT_THAT(user.texts(), testing::IsEmpty());
+}
+
+TEST_F(help, the_about_box_and_the_tips_open_with_what_ships) {
+    user.expect("About Mesaform", [](auto& dialog) { EXPECT_TRUE(dialog.shows("Heightfield modeler")); });
+    user.expect("Tip of the Day", [](auto& dialog) { EXPECT_THAT(dialog.text("Tip"), testing::HasSubstr("F1")); });
+    test::run_command("help.about");
+    show_tip_at_startup();
+    EXPECT_THAT(user.texts(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace mesaform

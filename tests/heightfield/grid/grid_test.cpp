@@ -1,0 +1,190 @@
+// The grid: setters, the ranges of its slabs, and its listeners.
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "foundation/errors/exceptions.h"
+#include "foundation/plugin/raster_records.h"
+#include "foundation/system/strips.h"
+#include "heightfield/display_names.h"
+#include "heightfield/grid/row_writer.h"
+#include "support/grids.h"
+
+namespace quorin {
+namespace {
+
+using test::rows;
+using test::rows_of;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TEST(heightfield, setters_differ_in_work_area_limits_and_widening) {
+    struct setter {
+        void (*write)(heightfield&, int column);
+        bool skips;
+        float stored;
+        bool widens;
+    };
+    const setter setters[] = {
+        {[](heightfield& g, int x) { g.set_elevation(x, 0, 5000); }, false, 4096, false},
+        {[](heightfield& g, int x) { g.set_elevation_raw(x, 0, 5000); }, false, 5000, false},
+        {[](heightfield& g, int x) { g.set_elevation_clipped(x, 0, 5000); }, true, 4096, true},
+        {[](heightfield& g, int x) { g.set_elevation_edit(x, 0, 5000); }, true, 100, true},
+        {[](heightfield& g, int x) { g.blend_elevation(x, 0, 0.5, 5000); }, true, 100, true},
+        {[](heightfield& g, int x) { g.blend_elevation(x, 0, 0.25, 50); }, true, 20, true},
+        {[](heightfield& g, int x) { g.store_clamped(g.post(x, 0), 5000); }, false, 4096, true},
+        {[](heightfield& g, int x) { g.add_to_post(g.post(x, 0), 200); }, false, 210, true},
+        {[](heightfield& g, int x) { g.clamp_to_eelev_range(g.post(x, 0), 5000); }, false, 100, true},
+        {[](heightfield& g, int x) { g.add_to_post_edit(g.post(x, 0), 95); }, false, 100, true},
+    };
+    for (const setter& s : setters) {
+        SCOPED_TRACE(&s - setters);
+        test::grid grid(rows{{10, 10}});
+        grid.set_edit_limits({-100, 100});
+        grid.set_work_area({1, 0, 1, 0});
+        s.write(grid, 0);
+        s.write(grid, 1);
+        EXPECT_EQ(rows_of(grid), (rows{{s.skips ? 10 : s.stored, s.stored}}));
+        EXPECT_EQ(grid.current_max(), s.widens ? s.stored : 10);
+    }
+}
+
+TEST(heightfield, updates_only_the_touched_slabs_and_then_tells_its_listeners) {
+    heightfield grid(300, 200);
+    EXPECT_EQ(grid.slab_counts(), (int_size{3, 2}));
+    EXPECT_EQ(grid.slab_rect(2, 1), (int_rect{256, 128, 299, 199}));
+    grid.set_elevation(299, 199, -7);
+    grid.update_range_quietly();
+
+    const int_rect changed{130, 10, 140, 20};
+    test::event_recorder events(grid);
+    events.on_event = [&](int code, void* param) {
+        EXPECT_TRUE(code == 12 ? *static_cast<int_rect*>(param) == changed : param == &grid);
+    };
+    grid.set_elevation(255, 127, 9);
+    grid.set_elevation(0, 0, 50);
+    grid.update_range(changed);
+    EXPECT_THAT(events.codes, ElementsAre(12, 11));
+    EXPECT_EQ(grid.slabs().get(1), (float_range{0, 9}));
+    EXPECT_EQ(grid.slabs().get(5), (float_range{-7, 0}));
+    EXPECT_EQ(grid.range(), (float_range{-7, 9}));
+}
+
+TEST(heightfield, ranges_match_a_plain_scan_and_pass_over_nan) {
+    const forced_strip_count strips(3);
+    test::grid grid(269, 390, [](int x, int z) { return x % 7 == 3 ? NAN : test::rough(x, z); });
+    for (const int_point slab : {int_point{0, 0}, {1, 2}, {2, 3}}) {
+        const int_rect area = grid.slab_rect(slab.x, slab.y);
+        float_range expected{1000, -1000};
+        for (int z = area.top; z <= area.bottom; ++z) {
+            for (float e : grid.row(z, area)) expected = {std::fmin(expected.min, e), std::fmax(expected.max, e)};
+        }
+        EXPECT_EQ(grid.slab_range(slab.x, slab.y), expected);
+        EXPECT_EQ(grid.elevation_range(area), expected);
+    }
+    EXPECT_FALSE(grid.elevation_range(int_rect{400, 0, 500, 5}));
+    EXPECT_FALSE(heightfield().elevation_range());
+}
+
+TEST(heightfield, says_goodbye_to_its_listeners) {
+    struct : listener {
+        int last = 0;
+        void on_notify(int code, void*) override { last = code; }
+    } watcher;
+    heightfield().add_listener(&watcher);
+    EXPECT_EQ(watcher.last, 10);
+}
+
+TEST(heightfield, the_working_rectangle_follows_the_selection_but_not_the_work_area) {
+    test::grid grid(4, 2, test::rough);
+    grid.set_work_area({0, 0, 0, 0});
+    EXPECT_EQ(grid.work_rect(int_rect{9, 1, 2, -5}), (int_rect{2, 0, 3, 1}));
+    grid.select({{0, 0, 0, 0}, {0, 0, 0, 0}});
+    EXPECT_EQ(grid.work_rect(), grid.extents());
+    grid.select({{0, 0, 0, 0}, {0, 1, 1, 0}});
+    EXPECT_EQ(grid.work_rect(), (int_rect{1, 1, 2, 1}));
+    EXPECT_FALSE(grid.work_rect(int_rect{0, 0, 3, 0}));
+}
+
+TEST(heightfield, finds_a_uniform_border) {
+    test::grid grid({{2, 2, 2}, {2, 9, 2}, {2, 2, 2}});
+    EXPECT_EQ(grid.uniform_border_level(), 2);
+    grid.set_elevation(2, 1, 3);
+    EXPECT_FALSE(grid.uniform_border_level());
+}
+
+TEST(heightfield, describes_itself_to_plug_ins_and_coordinate_systems) {
+    test::grid grid(rows{{-1, 2, 5}});
+    grid.set_edit_limits({-3, 4});
+    grid.set_work_area({1, 0, 2, 0});
+    MSF_HF_INFO info{};
+    MSF_HF_LIMITS limits{};
+    grid.get_raster_record(info);
+    grid.get_limits_record(limits);
+    EXPECT_THAT(info, testing::FieldsAre(-1, 5, 3, 1, 4, 12, testing::_, ElementsAre(4, 0, 1, 1)));
+    EXPECT_THAT(limits, testing::FieldsAre(-4096, 4096, -3, 4, 1, 0, 2, 0, 1, testing::_));
+    EXPECT_EQ(grid.raster_size_callback(), (int_size{3, 2}));
+}
+
+TEST(row_writer, obeys_each_of_its_rules) {
+    const std::pair<write_rules, std::vector<float>> cases[] = {
+        {{}, {50, 50, 20, 50}},
+        {{.selection = weighting::selected_posts}, {50, 70, 20, 50}},
+        {{.selection = weighting::ignored, .clamp = clamping::none}, {100, 100, 100, 100}},
+        {{.clamp = clamping::edit_limits, .inside_work_area = true}, {1e9, 30, 20, 0}},
+    };
+    for (const auto& [rules, expected] : cases) {
+        test::grid grid(rows{{1e9, 70, 0, 0}});
+        grid.select({{65535, 0, 13107, 65535}});
+        grid.set_limits({0, 50});
+        grid.set_edit_limits({0, 30});
+        grid.set_work_area({1, 0, 2, 0});
+        const row_writer writer(grid, rules);
+        writer.write(0, -1, std::vector<float>(6, 100));
+        writer.write(1, 0, std::vector<float>(4, 100));
+        EXPECT_EQ(rows_of(grid).front(), expected);
+    }
+}
+
+TEST(row_writer, transforms_a_rectangle_on_several_threads) {
+    const forced_strip_count strips(2);
+    test::grid grid({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    row_writer(grid).transform({1, 1, 2, 2}, nullptr, [](float old) { return -old; });
+    EXPECT_EQ(rows_of(grid), (rows{{1, 2, 3}, {4, -5, -6}, {7, -8, -9}}));
+}
+
+TEST(heightfield_report, measures_volume_area_and_memory) {
+    EXPECT_DOUBLE_EQ(test::grid({{3, 3}, {3, 7}}).volume(), 1);
+    EXPECT_NEAR(test::grid({{0, 0}, {0, 1}}).surface_area(), 0.5 + std::sqrt(3.0) / 2, 1e-12);
+    EXPECT_EQ(heightfield(1, 5).surface_area(), 0);
+
+    heightfield grid(256, 256);
+    EXPECT_EQ(grid.memory_usage(), 267780u);
+    EXPECT_EQ(grid.memory_usage(memory_kind::elevations, 40000, 40000), 6400000000u);
+    grid.build_normals_cache({0, 0, 10, 6}, 2);
+    EXPECT_EQ(grid.memory_usage(memory_kind::normals_cache), 5u * 3 * 12);
+}
+
+TEST(heightfield_report, lists_everything_in_order) {
+    test::grid grid(1025, 3, [](int, int) { return 12.5f; });
+    grid.set_work_area({1, 0, 4, 1});
+    std::string text = "Before\r\n";
+    grid.describe(text);
+    EXPECT_THAT(text, testing::StartsWith(
+                          "Before\r\nSize:\t1,025 x 3 vertices\r\n\t1,024 x 2 faces\r\n"
+                          "Physical span:\tFlat at 12.5 px\r\nMax. polygons:\t4,096\r\nVolume:\t0 cubic pixels\r\n"
+                          "Approx. surface area:\t2,048 square pixels\r\n"
+                          "Min. elevation:\t -4,096 px\r\nMax. elevation:\t 4,096 px\r\n"
+                          "Min. editing elevation:\t -4,096 px\r\nMax. editing elevation:\t 4,096 px\r\n"
+                          "Has work area:\tTRUE\r\n    Position:\t1, 0\r\n    Size:\t4 x 2 pixels\r\n"
+                          "Memory usage:\r\n    Elevations:\t12.01 K\r\n    Slabs:\t88"));
+
+    grid.set_elevation_clipped(1, 0, 2000.25);
+    grid.describe(text);
+    EXPECT_THAT(text, HasSubstr("Physical span:\t12.5 to 2,000.25 px\r\n"));
+    EXPECT_STREQ(wireframe_style_name(3), "Point cloud");
+    EXPECT_THROW(lighting_quality_name(5), enum_error);
+}
+
+}  // namespace
+}  // namespace quorin

@@ -1,0 +1,122 @@
+// The selection mask: its bounds, modes and shapes.
+#include <gmock/gmock.h>
+
+#include "foundation/errors/exceptions.h"
+#include "heightfield/masks/round_footprint.h"
+#include "support/grids.h"
+
+namespace quorin {
+namespace {
+
+using test::mask_rows;
+using test::picture;
+using test::picture_of;
+using test::values_of;
+
+picture ellipse(int width, int height, const int_rect& area) {
+    mask_map16 mask;
+    mask.allocate(width, height);
+    mask.select_shape(area, true);
+    return picture_of(mask);
+}
+
+TEST(selection_mask, keeps_its_bounds_until_it_is_updated) {
+    mask_map16 mask;
+    mask.allocate(6, 7);
+    const test::event_recorder events(mask);
+    mask.fill(0.5);
+    EXPECT_TRUE(mask.has_selection());
+    mask.set_value(4, 1, 9);
+    EXPECT_EQ(mask.differing_bounds(32768), (int_rect{4, 1, 4, 1}));
+
+    mask.select_shape({3, 5, 3, 5});
+    EXPECT_FALSE(mask.has_selection());
+    EXPECT_EQ(mask.bounds(), mask.extents());
+    mask.update_selection();
+    EXPECT_TRUE(mask.has_selection());
+    EXPECT_EQ(mask.bounds(), (int_rect{3, 5, 3, 5}));
+    EXPECT_THAT(events.codes, testing::ElementsAre(1));
+    EXPECT_TRUE(mask.is_selected(3, 5));
+    EXPECT_FALSE(mask.is_selected(9, 4));
+}
+
+TEST(selection_mask, combines_shapes_by_its_mode) {
+    mask_map16 mask;
+    mask.allocate(6, 3);
+    mask.fill(1);
+    mask.select_shape({-5, -5, 2, 1});
+    mask.set_mode(selection_mode::add);
+    mask.select_shape({4, 1, 4, 1});
+    mask.set_mode(selection_mode::subtract);
+    mask.select_shape({0, 0, 0, 9});
+    EXPECT_EQ(picture_of(mask), (picture{".##...", ".##.#.", "......"}));
+
+    mask.update_selection();
+    mask.rectify();
+    EXPECT_EQ(picture_of(mask), (picture{".####.", ".####.", "......"}));
+    EXPECT_EQ(selection_mode_name(mask.mode()), "replace");
+}
+
+TEST(selection_mask, ellipses_are_stretched_footprints) {
+    EXPECT_EQ(ellipse(2, 1, {1, 0, 1, 0}), picture{".#"});
+    EXPECT_EQ(ellipse(4, 2, {0, 0, 3, 1}), (picture{".##.", ".##."}));
+    EXPECT_EQ(ellipse(6, 4, {0, 0, 5, 5}), (picture{"..##..", ".####.", "######", "######"}));
+    EXPECT_EQ(ellipse(3, 4, {0, 0, 2, 7}), (picture{".#.", ".#.", ".#.", "###"}));
+    EXPECT_EQ(ellipse(8, 6, {-8, -10, 7, 5}),
+              (picture{"########", "#######.", "#######.", "######..", "#####...", "###....."}));
+    EXPECT_EQ(ellipse(2, 1, {-2000000000, -2000000000, 2000000000, 2000000000}), picture{"##"});
+
+    const int cut_from_top_rows_of_15[] = {6, 4, 2, 2, 1, 1, 0};
+    for (int y = 0; const int cut : cut_from_top_rows_of_15) {
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(in_round_footprint(15, 14 - x, y), x >= cut) << x << ", " << y;
+        ++y;
+    }
+}
+
+TEST(selection_mask, polygons_leave_out_their_right_and_bottom_edges) {
+    mask_map16 mask;
+    mask.allocate(5, 5);
+    std::vector<int_point> points = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}};
+    mask.select_polygon(points);
+    EXPECT_EQ(picture_of(mask), (picture{"####.", "#..#.", "#..#.", "####.", "....."}));
+    EXPECT_THROW(mask.select_polygon(std::span(points).first(1)), gdi_error);
+}
+
+TEST(selection_mask, knows_when_its_strength_is_uniform) {
+    mask_map16 mask;
+    test::set_values(mask, {{0, 40000, 65535}});
+    EXPECT_EQ(mask.uniform_value(), 0);
+    mask.set_opacity(25);
+    EXPECT_EQ(values_of(mask), (mask_rows{{0, 49151, 49151}}));
+    mask.set_value(0, 0, 5);
+    EXPECT_EQ(mask.single_value(), 49151);  // looks only inside the bounds
+    EXPECT_EQ(mask.uniform_value(), 0);
+    mask.fill(0);
+    EXPECT_FALSE(mask.single_value());
+    mask.set_value(1, 0, 65535);
+    EXPECT_EQ(mask.uniform_value(), 65535);
+}
+
+TEST(selection_mask, is_copied_and_cropped) {
+    mask_map16 mask, copy;
+    EXPECT_TRUE(mask.equals(copy));
+    test::set_values(mask, {{0, 0, 0}, {0, 1, 2}, {0, 0, 3}});
+    mask.set_mode(selection_mode::add);
+    copy.assign_mask(mask);
+    EXPECT_TRUE(copy.equals(mask));
+    EXPECT_EQ(copy.mode(), selection_mode::add);
+    copy.crop_to_rect(copy.extents());
+    EXPECT_EQ(values_of(copy), values_of(mask));
+    EXPECT_FALSE(copy.equals(mask) || copy.has_selection());
+
+    mask.crop_to_selection();
+    EXPECT_EQ(values_of(mask), (mask_rows{{1, 2}, {0, 3}}));
+    EXPECT_EQ(mask.selection_bounds(), (int_rect{1, 1, 2, 2}));
+
+    copy.set_from_words(std::vector<std::uint16_t>{7, 8, 9, 6});
+    copy.copy_rect_from(mask, mask.extents(), {2, 1});
+    EXPECT_EQ(values_of(copy), (mask_rows{{7, 8, 9}, {6, 0, 1}, {0, 0, 0}}));
+}
+
+}  // namespace
+}  // namespace quorin

@@ -1,0 +1,394 @@
+// The scene pane: the terrain under the sky, resizes, and drawing steps.
+#include "views/scene/scene_pane.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QTest>
+
+#include "foundation/errors/exceptions.h"
+#include "platform/input/input_gate.h"
+#include "platform/screen/dib_image.h"
+#include "scene/base_shapes/plane_map.h"
+#include "support/scratch_folder.h"
+#include "support/view_fixture.h"
+#include "views/layout/pane_layout.h"
+#include "views/scene/camera_commands.h"
+
+namespace {
+
+using namespace mesaform;
+using namespace quorin;
+
+constexpr packed_color sky{75, 199, 245};
+// Flat ground in the low colour, green 0.6, under the quick light's 0.75: 255 × 0.45 = 114.75, which OpenGL rounds.
+constexpr packed_color grass{0, 115, 0};
+constexpr int_point middle{320, 240};
+
+::testing::AssertionResult is_color(packed_color seen, packed_color wanted) {
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    if (near(seen.red, wanted.red) && near(seen.green, wanted.green) && near(seen.blue, wanted.blue)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << +seen.red << ", " << +seen.green << ", " << +seen.blue;
+}
+
+struct probe_tool : pointer_tool, tool_source {
+    tool_id kind = tool_id::dig;
+    std::vector<tool_event> events;
+
+    tool_id id() const override { return kind; }
+    void attach(view*) override {}
+    view* attached_view() const override { return nullptr; }
+    void dispatch(const tool_event& event) override { events.push_back(event); }
+    bool is_brush_tool() const override { return true; }
+    int brush_size() const override { return 20; }
+    pointer_tool* current_tool() override { return this; }
+
+    probe_tool() { set_tool_source(this); }
+    ~probe_tool() override { set_tool_source(nullptr); }
+};
+
+class scene : public test::view_fixture {
+protected:
+    scene() {
+        add_camera_commands(commands());
+        open_view();
+        view->panes().resize_scene_to({640, 480});
+        QTest::qWait(250);  // until the resizing counts as over
+    }
+
+    scene_pane& pane() { return view->scene(); }
+    object_view_aspects& objects() { return pane().aspects.objects; }
+    const dib& window() { return pane().surface().window_image(); }
+    packed_color color_at(int_point pixel) { return window().color_at(pixel.x, pixel.y); }
+
+    void repaint() {
+        pane().redraw();
+        test::settle();
+    }
+
+    int count(packed_color color) {
+        int pixels = 0;
+        for (int y = 0; y < window().height(); ++y) {
+            for (int x = 0; x < window().width(); ++x) pixels += window().color_at(x, y) == color;
+        }
+        return pixels;
+    }
+
+    void look_down_from(const FVector& position) {
+        view->camera.position = position;
+        view->camera.orientation = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+        repaint();
+    }
+
+    packed_color color_of(const FVector& scene_point) {
+        const DPoint pixel = *pane().picking_projection().pixel_of(scene_point);
+        return color_at({static_cast<int>(pixel.x), static_cast<int>(pixel.y)});
+    }
+};
+
+TEST_F(scene, shows_the_terrain_under_the_sky_and_keeps_that_picture) {
+    ASSERT_EQ(pane().picture_size(), (int_size{640, 480}));
+    EXPECT_TRUE(is_color(color_at({0, 0}), sky));
+    EXPECT_TRUE(is_color(color_at(middle), grass));
+    EXPECT_TRUE(pane().scene_dib().is_clean());
+    EXPECT_EQ(to_qimage(pane().scene_dib()), to_qimage(window()));
+
+    // A direct rendering has another style, and leaves the scene image alone.
+    document.edit_appearance.objects.background.sky.set(1, 0, 0);
+    pane().render_direct();
+    EXPECT_TRUE(is_color(color_at({0, 0}), {255, 0, 0}));
+    pane().blit_scene_image();
+    EXPECT_TRUE(is_color(color_at({0, 0}), sky));
+}
+
+TEST_F(scene, quick_resizes_are_drawn_in_the_flight_style_until_they_end) {
+    document.nav_appearance.objects.background.sky.set(1, 0, 0);
+    const auto sky_after_resize = [&](int width) {
+        pane().surface().resize(width, 100);
+        pane().surface().update_window();
+        return color_at({0, 0});
+    };
+    view->camera.look_at({0, 100, 0});
+    EXPECT_TRUE(is_color(sky_after_resize(200), sky));
+    EXPECT_TRUE(is_color(sky_after_resize(210), {255, 0, 0}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(is_color(color_at({0, 0}), sky)); }, 2000));
+}
+
+TEST_F(scene, any_step_covers_the_terrain_without_gaps) {
+    set_terrain(heightfield(300, 271));
+    objects().hf.alod = false;
+    look_down_from({0, 500, 0});
+    const int sky_pixels = count(sky);
+    ASSERT_LT(sky_pixels, 640 * 480 * 3 / 4);
+
+    for (const auto& [x, z] : {int_point{4, 4}, int_point{3, 7}, int_point{0, -5}, int_point{1000, 128}}) {
+        objects().hf.stepx = x;
+        objects().hf.stepz = z;
+        objects().hf.fliptris = x == 3;
+        repaint();
+        EXPECT_EQ(count(sky), sky_pixels) << x << ' ' << z;
+    }
+}
+
+TEST_F(scene, a_slab_that_fills_the_pane_is_drawn_on_a_scaled_plane_too) {
+    set_terrain(heightfield(513, 513));
+    look_down_from({64 - 256, 30, 256 - 20});
+    EXPECT_EQ(count(sky), 0);
+
+    auto plane = std::make_unique<plane_hf_uv_map>();
+    plane->scale = {2, 1, 2};
+    pane().set_base_shape(std::move(plane));
+    look_down_from({400, 100, -400});
+    EXPECT_EQ(count(sky), 0);
+}
+
+TEST_F(scene, water_fog_and_light_color_the_surface) {
+    document.set_water_level(1);
+    pane().set_overlay_option(overlay_option::water, true);
+    objects().water.useOs = false;
+    repaint();
+    EXPECT_TRUE(is_color(color_at(middle), {0, 0, 255}));
+
+    objects().water.useOs = true;
+    repaint();
+    EXPECT_TRUE(is_color(color_at(middle), {0, 57, 128}));
+
+    // Straight under a light of half the brightness.
+    objects().shown.water = false;
+    pane().set_overlay_option(overlay_option::best_lighting, true);
+    view->light_tint = 0.5f;
+    look_down_from({0, 50, 0});
+    EXPECT_TRUE(is_color(color_at(middle), {0, 76, 0}));
+
+    objects().shown.fog = true;
+    objects().fog.start = 0;
+    objects().fog.dist = 100;
+    repaint();
+    EXPECT_TRUE(is_color(color_at(middle), {128, 166, 128}));
+}
+
+TEST_F(scene, walls_face_outwards_with_either_diagonal) {
+    heightfield block(64, 64);
+    block.fill(whole_grid, 20);
+    block.post(32, 32) = 0;
+    set_terrain(block);
+    objects().hf.vol = true;
+
+    for (const bool flipped : {false, true}) {
+        for (const FVector& side : {FVector{1, 0, 0}, FVector{-1, 0, 0}, FVector{0, 0, 1}, FVector{0, 0, -1}}) {
+            objects().hf.fliptris = flipped;
+            view->camera.position = side * 60.0f + FVector{0, 40, 0};
+            view->camera.look_at(side * 31.5f + FVector{0, 10, 0});
+            repaint();
+            EXPECT_TRUE(is_color(color_at(middle), packed_color::grey(128)));
+        }
+    }
+}
+
+TEST_F(scene, a_wireframe_reaches_the_last_column_and_shows_the_sky_between_its_lines_and_under_water) {
+    set_terrain(heightfield(129, 129));
+    pane().set_overlay_option(overlay_option::solid, false);
+    pane().aspects.general.wireframe.linewidth = 3;
+    objects().hf = {};
+    objects().hf.stepx = objects().hf.stepz = 16;
+    look_down_from({0, 250, 0});
+
+    // Water above the lines would hide them all, as nothing is in front of anything here.
+    document.set_water_level(1);
+    pane().set_overlay_option(overlay_option::water, true);
+    test::settle();
+    for (const FVector& on_line : {FVector{64, 0, 8}, FVector{8, 0, -64}, FVector{-64, 0, 8}, FVector{16, 0, 8}}) {
+        EXPECT_EQ(color_of(on_line), packed_color::black());
+    }
+    EXPECT_TRUE(is_color(color_of({8, 0, 8}), sky));
+}
+
+TEST_F(scene, a_second_view_draws_the_same_shaped_scene) {
+    pane().set_base_shape(make_hf_uv_map(uv_map_kind::sphere));
+    on_fit_scene(*view);
+    repaint();
+    ASSERT_FALSE(is_color(color_at(middle), sky));
+
+    const auto second = new_view();
+    const dib& picture = second->scene().surface().window_image();
+    EXPECT_FALSE(is_color(picture.color_at(picture.width() / 2, picture.height() / 2), sky));
+}
+
+TEST_F(scene, clipping_planes_follow_the_distance) {
+    const auto near_plane = [&] { return pane().aspects.projection[14] / (pane().aspects.projection[10] - 1); };
+    EXPECT_NEAR(near_plane(), 0.1, 0.001);
+    look_down_from({0, 20000, 0});
+    EXPECT_NEAR(near_plane(), 30, 0.01);
+}
+
+TEST_F(scene, a_tool_is_given_the_surface_at_a_press_and_that_level_during_the_drag) {
+    probe_tool tool;
+    test::send_press(pane().surface(), {middle.x, middle.y});
+    ASSERT_EQ(tool.events.size(), 1u);
+    const pointer_position pressed = tool.events[0].position;
+    EXPECT_TRUE(pressed.inside);
+    // The middle of the picture looks along (0, -0.740344, 0.672213) from the camera's first place on a grid 64 wide,
+    // (0, 0.59953123 * 64, -0.7318453 * 64). It meets the flat ground at z = -12, which is row 31.5 + 12 of the grid,
+    // in its middle column.
+    EXPECT_NEAR(pressed.grid_x, 31.5, 0.2);
+    EXPECT_NEAR(pressed.grid_z, 43.5, 0.2);
+
+    document.hf.fill(whole_grid, 10);
+    document.hf.update_range();
+    test::send_release(pane().surface(), {middle.x, middle.y});
+    EXPECT_NEAR(tool.events.back().position.grid_z, 43.5, 0.2);
+    EXPECT_EQ(tool.events.back().position.elevation, 10);
+
+    pointer_position missed{};
+    EXPECT_THROW(pane().fill_event({0, -400}, &tool, MSF_TOOL_HOVER, missed), range_error);
+}
+
+TEST_F(scene, a_drag_with_the_camera_tool_spins_the_camera) {
+    probe_tool tool;
+    tool.kind = tool_id::camera;
+    const FVector before = view->camera.position;
+    test::send_drag(pane().surface(), {320, 240}, {400, 240});
+
+    EXPECT_TRUE(tool.events.empty());
+    EXPECT_GT(std::abs(view->camera.position.x), 10);
+    EXPECT_NEAR(view->camera.position.length(), before.length(), 0.01);
+    EXPECT_FALSE(pane().navigating);
+}
+
+TEST_F(scene, the_cursor_and_the_reticle_follow_the_pointer) {
+    probe_tool tool;
+    shown_elements& shown = document.edit_appearance.objects.shown;
+    shown.cursor = true;
+    shown.brush_reticle = false;
+    pane().draw_cursor(20, 40, true);
+    pane().draw_cursor(40, 40, true);
+    EXPECT_EQ(color_of({8.5f, 0, -8.5f}), (packed_color{255, 255, 0}));
+    EXPECT_EQ(count({255, 255, 0}), 9 * 9);
+
+    shown.cursor = false;
+    shown.brush_reticle = true;
+    pane().render_direct();
+    const QImage plain = to_qimage(window());
+    pane().draw_cursor(32, 40, true);
+    EXPECT_NE(to_qimage(window()), plain);
+}
+
+TEST_F(scene, a_flight_moves_the_camera_and_the_normal_appearance_follows) {
+    document.nav_appearance.objects.background.sky.set(1, 0, 0);
+    for (const bool wait : {true, false}) {
+        document.post_nav.wait_before_drawing = wait;
+        document.post_nav.wait_seconds = 0.3f;
+        view->reset_camera();
+        const FVector before = view->camera.position;
+
+        struct key_release : listener {
+            QWindow* window = nullptr;
+            int steps = 0;
+            void on_notify(int, void*) override {
+                if (++steps != 5) return;
+                QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, {}));
+            }
+        } release;
+        release.window = view->windowHandle();
+        pane().add_listener(&release);
+        EXPECT_TRUE(pane().handle_key(QKeyEvent(QEvent::KeyPress, Qt::Key_A, {})));
+        pane().remove_listener(&release);
+
+        EXPECT_GT(dot(view->camera.position - before, view->camera.orientation.forward), 0);
+        QTest::qWait(100);
+        EXPECT_TRUE(is_color(color_at({0, 0}), wait ? packed_color{255, 0, 0} : sky));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(is_color(color_at({0, 0}), sky)); }, 2000));
+    }
+}
+
+TEST_F(scene, the_camera_is_kept_above_the_ground) {
+    document.stay_above.active = true;
+    document.stay_above.clearance.text = "5 px";
+    view->camera.position.set(0, -20, 0);
+    pane().update_camera({.keep_above_ground = true});
+    EXPECT_EQ(view->camera.position.y, 5);
+}
+
+TEST_F(scene, a_waiting_key_cuts_the_drawing_short_unless_that_is_forbidden) {
+    set_terrain(heightfield(513, 513));
+    look_down_from({0, 900, 0});
+    const int sky_pixels = count(sky);
+
+    const input_gate_scope gate;
+    QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F20, {}));
+    pane().RenderUsingOpenGL();
+    EXPECT_GT(count(sky), sky_pixels);
+    EXPECT_TRUE(input_pending());
+
+    const fast_interrupt_state whole(*view, false);
+    pane().RenderUsingOpenGL();
+    EXPECT_EQ(count(sky), sky_pixels);
+}
+
+TEST_F(scene, fit_scene_frames_the_terrain_and_can_be_taken_back) {
+    const FVector start = view->camera.position;
+    test::run_command("navigate.return_to_scene");
+    EXPECT_EQ(view->camera.position, start);
+
+    const FVector astray{500, 80, 30};
+    view->camera.position = astray;
+    test::run_command("navigate.fit_scene");
+    float widest = 0;
+    for (const FVector& corner : fbox{{-31.5f, 0, -31.5f}, {31.5f, 0, 31.5f}}.corners()) {
+        widest = std::max(widest, view->camera.orientation.forward.angle_to(corner - view->camera.position, true));
+    }
+    EXPECT_NEAR(widest, 25, 0.5);
+
+    test::run_command("navigate.fit_scene");  // has nothing to do, and so saves nothing
+    test::run_command("navigate.return_to_scene");
+    EXPECT_EQ(view->camera.position, astray);
+}
+
+TEST_F(scene, go_to_marker_aims_the_camera_and_the_marker_is_drawn) {
+    EXPECT_EQ(test::run_command("navigate.go_to_marker"), command_result::disabled);
+    for (const char id : {'B', 'A'}) {
+        hf_marker& marker = document.markers.append(document.markers.new_marker());
+        marker.set_id(id);
+        marker.set_position(id == 'B' ? 31 : 1.5, 0, 11);
+        marker.captions.label = "Peak";
+    }
+    user.expect("Go to Marker", [](test::dialog_driver& dialog) {
+        EXPECT_EQ(dialog.entries("Marker"), (std::vector<std::string>{"A @ (1.5, 11): Peak", "B @ (31, 11): Peak"}));
+        dialog.set("Marker", 1).set("Distance", "ten");
+        EXPECT_NE(dialog.refusal(), "");
+        dialog.set("Distance", "10 px").ok();
+    });
+    const float height = view->camera.position.y;
+    test::run_command("navigate.go_to_marker");
+    EXPECT_LT((view->camera.position - FVector{0, height, 10}).length(), 0.001);
+    EXPECT_LT((*view->get_camera_target() - FVector{0, 0, 20}).length(), 0.01);
+
+    objects().shown.markers = false;
+    repaint();
+    const QImage plain = to_qimage(window());
+    pane().set_overlay_option(overlay_option::markers, true);
+    test::settle();
+    EXPECT_NE(to_qimage(window()), plain);
+}
+
+TEST_F(scene, a_dropped_image_becomes_the_texture_and_a_bad_one_leaves_it) {
+    test::scratch_folder folder;
+    // An uncompressed Targa of one red pixel.
+    const std::string red("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x18\0\0\0\xff", 21);
+    const pathspec good = folder.write("red.tga", red);
+    const pathspec bad = folder.write("bad.tga", "no");
+
+    objects().hf.tx = true;
+    objects().hf.usetxo = false;
+    pane().drop_files({&good, 1});
+    test::settle();
+    EXPECT_TRUE(is_color(color_at(middle), {191, 0, 0}));
+
+    pane().drop_files({&bad, 1});
+    EXPECT_EQ(user.messages().size(), 1u);
+    EXPECT_TRUE(view->hf_vis.texture.image());
+}
+
+}  // namespace
