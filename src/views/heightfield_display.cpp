@@ -54,10 +54,15 @@ heightfield_display::heightfield_display(view& owner) : QWidget(&owner), view_(o
     surface_.setFocusPolicy(Qt::NoFocus);  // so a click gives the focus to the view
     surface_.setAcceptDrops(true);
     surface_.on_event = [this](QEvent& event) { return handle_surface_event(event); };
+    // Every pane hears the stylus come and go; the one that holds the press ends it when the stylus leaves.
+    tablet_.on_proximity = [this](bool entering) {
+        if (pointer_input().port() == this) pointer_input().pointer_proximity(entering);
+    };
 }
 
 heightfield_display::~heightfield_display() {
     surface_.on_event = nullptr;
+    tablet_.on_proximity = nullptr;
     pointer_input().forget(*this);
 }
 

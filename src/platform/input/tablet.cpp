@@ -63,10 +63,14 @@ bool tablet_context::eventFilter(QObject* receiver, QEvent* event) {
             stylus_ = state_of(static_cast<const QTabletEvent&>(*event));
             event->ignore();  // so that Qt makes a mouse event of it
             return true;
-        case QEvent::TabletEnterProximity: stylus_is_near = true; return false;
+        case QEvent::TabletEnterProximity:
+            stylus_is_near = true;
+            if (on_proximity) on_proximity(true);
+            return false;
         case QEvent::TabletLeaveProximity:
             stylus_is_near = false;
             stylus_ = {.button_1 = stylus_.button_1, .button_2 = stylus_.button_2};
+            if (on_proximity) on_proximity(false);
             return false;
         default: return false;
     }

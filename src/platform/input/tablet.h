@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <string>
 
 #include "foundation/geometry/vector.h"
@@ -43,6 +44,9 @@ public:
 
     const stylus_state& stylus() const { return stylus_; }
     static bool in_proximity();
+
+    // Told when a stylus comes near the tablet (true) or leaves it (false), after the state has followed.
+    std::function<void(bool entering)> on_proximity;
 
 private:
     bool eventFilter(QObject* receiver, QEvent* event) override;

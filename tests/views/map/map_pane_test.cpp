@@ -3,6 +3,7 @@
 
 #include <QMenu>
 #include <QScrollBar>
+#include <QTabletEvent>
 #include <QTest>
 
 #include "document/document_hooks.h"
@@ -198,6 +199,26 @@ TEST_F(map_pane_test, a_dab_repaints_its_own_area_and_the_rest_catches_up_after_
     test::settle();
     EXPECT_GT(difference(before, window()).width(), 100);
     expect_up_to_date();
+}
+
+TEST_F(map_pane_test, a_stylus_that_leaves_the_tablet_ends_the_press_where_it_was) {
+    open_rough_map();
+    std::vector<std::pair<int, int>> downs_and_ups;  // event code, column
+    tool.on_event = [&](const tool_event& event) {
+        if (event.code == MSF_TOOL_LEFT_DOWN || event.code == MSF_TOOL_LEFT_UP) {
+            downs_and_ups.emplace_back(event.code, event.position.column);
+        }
+    };
+    test::send_press(map().surface(), {100, 50});
+    QTabletEvent leave(QEvent::TabletLeaveProximity, QPointingDevice::primaryPointingDevice(), {}, {}, 0, 0, 0, 0, 0, 0,
+                       {}, Qt::NoButton, {});
+    QCoreApplication::sendEvent(&map().surface(), &leave);
+    test::settle();
+    ASSERT_EQ(downs_and_ups.size(), 2u) << "the stylus left, so the press is over";
+    EXPECT_EQ(downs_and_ups[1].first, MSF_TOOL_LEFT_UP);
+    EXPECT_EQ(downs_and_ups[1].second, downs_and_ups[0].second);
+    test::send_release(map().surface(), {100, 50});
+    EXPECT_EQ(downs_and_ups.size(), 2u) << "the late release belongs to no press";
 }
 
 TEST_F(map_pane_test, the_outline_and_the_readout_follow_the_pointer_without_a_trace) {
