@@ -14,6 +14,7 @@
 
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/files/folders.h"
+#include "foundation/text/encoding.h"
 #include "ui/exception_relay.h"
 #include "ui/forms/form_layout.h"
 #include "ui/ui_text.h"
@@ -31,6 +32,22 @@ QWidget* main_window_widget() {
     }
     return nullptr;
 }
+
+// Our pages are HTML. Any other file, such as a log, is shown as the plain text that it is, lines and all.
+class help_browser : public QTextBrowser {
+    QVariant loadResource(int type, const QUrl& name) override {
+        QVariant data = QTextBrowser::loadResource(type, name);
+        const QString file = name.fileName();
+        if (type != QTextDocument::HtmlResource || data.userType() != QMetaType::QByteArray ||
+            file.endsWith(".htm", Qt::CaseInsensitive) || file.endsWith(".html", Qt::CaseInsensitive)) {
+            return data;
+        }
+        const QByteArray bytes = data.toByteArray();
+        const QString text = to_qt(decode_text({bytes.constData(), static_cast<std::size_t>(bytes.size())}));
+        return QString("<html><head><title>%1</title></head><body><pre>%2</pre></body></html>")
+            .arg(file.toHtmlEscaped(), QString(text).remove('\r').toHtmlEscaped());
+    }
+};
 
 QDialog* find_window(const QWidget* owner) {
     if (owner) return owner->findChild<QDialog*>(window_name, Qt::FindDirectChildrenOnly);
@@ -68,7 +85,7 @@ QDialog* new_window(QWidget* owner) {
     auto* window = new QDialog(owner);
     window->setObjectName(window_name);
 
-    auto* browser = new QTextBrowser;
+    auto* browser = new help_browser;
     browser->setOpenExternalLinks(true);
     browser->document()->setDocumentMargin(14);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
