@@ -1,3 +1,4 @@
+// The program's own help window, for pages and for plain text files.
 #include "ui/dialogs/help_window.h"
 
 #include <gmock/gmock.h>
