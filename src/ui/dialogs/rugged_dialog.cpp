@@ -196,6 +196,13 @@ void CRuggedDialog::log_exchange(const char* direction) const {
     for (std::string line; std::getline(lines, line);) command_log().write_message("%s\n", line.c_str());
 }
 
+void CRuggedDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // As it shows, the button box hands its focus on to OK. It stands before the form in the focus chain, so Tab from
+    // the last button would go to OK again and never reach the form.
+    buttons_->setFocusProxy(nullptr);
+}
+
 void CRuggedDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_F1) return QDialog::keyPressEvent(event);
     relayed([this] { show_help(help_page_, this); })();
