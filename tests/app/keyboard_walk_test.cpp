@@ -181,14 +181,6 @@ bool is_size(const QAction& item) {
     return item.text().contains(QRegularExpression(R"(^[0-9]+ x [0-9]+(\t\([0-9]+:[0-9]+\))?$)"));
 }
 
-// These still fail the walk.
-const std::set<std::string, std::less<>> left_out = {
-    "preferences.general",   // Tab misses controls of its pages
-    "preferences.advanced",  // likewise
-    "view.lightsources",     // Alt+A and Alt+P stand twice
-    "navigate.camera",       // likewise
-};
-
 bool is_given(const QAction& item) {
     return item.menu() ? given_submenus.contains(item.text().toStdString())
                        : given_texts.contains(item.objectName().toStdString()) || is_size(item);
@@ -435,7 +427,7 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
         const bool was_modified = document.is_modified();
         for (QAction* item : dialog_commands()) {
             const std::string id = item->objectName().toStdString();
-            if (!item->isEnabled() || left_out.contains(id) || walked.contains(id)) continue;
+            if (!item->isEnabled() || walked.contains(id)) continue;
             walked.insert(id);
             shown().setFocus();
             bool opened = false;
