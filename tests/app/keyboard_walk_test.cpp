@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -410,6 +412,16 @@ struct keyboard_walk_on_display : test::running_app {
 
     view& shown() { return window().active_frame()->view(); }
 
+    // The preferences as they would be stored now.
+    static std::string stored_prefs() {
+        write_prefs_file();
+        std::ifstream file(
+            std::filesystem::path(qEnvironmentVariable("XDG_DATA_HOME").toStdString()) / "mesaform/prefs.dat",
+            std::ios::binary);
+        EXPECT_TRUE(file.is_open());
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+
     // One raised post, so that the blurs do not refuse the heightfield.
     doc& hilly_document() {
         doc& document = new_document();
@@ -425,6 +437,7 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
         settle();
         const int position = document.journal.position();
         const bool was_modified = document.is_modified();
+        const std::string prefs = stored_prefs();
         for (QAction* item : dialog_commands()) {
             const std::string id = item->objectName().toStdString();
             if (!item->isEnabled() || walked.contains(id)) continue;
@@ -441,6 +454,7 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
             EXPECT_EQ(QApplication::focusWidget(), &shown()) << id << " leaves the focus elsewhere";
             EXPECT_EQ(document.journal.position(), position) << id;
             EXPECT_EQ(document.is_modified(), was_modified) << id;
+            EXPECT_EQ(stored_prefs(), prefs) << id << " changes the preferences";
         }
     };
     walk_enabled_ones();
