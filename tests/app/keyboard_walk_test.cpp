@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <filesystem>
 #include <fstream>
@@ -322,23 +323,24 @@ std::string page_shown() {
 // Tab, Alt, F1 and Escape in the dialog that is open.
 void walk_dialog(QDialog& dialog, const std::string& command) {
     const std::string where = command + ": " + dialog.windowTitle().toStdString();
-    if (!qobject_cast<QFileDialog*>(&dialog)) {
-        const std::vector<QWidget*> stops = tab_stops(dialog);
-        const std::set<QWidget*> met = tab_round(dialog, stops.size() * 2 + 2);
-        EXPECT_TRUE(met.contains(focus_in(dialog))) << where << ": Tab does not come back round";
-        for (QWidget* stop : stops) EXPECT_TRUE(reached(met, stop)) << where << ": Tab skips " << name_of(*stop);
+    const std::vector<QWidget*> stops = tab_stops(dialog);
+    const std::set<QWidget*> met = tab_round(dialog, stops.size() * 2 + 2);
+    EXPECT_TRUE(met.contains(focus_in(dialog))) << where << ": Tab does not come back round";
+    for (QWidget* stop : stops) EXPECT_TRUE(reached(met, stop)) << where << ": Tab skips " << name_of(*stop);
 
-        const std::multimap<QString, QString> keys = alt_keys(dialog);
-        for (auto each = keys.begin(); each != keys.end(); ++each) {
-            EXPECT_EQ(keys.count(each->first), 1u) << where << ": " << each->second.toStdString();
-        }
+    const std::multimap<QString, QString> keys = alt_keys(dialog);
+    for (auto each = keys.begin(); each != keys.end(); ++each) {
+        EXPECT_EQ(keys.count(each->first), 1u) << where << ": " << each->second.toStdString();
     }
-    if (const auto* ours = dynamic_cast<const quorin::CRuggedDialog*>(&dialog)) {
-        QTest::keyClick(focus_in(dialog), Qt::Key_F1);
-        const std::string page = ours->help_page().substr(0, ours->help_page().find('#'));
-        EXPECT_THAT(page_shown(), testing::EndsWith("/docs/" + page)) << where;
-        quorin::close_help(&dialog);
-    }
+
+    const auto* ours = dynamic_cast<const quorin::CRuggedDialog*>(&dialog);
+    const std::string page = ours ? ours->help_page().substr(0, ours->help_page().find('#')) : "dialogs/file.htm";
+    // The F1 of a chooser is a shortcut of its window, which works once the window is active.
+    EXPECT_TRUE(ours || QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000)) << where;
+    QTest::keyClick(focus_in(dialog), Qt::Key_F1);
+    EXPECT_THAT(page_shown(), testing::EndsWith("/docs/" + page)) << where;
+    quorin::close_help(&dialog);
+
     QTest::keyClick(focus_in(dialog), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible()) << where << ": Escape leaves it open";
 }
