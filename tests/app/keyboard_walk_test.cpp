@@ -15,7 +15,6 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QShortcut>
 #include <QTextBrowser>
 #include <filesystem>
 #include <fstream>
@@ -296,14 +295,14 @@ std::string name_of(const QWidget& control) {
     return control.metaObject()->className() + (" " + control.objectName().toStdString());
 }
 
-// Presses Tab until the focus comes back to where it started; what it met on the way.
+// Presses Tab until the focus comes back to where it started, at most `limit` times; what it met on the way, which
+// holds the start only when it came back.
 std::set<QWidget*> tab_round(QDialog& dialog, size_t limit) {
     std::set<QWidget*> met;
     QWidget* const start = focus_in(dialog);
-    for (size_t press = 0; press < limit; ++press) {
+    for (size_t press = 0; press < limit && !met.contains(start); ++press) {
         QTest::keyClick(focus_in(dialog), Qt::Key_Tab);
         met.insert(focus_in(dialog));
-        if (focus_in(dialog) == start) break;
     }
     return met;
 }
@@ -324,8 +323,9 @@ std::string page_shown() {
 void walk_dialog(QDialog& dialog, const std::string& command) {
     const std::string where = command + ": " + dialog.windowTitle().toStdString();
     const std::vector<QWidget*> stops = tab_stops(dialog);
+    QWidget* const start = focus_in(dialog);
     const std::set<QWidget*> met = tab_round(dialog, stops.size() * 2 + 2);
-    EXPECT_TRUE(met.contains(focus_in(dialog))) << where << ": Tab does not come back round";
+    EXPECT_TRUE(met.contains(start)) << where << ": Tab does not come back to " << name_of(*start);
     for (QWidget* stop : stops) EXPECT_TRUE(reached(met, stop)) << where << ": Tab skips " << name_of(*stop);
 
     const std::multimap<QString, QString> keys = alt_keys(dialog);
@@ -460,10 +460,13 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
         }
     };
     walk_enabled_ones();
-    // Those that need a selection, or an edit to go back from.
+    // Those that need a selection, a marker, or an edit to go back from.
     test::run_command("selection.all");
     test::run_command("filter.smooth");
+    document.markers.append(document.markers.new_marker());
     walk_enabled_ones();
+    for (QAction* item : dialog_commands())
+        EXPECT_TRUE(walked.contains(item->objectName().toStdString())) << item->objectName().toStdString();
 }
 
 // Return presses OK from the first control, wherever that is.
