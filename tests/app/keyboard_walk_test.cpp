@@ -394,7 +394,7 @@ struct keyboard_walk_on_display : test::running_app {
         }
     }
 
-    // The commands of the menu bar that end in "...", with the enabled ones first.
+    // The commands of the menu bar whose texts end in "...": those that open a dialog.
     std::vector<QAction*> dialog_commands() {
         std::vector<QAction*> found;
         const std::function<void(QMenu&)> collect = [&](QMenu& menu) {
