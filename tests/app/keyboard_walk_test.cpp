@@ -482,7 +482,9 @@ TEST_F(keyboard_walk_on_display, return_presses_the_default_button) {
         });
         quorin::commands().action(id)->trigger();
         settle();
-        if (std::string_view(id) == "filter.gaussian_blur") EXPECT_EQ(document.journal.position(), position + 1);
+        if (std::string_view(id) == "filter.gaussian_blur") {
+            EXPECT_EQ(document.journal.position(), position + 1);
+        }
     }
 }
 
