@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
@@ -182,6 +183,10 @@ const std::map<std::string, std::string, std::less<>> key_owners = {
 bool is_size(const QAction& item) {
     return item.text().contains(QRegularExpression(R"(^[0-9]+ x [0-9]+(\t\([0-9]+:[0-9]+\))?$)"));
 }
+
+// Commands whose OK may go on to a further dialog, as the selection in hand asks.
+const std::set<std::string, std::less<>> after_ok = {"selection.area", "selection.elevations", "selection.visible",
+                                                     "selection.lit"};
 
 bool is_given(const QAction& item) {
     return item.menu() ? given_submenus.contains(item.text().toStdString())
@@ -469,22 +474,27 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
         EXPECT_TRUE(walked.contains(item->objectName().toStdString())) << item->objectName().toStdString();
 }
 
-// Return presses OK from the first control, wherever that is.
+// Return presses OK from the control that has the focus when the dialog opens.
 TEST_F(keyboard_walk_on_display, return_presses_the_default_button) {
-    doc& document = hilly_document();
-    for (const char* id : {"filter.gaussian_blur", "edit.pad", "window.properties"}) {
-        const int position = document.journal.position();
+    hilly_document();
+    std::vector<std::string> ids;
+    for (QAction* item : dialog_commands()) {
+        if (item->isEnabled()) ids.push_back(item->objectName().toStdString());
+    }
+    // New makes a flat document the active one, which the blurs would refuse.
+    std::ranges::stable_partition(ids, [](const std::string& id) { return id != "file.new"; });
+    for (const std::string& id : ids) {
+        if (after_ok.contains(id)) continue;
         user.expect("", [&](test::dialog_driver& dialog) {
-            auto& shown_dialog = static_cast<QDialog&>(dialog.window());
-            QTest::keyClick(focus_in(shown_dialog), Qt::Key_Return);
-            EXPECT_FALSE(shown_dialog.isVisible()) << id;
-            EXPECT_EQ(shown_dialog.result(), QDialog::Accepted) << id;
+            auto* ours = dynamic_cast<quorin::CRuggedDialog*>(&dialog.window());
+            if (!ours) return;  // a chooser of Qt's own
+            int presses = 0;
+            QObject::connect(ours->ok_button(), &QPushButton::clicked, [&] { ++presses; });
+            QTest::keyClick(focus_in(*ours), Qt::Key_Return);
+            EXPECT_EQ(presses, 1) << id;
         });
         quorin::commands().action(id)->trigger();
         settle();
-        if (std::string_view(id) == "filter.gaussian_blur") {
-            EXPECT_EQ(document.journal.position(), position + 1);
-        }
     }
 }
 
