@@ -476,6 +476,8 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
 
 // Return presses OK from the control that has the focus when the dialog opens.
 TEST_F(keyboard_walk_on_display, return_presses_the_default_button) {
+    // What the dialogs save under the names they suggest lands in the scratch folder.
+    std::filesystem::current_path(folder.path());
     hilly_document();
     std::vector<std::string> ids;
     for (QAction* item : dialog_commands()) {
