@@ -5,6 +5,8 @@
 #include <gtest/gtest-spi.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -81,12 +83,17 @@ TEST(rugged_dialog, f1_shows_its_page_and_cancel_throws_from_run) {
     EXPECT_THROW(test::sample_dialog().run(), dialog_cancelled);
 }
 
+// The window manager draws the title in its own font, which may be larger than the application's.
 TEST(rugged_dialog, leaves_room_for_its_title) {
     test::dialog_user user;
     const std::string title = "Mesaform Selection Mask Bitmap Output Options";
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    const int title_width = QFontMetrics(bold).horizontalAdvance(QString::fromStdString(title));
+    const auto bold_width = [&](QFont font) {
+        font.setBold(true);
+        return QFontMetrics(font).horizontalAdvance(QString::fromStdString(title));
+    };
+    const int title_width =
+        std::max(bold_width(QApplication::font()), bold_width(QFontDatabase::systemFont(QFontDatabase::TitleFont)));
+    const std::string too_long(400, 'W');
     int short_width = 0;
     user.expect("Sample", [&](dialog_driver& d) {
         short_width = d.window().width();
@@ -97,8 +104,12 @@ TEST(rugged_dialog, leaves_room_for_its_title) {
         EXPECT_EQ(d.window().minimumWidth(), d.window().width());
         d.ok();
     });
+    user.expect(too_long, [&](dialog_driver& d) {
+        EXPECT_LE(d.window().frameGeometry().width(), d.window().screen()->availableGeometry().width());
+        d.ok();
+    });
     bool keep = false;
-    for (const std::string& each : {std::string("Sample"), title}) {
+    for (const std::string& each : {std::string("Sample"), title, too_long}) {
         test::sample_dialog dialog(each);
         dialog.form().add_check("&Keep", keep);
         dialog.run();
