@@ -165,6 +165,12 @@ TEST_F(views, a_narrow_pane_keeps_its_panels_buttons_in_reach) {
         check();
     }
     EXPECT_EQ(scene_panel.overflow_button(), nullptr);
+
+    // Stacked in a narrow window, both panels are as narrow as the window.
+    view->resize(200, 560);
+    test::run_command("window.rotate_split");
+    check();
+    EXPECT_NE(scene_panel.overflow_button(), nullptr);
 }
 
 TEST_F(views, a_press_ends_when_the_window_loses_the_focus) {
