@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -156,7 +158,11 @@ const fake_bitmap_button* toolbar_window::overflow_button() const {
 }
 
 void toolbar_window::show_overflow_menu() {
-    QMenu menu(this);
+    // Whatever closes the window while the menu is open must not take the menu with it.
+    QMenu menu;
+    menu.winId();
+    if (QWindow* window = this->window()->windowHandle()) menu.windowHandle()->setTransientParent(window);
+    const QPointer<toolbar_window> alive(this);
     for (std::size_t i = shown_count_; i < buttons_.size(); ++i) {
         const int command = buttons_[i].get_command();
         if (i > shown_count_ && std::ranges::count(description_.separators, command) > 0) menu.addSeparator();
@@ -175,6 +181,7 @@ void toolbar_window::show_overflow_menu() {
 
     const pixel_rect place = overflow_->get_rect();
     const QAction* chosen = menu.exec(mapToGlobal(QPoint(place.left, place.bottom + 1)));
+    if (!alive) return;
     overflow_->set_down(false);
     if (chosen) report_command(chosen->data().toInt());
 }
