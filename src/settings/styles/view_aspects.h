@@ -246,6 +246,7 @@ struct view_aspects : quorin::archivable {
     std::array<std::int32_t, 4> viewport{};
     bool gl_lighting = false;
     bool reticle_drawn = false;
+    bool cut_short = false;  // by waiting input, before the whole surface was drawn
 
     void archive(const quorin::archiver& ar) override;
     bool operator==(const view_aspects& other) const { return general == other.general && objects == other.objects; }

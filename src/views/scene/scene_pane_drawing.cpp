@@ -3,6 +3,7 @@
 
 #include "document/doc.h"
 #include "foundation/numbers/to_int.h"
+#include "platform/input/input_gate.h"
 #include "platform/opengl/gl_context.h"
 #include "views/gdi_objects.h"
 #include "views/gl_context_switch.h"
@@ -59,6 +60,8 @@ void scene_pane::paint() {
         read_pixels();
     } else {
         RenderUsingOpenGL();
+        // The picture is kept for what it is worth, and finished once the input that cut it short has been seen to.
+        if (aspects.cut_short) quorin::post_when_gate_open(&surface(), [this] { redraw(); });
     }
 }
 

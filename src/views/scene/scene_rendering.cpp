@@ -81,6 +81,7 @@ std::vector<scene_object*> make_list(view_aspects& style, view& shown) {
     object_view_aspects& aspects = style.objects;
 
     style.reticle_drawn = false;
+    style.cut_short = false;
     aspects.light_position = shown.lights_linked ? shown.map().light_position() : pane.light_position();
     aspects.light_color = shown.light_color * shown.light_tint;
     aspects.hf.render_rect = shown.render_area;

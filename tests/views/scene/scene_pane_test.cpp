@@ -339,6 +339,23 @@ TEST_F(scene, a_waiting_key_cuts_the_drawing_short_unless_that_is_forbidden) {
     EXPECT_EQ(count(sky), sky_pixels);
 }
 
+TEST_F(scene, a_drawing_cut_short_is_finished_once_the_input_has_gone) {
+    set_terrain(heightfield(513, 513));
+    look_down_from({0, 900, 0});
+    const int sky_pixels = count(sky);
+    {
+        const input_gate_scope long_work;
+        QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F20, {}));
+        pane().redraw();
+        pane().surface().update_window();
+        ASSERT_GT(count(sky), sky_pixels);
+        test::settle();
+        EXPECT_GT(count(sky), sky_pixels) << "drawn again while the work still runs";
+    }
+    test::settle();
+    EXPECT_EQ(count(sky), sky_pixels);
+}
+
 TEST_F(scene, fit_scene_frames_the_terrain_and_can_be_taken_back) {
     const FVector start = view->camera.position;
     test::run_command("navigate.return_to_scene");

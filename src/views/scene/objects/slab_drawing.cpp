@@ -65,7 +65,10 @@ void slab_drawing::draw_slabs(progress_reporter* progress) {
             if (!box || !(is_near(mirror_z(*box)) || volume.may_show(mirror_z(*box)))) continue;
             draw_patch(choose_steps(which, *box));
 
-            if (progress && aspects_.interruptible && input_pending()) return;
+            if (progress && aspects_.interruptible && input_pending()) {
+                style_.cut_short = true;
+                return;
+            }
             report_progress(progress, static_cast<float>(done) / static_cast<float>(slabs.cell_count()));
         }
     }
