@@ -137,7 +137,9 @@ void expect_every_button_in_reach(const quorin::toolbar_window& panel) {
             EXPECT_TRUE(overflow) << "button " << i;
         }
     }
-    if (overflow) EXPECT_LE(overflow->get_rect().right, panel.width());
+    if (overflow) {
+        EXPECT_LE(overflow->get_rect().right, panel.width());
+    }
 }
 
 // The map's panel needs 317 pixels and the scene's 266; a pane may be as narrow as 50.
