@@ -78,6 +78,20 @@ TEST(launcher, the_url_is_one_argument_that_no_shell_sees) {
     EXPECT_FALSE(open_with_program("true", "", "--option"));
 }
 
+TEST(launcher, an_opener_that_finds_no_program_is_told_and_kept_quiet) {
+    const test::scratch_folder folder;
+    const std::string opener = folder.write("xdg-open", "#!/bin/sh\necho \"no method available for $1\" >&2\nexit 3\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(folder.path()) + ':' + path);
+    bool told = false;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(open_with_desktop("https://localhost/maps", [&] { told = true; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told; }));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    qputenv("PATH", path);
+}
+
 TEST(tablet, the_stylus_state_follows_its_events_until_it_leaves) {
     const QPointingDevice eraser("Pen", 1, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Eraser,
                                  QInputDevice::Capability::Pressure, 1, 3);

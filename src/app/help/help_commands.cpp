@@ -40,15 +40,17 @@ std::string about_text() {
 }  // namespace
 
 void open_url(const quorin::url& location) {
+    const auto unopenable = [text = location.text()] {
+        quorin::report_error(quorin::format_text(
+            "unopenable URL:\n\n%s\n\nPossible reasons include: Resources are low, the default Web browser is "
+            "unavailable, or the URL may be inaccessible.",
+            text.c_str()));
+    };
     const browser_settings& browser = preferences().browser;
     const bool opened = browser.use_browser && !browser.program.empty()
                             ? quorin::open_with_program(browser.program, browser.arguments, location.text())
-                            : quorin::open_with_desktop(location.text());
-    if (opened) return;
-    quorin::report_error(quorin::format_text(
-        "unopenable URL:\n\n%s\n\nPossible reasons include: Resources are low, the default Web browser is "
-        "unavailable, or the URL may be inaccessible.",
-        location.text().c_str()));
+                            : quorin::open_with_desktop(location.text(), unopenable);
+    if (!opened) unopenable();
 }
 
 void add_help_commands(quorin::command_table& table) {

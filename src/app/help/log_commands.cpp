@@ -20,7 +20,8 @@ using quorin::command_log;
 void on_show_startup_log() {
     const quorin::pathspec path = startup_log_path();
     if (!path.exists()) return quorin::report_error("Sorry, but the startup log file is not available.");
-    if (!quorin::open_with_desktop(path)) quorin::show_text_file(path, nullptr);
+    const auto show_here = [path] { quorin::show_text_file(path, nullptr); };
+    if (!quorin::open_with_desktop(path, show_here)) show_here();
 }
 
 void start_logging() {

@@ -1,26 +1,59 @@
 #include "platform/desktop/launcher.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 #include <string>
+#include <utility>
 
 namespace quorin {
+namespace {
 
-bool open_with_desktop(std::string_view url_or_path) {
-    // Without the desktop's opener Qt would only print a warning and fail; the caller tells the user instead.
-    if (QStandardPaths::findExecutable("xdg-open").isEmpty()) return false;
-    const QString text = QString::fromStdString(std::string(url_or_path));
+QString to_qt(std::string_view text) {
+    return QString::fromStdString(std::string(text));
+}
+
+void silence(QProcess& program) {
+    program.setStandardInputFile(QProcess::nullDevice());
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.setStandardErrorFile(QProcess::nullDevice());
+}
+
+}  // namespace
+
+bool open_with_desktop(std::string_view url_or_path, std::function<void()> on_failure) {
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty()) return false;
+    const QString text = to_qt(url_or_path);
     const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text);
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (!url.isValid()) return false;
+
+    // The opener may wait for the program that it starts. Its exit status says whether it found one.
+    auto* opening = new QProcess(QCoreApplication::instance());
+    silence(*opening);
+    const auto failed = [opening, on_failure = std::move(on_failure)] {
+        opening->deleteLater();
+        if (on_failure) on_failure();
+    };
+    QObject::connect(opening, &QProcess::finished, opening, [opening, failed](int code, QProcess::ExitStatus status) {
+        if (code != 0 || status != QProcess::NormalExit) return failed();
+        opening->deleteLater();
+    });
+    QObject::connect(opening, &QProcess::errorOccurred, opening, [failed](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) failed();
+    });
+    opening->start(opener, {QString::fromLatin1(url.toEncoded())});
+    return true;
 }
 
 bool open_with_program(std::string_view program, std::string_view arguments, std::string_view url) {
     if (url.starts_with('-')) return false;  // the program would take it for an option
-    QStringList all_arguments = QProcess::splitCommand(QString::fromStdString(std::string(arguments)));
-    all_arguments.append(QString::fromStdString(std::string(url)));
-    return QProcess::startDetached(QString::fromStdString(std::string(program)), all_arguments);
+    QProcess browser;
+    browser.setProgram(to_qt(program));
+    browser.setArguments(QProcess::splitCommand(to_qt(arguments)) << to_qt(url));
+    silence(browser);
+    return browser.startDetached();
 }
 
 }  // namespace quorin

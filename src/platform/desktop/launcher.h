@@ -1,13 +1,16 @@
-// Hands URLs, files and folders to other programs. Nothing here goes through a shell or waits for the program; each
-// function returns whether it was started.
+// Hands URLs, files and folders to other programs. Nothing here goes through a shell or waits for the program, and
+// what the programs print goes nowhere; each function returns whether it was started.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace quorin {
 
-// With the program that the desktop has for it. A text that begins with "/" is a path, anything else a URL.
-bool open_with_desktop(std::string_view url_or_path);
+// With the program that the desktop has for it. A text that begins with "/" is a path, anything else a URL. The
+// desktop's opener may start and then find nothing to open it with: that calls `on_failure` later, from the event
+// loop.
+bool open_with_desktop(std::string_view url_or_path, std::function<void()> on_failure = {});
 
 // With a browser of the user's choice. `arguments` is split at blanks outside double quotes, and the URL follows as one
 // argument of its own.

@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeView>
 #include <utility>
 
 #include "foundation/errors/catch_ladder.h"
@@ -39,6 +41,17 @@ QString with_extension(const QString& path, const QString& extension) {
     return (dot < 0 ? path : path.left(dot)) + '.' + extension;
 }
 
+// Qt gives the list's columns fixed widths, too narrow for a date; each column takes what it shows, and the name the
+// rest.
+void fit_columns_to_contents(QFileDialog& dialog) {
+    auto* details = dialog.findChild<QTreeView*>("treeView");
+    if (!details) return;
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
 bool refuse(const QString& text) {
     message_box(text.toStdString(), message_kind::warning);
     return false;
@@ -58,6 +71,7 @@ nice_file_dialog::nice_file_dialog(file_dialog_options options, std::string_view
     set_types();
     add_favorite_buttons();
     add_help_button(*this, "dialogs/file.htm");
+    fit_columns_to_contents(*this);
     resize(size().expandedTo({fontMetrics().averageCharWidth() * 100, fontMetrics().lineSpacing() * 36}));
     if (!initial_path.empty()) start_at(initial_path);
 }

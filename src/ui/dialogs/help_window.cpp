@@ -9,10 +9,12 @@
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
+#include <optional>
 #include <utility>
 
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/files/folders.h"
+#include "foundation/text/encoding.h"
 #include "ui/exception_relay.h"
 #include "ui/forms/form_layout.h"
 #include "ui/ui_text.h"
@@ -21,6 +23,7 @@ namespace quorin {
 namespace {
 
 constexpr const char* window_name = "help window";
+constexpr const char* own_page = "dialogs/help_window.htm";
 
 // The pages of the Help menu belong to the main window, so that they close with it.
 QWidget* main_window_widget() {
@@ -30,6 +33,22 @@ QWidget* main_window_widget() {
     return nullptr;
 }
 
+// Our pages are HTML. Any other file, such as a log, is shown as the plain text that it is, lines and all.
+class help_browser : public QTextBrowser {
+    QVariant loadResource(int type, const QUrl& name) override {
+        QVariant data = QTextBrowser::loadResource(type, name);
+        const QString file = name.fileName();
+        if (type != QTextDocument::HtmlResource || data.userType() != QMetaType::QByteArray ||
+            file.endsWith(".htm", Qt::CaseInsensitive) || file.endsWith(".html", Qt::CaseInsensitive)) {
+            return data;
+        }
+        const QByteArray bytes = data.toByteArray();
+        const QString text = to_qt(decode_text({bytes.constData(), static_cast<std::size_t>(bytes.size())}));
+        return QString("<html><head><title>%1</title></head><body><pre>%2</pre></body></html>")
+            .arg(file.toHtmlEscaped(), QString(text).remove('\r').toHtmlEscaped());
+    }
+};
+
 QDialog* find_window(const QWidget* owner) {
     if (owner) return owner->findChild<QDialog*>(window_name, Qt::FindDirectChildrenOnly);
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -38,20 +57,50 @@ QDialog* find_window(const QWidget* owner) {
     return nullptr;
 }
 
+std::optional<QUrl> page_address(std::string_view page) {
+    const pathspec file = help_file(page);
+    if (file.kind() != path_kind::file) {
+        report_error("documentation file missing");
+        return std::nullopt;
+    }
+    QUrl address = QUrl::fromLocalFile(to_qt(file.native()));
+    if (const auto mark = page.find('#'); mark != page.npos) address.setFragment(to_qt(page.substr(mark + 1)));
+    return address;
+}
+
+void add_navigation(QDialogButtonBox& buttons, QTextBrowser& browser) {
+    QPushButton* back = buttons.addButton("&Back", QDialogButtonBox::ActionRole);
+    QPushButton* forward = buttons.addButton("&Forward", QDialogButtonBox::ActionRole);
+    for (QPushButton* button : {back, forward}) {
+        button->setEnabled(false);
+        button->setAutoDefault(false);
+    }
+    QObject::connect(back, &QPushButton::clicked, &browser, &QTextBrowser::backward);
+    QObject::connect(forward, &QPushButton::clicked, &browser, &QTextBrowser::forward);
+    QObject::connect(&browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+    QObject::connect(&browser, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+}
+
 QDialog* new_window(QWidget* owner) {
     auto* window = new QDialog(owner);
     window->setObjectName(window_name);
 
-    auto* browser = new QTextBrowser;
+    auto* browser = new help_browser;
     browser->setOpenExternalLinks(true);
     browser->document()->setDocumentMargin(14);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    add_navigation(*buttons, *browser);
     auto* layout = new QVBoxLayout(window);
     layout->addWidget(browser);
     layout->addWidget(buttons);
     window->resize(width_of_characters(*window, 68), window->fontMetrics().lineSpacing() * 28);
 
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::reject);
+    // F1 here is help on this window; Back returns to the page that was being read.
+    QObject::connect(new QShortcut(QKeySequence::HelpContents, window), &QShortcut::activated, window,
+                     relayed([browser] {
+                         if (const auto address = page_address(own_page)) browser->setSource(*address);
+                     }));
     QObject::connect(browser, &QTextBrowser::sourceChanged, window, [window, browser] {
         const QString title = browser->documentTitle();
         window->setWindowTitle(title.isEmpty() ? "Help" : "Help: " + title);
@@ -79,12 +128,7 @@ pathspec help_file(std::string_view page) {
 }
 
 void show_help(std::string_view page, QWidget* owner) {
-    const pathspec file = help_file(page);
-    if (file.kind() != path_kind::file) return report_error("documentation file missing");
-
-    QUrl address = QUrl::fromLocalFile(to_qt(file.native()));
-    if (const auto mark = page.find('#'); mark != page.npos) address.setFragment(to_qt(page.substr(mark + 1)));
-    show_in_help_window(address, owner);
+    if (const auto address = page_address(page)) show_in_help_window(*address, owner);
 }
 
 void show_text_file(const pathspec& file, QWidget* owner) {

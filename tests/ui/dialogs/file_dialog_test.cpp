@@ -3,8 +3,10 @@
 
 #include <gmock/gmock.h>
 
+#include <QHeaderView>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTreeView>
 
 #include "foundation/archive/chunkfile.h"
 #include "support/dialog_user.h"
@@ -127,6 +129,22 @@ TEST_F(file_dialog_test, f1_and_help_show_the_page_of_each_chooser) {
         d.press("Cancel");
     });
     EXPECT_FALSE(folder_dialog(folder.path()).run());
+}
+
+TEST_F(file_dialog_test, the_list_shows_whole_sizes_types_and_dates) {
+    folder.write("a terrain with a long name of its own.log", std::string(123456, 'x'));
+    choose(file_access::open, [](dialog_driver& d) {
+        auto* details = d.window().findChild<QTreeView*>("treeView");
+        ASSERT_TRUE(details);
+        const auto file = [details] { return details->model()->index(0, 0, details->rootIndex()); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !file().siblingAtColumn(3).data().toString().isEmpty(); }));
+        for (int column = 1; column < details->header()->count(); ++column) {
+            const QString text = file().siblingAtColumn(column).data().toString();
+            EXPECT_GT(details->columnWidth(column), details->fontMetrics().horizontalAdvance(text))
+                << text.toStdString();
+        }
+        d.cancel();
+    });
 }
 
 TEST_F(file_dialog_test, favorites_survive_in_a_file) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -76,6 +77,43 @@ TEST(rugged_dialog, f1_shows_its_page_and_cancel_throws_from_run) {
         const auto* page = d.window().findChild<QTextBrowser*>();
         ASSERT_TRUE(page && page->isVisible());
         EXPECT_TRUE(page->toPlainText().startsWith("Folder Preferences"));
+        d.press("Cancel");
+    });
+    EXPECT_THROW(test::sample_dialog().run(), dialog_cancelled);
+}
+
+TEST(rugged_dialog, its_help_window_goes_back_and_forward_and_f1_there_explains_the_window) {
+    test::dialog_user user;
+    user.expect("Sample", [](dialog_driver& d) {
+        QTest::keyClick(&d.window(), Qt::Key_F1);
+        auto* help = d.window().findChild<QDialog*>("help window");
+        ASSERT_TRUE(help);
+        help->activateWindow();  // as the window manager does
+        ASSERT_TRUE(QTest::qWaitFor([help] { return QApplication::activeWindow() == help; }));
+        auto* page = help->findChild<QTextBrowser*>();
+        const auto title = [page] { return page->documentTitle().toStdString(); };
+        const auto button = [help](const QString& text) {
+            for (QPushButton* each : help->findChildren<QPushButton*>()) {
+                if (each->text() == text) return each;
+            }
+            return static_cast<QPushButton*>(nullptr);
+        };
+        QPushButton* back = button("&Back");
+        QPushButton* forward = button("&Forward");
+        ASSERT_TRUE(back && forward);
+        EXPECT_FALSE(back->isEnabled() || forward->isEnabled());
+
+        QTest::keyClick(help, Qt::Key_F1);
+        EXPECT_EQ(title(), "The Help Window");
+        page->setSource(page->source().resolved(QUrl("../index.htm")));  // as its link to the contents does
+        EXPECT_EQ(title(), "Mesaform");
+        back->click();
+        back->click();
+        EXPECT_EQ(title(), "Folder Preferences");
+        EXPECT_FALSE(back->isEnabled());
+        forward->click();
+        EXPECT_EQ(title(), "The Help Window");
+        EXPECT_TRUE(forward->isEnabled());
         d.press("Cancel");
     });
     EXPECT_THROW(test::sample_dialog().run(), dialog_cancelled);
