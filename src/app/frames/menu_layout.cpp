@@ -71,7 +71,7 @@ menu_item view_menu() {
         "view.save", "view.save_as", "view.set_to", "view.revert",
         "-",
         submenu("&Map Pane", {"map.zoom_in", "map.zoom_out", "-", "map.render", "map.always_render", "-",
-                              "window.show_map_panel", "view.map.navigate"}),
+                              "view.map.show_panel", "view.map.navigate"}),
         "-",
         "window.main_toolbar", "window.status_bar",
         "-",
@@ -109,7 +109,7 @@ menu_item filter_menu() {
         submenu("&Blur", {"filter.gaussian_blur", "filter.motion_blur", "filter.zoom_blur", "filter.radial_blur"}),
         "filter.elevate", "filter.slide", "filter.interpolate", "filter.combine", "filter.clip", "filter.replace",
         "filter.resize",
-        submenu("R&otate", {"filter.rotate_clockwise", "filter.rotate_counterclockwise", "filter.rotate_180",
+        submenu("&Rotate", {"filter.rotate_clockwise", "filter.rotate_counterclockwise", "filter.rotate_180",
                             "filter.rotate"}),
         "filter.span",
     });
@@ -118,7 +118,7 @@ menu_item filter_menu() {
 menu_item navigate_menu() {
     return submenu("&Navigate", {
         "navigate.move_to_ground",
-        submenu("&Set Viewpoint", {"navigate.set_viewpoint.1", "navigate.set_viewpoint.2", "navigate.set_viewpoint.3",
+        submenu("Set &Viewpoint", {"navigate.set_viewpoint.1", "navigate.set_viewpoint.2", "navigate.set_viewpoint.3",
                                    "navigate.set_viewpoint.4"}),
         submenu("G&o to Viewpoint", {"navigate.go_to_viewpoint.1", "navigate.go_to_viewpoint.2",
                                      "navigate.go_to_viewpoint.3", "navigate.go_to_viewpoint.4"}),

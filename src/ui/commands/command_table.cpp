@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QPointer>
 #include <algorithm>
 
@@ -77,6 +78,13 @@ void command_table::remove(std::string_view id) {
 
 bool command_table::contains(std::string_view id) const {
     return entries_.contains(id);
+}
+
+bool command_table::binds_key(QKeyCombination key) const {
+    return std::ranges::any_of(entries_, [key](const auto& named) {
+        return std::ranges::any_of(named.second->rows,
+                                   [key](const command& row) { return parse_keys(row).contains(QKeySequence(key)); });
+    });
 }
 
 std::vector<std::string> command_table::ids() const {

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QKeyCombination>
+
 #include "ui/commands/targeted.h"
 
 class QAction;
@@ -61,6 +63,9 @@ public:
     void add(std::vector<command> rows);
     void remove(std::string_view id);
     bool contains(std::string_view id) const;
+    // Whether a command has this key, enabled or not. Qt hands on the key of a disabled command to the focus widget,
+    // which must not take it for a key of its own.
+    bool binds_key(QKeyCombination key) const;
     std::vector<std::string> ids() const;
 
     command_targets& targets() { return targets_; }

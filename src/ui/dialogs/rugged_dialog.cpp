@@ -45,12 +45,20 @@ int title_room(const QString& title) {
     return metrics.horizontalAdvance(title) + frame_pictures * bar_height + 2 * gap;
 }
 
-// Controls join the dialog in the order of their declaration, which is not always the order of the layout.
+// Controls join the dialog in the order of their declaration, which is not always the order of the layout. A holder
+// that hands its focus to a control inside it (a tab widget to its tab bar) stands in the focus chain before what it
+// holds, so that control comes first: else Tab would go to it from the last button, and again past everything between.
 void collect_tab_stops(const QWidget& holder, QWidgetList& stops) {
     for (QObject* child : holder.children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (!widget || widget->isWindow()) continue;
-        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()) stops.append(widget);
+        QWidget* proxy = widget->focusProxy();
+        if (proxy && widget->isAncestorOf(proxy) && (proxy->focusPolicy() & Qt::TabFocus) && !stops.contains(proxy)) {
+            stops.append(proxy);
+        }
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && !stops.contains(widget)) {
+            stops.append(widget);
+        }
         collect_tab_stops(*widget, stops);
     }
 }
@@ -194,6 +202,13 @@ void CRuggedDialog::log_exchange(const char* direction) const {
     if (!name.empty()) command_log().write_message("%s::DoDataExchange(%s)\n", name.c_str(), direction);
     std::istringstream lines(form_.log_text());
     for (std::string line; std::getline(lines, line);) command_log().write_message("%s\n", line.c_str());
+}
+
+void CRuggedDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // As it shows, the button box hands its focus on to OK. It stands before the form in the focus chain, so Tab from
+    // the last button would go to OK again and never reach the form.
+    buttons_->setFocusProxy(nullptr);
 }
 
 void CRuggedDialog::keyPressEvent(QKeyEvent* event) {

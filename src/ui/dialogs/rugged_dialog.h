@@ -72,6 +72,7 @@ protected:
     bool save_values();
 
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void log_exchange(const char* direction) const;

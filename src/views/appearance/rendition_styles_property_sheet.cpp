@@ -189,7 +189,13 @@ void rendition_styles_property_sheet::set_active_page(int index) {
 
 void rendition_styles_property_sheet::OnInitDialog() {
     for (int i = 0; i < tabs_->count(); ++i) page(i).start();
-    page(shown_page_).setFocus();
+    // The page takes no focus from Tab, so Tab would never come back to it: its first control has the focus instead.
+    QWidget& shown = page(shown_page_);
+    for (QWidget* each = shown.nextInFocusChain(); shown.isAncestorOf(each); each = each->nextInFocusChain()) {
+        if ((each->focusPolicy() & Qt::TabFocus) && each->isEnabled() && each->isVisibleTo(this))
+            return each->setFocus();
+    }
+    shown.setFocus();
 }
 
 // A page is left only with values that pass its checks.

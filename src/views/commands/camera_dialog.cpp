@@ -9,7 +9,7 @@ namespace mesaform {
 camera_dialog::camera_dialog(const doc_state* document, view& shown)
     : CRuggedDialog("Camera Properties", "viewing/camera.htm"), document_(document), view_(shown) {
     quorin::dialog_form& place = form().add_group("Location");
-    location.add_to(place, place, "&Place camera at these", [] { return true; });
+    location.add_to(place, place, "Place ca&mera at these", [] { return true; });
 
     quorin::dialog_form& direction = form().add_group("Direction");
     quorin::dialog_form& line = direction.add_row();

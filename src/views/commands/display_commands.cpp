@@ -262,7 +262,8 @@ void add_display_commands(command_table& table) {
          "Open the Map Navigator dialog",
          on_navigate_map,
          {.icon = "navigate", .tip = "Navigator (F9)"}},
-        {"view.map.navigate", "&Navigate...", "", "Open the Map Navigator dialog", on_navigate_map},
+        // The key is Navigate Map's, which opens the same dialog.
+        {"view.map.navigate", "&Navigate...\tF9", "", "Open the Map Navigator dialog", on_navigate_map},
         {"view.shapes.attach", "&Attach...", "", "Load reference shapes from disk file", on_attach_shapes},
         {"view.shapes.detach",
          "&Detach",

@@ -33,7 +33,7 @@ lightsource_properties_dialog::lightsource_properties_dialog(const doc_state* do
 
 void lightsource_properties_dialog::add_group(quorin::dialog_form& part, position_fields& group, bool is_scene) {
     const auto enabled = [this, is_scene] { return !(is_scene && sync_box_ && sync_box_->value()); };
-    group.add_to(part, part, is_scene ? "Place &light at these" : "Place light &at these", enabled);
+    group.add_to(part, part, is_scene ? "Place &light at these" : "Place light a&t these", enabled);
 }
 
 void lightsource_properties_dialog::apply() {

@@ -1,4 +1,5 @@
 // The scene pane's keys, and what follows every move of the camera.
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <cmath>
 
@@ -44,6 +45,8 @@ bool handle_plain_key(key_code key) {
 }  // namespace
 
 bool scene_pane::handle_key(const QKeyEvent& event) {
+    // Ctrl+Z with nothing to undo is still Undo, and no flight backwards.
+    if (commands().binds_key(event.keyCombination())) return false;
     apply_navigation_settings();
     const key_code key = translate_key_message(event);
     {

@@ -303,6 +303,18 @@ TEST_F(scene, a_flight_moves_the_camera_and_the_normal_appearance_follows) {
     }
 }
 
+TEST_F(scene, the_key_of_a_disabled_command_is_no_flight_key) {
+    commands().add({{"edit.undo", "&Undo", "Ctrl+Z", "", [] {}, {.enabled = [] { return false; }}}});
+    const FVector before = view->camera.position;
+    // Were the key taken for Z, the flight would end at this release.
+    QCoreApplication::postEvent(view->windowHandle(),
+                                new QKeyEvent(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier));
+    EXPECT_FALSE(pane().handle_key(QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier)));
+    commands().remove("edit.undo");
+    test::settle();
+    EXPECT_EQ(FVector(view->camera.position), before);
+}
+
 TEST_F(scene, the_camera_is_kept_above_the_ground) {
     document.stay_above.active = true;
     document.stay_above.clearance.text = "5 px";

@@ -1,0 +1,540 @@
+// A user who never touches the mouse: every menu opens from the keyboard, every item has its own letter and shows the
+// key that really runs it, and every dialog works by Tab, Alt, Escape, Return and F1, giving the focus back afterwards.
+#include <gmock/gmock.h>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "app/frames/viewframe.h"
+#include "settings/prefs.h"
+#include "support/running_app.h"
+#include "tools/tool_manager.h"
+#include "ui/dialogs/help_window.h"
+#include "ui/dialogs/rugged_dialog.h"
+#include "ui/ui_text.h"
+#include "views/scene/scene_pane.h"
+#include "views/view.h"
+
+namespace mesaform {
+namespace {
+
+// The texts that the menus must show, with the key after a tab where one is shown. Items not named here choose their
+// own letter.
+const std::map<std::string, std::string, std::less<>> given_texts = {
+    {"preferences.general", "&General..."},
+    {"preferences.advanced", "&Advanced..."},
+    {"preferences.default_scene_appearance", "&Default Scene Appearance..."},
+    {"preferences.default_map_appearance", "&Default Map Appearance..."},
+    {"preferences.folders", "&Folders..."},
+    {"preferences.keyboard", "&Keyboard Controls..."},
+    {"file.import", "&Import..."},
+    {"file.export", "&Export..."},
+    {"edit.test_undo_buffer", "Test &Undo Buffer"},
+    {"edit.undo", "&Undo\tCtrl+Z"},
+    {"edit.redo", "&Redo\tCtrl+Y"},
+    {"edit.regress_to", "&Regress To...\tShift+Ctrl+Z"},
+    {"edit.clear_undo_buffer", "C&lear Undo Buffer"},
+    {"edit.clear", "C&lear\tDel"},
+    {"edit.crop", "Crop\tShift+R"},
+    {"edit.elevation_limits", "Ele&vation Limits..."},
+    {"edit.pad", "Pa&d...\tShift+E"},
+    {"edit.resample", "Cu&stom...\tShift+S"},
+    {"view.refresh", "&Refresh\tF5"},
+    {"view.set_render_area", "Remove R&ender Area\tF11"},  // while nothing is selected
+    {"view.colormap", "&Colormap...\tF7"},
+    {"view.scene_appearance", "Scene Appearance...\tShift+F"},
+    {"view.shapes.attach", "&Attach..."},
+    {"view.shapes.detach", "&Detach"},
+    {"view.texture", "&Texture...\tCtrl+T"},
+    {"view.water_texture", "&Water Texture...\tShift+Ctrl+T"},
+    {"view.lightsources", "&Lightsources..."},
+    {"view.light_to_camera", "Move Scene L&ight to Camera\tCtrl+L"},
+    {"view.save", "&Save\tShift+Ctrl+S"},
+    {"view.save_as", "Save &As..."},
+    {"view.set_to", "Set T&o...\tShift+Ctrl+O"},
+    {"view.revert", "&Revert\tShift+Ctrl+R"},
+    {"map.zoom_in", "Zoom Map In\tAlt+Num++"},
+    {"map.zoom_out", "Zoom Map Out\tAlt+Num+-"},
+    {"map.render", "&Render\tF10"},
+    {"map.always_render", "Always Render"},
+    {"view.map.show_panel", "&Show Panel"},
+    {"view.map.navigate", "&Navigate...\tF9"},
+    {"plugins.none_loaded", "None loaded"},
+    {"selection.all", "Select &All\tCtrl+A"},
+    {"selection.none", "Select &None\tCtrl+D"},
+    {"selection.invert", "&Invert\tCtrl+I"},
+    {"selection.area", "S&elect Area..."},
+    {"selection.elevations", "Select &Elevations..."},
+    {"selection.visible", "Select Visible..."},
+    {"selection.lit", "Select Lit..."},
+    {"selection.float", "Fl&oat"},
+    {"selection.defloat.replace", "&Replace"},
+    {"selection.defloat.add", "&Add"},
+    {"selection.defloat.subtract", "&Subtract"},
+    {"selection.defloat.union", "&Union"},
+    {"selection.defloat.intersect", "&Intersect"},
+    {"selection.defloat.difference", "&Difference"},
+    {"selection.defloat.average", "A&verage"},
+    {"selection.floating_options", "Floa&ting Options..."},
+    {"selection.relative_defloat", "&Use Relative Defloating"},
+    {"selection.step_and_repeat", "Step and &Repeat..."},
+    {"selection.opacity", "Set &Opacity..."},
+    {"selection.stroke", "&Stroke..."},
+    {"selection.feather", "&Feather..."},
+    {"selection.blur", "&Blur"},
+    {"selection.equalize", "E&qualize"},
+    {"selection.rectify", "&Rectify"},
+    {"selection.pad", "&Pad"},
+    {"selection.shrink", "S&hrink"},
+    {"selection.grow", "&Grow\tCtrl+G"},
+    {"selection.save", "Sa&ve Selection..."},
+    {"selection.load", "&Load Selection..."},
+    {"filter.invert", "&Invert..."},
+    {"filter.flip_horizontal", "&East-west"},
+    {"filter.flip_vertical", "&North-south"},
+    {"filter.sharpen", "S&harpen\tF4"},
+    {"filter.unsharp_mask", "&Unsharp Mask...\tShift+F4"},
+    {"filter.terrace", "&Terrace..."},
+    {"filter.smooth", "&Smooth\tF3"},
+    {"filter.smooth_more", "Smooth &More\tShift+F3"},
+    {"filter.gaussian_blur", "&Gaussian Blur..."},
+    {"filter.motion_blur", "&Motion Blur..."},
+    {"filter.zoom_blur", "&Zoomed Blur..."},
+    {"filter.radial_blur", "&Radial Blur..."},
+    {"filter.elevate", "&Elevate..."},
+    {"filter.slide", "Sli&de..."},
+    {"filter.interpolate", "&Interpolate..."},
+    {"filter.combine", "&Combine..."},
+    {"filter.clip", "&Clip..."},
+    {"filter.replace", "&Replace..."},
+    {"filter.resize", "Resi&ze..."},
+    {"filter.rotate_clockwise", "90° Clockwise"},
+    {"filter.rotate_counterclockwise", "90° Counterclockwise"},
+    {"filter.rotate_180", "180°"},
+    {"filter.rotate", "&Other Angle..."},
+    {"filter.span", "&Span..."},
+    {"navigate.move_to_ground", "Move to &Ground"},
+    {"navigate.set_viewpoint.1", "&1"},
+    {"navigate.set_viewpoint.2", "&2"},
+    {"navigate.set_viewpoint.3", "&3"},
+    {"navigate.set_viewpoint.4", "&4"},
+    {"navigate.go_to_viewpoint.1", "&1\tCtrl+1"},
+    {"navigate.go_to_viewpoint.2", "&2\tCtrl+2"},
+    {"navigate.go_to_viewpoint.3", "&3\tCtrl+3"},
+    {"navigate.go_to_viewpoint.4", "&4\tCtrl+4"},
+    {"navigate.fit_scene", "Fit Scene\tShift+Esc"},
+    {"navigate.return_to_scene", "Return to Scene\tF2"},
+    {"navigate.go_to_marker", "Go to &Marker...\tShift+Ctrl+G"},
+    {"map.navigate", "&Navigate Map...\tF9"},
+    {"navigate.camera", "Camera...\tAlt+C"},
+    {"navigate.straighten_pitch", "Straighten &Pitch"},
+    {"navigate.straighten_roll", "Straighten &Roll"},
+    {"navigate.straighten_both", "&Straighten Pitch and Roll\tAlt+5"},
+    {"tools.toggle_zoom_pan", "&Toggle Zoom/Pan\tSpace"},
+    {"tools.toggle_pan", "Toggle Pan Tool\tCtrl+Space"},
+    {"tools.previous_tool", "Select Previous Tool\tAlt+1"},
+    {"tools.next_tool", "Select Next Tool\tAlt+2"},
+    {"tools.previous_brush", "Select Previous Brush\tAlt+3"},
+    {"tools.next_brush", "Select Next Brush\tAlt+4"},
+    {"tools.brush_continuously", "Brush Continuously"},
+    {"tools.affect_unbrushed_only", "Affect &Unbrushed Areas Only"},
+    {"tools.brush_settings", "Brush Tool Settings..."},
+    {"tools.run_macro", "Run Macr&o..."},
+    {"window.switch_panes", "S&witch Panes\tCtrl+Alt+9"},
+    {"window.rotate_split", "R&otate Pane Split\tCtrl+9"},
+    {"window.show_scene_panel", "Show &Scene Panel\tCtrl+7"},
+    {"window.show_map_panel", "Show &Map Panel\tCtrl+8"},
+    {"window.resize_scene.custom", "&Custom..."},
+    {"window.properties", "&Properties...\tShift+I"},
+};
+const std::set<std::string, std::less<>> given_submenus = {"Re&sample", "Pl&ug-ins", "&Defloat",
+                                                           "F&lip",     "&Blur",     "&Rotate"};
+// Commands that stand in two menus show another text in the second.
+const std::map<std::string, std::vector<std::string>, std::less<>> texts_within = {
+    {"View > Map Pane", {"&Show Panel", "&Navigate...\tF9"}},
+    {"Filter", {"&Rotate"}},
+};
+
+// Items whose shown key belongs to another command that does the same, or to the panes, which take it themselves.
+const std::map<std::string, std::string, std::less<>> key_owners = {
+    {"view.map.navigate", "map.navigate"},
+    {"view.map.show_panel", "window.show_map_panel"},
+    {"tools.toggle_zoom_pan", "the panes"},
+};
+
+// The sizes of Resample and Resize Scene, such as "32 x 32" and "320 x 240\t(4:3)", have no letters.
+bool is_size(const QAction& item) {
+    return item.text().contains(QRegularExpression(R"(^[0-9]+ x [0-9]+(\t\([0-9]+:[0-9]+\))?$)"));
+}
+
+// Commands whose OK may go on to a further dialog, as the selection in hand asks.
+const std::set<std::string, std::less<>> after_ok = {"selection.area", "selection.elevations", "selection.visible",
+                                                     "selection.lit"};
+
+bool is_given(const QAction& item) {
+    return item.menu() ? given_submenus.contains(item.text().toStdString())
+                       : given_texts.contains(item.objectName().toStdString()) || is_size(item);
+}
+
+std::string shown_key(const QAction& item) {
+    const qsizetype tab = is_size(item) ? -1 : item.text().indexOf('\t');
+    const QKeySequence key = tab < 0 ? item.shortcut() : QKeySequence(item.text().mid(tab + 1));
+    return key.toString().toStdString();
+}
+
+std::string key_owner(const std::string& key) {
+    for (const std::string& id : quorin::commands().ids()) {
+        for (const QKeySequence& each : quorin::commands().action(id)->shortcuts()) {
+            if (each.toString().toStdString() == key) return id;
+        }
+    }
+    return "the panes";
+}
+
+// Checks the items of one menu and its submenus; `path` names the menu in failures.
+void check_menu(QMenu& menu, const std::string& path) {
+    std::multimap<QString, const QAction*> letters;
+    for (const QAction* item : menu.actions()) {
+        if (item->isSeparator() || !item->isVisible()) continue;
+        const std::string id = item->objectName().toStdString();
+        const std::string where = path + " > " + quorin::without_mnemonics(item->text()).toStdString();
+        const QString text = item->text().section('\t', 0, 0);
+        const QKeySequence letter = QKeySequence::mnemonic(text);
+        if (const auto given = given_texts.find(id); given != given_texts.end() && !item->menu()) {
+            const std::string expected = given->second;
+            EXPECT_EQ(text.toStdString(), expected.substr(0, expected.find('\t'))) << where;
+            const std::string key =
+                expected.find('\t') == std::string::npos
+                    ? ""
+                    : QKeySequence(expected.substr(expected.find('\t') + 1).c_str()).toString().toStdString();
+            EXPECT_EQ(shown_key(*item), key) << where;
+        } else if (!is_given(*item)) {
+            EXPECT_FALSE(letter.isEmpty()) << where << " has no letter";
+        }
+        if (const std::string key = shown_key(*item); !key.empty()) {
+            const auto twin = key_owners.find(id);
+            EXPECT_EQ(key_owner(key), twin == key_owners.end() ? id : twin->second) << where << " shows " << key;
+        }
+        if (!letter.isEmpty()) letters.emplace(letter.toString(), item);
+        if (item->menu()) check_menu(*item->menu(), where);
+    }
+    if (const auto within = texts_within.find(path); within != texts_within.end()) {
+        std::vector<std::string> texts;
+        for (const QAction* item : menu.actions()) texts.push_back(item->text().toStdString());
+        for (const std::string& text : within->second) EXPECT_THAT(texts, testing::Contains(text)) << path;
+    }
+    for (auto each = letters.begin(); each != letters.end(); ++each) {
+        for (auto other = std::next(each); other != letters.end() && other->first == each->first; ++other) {
+            // Where the given texts share a letter, they keep it. Every letter of Status Bar is taken in the View menu.
+            const bool kept = (is_given(*each->second) && is_given(*other->second)) ||
+                              each->second->objectName() == "window.status_bar" ||
+                              other->second->objectName() == "window.status_bar";
+            EXPECT_TRUE(kept) << path << ": " << each->second->text().toStdString() << " and "
+                              << other->second->text().toStdString() << " share " << each->first.toStdString();
+        }
+    }
+}
+
+// The controls of a dialog by the Alt key that each answers to.
+std::multimap<QString, QString> alt_keys(const QDialog& dialog) {
+    std::multimap<QString, QString> keys;
+    const auto add = [&](const QWidget& control, const QString& text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (control.isVisibleTo(&dialog) && !key.isEmpty()) keys.emplace(key.toString(), text);
+    };
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->buddy()) add(*label, label->text());
+    }
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) add(*button, button->text());
+    return keys;
+}
+
+// What Tab should reach: the enabled controls that take the focus from it, as one each (a spin box, not its box of
+// text), and of a group of radio buttons only the one that is chosen.
+std::vector<QWidget*> tab_stops(const QDialog& dialog) {
+    std::vector<QWidget*> stops;
+    for (QWidget* control : dialog.findChildren<QWidget*>()) {
+        if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(&dialog) || !control->isEnabled())
+            continue;
+        if (control->focusProxy()) continue;
+        if (qobject_cast<QAbstractSpinBox*>(control->parentWidget()) ||
+            qobject_cast<QComboBox*>(control->parentWidget())) {
+            continue;
+        }
+        if (const auto* area = qobject_cast<QAbstractScrollArea*>(control->parentWidget());
+            area && area->viewport() == control)
+            continue;
+        if (auto* radio = qobject_cast<QRadioButton*>(control);
+            radio && radio->autoExclusive() && !radio->isChecked()) {
+            const auto siblings = radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+            if (std::ranges::any_of(siblings, [](const QRadioButton* each) { return each->isChecked(); })) continue;
+        }
+        stops.push_back(control);
+    }
+    return stops;
+}
+
+QWidget* focus_in(QDialog& dialog) {
+    return dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+}
+
+std::string name_of(const QWidget& control) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) return button->text().toStdString();
+    return control.metaObject()->className() + (" " + control.objectName().toStdString());
+}
+
+// Presses Tab until the focus comes back to where it started, at most `limit` times; what it met on the way, which
+// holds the start only when it came back.
+std::set<QWidget*> tab_round(QDialog& dialog, size_t limit) {
+    std::set<QWidget*> met;
+    QWidget* const start = focus_in(dialog);
+    for (size_t press = 0; press < limit && !met.contains(start); ++press) {
+        QTest::keyClick(focus_in(dialog), Qt::Key_Tab);
+        met.insert(focus_in(dialog));
+    }
+    return met;
+}
+
+bool reached(const std::set<QWidget*>& met, QWidget* control) {
+    return std::ranges::any_of(met, [&](QWidget* each) { return each == control || control->isAncestorOf(each); });
+}
+
+std::string page_shown() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* browser = window->findChild<QTextBrowser*>();
+        if (window->isVisible() && browser) return browser->source().path().toStdString();
+    }
+    return "";
+}
+
+// Tab, Alt, F1 and Escape in the dialog that is open.
+void walk_dialog(QDialog& dialog, const std::string& command) {
+    const std::string where = command + ": " + dialog.windowTitle().toStdString();
+    const std::vector<QWidget*> stops = tab_stops(dialog);
+    QWidget* const start = focus_in(dialog);
+    const std::set<QWidget*> met = tab_round(dialog, stops.size() * 2 + 2);
+    EXPECT_TRUE(met.contains(start)) << where << ": Tab does not come back to " << name_of(*start);
+    for (QWidget* stop : stops) EXPECT_TRUE(reached(met, stop)) << where << ": Tab skips " << name_of(*stop);
+
+    const std::multimap<QString, QString> keys = alt_keys(dialog);
+    for (auto each = keys.begin(); each != keys.end(); ++each) {
+        EXPECT_EQ(keys.count(each->first), 1u) << where << ": " << each->second.toStdString();
+    }
+
+    const auto* ours = dynamic_cast<const quorin::CRuggedDialog*>(&dialog);
+    const std::string page = ours ? ours->help_page().substr(0, ours->help_page().find('#')) : "dialogs/file.htm";
+    // The F1 of a chooser is a shortcut of its window, which works once the window is active.
+    EXPECT_TRUE(ours || QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000)) << where;
+    QTest::keyClick(focus_in(dialog), Qt::Key_F1);
+    EXPECT_THAT(page_shown(), testing::EndsWith("/docs/" + page)) << where;
+    quorin::close_help(&dialog);
+
+    QTest::keyClick(focus_in(dialog), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible()) << where << ": Escape leaves it open";
+}
+
+// Menus close and windows take the focus as they do for a user only on a real display.
+struct keyboard_walk_on_display : test::running_app {
+    void SetUp() override {
+        running_app::SetUp();
+        preferences().browser.use_browser = false;
+        window().show();
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+
+    // Opens each menu of the bar by Alt and its letter, and each of its submenus by its letter.
+    void walk_menu_bar() {
+        for (QAction* top : window().menuBar()->actions()) {
+            if (!top->menu() || !top->isVisible()) continue;
+            const std::string name = quorin::without_mnemonics(top->text()).toStdString();
+            const QKeySequence letter = QKeySequence::mnemonic(top->text());
+            ASSERT_FALSE(letter.isEmpty()) << name;
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window(), letter[0].key(),
+                            Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == top->menu(); }, 2000))
+                << name;
+            open_submenus(*top->menu(), name);
+            check_menu(*top->menu(), name);
+            while (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+            QTest::keyClick(window().menuBar(), Qt::Key_Escape);
+            settle();
+        }
+    }
+
+    void open_submenus(QMenu& menu, const std::string& path) {
+        for (QAction* item : menu.actions()) {
+            if (!item->menu() || !item->isVisible() || !item->isEnabled()) continue;
+            const std::string where = path + " > " + quorin::without_mnemonics(item->text()).toStdString();
+            const QKeySequence letter = QKeySequence::mnemonic(item->text());
+            if (letter.isEmpty()) continue;  // check_menu reports it
+            // A letter that two items share only moves between them, so press it until this one is current.
+            for (int press = 0; press < 4 && QApplication::activePopupWidget() != item->menu(); ++press) {
+                QTest::keyClick(&menu, letter[0].key());
+                if (menu.activeAction() == item && QApplication::activePopupWidget() == &menu) {
+                    QTest::keyClick(&menu, Qt::Key_Right);
+                }
+            }
+            EXPECT_EQ(QApplication::activePopupWidget(), item->menu()) << where;
+            if (QApplication::activePopupWidget() != item->menu()) continue;
+            open_submenus(*item->menu(), where);
+            QTest::keyClick(item->menu(), Qt::Key_Escape);
+        }
+    }
+
+    // The commands of the menu bar whose texts end in "...": those that open a dialog.
+    std::vector<QAction*> dialog_commands() {
+        std::vector<QAction*> found;
+        const std::function<void(QMenu&)> collect = [&](QMenu& menu) {
+            for (QAction* item : menu.actions()) {
+                if (item->menu())
+                    collect(*item->menu());
+                else if (item->isVisible() && item->text().section('\t', 0, 0).endsWith("..."))
+                    found.push_back(item);
+            }
+        };
+        quorin::commands().update_actions();
+        for (QAction* top : window().menuBar()->actions()) {
+            if (top->menu()) collect(*top->menu());
+        }
+        return found;
+    }
+
+    view& shown() { return window().active_frame()->view(); }
+
+    // The preferences as they would be stored now.
+    static std::string stored_prefs() {
+        write_prefs_file();
+        std::ifstream file(
+            std::filesystem::path(qEnvironmentVariable("XDG_DATA_HOME").toStdString()) / "mesaform/prefs.dat",
+            std::ios::binary);
+        EXPECT_TRUE(file.is_open());
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+
+    // One raised post, so that the blurs do not refuse the heightfield.
+    doc& hilly_document() {
+        doc& document = new_document();
+        document.hf.store_clamped(document.hf.post(16, 16), 10);
+        return document;
+    }
+};
+
+TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_back) {
+    doc& document = hilly_document();
+    std::set<std::string> walked;
+    const auto walk_enabled_ones = [&] {
+        settle();
+        const int position = document.journal.position();
+        const bool was_modified = document.is_modified();
+        const std::string prefs = stored_prefs();
+        for (QAction* item : dialog_commands()) {
+            const std::string id = item->objectName().toStdString();
+            if (!item->isEnabled() || walked.contains(id)) continue;
+            walked.insert(id);
+            shown().setFocus();
+            bool opened = false;
+            user.expect("", [&](test::dialog_driver& dialog) {
+                opened = true;
+                walk_dialog(static_cast<QDialog&>(dialog.window()), id);
+            });
+            item->trigger();
+            settle();
+            EXPECT_TRUE(opened) << id;
+            EXPECT_EQ(QApplication::focusWidget(), &shown()) << id << " leaves the focus elsewhere";
+            EXPECT_EQ(document.journal.position(), position) << id;
+            EXPECT_EQ(document.is_modified(), was_modified) << id;
+            EXPECT_EQ(stored_prefs(), prefs) << id << " changes the preferences";
+        }
+    };
+    walk_enabled_ones();
+    // Those that need a selection, a marker, or an edit to go back from.
+    test::run_command("selection.all");
+    test::run_command("filter.smooth");
+    document.markers.append(document.markers.new_marker());
+    walk_enabled_ones();
+    for (QAction* item : dialog_commands())
+        EXPECT_TRUE(walked.contains(item->objectName().toStdString())) << item->objectName().toStdString();
+}
+
+// Return presses OK from the control that has the focus when the dialog opens.
+TEST_F(keyboard_walk_on_display, return_presses_the_default_button) {
+    // What the dialogs save under the names they suggest lands in the scratch folder.
+    std::filesystem::current_path(folder.path());
+    hilly_document();
+    std::vector<std::string> ids;
+    for (QAction* item : dialog_commands()) {
+        if (item->isEnabled()) ids.push_back(item->objectName().toStdString());
+    }
+    // New makes a flat document the active one, which the blurs would refuse.
+    std::ranges::stable_partition(ids, [](const std::string& id) { return id != "file.new"; });
+    for (const std::string& id : ids) {
+        if (after_ok.contains(id)) continue;
+        user.expect("", [&](test::dialog_driver& dialog) {
+            auto* ours = dynamic_cast<quorin::CRuggedDialog*>(&dialog.window());
+            if (!ours) return;  // a chooser of Qt's own
+            int presses = 0;
+            QObject::connect(ours->ok_button(), &QPushButton::clicked, [&] { ++presses; });
+            QTest::keyClick(focus_in(*ours), Qt::Key_Return);
+            EXPECT_EQ(presses, 1) << id;
+        });
+        quorin::commands().action(id)->trigger();
+        settle();
+    }
+}
+
+// After a dialog the view has the focus again, and takes the scene's flight keys and Space.
+TEST_F(keyboard_walk_on_display, the_view_takes_its_keys_after_a_dialog) {
+    new_document();
+    shown().setFocus();
+    user.expect("", [](test::dialog_driver& dialog) {
+        QTest::keyClick(focus_in(static_cast<QDialog&>(dialog.window())), Qt::Key_Escape);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);  // Colormap
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), &shown());
+
+    struct key_release : quorin::listener {
+        QWindow* window = nullptr;
+        int steps = 0;
+        void on_notify(int, void*) override {
+            if (++steps == 5) QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, {}));
+        }
+    } release;
+    release.window = window().windowHandle();
+    const quorin::FVector before = shown().camera.position;
+    shown().scene().add_listener(&release);
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_A);
+    shown().scene().remove_listener(&release);
+    EXPECT_GT(dot(shown().camera.position - before, shown().camera.orientation.forward), 0);
+
+    const auto tool_before = toolbox().current_tool_id();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_NE(toolbox().current_tool_id(), tool_before);
+}
+
+TEST_F(keyboard_walk_on_display, every_menu_opens_by_its_letter_and_shows_its_own_letters_and_keys) {
+    walk_menu_bar();
+    new_document();
+    walk_menu_bar();
+}
+
+}  // namespace
+}  // namespace mesaform
