@@ -1,5 +1,6 @@
 // The pages of the documentation that ship: every link inside them leads to a page and a mark that exist, and every
-// page can be reached from the contents.
+// page can be reached from the contents. That each dialog's own page and mark exist, the dialog kit checks whenever a
+// test runs the dialog.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -85,20 +86,6 @@ TEST(help_pages, every_link_leads_somewhere_and_every_page_is_in_the_contents) {
             if (reached.insert(to).second) to_follow.push_back(to);
     }
     for (const auto& [name, text] : pages) EXPECT_TRUE(reached.contains(name)) << name << " cannot be reached";
-}
-
-TEST(help_pages, the_marks_that_the_program_opens_exist) {
-    // The commands and dialogs that open a page at a mark, rather than at its top.
-    for (const std::string page : {"howdoi.htm#cmdlog", "coordsys/doc_cs/elev_limits.htm#clip_or_scale",
-                                   "modeling/altering/selecting/floating.htm#diag_selfodlg",
-                                   "working/exporting/index.htm#bt", "working/exporting/index.htm#cded",
-                                   "working/exporting/index.htm#img_as_hf", "working/exporting/index.htm#usgsdem"}) {
-        std::ifstream file(quorin::help_file(page).native(), std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        const std::string mark = page.substr(page.find('#') + 1);
-        EXPECT_THAT(text.str(), testing::ContainsRegex("(name|id)=\"" + mark + "\"")) << page;
-    }
 }
 
 }  // namespace
