@@ -98,6 +98,7 @@ quorin::toolbar_description heightfield_display::describe_panel() const {
     panel.hover_event = event_button_hovered;
     panel.double_click_event = event_panel_double_clicked;
     panel.state_of = [this](int option) { return button_state(static_cast<overlay_option>(option)); };
+    panel.text_of = [](int option) { return std::string(overlay_option_hint(static_cast<overlay_option>(option))); };
     return panel;
 }
 

@@ -124,6 +124,55 @@ TEST_F(views, the_panels_show_and_change_their_panes_settings) {
     EXPECT_FALSE(scene.cam_do());
 }
 
+// A button of a panel is in reach when the panel shows it whole, in front of the overflow button, or lists it behind
+// that button, which the panel shows whole.
+void expect_every_button_in_reach(const quorin::toolbar_window& panel) {
+    SCOPED_TRACE(panel.objectName().toStdString() + " " + std::to_string(panel.width()) + " wide");
+    const quorin::fake_bitmap_button* overflow = panel.overflow_button();
+    const int room = overflow ? overflow->get_rect().left : panel.width();
+    for (std::size_t i = 0; i < panel.buttons().size(); ++i) {
+        if (i < panel.shown_count()) {
+            EXPECT_LE(panel.buttons()[i].get_rect().right + 1, room) << "button " << i;
+        } else {
+            EXPECT_TRUE(overflow) << "button " << i;
+        }
+    }
+    if (overflow) EXPECT_LE(overflow->get_rect().right, panel.width());
+}
+
+// The map's panel needs 317 pixels and the scene's 266; a pane may be as narrow as 50.
+TEST_F(views, a_narrow_pane_keeps_its_panels_buttons_in_reach) {
+    open_view({800, 560});
+    const auto& map_panel = *static_cast<quorin::toolbar_window*>(view->findChild<QWidget*>("mappanel"));
+    const auto& scene_panel = *static_cast<quorin::toolbar_window*>(view->findChild<QWidget*>("scenepanel"));
+    const auto check = [&] {
+        EXPECT_EQ(map_panel.width(), view->map().width());
+        EXPECT_EQ(scene_panel.width(), view->scene().width());
+        expect_every_button_in_reach(map_panel);
+        expect_every_button_in_reach(scene_panel);
+    };
+    check();
+    EXPECT_LT(map_panel.shown_count(), map_panel.buttons().size());
+
+    test::run_command("window.rotate_split");
+    check();
+    EXPECT_EQ(map_panel.overflow_button(), nullptr);
+    test::run_command("window.rotate_split");
+
+    split_bar& bar = view->panes().bar();
+    for (const int position : {740, 60, 400}) {
+        test::send_drag(bar, {2, 2}, QPoint(2, 2) + QPoint(position, 0) - bar.pos());
+        check();
+    }
+    EXPECT_EQ(scene_panel.overflow_button(), nullptr);
+
+    // Stacked in a narrow window, both panels are as narrow as the window.
+    view->resize(200, 560);
+    test::run_command("window.rotate_split");
+    check();
+    EXPECT_NE(scene_panel.overflow_button(), nullptr);
+}
+
 TEST_F(views, a_press_ends_when_the_window_loses_the_focus) {
     open_view();
     test::send_press(view->map().surface(), {20, 20});

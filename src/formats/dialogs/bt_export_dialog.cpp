@@ -1,7 +1,6 @@
 // The one option of Binary Terrain: the type of its samples.
 
 #include "formats/builtin/bt_format.h"
-#include "formats/dialogs/whole_caption.h"
 #include "foundation/text/format_text.h"
 #include "ui/dialogs/rugged_dialog.h"
 
@@ -15,7 +14,6 @@ public:
     explicit bt_export_dialog(std::int32_t& data_type)
         : CRuggedDialog("Binary Terrain Export Options", "working/exporting/index.htm#bt") {
         set_log_name("bt_export_dialog");
-        keep_caption_whole(*this);
         choices types;
         for (const GDALDataType type : offered_types) types.emplace_back(std::string(gdal_type_name(type)), type);
         auto& type = form().add_choice("Pixel &datatype:", data_type, types);

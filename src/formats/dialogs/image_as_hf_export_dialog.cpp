@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "formats/dialogs/whole_caption.h"
 #include "formats/io/hf_io_params.h"
 #include "foundation/errors/exceptions.h"
 
@@ -43,7 +42,6 @@ image_as_hf_export_dialog::image_as_hf_export_dialog(hf_write_params& params, st
                                                      std::string_view title, std::string_view span_label)
     : CRuggedDialog(title, "working/exporting/index.htm#img_as_hf") {
     set_log_name("image_as_hf_export_dialog");
-    keep_caption_whole(*this);
     choices entries;
     for (const quality_entry& entry : quality_entries) {
         if (std::ranges::count(depths, entry.depth)) entries.emplace_back(entry.text, entry.depth);

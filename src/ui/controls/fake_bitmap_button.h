@@ -39,6 +39,7 @@ public:
     // A disabled button shows only the pure black pixels of its picture, embossed.
     void set_enabled(bool enabled);
     void set_visible(bool visible);
+    bool is_visible() const { return visible_; }
     bool is_down() const { return down_; }
     void set_down(bool down);
 

@@ -2,12 +2,16 @@
 //
 // Its listeners hear of clicks and of the button under the pointer, with a number as the parameter. It is a listener
 // itself: `refresh_event` makes it ask for the state of every button.
+//
+// The buttons keep their places however narrow the window is. Those that it cannot show whole wait behind a button at
+// its right end, which lists them in a menu; choosing one there is clicking it.
 #pragma once
 
 #include <QWidget>
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/files/pathspec.h"
@@ -42,6 +46,8 @@ struct toolbar_description {
     int hover_event = 0;
     std::optional<int> double_click_event;  // beside the buttons
     std::function<bool(int command)> state_of;
+    // A button's line in the menu of those that do not fit.
+    std::function<std::string(int command)> text_of;
 };
 
 class toolbar_window : public QWidget, public listener, public notifier {
@@ -59,6 +65,10 @@ public:
     // Throws when the strip cannot be read.
     void create_buttons(toolbar_description description);
     const std::vector<fake_bitmap_button>& buttons() const { return buttons_; }
+    // The buttons before this one fit; the rest are in the menu of the overflow button.
+    std::size_t shown_count() const { return shown_count_; }
+    // Null while every button fits.
+    const fake_bitmap_button* overflow_button() const;
 
     // A command that no button has stands for the first button.
     std::size_t index_of_command(int command) const;
@@ -71,6 +81,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -80,10 +91,15 @@ private:
     void add_button(const toolbar_description::button& entry, int x, const QImage& strip);
     fake_bitmap_button* button_at(int_point point);
     void report_command(int command) const;
+    void make_overflow_button();
+    void fit_to_width();
+    void show_overflow_menu();
 
     toolbar_description description_;
     std::vector<fake_bitmap_button> buttons_;
     std::vector<bool> states_;  // as the owner gave them: a held button is down whatever its state
+    std::optional<fake_bitmap_button> overflow_;
+    std::size_t shown_count_ = 0;
     fake_bitmap_button* pressed_ = nullptr;
 };
 

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -34,15 +36,21 @@ std::string class_name(const std::type_info& type) {
     return std::string(name.substr(name.find_last_of(':') + 1));
 }
 
-// The window manager elides a title that is wider than its bar. Its font is its own: the application's in bold comes
-// close, and beside the title there are an icon and up to three buttons, each about as wide as the bar is high.
-int title_room(const QString& title) {
+// The window manager elides a title that is wider than its bar. It draws the title in a font of its own, bold as a
+// rule, which the platform may tell; where it cannot, Qt's guess is larger than most. Either way the application's font
+// is the least. Beside the title there are an icon and up to three buttons, each about as wide as the bar is high. A
+// title wider than the screen is elided whatever the dialog does.
+int title_room(const QString& title, const QScreen* screen) {
     constexpr int frame_pictures = 4;
-    QFont font = QApplication::font();
-    font.setBold(true);
-    const QFontMetrics metrics(font);
-    const int bar_height = metrics.height() + gap / 2;
-    return metrics.horizontalAdvance(title) + frame_pictures * bar_height + 2 * gap;
+    int room = 0;
+    for (QFont font : {QApplication::font(), QFontDatabase::systemFont(QFontDatabase::TitleFont)}) {
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const int bar_height = metrics.height() + gap / 2;
+        room = std::max(room, metrics.horizontalAdvance(title) + frame_pictures * bar_height + 2 * gap);
+    }
+    const int borders = 2 * gap;  // of the frame, beside the title bar
+    return screen ? std::min(room, screen->availableGeometry().width() - borders) : room;
 }
 
 // Controls join the dialog in the order of their declaration, which is not always the order of the layout. A holder
@@ -124,7 +132,7 @@ void CRuggedDialog::EndDialog(int result) {
 
 void CRuggedDialog::settle_layout() {
     const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
-    title_strut_->changeSize(std::max(title_room(windowTitle()) - margins, 0), 0, QSizePolicy::Fixed,
+    title_strut_->changeSize(std::max(title_room(windowTitle(), screen()) - margins, 0), 0, QSizePolicy::Fixed,
                              QSizePolicy::Fixed);
     layout()->invalidate();
     if (!is_resizable_ && !form_.wants_room()) layout()->setSizeConstraint(QLayout::SetFixedSize);

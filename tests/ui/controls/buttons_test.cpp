@@ -2,8 +2,10 @@
 #include <gmock/gmock.h>
 
 #include <QColorDialog>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 #include "foundation/errors/exceptions.h"
 #include "support/dialog_user.h"
@@ -58,7 +60,8 @@ protected:
                                     .command_event = click,
                                     .hover_event = hover,
                                     .double_click_event = double_click,
-                                    .state_of = [this](int command) { return command == lit; }};
+                                    .state_of = [this](int command) { return command == lit; },
+                                    .text_of = [](int command) { return "Button " + std::to_string(command); }};
     toolbar_window bar;
     std::vector<std::pair<int, std::intptr_t>> events;
 };
@@ -110,6 +113,65 @@ TEST_F(toolbar, pictures_are_keyed_or_blended_onto_the_face) {
     description.alpha_gamma = 2;
     create(filled(QImage::Format_ARGB32, {0, 0, 0, 191}));
     EXPECT_EQ(first_pixel(0), packed_color::grey(100));  // the root of a quarter of the way
+}
+
+// What the menu of the overflow button lists, with the ticks; then `choose` is chosen from it, if any.
+std::vector<std::pair<std::string, bool>> open_overflow(toolbar_window& bar, const std::string& choose = {}) {
+    std::vector<std::pair<std::string, bool>> lines;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return ADD_FAILURE() << "no menu";
+        QAction* chosen = nullptr;
+        for (QAction* item : menu->actions()) {
+            lines.emplace_back(item->isSeparator() ? "-" : item->text().toStdString(), item->isChecked());
+            if (item->text().toStdString() == choose) chosen = item;
+        }
+        if (chosen) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        } else {
+            menu->close();
+        }
+    });
+    const pixel_rect place = bar.overflow_button()->get_rect();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, {place.left + 2, place.top + 2});
+    return lines;
+}
+
+// The buttons' frames end at 26, 51 and 85. On a narrower bar the overflow button, 23 wide, takes the right end.
+TEST_F(toolbar, a_narrow_bar_keeps_every_button_within_reach) {
+    create();
+    const struct {
+        int width;
+        std::size_t shown;
+        int overflow_left;  // none when 0
+    } cases[] = {{10, 0, 3}, {30, 0, 7}, {60, 1, 37}, {84, 2, 61}, {85, 3, 0}, {87, 3, 0}};
+    bar.show();  // a hidden window hears of its size only when it shows
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.width);
+        bar.resize(each.width, 10);
+        EXPECT_EQ(bar.shown_count(), each.shown);
+        const fake_bitmap_button* overflow = bar.overflow_button();
+        EXPECT_EQ(overflow ? overflow->get_rect().left : 0, each.overflow_left);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(bar.buttons()[i].is_visible(), i < each.shown);
+    }
+    EXPECT_EQ(bar.buttons()[2].get_rect().left, 3 + 59);  // the places are kept
+
+    bar.resize(60, 10);
+    ASSERT_EQ(bar.shown_count(), 1u);
+    events.clear();
+    EXPECT_THAT(open_overflow(bar, "Button 30"),
+                ElementsAre(Pair("Button 20", true), Pair("-", false), Pair("Button 30", false)));
+    EXPECT_THAT(open_overflow(bar, "Button 20"), testing::SizeIs(3));
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, {5, 5});
+    EXPECT_THAT(events, testing::Contains(Pair(click, 0x8000 + 30)));
+    EXPECT_THAT(events, testing::Contains(Pair(click, 20)));
+    EXPECT_THAT(events, testing::Contains(Pair(click, 0x8000 + 10)));
+
+    // The part of the bar that the hidden buttons had is no button.
+    events.clear();
+    move_mouse(bar, {30, 5});
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, {30, 5});
+    EXPECT_THAT(events, testing::Each(Pair(hover, 0xffff)));
 }
 
 TEST(fake_bitmap_button, disabled_it_is_embossed_and_ignores_the_mouse) {

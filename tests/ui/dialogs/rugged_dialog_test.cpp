@@ -5,7 +5,9 @@
 #include <gtest/gtest-spi.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -119,12 +121,17 @@ TEST(rugged_dialog, its_help_window_goes_back_and_forward_and_f1_there_explains_
     EXPECT_THROW(test::sample_dialog().run(), dialog_cancelled);
 }
 
+// The window manager draws the title in its own font, which may be larger than the application's.
 TEST(rugged_dialog, leaves_room_for_its_title) {
     test::dialog_user user;
     const std::string title = "Mesaform Selection Mask Bitmap Output Options";
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    const int title_width = QFontMetrics(bold).horizontalAdvance(QString::fromStdString(title));
+    const auto bold_width = [&](QFont font) {
+        font.setBold(true);
+        return QFontMetrics(font).horizontalAdvance(QString::fromStdString(title));
+    };
+    const int title_width =
+        std::max(bold_width(QApplication::font()), bold_width(QFontDatabase::systemFont(QFontDatabase::TitleFont)));
+    const std::string too_long(400, 'W');
     int short_width = 0;
     user.expect("Sample", [&](dialog_driver& d) {
         short_width = d.window().width();
@@ -135,8 +142,12 @@ TEST(rugged_dialog, leaves_room_for_its_title) {
         EXPECT_EQ(d.window().minimumWidth(), d.window().width());
         d.ok();
     });
+    user.expect(too_long, [&](dialog_driver& d) {
+        EXPECT_LE(d.window().frameGeometry().width(), d.window().screen()->availableGeometry().width());
+        d.ok();
+    });
     bool keep = false;
-    for (const std::string& each : {std::string("Sample"), title}) {
+    for (const std::string& each : {std::string("Sample"), title, too_long}) {
         test::sample_dialog dialog(each);
         dialog.form().add_check("&Keep", keep);
         dialog.run();
