@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,11 +72,26 @@ void choose(QWidget& control, int index) {
     }
 }
 
+// The page must exist, and so must the mark after its '#', at which F1 opens it.
 void check_help_page(const QDialog& dialog) {
     const auto* ours = dynamic_cast<const quorin::CRuggedDialog*>(&dialog);
-    if (ours && quorin::help_file(ours->help_page()).kind() != quorin::path_kind::file) {
+    if (!ours) return;
+    const std::string& page = ours->help_page();
+    const quorin::pathspec file = quorin::help_file(page);
+    if (file.kind() != quorin::path_kind::file) {
         ADD_FAILURE() << "the dialog \"" << dialog.windowTitle().toStdString()
-                      << "\" lacks its help page resources/docs/" << ours->help_page();
+                      << "\" lacks its help page resources/docs/" << page;
+        return;
+    }
+    const auto hash = page.find('#');
+    if (hash == page.npos) return;
+    QFile text(to_qt(file.native()));
+    const bool opened = text.open(QIODevice::ReadOnly);
+    const QString mark = to_qt(page.substr(hash + 1));
+    const QString html = QString::fromUtf8(text.readAll());
+    if (!opened || !(html.contains("name=\"" + mark + '"') || html.contains("id=\"" + mark + '"'))) {
+        ADD_FAILURE() << "the dialog \"" << dialog.windowTitle().toStdString() << "\" opens its help page at " << page
+                      << ", which has no such mark";
     }
 }
 
