@@ -1,5 +1,6 @@
-// A long, seeded mix of every kind of edit: macro lines of each keyword and strokes of each brush and selection tool.
-// Undo must give back the state before each step, and Redo the state after it, bit for bit.
+// A long, seeded mix of every kind of edit: macro lines of each keyword, Combine of the document with itself (which
+// only a dialog starts), and strokes of each brush and selection tool. Undo must give back the state before each step,
+// and Redo the state after it, bit for bit.
 #include <gmock/gmock.h>
 
 #include <cstdint>
@@ -129,12 +130,29 @@ protected:
                        px(1, 5) + " iterations " + number(1, 4) + " combinestyle add\nselection_defloat";
             },
             [this] {
-                const char* styles[] = {"sea_level", "deep", "specific_elev (5 px)"};
-                return "set_selection_floating_options flatten_style " + std::string(styles[any(0, 2)]);
+                const char* styles[] = {"none",    "secondary_elev",   "sea_level",         "lowest",
+                                        "highest", "selection_lowest", "selection_highest", "specific_elev (5 px)"};
+                return "set_selection_floating_options flatten_style " + std::string(styles[any(0, 7)]);
             },
             [this] { return "set_selection_relative_defloating state " + std::string(any(0, 1) ? "true" : "false"); },
             [this] { return "affect_unbrushed_areas_only " + std::string(any(0, 1) ? "true" : "false"); },
             [] { return std::string("select_all_markers\ndelete_selected_markers\nselect_no_markers"); },
+        };
+    }
+
+    // Each answers the dialog of a command that no macro line stands for, runs it and says what it did.
+    std::vector<std::function<std::string()>> dialog_steps() {
+        return {
+            [this] {
+                const char* merges[] = {"Replace", "Add", "Subtract", "Union", "Intersect", "Difference", "Average"};
+                const std::string merge = merges[any(0, 6)];
+                user.expect("Combine Heightfields", [merge](test::dialog_driver& dialog) {
+                    dialog.set("Merge function", merge).set("First document", "Mix").set("Second document", "Mix");
+                    dialog.ok();
+                });
+                test::run_command("filter.combine", document);
+                return "combine with itself, " + merge;
+            },
         };
     }
 
@@ -161,20 +179,24 @@ protected:
     // The first steps take every keyword line and every tool once, in a shuffled order; the rest choose at random.
     void take_step(int step) {
         const auto makers = macro_makers();
-        const int kinds = static_cast<int>(makers.size() + std::size(tools));
+        const auto dialogs = dialog_steps();
+        const int line_kinds = static_cast<int>(makers.size());
+        const int kinds = static_cast<int>(makers.size() + dialogs.size() + std::size(tools));
         if (step == 0) {
             first_pass_.resize(kinds);
             for (int i = 0; i < kinds; ++i) first_pass_[i] = i;
             for (int i = kinds - 1; i > 0; --i) std::swap(first_pass_[i], first_pass_[any(0, i)]);
         }
         const int kind = step < kinds ? first_pass_[step] : any(0, kinds - 1);
-        if (kind >= static_cast<int>(makers.size())) {
-            const tool_id id = tools[kind - makers.size()];
+        if (kind >= line_kinds + static_cast<int>(dialogs.size())) {
+            const tool_id id = tools[kind - line_kinds - dialogs.size()];
             auto path = any_path();
             if (id == tool_id::clone && any(0, 1)) path.front().flags = MSF_DEVICE_CONTROL;  // a new source
             const bool right = any(0, 4) == 0;
             taken.push_back("a stroke of tool " + std::to_string(static_cast<int>(id)) + (right ? ", right" : ""));
             stroke(*view, id, path, right);
+        } else if (kind >= line_kinds) {
+            taken.push_back(dialogs[kind - line_kinds]());
         } else {
             const std::string lines = makers[kind]();
             taken.push_back(lines);
@@ -205,6 +227,7 @@ TEST_F(random_mix, every_step_undoes_and_redoes_bit_for_bit) {
         random.seed(20260117);
         taken.clear();
         shape_ground([](int column, int row) { return static_cast<float>((column * 7 + row * 13) % 50 + column); });
+        document.set_title("Mix");  // as Combine lists it
 
         std::vector<doc_state> states{document};
         std::vector<int> positions{document.journal.position()};
