@@ -1,6 +1,6 @@
-// A long, seeded mix of every kind of edit: macro lines of each keyword, Combine of the document with itself (which
-// only a dialog starts), and strokes of each brush and selection tool. Undo must give back the state before each step,
-// and Redo the state after it, bit for bit.
+// A long, seeded mix of every kind of edit: macro lines of each keyword, the undoable commands that only a dialog
+// starts (Combine of the document with itself, Elevation Limits), and strokes of each brush and selection tool. Undo
+// must give back the state before each step, and Redo the state after it, bit for bit.
 #include <gmock/gmock.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "document/doc.h"
 #include "edits/edit_commands.h"
+#include "georef/measures/elev_measure.h"
 #include "settings/prefs.h"
 #include "settings/user_elevs.h"
 #include "support/edits_fixture.h"
@@ -153,6 +154,28 @@ protected:
                 test::run_command("filter.combine", document);
                 return "combine with itself, " + merge;
             },
+            [this] {
+                const int low = any(-20, 20);
+                const int high = any(60, 200);
+                const std::string max = std::to_string(high) + " px";
+                const std::string min = std::to_string(low) + " px";
+                user.expect("Elevation Limits", [max, min](test::dialog_driver& dialog) {
+                    dialog.set("Max. elevation", max).set("Max. editing elevation", max);
+                    dialog.set("Min. editing elevation", min).set("Min. elevation", min).ok();
+                });
+                // The question of the fit comes when the ground reaches beyond the new limits.
+                const auto present = document.hf.elevation_range_of();
+                const double raw_min = elev_measure(min, document.elevation_mapping()).to_raw();
+                const double raw_max = elev_measure(max, document.elevation_mapping()).to_raw();
+                const bool clip = any(0, 1) == 0;
+                if (present && (raw_min > present->min || raw_max < present->max)) {
+                    user.expect("Clip or Scale?", [clip](test::dialog_driver& dialog) {
+                        dialog.set(clip ? "Clip the heightfield to make it fit" : "Scale it", true).ok();
+                    });
+                }
+                test::run_command("edit.elevation_limits", document);
+                return "limits from " + min + " to " + max + (clip ? ", clipping" : ", scaling");
+            },
         };
     }
 
@@ -226,6 +249,9 @@ TEST_F(random_mix, every_step_undoes_and_redoes_bit_for_bit) {
         preferences().undo.max_undo_seconds = longest_replay;
         random.seed(20260117);
         taken.clear();
+        document.elev_limits = hf_elevlimits();  // as the pass before may have left them
+        document.elev_limits.bind_coordsys(document.elevation_mapping());
+        document.cache_elev_limits();
         shape_ground([](int column, int row) { return static_cast<float>((column * 7 + row * 13) % 50 + column); });
         document.set_title("Mix");  // as Combine lists it
 
