@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -46,6 +47,20 @@ QImage load_picture(std::string_view file_name, const pathspec& folder) {
     } catch (...) {
         return read_picture(folder / "_na.tga");
     }
+}
+
+QImage load_picture(std::string_view file_name, const pathspec& folder, double device_pixel_ratio) {
+    if (device_pixel_ratio > 1) {
+        const std::size_t dot = std::min(file_name.rfind('.'), file_name.size());
+        const pathspec sharper =
+            folder / (std::string(file_name.substr(0, dot)) + "_2x" + std::string(file_name.substr(dot)));
+        if (sharper.exists()) {
+            QImage picture = read_picture(sharper);
+            picture.setDevicePixelRatio(2);
+            return picture;
+        }
+    }
+    return load_picture(file_name, folder);
 }
 
 QPixmap load_icon(std::string_view name, double device_pixel_ratio) {
