@@ -29,6 +29,15 @@ QPixmap render_drawing(const pathspec& file, double device_pixel_ratio) {
     return pixmap;
 }
 
+// "<name>_2x.<extension>" beside the file.
+pathspec sharper_twin(const pathspec& file) {
+    const std::string& text = file.str();
+    const std::size_t name = text.size() - file.file_name().size();
+    std::size_t dot = text.rfind('.');
+    if (dot == std::string::npos || dot < name) dot = text.size();
+    return text.substr(0, dot) + "_2x" + text.substr(dot);
+}
+
 }  // namespace
 
 picture_loader set_picture_loader(picture_loader loader) {
@@ -49,18 +58,23 @@ QImage load_picture(std::string_view file_name, const pathspec& folder) {
     }
 }
 
-QImage load_picture(std::string_view file_name, const pathspec& folder, double device_pixel_ratio) {
+QImage read_picture(const pathspec& file, double device_pixel_ratio) {
     if (device_pixel_ratio > 1) {
-        const std::size_t dot = std::min(file_name.rfind('.'), file_name.size());
-        const pathspec sharper =
-            folder / (std::string(file_name.substr(0, dot)) + "_2x" + std::string(file_name.substr(dot)));
-        if (sharper.exists()) {
-            QImage picture = read_picture(sharper);
+        if (const pathspec twin = sharper_twin(file); twin.exists()) {
+            QImage picture = read_picture(twin);
             picture.setDevicePixelRatio(2);
             return picture;
         }
     }
-    return load_picture(file_name, folder);
+    return read_picture(file);
+}
+
+QImage load_picture(std::string_view file_name, const pathspec& folder, double device_pixel_ratio) {
+    try {
+        return read_picture(folder / file_name, device_pixel_ratio);
+    } catch (...) {
+        return read_picture(folder / "_na.tga");
+    }
 }
 
 QPixmap load_icon(std::string_view name, double device_pixel_ratio) {
