@@ -458,7 +458,9 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
             item->trigger();
             settle();
             EXPECT_TRUE(opened) << id;
-            EXPECT_EQ(QApplication::focusWidget(), &shown()) << id << " leaves the focus elsewhere";
+            // The X server gives the main window back its activation, and with it the focus, a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000))
+                << id << " leaves the focus elsewhere";
             EXPECT_EQ(document.journal.position(), position) << id;
             EXPECT_EQ(document.is_modified(), was_modified) << id;
             EXPECT_EQ(stored_prefs(), prefs) << id << " changes the preferences";
