@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,7 @@
 #include "settings/prefs.h"
 #include "support/running_app.h"
 #include "tools/tool_manager.h"
+#include "ui/controls/color_button.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "ui/ui_text.h"
@@ -324,8 +327,81 @@ std::string page_shown() {
     return "";
 }
 
-// Tab, Alt, F1 and Escape in the dialog that is open.
-void walk_dialog(QDialog& dialog, const std::string& command) {
+// The page that F1 shows for a dialog; Qt's own choosers have theirs by kind.
+std::string help_page_of(const QDialog& dialog) {
+    if (const auto* ours = dynamic_cast<const quorin::CRuggedDialog*>(&dialog))
+        return ours->help_page().substr(0, ours->help_page().find('#'));
+    if (qobject_cast<const QColorDialog*>(&dialog)) return "dialogs/color.htm";
+    const auto* files = qobject_cast<const QFileDialog*>(&dialog);
+    return files && files->fileMode() == QFileDialog::Directory ? "dialogs/folder.htm" : "dialogs/file.htm";
+}
+
+// The buttons of a dialog that open another window: those whose text ends in "...", and the colour buttons.
+std::vector<QPushButton*> openers(const QDialog& dialog) {
+    std::vector<QPushButton*> found;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(&dialog) || !button->isEnabled()) continue;
+        if (quorin::without_mnemonics(button->text()).endsWith("...") || dynamic_cast<quorin::color_button*>(button))
+            found.push_back(button);
+    }
+    return found;
+}
+
+// Buttons whose text ends in "..." but that work within their dialog, as "title/text".
+const std::set<std::string, std::less<>> opens_nothing = {"Customize Tools Menu/&Add..."};
+
+std::string where_within(const QDialog& dialog, const QAbstractButton& button) {
+    return (dialog.windowTitle() + '/' + button.text()).toStdString();
+}
+
+// Buttons that ask whether to go on before they open anything; No stops them.
+const std::set<std::string, std::less<>> asks_first = {"Suggest..."};
+
+void walk_dialog(QDialog& dialog, const std::string& command, test::dialog_user& user, int depth = 0);
+
+// Opens each window that a button of the dialog opens, by Space on the button, on every page of its tabs; walks it,
+// and sees that it gives the focus back to its button and leaves the dialog open.
+void walk_openers(QDialog& dialog, const std::string& where, test::dialog_user& user, int depth) {
+    QList<QTabWidget*> tabs = dialog.findChildren<QTabWidget*>();
+    tabs.removeIf([&](const QTabWidget* each) { return !each->isVisibleTo(&dialog); });
+    QTabWidget* const pages = tabs.empty() ? nullptr : tabs.front();
+    const int shown = pages ? pages->currentIndex() : 0;
+    std::set<QPushButton*> pressed;
+    for (int page = 0; page < (pages ? pages->count() : 1); ++page) {
+        if (pages) pages->setCurrentIndex(page);
+        for (QPushButton* button : openers(dialog)) {
+            if (!pressed.insert(button).second || opens_nothing.contains(where_within(dialog, *button))) continue;
+            const std::string name = where + " > " + quorin::without_mnemonics(button->text()).toStdString() +
+                                     (button->text().isEmpty() ? button->objectName().toStdString() : "");
+            bool opened = false;
+            user.expect("", [&](test::dialog_driver& nested) {
+                opened = true;
+                walk_dialog(static_cast<QDialog&>(nested.window()), name, user, depth + 1);
+            });
+            const size_t messages = user.messages().size();
+            const bool asks = asks_first.contains(button->text().toStdString());
+            if (asks) user.will_answer(quorin::answer::no);
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            QTest::qWait(0);
+            if (!opened) user.withdraw_last();
+            if (asks)
+                EXPECT_EQ(user.messages().size(), messages + 1) << name << " asks nothing";
+            else
+                EXPECT_TRUE(opened) << name << " opens no window; messages: " << testing::PrintToString(user.texts());
+            EXPECT_TRUE(dialog.isVisible()) << name << ": Escape closes the dialog beneath too";
+            if (!dialog.isVisible()) return;
+            // The focus comes back to the button, or to the box that it filled.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isAncestorOf(QApplication::focusWidget()); }, 2000))
+                << name << " leaves the focus on "
+                << (QApplication::focusWidget() ? name_of(*QApplication::focusWidget()) : "nothing");
+        }
+    }
+    if (pages) pages->setCurrentIndex(shown);
+}
+
+// Tab, Alt, F1 and Escape in the dialog that is open, and the same in the windows that its buttons open.
+void walk_dialog(QDialog& dialog, const std::string& command, test::dialog_user& user, int depth) {
     const std::string where = command + ": " + dialog.windowTitle().toStdString();
     const std::vector<QWidget*> stops = tab_stops(dialog);
     QWidget* const start = focus_in(dialog);
@@ -338,8 +414,10 @@ void walk_dialog(QDialog& dialog, const std::string& command) {
         EXPECT_EQ(keys.count(each->first), 1u) << where << ": " << each->second.toStdString();
     }
 
+    if (depth < 3) walk_openers(dialog, where, user, depth);
+
     const auto* ours = dynamic_cast<const quorin::CRuggedDialog*>(&dialog);
-    const std::string page = ours ? ours->help_page().substr(0, ours->help_page().find('#')) : "dialogs/file.htm";
+    const std::string page = help_page_of(dialog);
     // The F1 of a chooser is a shortcut of its window, which works once the window is active.
     EXPECT_TRUE(ours || QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000)) << where;
     QTest::keyClick(focus_in(dialog), Qt::Key_F1);
@@ -453,12 +531,15 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
             bool opened = false;
             user.expect("", [&](test::dialog_driver& dialog) {
                 opened = true;
-                walk_dialog(static_cast<QDialog&>(dialog.window()), id);
+                walk_dialog(static_cast<QDialog&>(dialog.window()), id, user);
             });
             item->trigger();
             settle();
             EXPECT_TRUE(opened) << id;
-            EXPECT_EQ(QApplication::focusWidget(), &shown()) << id << " leaves the focus elsewhere";
+            // The window manager gives the main window back its activation in its own time.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000))
+                << id << " leaves the focus on "
+                << (QApplication::focusWidget() ? name_of(*QApplication::focusWidget()) : "nothing");
             EXPECT_EQ(document.journal.position(), position) << id;
             EXPECT_EQ(document.is_modified(), was_modified) << id;
             EXPECT_EQ(stored_prefs(), prefs) << id << " changes the preferences";
