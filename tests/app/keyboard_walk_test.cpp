@@ -581,6 +581,70 @@ TEST_F(keyboard_walk_on_display, return_presses_the_default_button) {
     }
 }
 
+// With a selection in hand, making another asks in Integrate Selection how to treat the old one, after the command's
+// own dialog where it has one (whose Return goes on to it). It works by keys too: first walked and left by Escape, then
+// answered by Return.
+TEST_F(keyboard_walk_on_display, return_in_a_selection_dialog_goes_on_to_integrate_selection) {
+    hilly_document();
+    for (const std::string& id : after_ok) {
+        for (const bool walk : {true, false}) {
+            test::run_command("selection.all");
+            settle();
+            shown().setFocus();
+            // Select Visible and Select Lit have no dialog of their own before it.
+            const bool own_dialog = id == "selection.area" || id == "selection.elevations";
+            const int expected = (own_dialog ? 1 : 0) + (walk ? 0 : 1);
+            int presses = 0;
+            const auto press_return = [&](test::dialog_driver& dialog) {
+                auto& ours = dynamic_cast<quorin::CRuggedDialog&>(dialog.window());
+                QObject::connect(ours.ok_button(), &QPushButton::clicked, [&] { ++presses; });
+                QTest::keyClick(focus_in(ours), Qt::Key_Return);
+            };
+            if (own_dialog) user.expect("", press_return);
+            if (walk) {
+                user.expect("Integrate Selection", [&](test::dialog_driver& dialog) {
+                    walk_dialog(static_cast<QDialog&>(dialog.window()), id, user);
+                });
+            } else {
+                user.expect("Integrate Selection", press_return);
+            }
+            quorin::commands().action(id)->trigger();
+            settle();
+            EXPECT_EQ(presses, expected) << id;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000)) << id;
+        }
+    }
+}
+
+// Elevation Limits that the terrain overreaches ask Clip or Scale?, whose Escape gives up the whole change and whose
+// Return clips.
+TEST_F(keyboard_walk_on_display, clip_or_scale_works_by_keys) {
+    doc& document = hilly_document();
+    for (const bool walk : {true, false}) {
+        shown().setFocus();
+        const int position = document.journal.position();
+        user.expect("", [&](test::dialog_driver& dialog) {
+            dialog.set("Max. elevation", "5").set("Max. editing elevation", "5");
+            QTest::keyClick(focus_in(static_cast<QDialog&>(dialog.window())), Qt::Key_Return);
+        });
+        user.expect("Clip or Scale?", [&](test::dialog_driver& dialog) {
+            auto& shown_dialog = static_cast<QDialog&>(dialog.window());
+            if (walk) {
+                walk_dialog(shown_dialog, "edit.elevation_limits", user);
+            } else {
+                EXPECT_TRUE(dialog.checked("Fit/Clip the heightfield to make it fit"));
+                QTest::keyClick(focus_in(shown_dialog), Qt::Key_Return);
+                EXPECT_FALSE(shown_dialog.isVisible());
+            }
+        });
+        quorin::commands().action("edit.elevation_limits")->trigger();
+        settle();
+        EXPECT_EQ(document.journal.position(), walk ? position : position + 1);
+        EXPECT_EQ(document.hf.elevation_range_of()->max, walk ? 10 : 5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000));
+    }
+}
+
 // After a dialog the view has the focus again, and takes the scene's flight keys and Space.
 TEST_F(keyboard_walk_on_display, the_view_takes_its_keys_after_a_dialog) {
     new_document();
