@@ -28,6 +28,7 @@
 #include "settings/prefs.h"
 #include "support/running_app.h"
 #include "tools/tool_manager.h"
+#include "tools/tool_settings_panel.h"
 #include "ui/controls/color_button.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -643,6 +644,51 @@ TEST_F(keyboard_walk_on_display, clip_or_scale_works_by_keys) {
         EXPECT_EQ(document.hf.elevation_range_of()->max, walk ? 10 : 5);
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000));
     }
+}
+
+// The controls of a panel that Tab should reach, as in a dialog.
+std::vector<QWidget*> panel_stops(QWidget& panel) {
+    std::vector<QWidget*> stops;
+    for (QWidget* control : panel.findChildren<QWidget*>()) {
+        if ((control->focusPolicy() & Qt::TabFocus) && control->isVisibleTo(&panel) && control->isEnabled() &&
+            !control->focusProxy() && !qobject_cast<QComboBox*>(control->parentWidget()))
+            stops.push_back(control);
+    }
+    return stops;
+}
+
+// Tab in a pane gives the focus to the current tool's settings, where Tab goes round their controls, and Escape gives
+// it back to the view.
+TEST_F(keyboard_walk_on_display, tab_reaches_the_tool_settings_and_escape_comes_back) {
+    new_document();
+    QWidget* const panel = toolbox().settings_panel;
+    ASSERT_NE(panel, nullptr);
+    std::set<std::string> walked;
+    for (int id = 0; id < static_cast<int>(tool_id::first_plugin); ++id) {
+        if (!toolbox().tool_at(static_cast<tool_id>(id))) continue;
+        toolbox().select_tool(static_cast<tool_id>(id));
+        settle();
+        const std::vector<QWidget*> stops = panel_stops(*panel);
+        if (stops.empty()) continue;
+        const std::string where = panel->windowTitle().toStdString();
+        walked.insert(where);
+        shown().setFocus();
+        QTest::keyClick(&shown(), Qt::Key_Tab);
+        ASSERT_TRUE(panel->isAncestorOf(QApplication::focusWidget())) << where << ": Tab stays in the view";
+        QWidget* const start = QApplication::focusWidget();
+        std::set<QWidget*> met;
+        for (size_t press = 0; press < stops.size() * 2 + 2 && !met.contains(start); ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            met.insert(QApplication::focusWidget());
+        }
+        EXPECT_TRUE(met.contains(start)) << where << ": Tab does not come back to " << name_of(*start);
+        for (QWidget* stop : stops) EXPECT_TRUE(reached(met, stop)) << where << ": Tab skips " << name_of(*stop);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), &shown())
+            << where << ": Escape leaves the focus on "
+            << (QApplication::focusWidget() ? name_of(*QApplication::focusWidget()) : "nothing");
+    }
+    EXPECT_THAT(walked, testing::IsSupersetOf({"Dig Tool Settings", "Smudge Tool Settings"}));
 }
 
 // After a dialog the view has the focus again, and takes the scene's flight keys and Space.
