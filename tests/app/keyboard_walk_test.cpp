@@ -25,6 +25,7 @@
 #include <set>
 
 #include "app/frames/viewframe.h"
+#include "platform/screen/message_dialog.h"
 #include "settings/prefs.h"
 #include "support/running_app.h"
 #include "tools/tool_manager.h"
@@ -689,6 +690,41 @@ TEST_F(keyboard_walk_on_display, tab_reaches_the_tool_settings_and_escape_comes_
             << (QApplication::focusWidget() ? name_of(*QApplication::focusWidget()) : "nothing");
     }
     EXPECT_THAT(walked, testing::IsSupersetOf({"Dig Tool Settings", "Smudge Tool Settings"}));
+}
+
+// The question on closing a changed document, in the box that the program shows: Tab goes round Yes, No and Cancel,
+// which have letters of their own; Escape cancels, and the letter of No closes without saving.
+TEST_F(keyboard_walk_on_display, the_save_changes_question_works_by_keys) {
+    doc& document = hilly_document();
+    test::run_command("filter.smooth");
+    const quorin::message_presenter recorder = quorin::set_message_presenter(quorin::show_message_dialog);
+    struct restore {
+        const quorin::message_presenter& recorder;
+        ~restore() { quorin::set_message_presenter(recorder); }
+    } restored{recorder};
+    for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_N}) {
+        shown().setFocus();
+        user.expect("", [&](test::dialog_driver& question) {
+            auto& box = static_cast<QDialog&>(question.window());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+            std::vector<std::string> buttons;
+            for (QWidget* met : tab_round(box, 8)) buttons.push_back(name_of(*met));
+            EXPECT_THAT(buttons, testing::UnorderedElementsAre("&Yes", "&No", "Cancel"));
+            const std::multimap<QString, QString> keys = alt_keys(box);
+            EXPECT_EQ(keys.count("Alt+Y"), 1u);
+            EXPECT_EQ(keys.count("Alt+N"), 1u);
+            QTest::keyClick(focus_in(box), answer);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 2000));
+        });
+        test::run_command("file.close");
+        settle();
+        if (answer == Qt::Key_Escape) {
+            ASSERT_EQ(get_active_document(), &document);
+            EXPECT_TRUE(document.is_modified());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000));
+        }
+    }
+    EXPECT_EQ(open_documents().size(), 0u);
 }
 
 // After a dialog the view has the focus again, and takes the scene's flight keys and Space.
