@@ -692,6 +692,23 @@ TEST_F(keyboard_walk_on_display, tab_reaches_the_tool_settings_and_escape_comes_
     EXPECT_THAT(walked, testing::IsSupersetOf({"Dig Tool Settings", "Smudge Tool Settings"}));
 }
 
+// The chooser of a program in Customize Tools Menu, which works once there is an entry to choose it for; Escape gives
+// up the entry too.
+TEST_F(keyboard_walk_on_display, the_program_chooser_of_customize_tools_menu_works_by_keys) {
+    new_document();
+    const std::string prefs = stored_prefs();
+    user.expect("Customize Tools Menu", [&](test::dialog_driver& dialog) {
+        dialog.press("Add");
+        ASSERT_TRUE(dialog.enabled("Browse"));
+        walk_dialog(static_cast<QDialog&>(dialog.window()), "tools.customize", user);  // and the chooser of Browse
+    });
+    shown().setFocus();
+    test::run_command("tools.customize");
+    settle();
+    EXPECT_EQ(stored_prefs(), prefs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000));
+}
+
 // The question on closing a changed document, in the box that the program shows: Tab goes round Yes, No and Cancel,
 // which have letters of their own; Escape cancels, and the letter of No closes without saving.
 TEST_F(keyboard_walk_on_display, the_save_changes_question_works_by_keys) {
