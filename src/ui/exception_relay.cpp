@@ -31,6 +31,8 @@ void relay_current_exception() noexcept {
 int exec_relaying(QDialog& dialog) {
     const exception_trap trap(dialog);
     const int result = dialog.exec();
+    // The window manager may leave no window active once a dialog closes; the one beneath takes the keys again.
+    if (QWidget* beneath = dialog.parentWidget(); beneath && beneath->isVisible()) beneath->window()->activateWindow();
     trap.rethrow();
     return result;
 }
