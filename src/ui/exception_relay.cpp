@@ -31,10 +31,13 @@ void relay_current_exception() noexcept {
 int exec_relaying(QDialog& dialog) {
     const exception_trap trap(dialog);
     const int result = dialog.exec();
-    // The window manager may leave no window active once a dialog closes; the one beneath takes the keys again.
-    if (QWidget* beneath = dialog.parentWidget(); beneath && beneath->isVisible()) beneath->window()->activateWindow();
+    activate_window_beneath(dialog);
     trap.rethrow();
     return result;
+}
+
+void activate_window_beneath(const QDialog& dialog) {
+    if (QWidget* beneath = dialog.parentWidget(); beneath && beneath->isVisible()) beneath->window()->activateWindow();
 }
 
 }  // namespace quorin

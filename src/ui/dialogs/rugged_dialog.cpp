@@ -116,8 +116,7 @@ int CRuggedDialog::DoModal() {
         settle_layout();
         exec();
         close_help(this);
-        // The window manager may leave no window active once a dialog closes; the one beneath takes the keys again.
-        if (parentWidget() && parentWidget()->isVisible()) parentWidget()->window()->activateWindow();
+        activate_window_beneath(*this);
         trap.rethrow();
     }
     return result_.value_or(dialog_cancel);
