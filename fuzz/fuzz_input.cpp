@@ -27,9 +27,10 @@ void start(int* argc, char*** argv, application_kind kind, const seed_writer& se
     std::setlocale(LC_NUMERIC, "C");
     quorin::set_message_presenter([](const quorin::message&) { return quorin::answer::cancel; });
 
-    if (const char* folder = std::getenv("MESAFORM_FUZZ_SEEDS"); folder && seeds) {
+    // A target without seeds of its own ends too: it would otherwise fuzz from nothing, without end.
+    if (const char* folder = std::getenv("MESAFORM_FUZZ_SEEDS")) {
         std::filesystem::create_directories(folder);
-        seeds(folder);
+        if (seeds) seeds(folder);
         std::_Exit(0);
     }
 }
