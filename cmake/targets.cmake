@@ -78,3 +78,12 @@ function(mesaform_tests folder)
     gtest_discover_tests(${name} ${discovery} TEST_FILTER "*_on_display.*"
         PROPERTIES LABELS ${folder} ENVIRONMENT QT_QPA_PLATFORM=xcb RESOURCE_LOCK display)
 endfunction()
+
+# mesaform_scaled_tests(<folder> <factor> <filter>): runs the tests of <folder>_tests that <filter> names once more on a
+# screen that scales by <factor>, as QT_SCALE_FACTOR makes it.
+function(mesaform_scaled_tests folder factor filter)
+    set(name ${folder}.at_scale_${factor})
+    add_test(NAME ${name} COMMAND ${folder}_tests --gtest_filter=${filter})
+    set_tests_properties(${name} PROPERTIES LABELS ${folder}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${factor}")
+endfunction()

@@ -27,7 +27,7 @@ void start(int* argc, char*** argv, application_kind kind, const seed_writer& se
     std::setlocale(LC_NUMERIC, "C");
     quorin::set_message_presenter([](const quorin::message&) { return quorin::answer::cancel; });
 
-    // A target without seeds of its own ends here too: its seeds are all in fuzz/seeds/.
+    // A target without seeds of its own ends too: it would otherwise fuzz from nothing, without end.
     if (const char* folder = std::getenv("MESAFORM_FUZZ_SEEDS")) {
         std::filesystem::create_directories(folder);
         if (seeds) seeds(folder);

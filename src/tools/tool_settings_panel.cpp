@@ -1,7 +1,9 @@
 #include "tools/tool_settings_panel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,8 +108,22 @@ void tool_settings_panel::tell_tool(void (tool::*operation)(tool_settings_panel&
 
 void tool_settings_panel::focus_first_control() {
     for (QWidget* control : shown_controls()) {
-        if (control->isEnabled() && control->focusPolicy() != Qt::NoFocus) return control->setFocus(Qt::TabFocusReason);
+        if (control->isEnabled() && control->focusPolicy() != Qt::NoFocus) {
+            came_from_ = QApplication::focusWidget();
+            return control->setFocus(Qt::TabFocusReason);
+        }
     }
+}
+
+// The controls leave Escape to the panel, which gives the focus back to the pane; a field that it leaves commits what
+// was typed, as a click elsewhere would.
+void tool_settings_panel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && came_from_ &&
+        came_from_->isVisible()) {
+        came_from_->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // ---- Building ----

@@ -10,6 +10,7 @@
 // The controls come from one fixed pool, because plug-in tools take them from it directly and place them by pixel.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -49,6 +50,7 @@ public:
     void refresh_tool_ui();  // has the tool show its values again
     void commit_edit();      // has the tool read them
     void commit_typing();    // the same, if the user is in the middle of a field
+    // From the pane that has the focus, which Escape gives it back to.
     void focus_first_control();
 
     // The tool that it was built for, if that can work now.
@@ -83,6 +85,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     struct placed_control {
         QWidget* widget;
@@ -103,6 +108,7 @@ private:
     bool built_ = false;
     bool rebuilding_ = false;
     std::optional<tool_id> built_for_;  // nothing while no document is open
+    QPointer<QWidget> came_from_;
 };
 
 }  // namespace mesaform

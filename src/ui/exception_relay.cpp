@@ -31,8 +31,13 @@ void relay_current_exception() noexcept {
 int exec_relaying(QDialog& dialog) {
     const exception_trap trap(dialog);
     const int result = dialog.exec();
+    activate_window_beneath(dialog);
     trap.rethrow();
     return result;
+}
+
+void activate_window_beneath(const QDialog& dialog) {
+    if (QWidget* beneath = dialog.parentWidget(); beneath && beneath->isVisible()) beneath->window()->activateWindow();
 }
 
 }  // namespace quorin

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -28,6 +29,15 @@ QPixmap render_drawing(const pathspec& file, double device_pixel_ratio) {
     return pixmap;
 }
 
+// "<name>_2x.<extension>" beside the file.
+pathspec sharper_twin(const pathspec& file) {
+    const std::string& text = file.str();
+    const std::size_t name = text.size() - file.file_name().size();
+    std::size_t dot = text.rfind('.');
+    if (dot == std::string::npos || dot < name) dot = text.size();
+    return text.substr(0, dot) + "_2x" + text.substr(dot);
+}
+
 }  // namespace
 
 picture_loader set_picture_loader(picture_loader loader) {
@@ -43,6 +53,25 @@ QImage read_picture(const pathspec& file) {
 QImage load_picture(std::string_view file_name, const pathspec& folder) {
     try {
         return read_picture(folder / file_name);
+    } catch (...) {
+        return read_picture(folder / "_na.tga");
+    }
+}
+
+QImage read_picture(const pathspec& file, double device_pixel_ratio) {
+    if (device_pixel_ratio > 1) {
+        if (const pathspec twin = sharper_twin(file); twin.exists()) {
+            QImage picture = read_picture(twin);
+            picture.setDevicePixelRatio(2);
+            return picture;
+        }
+    }
+    return read_picture(file);
+}
+
+QImage load_picture(std::string_view file_name, const pathspec& folder, double device_pixel_ratio) {
+    try {
+        return read_picture(folder / file_name, device_pixel_ratio);
     } catch (...) {
         return read_picture(folder / "_na.tga");
     }

@@ -82,8 +82,12 @@ void heightfield_display::notify_appearance_changed() const {
 
 quorin::toolbar_description heightfield_display::describe_panel() const {
     const int scale = uses_large_panels() ? 2 : 1;
+    // A screen that scales shows the pictures of the large panels at the size of the small ones.
+    const bool sharper = !uses_large_panels() && devicePixelRatioF() > 1;
     quorin::toolbar_description panel;
-    panel.strip_image = quorin::resource_folder() / (uses_large_panels() ? "overlay_btns_2x.tif" : "overlay_btns.tif");
+    panel.strip_image =
+        quorin::resource_folder() / (uses_large_panels() || sharper ? "overlay_btns_2x.tif" : "overlay_btns.tif");
+    panel.picture_scale = sharper ? 2 : 1;
     for (const overlay_option option : panel_options()) {
         panel.buttons.push_back({overlay_option_picture(option), static_cast<int>(option)});
     }

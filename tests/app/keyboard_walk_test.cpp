@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <filesystem>
 #include <fstream>
@@ -23,9 +25,12 @@
 #include <set>
 
 #include "app/frames/viewframe.h"
+#include "platform/screen/message_dialog.h"
 #include "settings/prefs.h"
 #include "support/running_app.h"
 #include "tools/tool_manager.h"
+#include "tools/tool_settings_panel.h"
+#include "ui/controls/color_button.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "ui/ui_text.h"
@@ -324,8 +329,81 @@ std::string page_shown() {
     return "";
 }
 
-// Tab, Alt, F1 and Escape in the dialog that is open.
-void walk_dialog(QDialog& dialog, const std::string& command) {
+// The page that F1 shows for a dialog; Qt's own choosers have theirs by kind.
+std::string help_page_of(const QDialog& dialog) {
+    if (const auto* ours = dynamic_cast<const quorin::CRuggedDialog*>(&dialog))
+        return ours->help_page().substr(0, ours->help_page().find('#'));
+    if (qobject_cast<const QColorDialog*>(&dialog)) return "dialogs/color.htm";
+    const auto* files = qobject_cast<const QFileDialog*>(&dialog);
+    return files && files->fileMode() == QFileDialog::Directory ? "dialogs/folder.htm" : "dialogs/file.htm";
+}
+
+// The buttons of a dialog that open another window: those whose text ends in "...", and the colour buttons.
+std::vector<QPushButton*> openers(const QDialog& dialog) {
+    std::vector<QPushButton*> found;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(&dialog) || !button->isEnabled()) continue;
+        if (quorin::without_mnemonics(button->text()).endsWith("...") || dynamic_cast<quorin::color_button*>(button))
+            found.push_back(button);
+    }
+    return found;
+}
+
+// Buttons whose text ends in "..." but that work within their dialog, as "title/text".
+const std::set<std::string, std::less<>> opens_nothing = {"Customize Tools Menu/&Add..."};
+
+std::string where_within(const QDialog& dialog, const QAbstractButton& button) {
+    return (dialog.windowTitle() + '/' + button.text()).toStdString();
+}
+
+// Buttons that ask whether to go on before they open anything; No stops them.
+const std::set<std::string, std::less<>> asks_first = {"Suggest..."};
+
+void walk_dialog(QDialog& dialog, const std::string& command, test::dialog_user& user, int depth = 0);
+
+// Opens each window that a button of the dialog opens, by Space on the button, on every page of its tabs; walks it,
+// and sees that it gives the focus back to its button and leaves the dialog open.
+void walk_openers(QDialog& dialog, const std::string& where, test::dialog_user& user, int depth) {
+    QList<QTabWidget*> tabs = dialog.findChildren<QTabWidget*>();
+    tabs.removeIf([&](const QTabWidget* each) { return !each->isVisibleTo(&dialog); });
+    QTabWidget* const pages = tabs.empty() ? nullptr : tabs.front();
+    const int shown = pages ? pages->currentIndex() : 0;
+    std::set<QPushButton*> pressed;
+    for (int page = 0; page < (pages ? pages->count() : 1); ++page) {
+        if (pages) pages->setCurrentIndex(page);
+        for (QPushButton* button : openers(dialog)) {
+            if (!pressed.insert(button).second || opens_nothing.contains(where_within(dialog, *button))) continue;
+            const std::string name = where + " > " + quorin::without_mnemonics(button->text()).toStdString() +
+                                     (button->text().isEmpty() ? button->objectName().toStdString() : "");
+            bool opened = false;
+            user.expect("", [&](test::dialog_driver& nested) {
+                opened = true;
+                walk_dialog(static_cast<QDialog&>(nested.window()), name, user, depth + 1);
+            });
+            const size_t messages = user.messages().size();
+            const bool asks = asks_first.contains(button->text().toStdString());
+            if (asks) user.will_answer(quorin::answer::no);
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            QTest::qWait(0);
+            if (!opened) user.withdraw_last();
+            if (asks)
+                EXPECT_EQ(user.messages().size(), messages + 1) << name << " asks nothing";
+            else
+                EXPECT_TRUE(opened) << name << " opens no window; messages: " << testing::PrintToString(user.texts());
+            EXPECT_TRUE(dialog.isVisible()) << name << ": Escape closes the dialog beneath too";
+            if (!dialog.isVisible()) return;
+            // The focus comes back to the button, or to the box that it filled.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isAncestorOf(QApplication::focusWidget()); }, 2000))
+                << name << " leaves the focus on "
+                << (QApplication::focusWidget() ? name_of(*QApplication::focusWidget()) : "nothing");
+        }
+    }
+    if (pages) pages->setCurrentIndex(shown);
+}
+
+// Tab, Alt, F1 and Escape in the dialog that is open, and the same in the windows that its buttons open.
+void walk_dialog(QDialog& dialog, const std::string& command, test::dialog_user& user, int depth) {
     const std::string where = command + ": " + dialog.windowTitle().toStdString();
     const std::vector<QWidget*> stops = tab_stops(dialog);
     QWidget* const start = focus_in(dialog);
@@ -338,8 +416,10 @@ void walk_dialog(QDialog& dialog, const std::string& command) {
         EXPECT_EQ(keys.count(each->first), 1u) << where << ": " << each->second.toStdString();
     }
 
+    if (depth < 3) walk_openers(dialog, where, user, depth);
+
     const auto* ours = dynamic_cast<const quorin::CRuggedDialog*>(&dialog);
-    const std::string page = ours ? ours->help_page().substr(0, ours->help_page().find('#')) : "dialogs/file.htm";
+    const std::string page = help_page_of(dialog);
     // The F1 of a chooser is a shortcut of its window, which works once the window is active.
     EXPECT_TRUE(ours || QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000)) << where;
     QTest::keyClick(focus_in(dialog), Qt::Key_F1);
@@ -453,12 +533,15 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
             bool opened = false;
             user.expect("", [&](test::dialog_driver& dialog) {
                 opened = true;
-                walk_dialog(static_cast<QDialog&>(dialog.window()), id);
+                walk_dialog(static_cast<QDialog&>(dialog.window()), id, user);
             });
             item->trigger();
             settle();
             EXPECT_TRUE(opened) << id;
-            EXPECT_EQ(QApplication::focusWidget(), &shown()) << id << " leaves the focus elsewhere";
+            // The window manager gives the main window back its activation in its own time.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000))
+                << id << " leaves the focus on "
+                << (QApplication::focusWidget() ? name_of(*QApplication::focusWidget()) : "nothing");
             EXPECT_EQ(document.journal.position(), position) << id;
             EXPECT_EQ(document.is_modified(), was_modified) << id;
             EXPECT_EQ(stored_prefs(), prefs) << id << " changes the preferences";
@@ -498,6 +581,167 @@ TEST_F(keyboard_walk_on_display, return_presses_the_default_button) {
         quorin::commands().action(id)->trigger();
         settle();
     }
+}
+
+// With a selection in hand, making another asks in Integrate Selection how to treat the old one, after the command's
+// own dialog where it has one (whose Return goes on to it). It works by keys too: first walked and left by Escape, then
+// answered by Return.
+TEST_F(keyboard_walk_on_display, return_in_a_selection_dialog_goes_on_to_integrate_selection) {
+    hilly_document();
+    for (const std::string& id : after_ok) {
+        for (const bool walk : {true, false}) {
+            test::run_command("selection.all");
+            settle();
+            shown().setFocus();
+            // Select Visible and Select Lit have no dialog of their own before it.
+            const bool own_dialog = id == "selection.area" || id == "selection.elevations";
+            const int expected = (own_dialog ? 1 : 0) + (walk ? 0 : 1);
+            int presses = 0;
+            const auto press_return = [&](test::dialog_driver& dialog) {
+                auto& ours = dynamic_cast<quorin::CRuggedDialog&>(dialog.window());
+                QObject::connect(ours.ok_button(), &QPushButton::clicked, [&] { ++presses; });
+                QTest::keyClick(focus_in(ours), Qt::Key_Return);
+            };
+            if (own_dialog) user.expect("", press_return);
+            if (walk) {
+                user.expect("Integrate Selection", [&](test::dialog_driver& dialog) {
+                    walk_dialog(static_cast<QDialog&>(dialog.window()), id, user);
+                });
+            } else {
+                user.expect("Integrate Selection", press_return);
+            }
+            quorin::commands().action(id)->trigger();
+            settle();
+            EXPECT_EQ(presses, expected) << id;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000)) << id;
+        }
+    }
+}
+
+// Elevation Limits that the terrain overreaches ask Clip or Scale?, whose Escape gives up the whole change and whose
+// Return clips.
+TEST_F(keyboard_walk_on_display, clip_or_scale_works_by_keys) {
+    doc& document = hilly_document();
+    for (const bool walk : {true, false}) {
+        shown().setFocus();
+        const int position = document.journal.position();
+        user.expect("", [&](test::dialog_driver& dialog) {
+            dialog.set("Max. elevation", "5").set("Max. editing elevation", "5");
+            QTest::keyClick(focus_in(static_cast<QDialog&>(dialog.window())), Qt::Key_Return);
+        });
+        user.expect("Clip or Scale?", [&](test::dialog_driver& dialog) {
+            auto& shown_dialog = static_cast<QDialog&>(dialog.window());
+            if (walk) {
+                walk_dialog(shown_dialog, "edit.elevation_limits", user);
+            } else {
+                EXPECT_TRUE(dialog.checked("Fit/Clip the heightfield to make it fit"));
+                QTest::keyClick(focus_in(shown_dialog), Qt::Key_Return);
+                EXPECT_FALSE(shown_dialog.isVisible());
+            }
+        });
+        quorin::commands().action("edit.elevation_limits")->trigger();
+        settle();
+        EXPECT_EQ(document.journal.position(), walk ? position : position + 1);
+        EXPECT_EQ(document.hf.elevation_range_of()->max, walk ? 10 : 5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000));
+    }
+}
+
+// The controls of a panel that Tab should reach, as in a dialog.
+std::vector<QWidget*> panel_stops(QWidget& panel) {
+    std::vector<QWidget*> stops;
+    for (QWidget* control : panel.findChildren<QWidget*>()) {
+        if ((control->focusPolicy() & Qt::TabFocus) && control->isVisibleTo(&panel) && control->isEnabled() &&
+            !control->focusProxy() && !qobject_cast<QComboBox*>(control->parentWidget()))
+            stops.push_back(control);
+    }
+    return stops;
+}
+
+// Tab in a pane gives the focus to the current tool's settings, where Tab goes round their controls, and Escape gives
+// it back to the view.
+TEST_F(keyboard_walk_on_display, tab_reaches_the_tool_settings_and_escape_comes_back) {
+    new_document();
+    QWidget* const panel = toolbox().settings_panel;
+    ASSERT_NE(panel, nullptr);
+    std::set<std::string> walked;
+    for (int id = 0; id < static_cast<int>(tool_id::first_plugin); ++id) {
+        if (!toolbox().tool_at(static_cast<tool_id>(id))) continue;
+        toolbox().select_tool(static_cast<tool_id>(id));
+        settle();
+        const std::vector<QWidget*> stops = panel_stops(*panel);
+        if (stops.empty()) continue;
+        const std::string where = panel->windowTitle().toStdString();
+        walked.insert(where);
+        shown().setFocus();
+        QTest::keyClick(&shown(), Qt::Key_Tab);
+        ASSERT_TRUE(panel->isAncestorOf(QApplication::focusWidget())) << where << ": Tab stays in the view";
+        QWidget* const start = QApplication::focusWidget();
+        std::set<QWidget*> met;
+        for (size_t press = 0; press < stops.size() * 2 + 2 && !met.contains(start); ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            met.insert(QApplication::focusWidget());
+        }
+        EXPECT_TRUE(met.contains(start)) << where << ": Tab does not come back to " << name_of(*start);
+        for (QWidget* stop : stops) EXPECT_TRUE(reached(met, stop)) << where << ": Tab skips " << name_of(*stop);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), &shown())
+            << where << ": Escape leaves the focus on "
+            << (QApplication::focusWidget() ? name_of(*QApplication::focusWidget()) : "nothing");
+    }
+    EXPECT_THAT(walked, testing::IsSupersetOf({"Dig Tool Settings", "Smudge Tool Settings"}));
+}
+
+// The chooser of a program in Customize Tools Menu, which works once there is an entry to choose it for; Escape gives
+// up the entry too.
+TEST_F(keyboard_walk_on_display, the_program_chooser_of_customize_tools_menu_works_by_keys) {
+    new_document();
+    const std::string prefs = stored_prefs();
+    user.expect("Customize Tools Menu", [&](test::dialog_driver& dialog) {
+        dialog.press("Add");
+        ASSERT_TRUE(dialog.enabled("Browse"));
+        walk_dialog(static_cast<QDialog&>(dialog.window()), "tools.customize", user);  // and the chooser of Browse
+    });
+    shown().setFocus();
+    test::run_command("tools.customize");
+    settle();
+    EXPECT_EQ(stored_prefs(), prefs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000));
+}
+
+// The question on closing a changed document, in the box that the program shows: Tab goes round Yes, No and Cancel,
+// which have letters of their own; Escape cancels, and the letter of No closes without saving.
+TEST_F(keyboard_walk_on_display, the_save_changes_question_works_by_keys) {
+    doc& document = hilly_document();
+    test::run_command("filter.smooth");
+    const quorin::message_presenter recorder = quorin::set_message_presenter(quorin::show_message_dialog);
+    struct restore {
+        const quorin::message_presenter& recorder;
+        ~restore() { quorin::set_message_presenter(recorder); }
+    } restored{recorder};
+    for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_N}) {
+        shown().setFocus();
+        user.expect("", [&](test::dialog_driver& question) {
+            auto& box = static_cast<QDialog&>(question.window());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+            std::vector<std::string> buttons;
+            for (QWidget* met : tab_round(box, 8)) buttons.push_back(name_of(*met));
+            EXPECT_THAT(buttons, testing::UnorderedElementsAre("&Yes", "&No", "Cancel"));
+            const std::multimap<QString, QString> keys = alt_keys(box);
+            EXPECT_EQ(keys.count("Alt+Y"), 1u);
+            EXPECT_EQ(keys.count("Alt+N"), 1u);
+            QTest::keyClick(focus_in(box), answer);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 2000));
+        });
+        test::run_command("file.close");
+        settle();
+        if (answer == Qt::Key_Escape) {
+            ASSERT_EQ(get_active_document(), &document);
+            EXPECT_TRUE(document.is_modified());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000));
+        }
+    }
+    EXPECT_EQ(open_documents().size(), 0u);
 }
 
 // After a dialog the view has the focus again, and takes the scene's flight keys and Space.

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPointingDevice>
+#include <QProcess>
 #include <QTabletEvent>
 #include <QTest>
 #include <QWidget>
@@ -89,6 +90,20 @@ TEST(launcher, an_opener_that_finds_no_program_is_told_and_kept_quiet) {
     EXPECT_TRUE(open_with_desktop("https://localhost/maps", [&] { told = true; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return told; }));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    qputenv("PATH", path);
+}
+
+// The application's children die with it, and a QProcess that dies running kills its program and says so on stderr.
+TEST(launcher, an_opener_that_waits_for_its_program_does_not_go_with_the_application) {
+    const test::scratch_folder folder;
+    const std::string opener = folder.write("xdg-open", "#!/bin/sh\ntouch \"$0.started\"\nsleep 0.5\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(folder.path()) + ':' + path);
+    EXPECT_TRUE(open_with_desktop("https://localhost/maps"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(opener + ".started"); }));
+    EXPECT_THAT(QCoreApplication::instance()->findChildren<QProcess*>(), testing::IsEmpty());
+    QTest::qWait(1000);  // so that it ends within the test
     qputenv("PATH", path);
 }
 

@@ -89,6 +89,8 @@ public:
     void expect_ok(std::string title);
     void expect_cancel(std::string title);
     void expect_file(std::string path);
+    // Takes back the last expectation, which no dialog has met.
+    void withdraw_last() { expected_.pop_back(); }
 
 private:
     struct expectation {

@@ -5,9 +5,11 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/folders.h"
+#include "foundation/files/pathspec.h"
 #include "support/run_shell.h"
 #include "support/scratch_folder.h"
 #include "ui/pictures.h"
+#include "ui/ui_text.h"
 
 namespace {
 
@@ -53,6 +55,29 @@ TEST(pictures, the_placeholder_stands_in_for_what_cannot_be_loaded) {
     EXPECT_THROW(load_picture("absent.tga", test::scratch_folder().path()), file_not_found);
     EXPECT_EQ(load_icon("folder", 2).size(), QSize(96, 96));
     set_picture_loader(previous);
+}
+
+TEST(pictures, a_screen_that_scales_gets_the_twin_of_twice_the_size) {
+    const test::scratch_folder folder;
+    QImage(4, 2, QImage::Format_RGB32).save(to_qt(folder.path("strip.png")));
+    QImage(8, 4, QImage::Format_RGB32).save(to_qt(folder.path("strip_2x.png")));
+    QImage(3, 3, QImage::Format_RGB32).save(to_qt(folder.path("single.png")));
+    const struct {
+        const char* file;
+        double ratio;
+        QSize size;
+        double picture_ratio;
+    } cases[] = {
+        {"strip.png", 1, {4, 2}, 1},
+        {"strip.png", 1.5, {8, 4}, 2},
+        {"strip.png", 2, {8, 4}, 2},
+        {"single.png", 2, {3, 3}, 1},  // no twin: the plain picture
+    };
+    for (const auto& [file, ratio, size, picture_ratio] : cases) {
+        const QImage picture = load_picture(file, pathspec(folder.path()), ratio);
+        EXPECT_EQ(picture.size(), size) << file << " " << ratio;
+        EXPECT_EQ(picture.devicePixelRatio(), picture_ratio) << file << " " << ratio;
+    }
 }
 
 }  // namespace

@@ -175,6 +175,19 @@ TEST_F(views, a_narrow_pane_keeps_its_panels_buttons_in_reach) {
     EXPECT_NE(scene_panel.overflow_button(), nullptr);
 }
 
+// Also run where the screen scales by 2 (CMakeLists.txt): there the pictures come from the strip of twice the size,
+// and the panel keeps its size.
+TEST_F(views, the_panels_pictures_stay_sharp_on_a_screen_that_scales) {
+    open_view();
+    const int scale = qApp->devicePixelRatio() > 1 ? 2 : 1;
+    for (const char* name : {"scenepanel", "mappanel"}) {
+        auto& panel = *static_cast<quorin::toolbar_window*>(view->findChild<QWidget*>(name));
+        EXPECT_EQ(panel.height(), 22) << name;
+        EXPECT_EQ(panel.buttons()[0].get_rect().width(), 16) << name;
+        EXPECT_EQ(panel.buttons()[0].image().size(), (quorin::int_size{14 * scale, 12 * scale})) << name;
+    }
+}
+
 TEST_F(views, a_press_ends_when_the_window_loses_the_focus) {
     open_view();
     test::send_press(view->map().surface(), {20, 20});

@@ -8,6 +8,7 @@
 #include "foundation/files/folders.h"
 #include "foundation/text/text_utilities.h"
 #include "platform/screen/dib_image.h"
+#include "ui/pictures.h"
 #include "ui/ui_text.h"
 
 namespace mesaform {
@@ -25,11 +26,19 @@ QLabel* new_title() {
     return title;
 }
 
-QLabel* new_art() {
+// On a screen that scales, the art of twice the size, where the identity has one, stays sharp.
+QImage art_picture(double device_pixel_ratio) {
+    if (device_pixel_ratio > 1 && (quorin::identity_folder() / "splash_2x.tga").exists()) {
+        return quorin::read_picture(quorin::identity_folder() / "splash.tga", device_pixel_ratio);
+    }
     quorin::dib art;
     get_app_identity().make_splash_art(art);
+    return quorin::to_qimage(art);
+}
+
+QLabel* new_art() {
     auto* frame = new QLabel;
-    frame->setPixmap(QPixmap::fromImage(quorin::to_qimage(art)));
+    frame->setPixmap(QPixmap::fromImage(art_picture(frame->devicePixelRatioF())));
     frame->setFrameStyle(QFrame::Box);
     frame->setFixedSize(frame->sizeHint());
     return frame;

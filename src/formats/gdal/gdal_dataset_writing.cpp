@@ -20,10 +20,13 @@ bool is_told_as_it_is(std::string_view label, bool by_copy) {
     return label == "m" || (!by_copy && (label == "ft" || label == "sft"));
 }
 
-// Create would first ask every driver about a file that is there already.
+// Create would first ask every driver about a file that is there already. One that stays, in a folder that the user
+// may not change, is a file that can't be created.
 void remove_old_file(const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(native_path(path), ignored)) std::filesystem::remove(native_path(path));
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(native_path(path), failed)) return;
+    if (!std::filesystem::remove(native_path(path), failed) && failed)
+        throw general_error("can't create GDAL dataset for writing");
 }
 
 template <class Level>

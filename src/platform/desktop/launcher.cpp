@@ -1,6 +1,5 @@
 #include "platform/desktop/launcher.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -29,8 +28,9 @@ bool open_with_desktop(std::string_view url_or_path, std::function<void()> on_fa
     const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text);
     if (!url.isValid()) return false;
 
-    // The opener may wait for the program that it starts. Its exit status says whether it found one.
-    auto* opening = new QProcess(QCoreApplication::instance());
+    // The opener may wait for the program that it starts. Its exit status says whether it found one. It has no parent:
+    // one that still runs as the program ends is left to run, where a parent would kill it and complain on stderr.
+    auto* opening = new QProcess;
     silence(*opening);
     const auto failed = [opening, on_failure = std::move(on_failure)] {
         opening->deleteLater();

@@ -19,10 +19,12 @@ QRect with_frame(const pixel_rect& button) {
 
 }  // namespace
 
-fake_bitmap_button::fake_bitmap_button(QWidget& owner, int_size size, int_size image_size, int press_offset)
+fake_bitmap_button::fake_bitmap_button(QWidget& owner, int_size size, int_size image_size, int press_offset,
+                                       int picture_scale)
     : owner_(&owner),
       rect_{0, 0, size.width, size.height},
-      image_(image_size.width, image_size.height),
+      image_(image_size.width * picture_scale, image_size.height * picture_scale),
+      picture_scale_(picture_scale),
       press_offset_(press_offset) {
     set_face_colour(to_packed_color(owner.palette().button().color()));
 }
@@ -64,10 +66,17 @@ void fake_bitmap_button::paint(QPainter& painter) const {
     painter.fillRect(with_frame(rect_), to_qcolor(face_colour_));
 
     const int shift = down_ ? press_offset_ : 0;
-    const int_point corner{rect_.left + (rect_.width() - image_.width()) / 2 + shift,
-                           rect_.top + (rect_.height() - image_.height()) / 2 + 1 + shift};
-    if (enabled_) {
+    const int_point corner{rect_.left + (rect_.width() - image_.width() / picture_scale_) / 2 + shift,
+                           rect_.top + (rect_.height() - image_.height() / picture_scale_) / 2 + 1 + shift};
+    if (enabled_ && picture_scale_ == 1) {
         draw_dib(painter, {corner.x, corner.y}, image_);
+    } else if (enabled_) {
+        QImage picture = to_qimage(image_);
+        picture.setDevicePixelRatio(picture_scale_);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);  // for a screen that scales by 1.5, say
+        painter.drawImage(QPoint(corner.x, corner.y), picture);
+        painter.restore();
     } else {
         paint_embossed(painter, corner);
     }
@@ -75,11 +84,12 @@ void fake_bitmap_button::paint(QPainter& painter) const {
 }
 
 void fake_bitmap_button::paint_embossed(QPainter& painter, int_point corner) const {
+    const double side = 1.0 / picture_scale_;
     const auto paint_black_pixels = [&](int_point at, packed_color color) {
         for (int y = 0; y < image_.height(); ++y) {
             for (int x = 0; x < image_.width(); ++x) {
                 if (image_.get_pixel24(x, y) != packed_color::black()) continue;
-                painter.fillRect(at.x + x, at.y + y, 1, 1, to_qcolor(color));
+                painter.fillRect(QRectF(at.x + x * side, at.y + y * side, side, side), to_qcolor(color));
             }
         }
     };

@@ -13,7 +13,8 @@ namespace quorin {
 class fake_bitmap_button {
 public:
     // It begins up, hidden and disabled. While it is down, its picture moves right and down by `press_offset`.
-    fake_bitmap_button(QWidget& owner, int_size size, int_size image_size, int press_offset);
+    // The picture has `picture_scale` pixels to one of the owner's, so that it stays sharp on a screen that scales.
+    fake_bitmap_button(QWidget& owner, int_size size, int_size image_size, int press_offset, int picture_scale = 1);
 
     // After a release inside the button. That leaves it down: the owner sets the state that follows.
     std::function<void(int command)> on_command;
@@ -31,6 +32,7 @@ public:
     void set_flat(bool flat) { flat_ = flat; }
     void set_press_offset(int offset) { press_offset_ = offset; }
 
+    // In the picture's own pixels.
     const dib& image() const { return image_; }
     void set_pixel(int x, int y, packed_color color);
     // Moves the pixel towards the colour by the fraction `t`.
@@ -58,6 +60,7 @@ private:
     QWidget* owner_;
     pixel_rect rect_;
     dib image_;
+    int picture_scale_;
     packed_color face_colour_;
     int command_ = 0;
     int press_offset_;

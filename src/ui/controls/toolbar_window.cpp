@@ -109,8 +109,10 @@ void toolbar_window::create_buttons(toolbar_description description) {
 }
 
 void toolbar_window::add_button(const toolbar_description::button& entry, int x, const QImage& strip) {
-    const int_size cell = description_.image_size;
-    auto& button = buttons_.emplace_back(*this, description_.button_size, cell, description_.press_offset);
+    const int scale = description_.picture_scale;
+    const int_size cell{description_.image_size.width * scale, description_.image_size.height * scale};
+    auto& button = buttons_.emplace_back(*this, description_.button_size, description_.image_size,
+                                         description_.press_offset, scale);
     button.set_face_colour(description_.face_colour);
     button.set_flat(true);
     button.set_command(entry.command);

@@ -31,6 +31,7 @@ struct toolbar_description {
     std::vector<int> separators;  // the commands that begin a new group
     int_size image_size;
     int_size button_size;
+    int picture_scale = 1;  // pixels of the strip to one of the window's, for a screen that scales
     std::optional<packed_color> transparent_colour;  // for a strip without alpha
     packed_color face_colour;
     int press_offset = 0;

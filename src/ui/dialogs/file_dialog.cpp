@@ -1,7 +1,11 @@
 #include "ui/dialogs/file_dialog.h"
 
+#include <unistd.h>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -10,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeView>
+#include <climits>
 #include <utility>
 
 #include "foundation/errors/catch_ladder.h"
@@ -52,6 +57,16 @@ void fit_columns_to_contents(QFileDialog& dialog) {
     header->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
+// The longest file name, in bytes, that the file system of `folder` takes.
+long longest_name_in(const QString& folder) {
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : NAME_MAX;
+}
+
+bool name_too_long(const QFileInfo& file) {
+    return file.fileName().toUtf8().size() > longest_name_in(file.dir().exists() ? file.path() : QDir::rootPath());
+}
+
 bool refuse(const QString& text) {
     message_box(text.toStdString(), message_kind::warning);
     return false;
@@ -68,6 +83,11 @@ nice_file_dialog::nice_file_dialog(file_dialog_options options, std::string_view
     setWindowTitle(options_.title.empty() ? (opens ? "Open" : "Save As") : caption_text(options_.title));
     name_box_ = findChild<QLineEdit*>("fileNameEdit");
     type_box_ = findChild<QComboBox*>("fileTypeCombo");
+    if (auto* buttons = findChild<QDialogButtonBox*>("buttonBox")) {
+        accept_button_ = buttons->button(opens ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+        if (accept_button_) accept_button_->installEventFilter(this);
+    }
+    connect(name_box_, &QLineEdit::textChanged, this, [this] { let_long_name_through(); });
     set_types();
     add_favorite_buttons();
     add_help_button(*this, "dialogs/file.htm");
@@ -174,8 +194,23 @@ QString nice_file_dialog::typed_path() const {
     return QDir::cleanPath(directory().absoluteFilePath(name));
 }
 
+// Qt greys the button out, without a word, while the name is too long for the file system. Pressing it is what
+// tells the user so. Qt's own check runs first on each change of the name, and whenever else it greys the button.
+void nice_file_dialog::let_long_name_through() {
+    if (accept_button_ && !accept_button_->isEnabled() && !name_box_->text().trimmed().isEmpty() &&
+        name_too_long(QFileInfo(typed_path()))) {
+        accept_button_->setEnabled(true);
+    }
+}
+
+bool nice_file_dialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == accept_button_ && event->type() == QEvent::EnabledChange) let_long_name_through();
+    return QFileDialog::eventFilter(watched, event);
+}
+
 bool nice_file_dialog::check_chosen_file(const QString& path) {
     const QFileInfo file(path);
+    if (name_too_long(file)) return refuse("Please specify a valid pathspec.");
     if (static_cast<size_t>(path.toUtf8().size()) > pathspec::max_length) return refuse("The path is too long.");
     if (!file.dir().exists()) return refuse("The folder " + file.path() + " does not exist.");
     if (options_.access == file_access::open) return file.exists() || refuse(file.fileName() + " was not found.");

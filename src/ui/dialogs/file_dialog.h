@@ -10,6 +10,7 @@
 #include "foundation/files/pathspec.h"
 #include "ui/folder_prefs.h"
 
+class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 
@@ -39,6 +40,9 @@ public:
 
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void start_at(std::string_view path);
     void set_types();
@@ -47,12 +51,14 @@ private:
     void go_to_favorite(const favorite_folder& folder);
     void follow_type();
     bool complete_name();
+    void let_long_name_through();
     bool check_chosen_file(const QString& path);
     QString typed_path() const;
 
     file_dialog_options options_;
     QLineEdit* name_box_ = nullptr;
     QComboBox* type_box_ = nullptr;
+    QAbstractButton* accept_button_ = nullptr;
     std::optional<QString> name_before_type_change_;
 };
 

@@ -116,6 +116,7 @@ int CRuggedDialog::DoModal() {
         settle_layout();
         exec();
         close_help(this);
+        activate_window_beneath(*this);
         trap.rethrow();
     }
     return result_.value_or(dialog_cancel);

@@ -1,5 +1,6 @@
 #include "ui/dialogs/text_editor_dialog.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <optional>
 
@@ -32,6 +33,7 @@ const char* line_end_of(std::string_view text) {
 class text_box : public QPlainTextEdit {
 public:
     text_box() {
+        setTabChangesFocus(true);  // as in the other dialogs; Ctrl+Tab types a tab
         setFont(editor_font());
         setTabStopDistance(characters_per_tab * QFontMetricsF(font()).horizontalAdvance('0'));
     }
@@ -50,6 +52,14 @@ public:
         const QString line_end = line_end_of(given_);
         edited.replace(QChar::ParagraphSeparator, line_end).replace(QChar::LineSeparator, line_end);
         return edited.toStdString();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier)
+            insertPlainText("\t");
+        else
+            QPlainTextEdit::keyPressEvent(event);
     }
 
 private:

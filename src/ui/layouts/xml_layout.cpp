@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -35,14 +37,22 @@ bool has_attribute(const QXmlStreamReader& xml, const char* name) {
     return xml.attributes().hasAttribute(QLatin1String(name));
 }
 
-// A number that the text starts with; otherwise the value stays.
+// A number that the text starts with, and that the value can hold; otherwise the value stays.
 template <class Number>
 void read_number(const QXmlStreamReader& xml, const char* name, Number& value) {
     if (!has_attribute(xml, name)) return;
     const std::string text = attribute(xml, name);
     char* end = nullptr;
     const double number = std::strtod(text.c_str(), &end);
-    if (end != text.c_str()) value = static_cast<Number>(number);
+    if (end == text.c_str()) return;
+    if (number >= static_cast<double>(std::numeric_limits<Number>::lowest()) &&
+        number <= static_cast<double>(std::numeric_limits<Number>::max()))
+        value = static_cast<Number>(number);
+}
+
+// Lengths in pixels that a file's numbers make, as long as a widget may be.
+int pixels(std::int64_t length) {
+    return static_cast<int>(std::clamp<std::int64_t>(length, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 // The rest of an element that is not read: its end, with all it holds.
@@ -76,9 +86,9 @@ protected:
     QWidget* make_controls(const container_widget& parent) override {
         auto* gap = new QWidget;
         if (parent.is_vertical()) {
-            gap->setFixedHeight(amount_);
+            gap->setFixedHeight(std::clamp(amount_, 0, QWIDGETSIZE_MAX));
         } else {
-            gap->setFixedWidth(amount_);
+            gap->setFixedWidth(std::clamp(amount_, 0, QWIDGETSIZE_MAX));
         }
         return gap;
     }
@@ -196,7 +206,7 @@ protected:
     QWidget* make_value() override {
         auto* edit = new QLineEdit(qt_text(content_));
         const int letter = edit->fontMetrics().horizontalAdvance(QLatin1Char('W'));
-        edit->setFixedWidth(std::max(width_chars_, 1) * letter + 10);
+        edit->setFixedWidth(pixels(std::int64_t{std::max(width_chars_, 1)} * letter + 10));
         return edit;
     }
 
@@ -233,7 +243,8 @@ protected:
         }
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         if (width_chars_ > 0) {
-            list->setMinimumWidth(width_chars_ * list->fontMetrics().horizontalAdvance(QLatin1Char('W')));
+            list->setMinimumWidth(
+                pixels(std::int64_t{width_chars_} * list->fontMetrics().horizontalAdvance(QLatin1Char('W'))));
         }
         return list;
     }
@@ -415,7 +426,7 @@ QWidget* container_widget::make_controls(const container_widget&) {
         // A container fills its place, so that the frames of a row are as tall, and those of a column as wide.
         const bool is_container = child.kind() == "container";
         if (child.tab_ > 0 && !is_container) {
-            controls->setContentsMargins(indent_step * child.tab_, 0, 0, 0);
+            controls->setContentsMargins(pixels(std::int64_t{indent_step} * child.tab_), 0, 0, 0);
         }
         layout->addWidget(controls, 0, is_container ? Qt::Alignment() : vertical_ ? Qt::AlignLeft : Qt::AlignTop);
         if (const auto* valued = dynamic_cast<const valued_widget*>(&child); valued && valued->label()) {

@@ -72,7 +72,9 @@ renderstyle_page::renderstyle_page(renderstyle_page_kind kind)
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     layout->addLayout(bar);
-    const QImage strip = quorin::load_picture("icons/scene_view_aspects.tif", quorin::app_folder());
+    const QImage strip =
+        quorin::load_picture("icons/scene_view_aspects.tif", quorin::app_folder(), devicePixelRatioF());
+    const auto cell = static_cast<int>(section_icon_size * strip.devicePixelRatio());
     for (int i = 0; i < section_count(); ++i) {
         // A half button's gap sets off the general section and the editing page's own.
         if (i == 1 || i == 5) bar->addSpacing(12);
@@ -80,7 +82,7 @@ renderstyle_page::renderstyle_page(renderstyle_page_kind kind)
         button->setText(section_descriptions[static_cast<std::size_t>(i)].text);
         button->setToolTip(section_descriptions[static_cast<std::size_t>(i)].tip);
         button->setCheckable(true);
-        button->setIcon(QPixmap::fromImage(strip.copy(i * section_icon_size, 0, section_icon_size, section_icon_size)));
+        button->setIcon(QPixmap::fromImage(strip.copy(i * cell, 0, cell, cell)));
         button->setIconSize({section_icon_size, section_icon_size});
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         section_buttons_->addButton(button, i);

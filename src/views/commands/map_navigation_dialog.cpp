@@ -47,6 +47,7 @@ map_navigation_window::map_navigation_window(map_pane& map, const hf_shading_con
     : map_(map), shading_(shading) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(60, 60);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);  // fills the dialog as it grows
     const quorin::int_size pane = map.pane_size();
     const quorin::int_point first = map.pane_to_heixel({0, 0}).point;
     const float scale = map.zoom().scale();

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTextBrowser>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "app/identity/app_identity.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/folders.h"
+#include "images/io/picture_loading.h"
 #include "settings/prefs.h"
 #include "support/dialog_user.h"
 #include "support/scratch_folder.h"
@@ -88,6 +90,22 @@ TEST_F(help, the_about_box_and_the_tips_open_with_what_ships) {
     test::run_command("help.about");
     show_tip_at_startup();
     EXPECT_THAT(user.texts(), testing::IsEmpty());
+}
+
+// Also run where the screen scales by 2 (CMakeLists.txt), which shows the art of twice the size at the same size.
+TEST_F(help, the_about_art_keeps_its_size_and_stays_sharp_on_a_screen_that_scales) {
+    quorin::install_picture_loader();  // as the program does at start
+    const double ratio = qApp->devicePixelRatio() > 1 ? 2 : 1;
+    user.expect("About Mesaform", [&](test::dialog_driver& dialog) {
+        std::vector<QPixmap> art;
+        for (const QLabel* label : dialog.window().findChildren<QLabel*>()) {
+            if (label->pixmap().width() > 100) art.push_back(label->pixmap());
+        }
+        ASSERT_EQ(art.size(), 1u);
+        EXPECT_EQ(art[0].deviceIndependentSize(), QSizeF(484, 97));
+        EXPECT_EQ(art[0].devicePixelRatio(), ratio);
+    });
+    test::run_command("help.about");
 }
 
 }  // namespace

@@ -80,6 +80,9 @@ TEST(subarea_statistics, show_pixels_or_ground_units) {
 
 struct import_subarea : testing::Test {
     import_subarea() { preferences().hf_import.subarea_threshold = 1000; }
+    ~import_subarea() override { preferences().hf_import = import_prefs; }
+
+    const decltype(preferences().hf_import) import_prefs = preferences().hf_import;
 
     void give_source(import_job& job, int width, int breadth) {
         job.set_base(std::make_unique<test::memory_dataset>(

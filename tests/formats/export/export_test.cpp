@@ -105,6 +105,7 @@ struct export_commands : test::gdal_fixture {
         test::register_test_formats();
         test::add_format_commands();
     }
+    ~export_commands() override { preferences().hf_import = import_prefs; }  // some tests lower the threshold
 
     std::shared_ptr<doc> imported(const std::string& format, const std::string& path) {
         user.expect("Import Elevation Data",
@@ -116,6 +117,7 @@ struct export_commands : test::gdal_fixture {
     }
 
     test::dialog_user user;
+    const decltype(preferences().hf_import) import_prefs = preferences().hf_import;
 };
 
 TEST_F(export_commands, export_a_georeferenced_document_that_imports_again_the_same) {

@@ -58,6 +58,20 @@ TEST_F(base_shape_dialog, offers_every_kind_and_the_coordinate_system_only_to_th
     EXPECT_EQ(shape->kind(), flat);
 }
 
+// Also run where the screen scales by 2 (CMakeLists.txt), which shows pictures of twice the size at the same size.
+TEST_F(base_shape_dialog, its_pictures_keep_their_size_and_stay_sharp_on_a_screen_that_scales) {
+    const double ratio = qApp->devicePixelRatio() > 1 ? 2 : 1;
+    run([&](test::dialog_driver& dialog) {
+        for (int kind = 0; kind < uv_map_kind_count; ++kind) {
+            dialog.set("Shape", kind);
+            const QPixmap picture = qobject_cast<QLabel*>(&dialog.control("Diagram"))->pixmap();
+            EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(128, 128)) << kind;
+            EXPECT_EQ(picture.devicePixelRatio(), ratio) << kind;
+        }
+        dialog.cancel();
+    });
+}
+
 TEST_F(base_shape_dialog, keeps_what_was_typed_for_each_kind_and_hands_back_the_chosen_one) {
     EXPECT_TRUE(run([](test::dialog_driver& dialog) {
         dialog.set("Shape", "Sphere section")

@@ -174,6 +174,28 @@ TEST_F(toolbar, a_narrow_bar_keeps_every_button_within_reach) {
     EXPECT_THAT(events, testing::Each(Pair(hover, 0xffff)));
 }
 
+// On a screen that scales by 2, a strip of twice the size gives each pixel of the screen a pixel of its own.
+TEST_F(toolbar, a_finer_strip_keeps_its_pixels_on_a_screen_that_scales) {
+    description.picture_scale = 2;
+    QImage strip(12, 4, QImage::Format_RGB32);
+    for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) strip.setPixelColor(x, y, (x + y) % 2 ? Qt::blue : Qt::yellow);
+    }
+    create(strip);
+    EXPECT_EQ(bar.sizeHint(), QSize(3 + 3 * 23 + 2 * 2 + 11, 10));
+    EXPECT_EQ(bar.buttons()[0].image().width(), 4);
+
+    QImage screen(bar.size() * 2, QImage::Format_RGB32);
+    screen.setDevicePixelRatio(2);
+    bar.render(&screen);
+    // The first button shows the third picture, centred on its face: at (13, 5), two of the bar's pixels square.
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(screen.pixelColor(26 + x, 10 + y), strip.pixelColor(8 + x, y)) << x << " " << y;
+        }
+    }
+}
+
 TEST(fake_bitmap_button, disabled_it_is_embossed_and_ignores_the_mouse) {
     QWidget owner;
     fake_bitmap_button button(owner, {8, 8}, {4, 4}, 1);

@@ -84,6 +84,19 @@ TEST_F(file_dialog_test, opening_wants_the_file_and_saving_asks_before_replacing
     EXPECT_EQ(choose(file_access::save, save), path);
 }
 
+TEST_F(file_dialog_test, a_name_too_long_for_the_file_system_is_refused_with_a_word) {
+    // 256 bytes, one more than the file system takes; Qt greys the button out for it.
+    const std::string name = std::string(252, 'n') + ".log";
+    for (const file_access access : {file_access::save, file_access::open}) {
+        const auto steps = [&](dialog_driver& d) {
+            EXPECT_EQ(d.set(name_box, name).refusal(), "Please specify a valid pathspec.");
+            d.choose_file("short.log");
+        };
+        if (access == file_access::open) folder.write("short.log", "");
+        EXPECT_EQ(choose(access, steps), folder.path("short.log"));
+    }
+}
+
 TEST_F(file_dialog_test, a_favorite_changes_the_folder_and_keeps_the_name) {
     folder.write("maps/a.log", "");
     favorites.folders = {{{"Maps", folder.path("maps")}, {"Gone", folder.path("gone")}, {"", folder.path()}}};

@@ -15,8 +15,14 @@ namespace {
 using namespace mesaform;
 using namespace quorin;
 
+// Tab goes on to OK, as in every dialog; Ctrl+Tab types a tab.
 void type_a_first_line(test::dialog_driver& dialog) {
-    for (const Qt::Key key : {Qt::Key_X, Qt::Key_Tab, Qt::Key_Return}) QTest::keyClick(&dialog.control("Text"), key);
+    QWidget& text = dialog.control("Text");
+    QTest::keyClick(&text, Qt::Key_X);
+    QTest::keyClick(&text, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(&text, Qt::Key_Return);
+    QTest::keyClick(&text, Qt::Key_Tab);
+    EXPECT_FALSE(text.hasFocus());
     dialog.ok();
 }
 

@@ -112,6 +112,32 @@ TEST(xml_layout, value_controls_of_a_column_line_up) {
     EXPECT_LT(layout.edit("deeper").mapTo(&layout.page, QPoint()).x(), first);
 }
 
+// A number that the value cannot hold counts as no number; a size too wide for any screen makes a control as wide as a
+// widget may be, for a field and for a list alike.
+TEST(xml_layout, numbers_beyond_a_value_leave_it_as_it_was) {
+    loaded_layout layout(R"(<container>
+  <field id="plain"/>
+  <field id="huge" size="1e30" tab="1e10"/>
+  <field id="nan" size="nan" tab="-1e300"/>
+  <field id="wide" size="1000000000" tab="1000000000"/>
+  <choice id="list" size="1000000000"/>
+  <color id="tint" red="1e300" green="nan" blue="0.25"/>
+</container>)");
+    const int plain = layout.edit("plain").minimumWidth();
+    for (const char* id : {"huge", "nan"}) {
+        EXPECT_EQ(layout.root.find_widget(id)->tab(), 0) << id;
+        EXPECT_EQ(layout.edit(id).minimumWidth(), plain) << id;
+    }
+    EXPECT_EQ(layout.root.find_widget("wide")->tab(), 1000000000);
+    EXPECT_EQ(layout.edit("wide").maximumWidth(), QWIDGETSIZE_MAX);
+
+    _RGBcolor tint{1, 1, 1};
+    exchange_widget_color(true, tint, layout.root.find_widget("tint"));
+    EXPECT_EQ(tint.r, 0);
+    EXPECT_EQ(tint.g, 0);
+    EXPECT_EQ(tint.b, 0.25f);
+}
+
 TEST(xml_layout, a_fault_names_its_line_and_column) {
     container_widget root;
     root.add_child(std::make_unique<container_widget>());

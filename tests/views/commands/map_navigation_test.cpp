@@ -60,4 +60,20 @@ TEST_F(map_navigation, a_heightfield_that_fits_shows_no_frame) {
     test::run_command("map.navigate", *view);
 }
 
+// The window that the dialog remembers may be larger than the least one, and on a screen that scales it mostly is.
+TEST_F(map_navigation, the_miniature_fills_the_dialog_as_it_grows) {
+    user.expect("Navigator", [](test::dialog_driver& dialog) {
+        auto& window = static_cast<map_navigation_window&>(dialog.control("Miniature"));
+        const QSize least = window.size();
+        dialog.window().resize(dialog.window().size() + QSize(150, 100));
+        test::settle();
+        EXPECT_EQ(window.size(), least + QSize(150, 100));
+        window.grab();
+        // Square, so the narrower side sets it, less the border of 2 on each side.
+        EXPECT_EQ(window.miniature_rect().width(), least.width() + 100 - 4);
+        dialog.ok();
+    });
+    test::run_command("map.navigate", *view);
+}
+
 }  // namespace

@@ -88,7 +88,7 @@ void hf_uv_map_dialog::show_picture() {
     const pathspec file = app_folder() / ("_uv" + std::string(maps_[current_]->name()) + ".tga");
     QPixmap picture;
     try {
-        picture = QPixmap::fromImage(read_picture(file));
+        picture = QPixmap::fromImage(read_picture(file, diagram_->devicePixelRatioF()));
     } catch (const exception&) {
         // The place stays empty; the rest of the dialog works without it.
     }
