@@ -5,13 +5,39 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "support/error_texts.h"
 #include "support/scratch_folder.h"
 
 #ifdef MESAFORM_TEST_WITH_UI
 #include "ui/application.h"
+#include "ui/commands/command_table.h"
 using test_application = quorin::application;
+
+namespace {
+
+// Each test finds the program's command table empty, as it would in a process of its own: the fixtures and the
+// program add the commands that they drive.
+class command_table_guard : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override {
+        quorin::command_table& table = quorin::commands();
+        for (const std::string& id : table.ids()) table.remove(id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+void guard_program_state() {
+    testing::UnitTest::GetInstance()->listeners().Append(new command_table_guard);
+}
+
+}  // namespace
 #else
 using test_application = QApplication;
+
+namespace {
+
+void guard_program_state() {}
+
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -22,5 +48,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const test_application application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    test::report_error_texts();
+    guard_program_state();
     return RUN_ALL_TESTS();
 }
