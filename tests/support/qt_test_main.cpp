@@ -5,8 +5,8 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "support/error_texts.h"
 #include "support/scratch_folder.h"
+#include "support/test_listeners.h"
 
 #ifdef MESAFORM_TEST_WITH_UI
 #include "ui/application.h"
@@ -46,9 +46,12 @@ int main(int argc, char** argv) {
 
     const test::private_home home;
     if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The driver settles on its cache folder once, and each test has a cache folder of its own.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     const test_application application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     test::report_error_texts();
+    test::run_each_test_afresh();
     guard_program_state();
     return RUN_ALL_TESTS();
 }

@@ -1,16 +1,20 @@
-#include "support/error_texts.h"
+#include "support/test_listeners.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/files/folders.h"
+#include "support/scratch_folder.h"
 
 namespace test {
 namespace {
@@ -37,7 +41,24 @@ class error_text_listener : public testing::EmptyTestEventListener {
     }
 };
 
+class fresh_process_listener : public testing::EmptyTestEventListener {
+    void OnTestProgramStart(const testing::UnitTest&) override { working_folder_ = std::filesystem::current_path(); }
+    void OnTestStart(const testing::TestInfo&) override { home_.emplace(); }
+    void OnTestEnd(const testing::TestInfo&) override {
+        std::filesystem::current_path(working_folder_);
+        quorin::set_app_folder({});
+        home_.reset();
+    }
+
+    std::filesystem::path working_folder_;
+    std::optional<private_home> home_;
+};
+
 }  // namespace
+
+void run_each_test_afresh() {
+    testing::UnitTest::GetInstance()->listeners().Append(new fresh_process_listener);
+}
 
 void report_error_texts() {
     testing::UnitTest::GetInstance()->listeners().Append(new error_text_listener);
