@@ -69,6 +69,12 @@ function(mesaform_tests folder)
         else()
             target_link_libraries(${name} PRIVATE ui_test_main)
         endif()
+        if(TARGET settings)  # the folders are added lowest first
+            target_link_libraries(${name} PRIVATE preferences_guard)
+        endif()
+        if(TARGET document)
+            target_link_libraries(${name} PRIVATE document_hooks_guard)
+        endif()
         mesaform_use_flavour(${name} qt_test)
     endif()
 

@@ -62,6 +62,8 @@ void tool_manager::init(quorin::logging_file* log, std::span<tool_plugin* const>
 void tool_manager::shutdown() {
     pointer_input().forget_tool();
     set_tool_source(nullptr);
+    document_hooks().marker_tool_active = nullptr;  // they ask this manager
+    document_hooks().tool_works_on_floating_selection = nullptr;
     release_plugin();
     current_ = nullptr;
     current_id_ = previous_id = tool_id::camera;

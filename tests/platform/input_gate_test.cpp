@@ -153,6 +153,7 @@ TEST(input_gate, a_key_loop_sees_no_repeats_and_leaves_a_close_for_later) {
     }
     QApplication::processEvents();
     EXPECT_EQ(window.seen, "x");
+    QTest::mouseRelease(window.windowHandle(), Qt::RightButton);  // Qt would take the button as held from now on
 }
 
 TEST(input_gate_on_display, a_real_escape_is_noticed_and_a_real_shortcut_runs_nothing) {

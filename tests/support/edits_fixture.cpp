@@ -1,6 +1,5 @@
 #include "support/edits_fixture.h"
 
-#include <mutex>
 #include <sstream>
 
 #include "edits/edit_commands.h"
@@ -75,8 +74,7 @@ void expect_elevations(const doc& document, const rows& expected) {
 }
 
 edits_fixture::edits_fixture() {
-    static std::once_flag registered;
-    std::call_once(registered, [] { mesaform::add_edit_commands(quorin::commands()); });
+    if (!quorin::commands().contains("filter.gaussian_blur")) mesaform::add_edit_commands(quorin::commands());
     make_rough(document);
 }
 

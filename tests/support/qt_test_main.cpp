@@ -6,12 +6,38 @@
 #include <cstdlib>
 
 #include "support/scratch_folder.h"
+#include "support/test_listeners.h"
 
 #ifdef MESAFORM_TEST_WITH_UI
 #include "ui/application.h"
+#include "ui/commands/command_table.h"
 using test_application = quorin::application;
+
+namespace {
+
+// Each test finds the program's command table empty, as it would in a process of its own: the fixtures and the
+// program add the commands that they drive.
+class command_table_guard : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override {
+        quorin::command_table& table = quorin::commands();
+        for (const std::string& id : table.ids()) table.remove(id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+void guard_program_state() {
+    testing::UnitTest::GetInstance()->listeners().Append(new command_table_guard);
+}
+
+}  // namespace
 #else
 using test_application = QApplication;
+
+namespace {
+
+void guard_program_state() {}
+
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -20,7 +46,12 @@ int main(int argc, char** argv) {
 
     const test::private_home home;
     if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The driver settles on its cache folder once, and each test has a cache folder of its own.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     const test_application application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    test::report_error_texts();
+    test::run_each_test_afresh();
+    guard_program_state();
     return RUN_ALL_TESTS();
 }

@@ -38,10 +38,22 @@ std::string scratch_folder::read(std::string_view name) const {
 
 private_home::private_home() {
     for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const char* was = std::getenv(variable);
+        previous_.emplace_back(variable, was ? std::optional<std::string>(was) : std::nullopt);
         const std::string folder = root_.path(variable);
         fs::create_directory(folder);
         fs::permissions(folder, fs::perms::owner_all);
         setenv(variable, folder.c_str(), 1);
+    }
+}
+
+private_home::~private_home() {
+    for (const auto& [variable, value] : previous_) {
+        if (value) {
+            setenv(variable.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(variable.c_str());
+        }
     }
 }
 

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace test {
 
@@ -26,13 +29,18 @@ private:
     std::filesystem::path path_;
 };
 
-// Keeps the process away from the user's own files: the XDG folders and TMPDIR lie in a scratch folder.
+// Keeps the process away from the user's own files: the XDG folders and TMPDIR lie in a scratch folder. The folders
+// that were set before come back with the end of this object.
 class private_home {
 public:
     private_home();
+    ~private_home();
+    private_home(const private_home&) = delete;
+    private_home& operator=(const private_home&) = delete;
 
 private:
     scratch_folder root_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> previous_;
 };
 
 }  // namespace test

@@ -63,11 +63,11 @@ void set_up_view(view& shown, const new_document_options& options) {
 }  // namespace
 
 void on_file_new(app_window& window) {
-    static int next_number = 1;
-    static new_document_options options;
-    options.name = quorin::format_text("Untitled-%d", next_number);
+    new_document_memory& memory = window.new_documents();
+    new_document_options& options = memory.options;
+    options.name = quorin::format_text("Untitled-%d", memory.next_number);
     new_file_dialog(options).run();
-    ++next_number;
+    ++memory.next_number;
 
     std::shared_ptr<doc> made;
     try {

@@ -18,6 +18,11 @@ struct new_document_options {
     quorin::coordsys_kind coordsys = quorin::coordsys_kind::local;
 };
 
+struct new_document_memory {
+    int next_number = 1;  // of the next Untitled document
+    new_document_options options;
+};
+
 class new_file_dialog : public quorin::CRuggedDialog {
 public:
     explicit new_file_dialog(new_document_options& options);

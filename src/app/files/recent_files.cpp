@@ -38,6 +38,10 @@ void store_list() {
 
 }  // namespace
 
+void read_recent_files() {
+    list() = read_list();
+}
+
 std::vector<std::string> recent_files() {
     return list();
 }

@@ -9,6 +9,9 @@ namespace mesaform {
 
 inline constexpr std::size_t recent_file_count = 9;
 
+// Reads the list from the profile again, as the main window does when it opens; the other functions keep to what was
+// read.
+void read_recent_files();
 std::vector<std::string> recent_files();
 void remember_recent_file(const std::string& path);
 void forget_recent_file(const std::string& path);

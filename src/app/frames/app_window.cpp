@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/files/file_commands.h"
+#include "app/files/new_document.h"
 #include "app/files/recent_files.h"
 #include "app/frames/globals_panel.h"
 #include "app/frames/menu_layout.h"
@@ -35,7 +36,7 @@
 
 namespace mesaform {
 
-app_window::app_window() : status_panes_(*statusBar()) {
+app_window::app_window() : status_panes_(*statusBar()), new_documents_(std::make_unique<new_document_memory>()) {
     setWindowTitle(quorin::to_qt(get_app_identity().text(quorin::identity_text::app_title_long)));
     QApplication::setWindowIcon(quorin::load_action_icon("program"));
     setAcceptDrops(true);
@@ -55,6 +56,7 @@ app_window::app_window() : status_panes_(*statusBar()) {
     start_menus_ = make_menus(start_menus());
     // A key works whichever menu bar shows; a command that needs a document is disabled without one.
     for (const std::string& id : table.ids()) addAction(table.action(id));
+    read_recent_files();
     show_recent_files();
     watch_the_desktop();
     quorin::idle_notifier().add_listener(this);

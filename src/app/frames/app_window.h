@@ -16,6 +16,7 @@ namespace mesaform {
 
 class doc;
 class globals_panel;
+struct new_document_memory;
 class tool_settings_panel;
 class viewframe;
 
@@ -48,6 +49,9 @@ public:
     void discard_document(doc& document);  // without asking
 
     QMdiArea& workspace() const { return *workspace_; }
+
+    // What File > New counts and remembers while the window lasts.
+    new_document_memory& new_documents() { return *new_documents_; }
 
     // ---- Bars ----
 
@@ -92,6 +96,7 @@ private:
     QList<QAction*> start_menus_;
     QList<QAction*> document_menus_;
     bool files_may_have_changed_ = false;
+    std::unique_ptr<new_document_memory> new_documents_;
 };
 
 }  // namespace mesaform

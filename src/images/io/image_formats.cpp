@@ -53,6 +53,10 @@ void image_formats::add(std::unique_ptr<image_format> format) {
     formats_.insert(place, std::move(format));
 }
 
+void image_formats::remove(data_format_id id) {
+    std::erase_if(formats_, [id](const auto& format) { return format->id == id; });
+}
+
 std::vector<data_format_id> image_formats::readable_ids() const {
     return ids_that(*this, &image_format_info::can_read);
 }

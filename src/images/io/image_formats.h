@@ -19,6 +19,7 @@ public:
 
     // Takes its place in the order in which formats are listed; one that has none there comes last.
     void add(std::unique_ptr<image_format> format);
+    void remove(data_format_id id);
 
     const std::vector<std::unique_ptr<image_format>>& all() const { return formats_; }
     std::vector<data_format_id> readable_ids() const;
