@@ -187,14 +187,18 @@ void scene_pane::on_notify(int code, void* param) {
         case texdrape::changed_event:
             return redraw_if(param == &owner().water_vis.texture ? water_do() && water_do_tx() : hf_do_tx());
         case markerset::event_changed: return redraw_if(markers_do());
-        case hf_water::event_changed: return redraw_if(water_do());
-        case heightfield::event_changed: return redraw();
+        case hf_water::event_changed:
+            if (hitmap.water) hitmap.invalidate();
+            return redraw_if(water_do());
+        case heightfield::event_changed: hitmap.invalidate(); return redraw();
 
         case heightfield::event_area_changed:
+            hitmap.invalidate();
             return geometry_.invalidate_slabs(param ? optional_rect(*static_cast<const int_rect*>(param)) : whole_grid);
 
         case doc::event_resized:
         case doc::event_replaced:
+            hitmap.invalidate();
             geometry_.invalidate_slabs();  // a base shape may take its measures from the georeference
             return redraw();
 
