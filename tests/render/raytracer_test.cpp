@@ -140,6 +140,9 @@ private:
 
 class test_shader_runner : public shader_runner {
 public:
+    std::vector<shader_choice> shaders() const override { return {{"Red 1.0", shader_kind::colorizer}}; }
+    void edit_settings(const std::string&, shader_settings&) override {}
+
     std::unique_ptr<running_shader> start(shader_kind kind, shader_slot, const shader_attachment& attached) override {
         if (kind != shader_kind::colorizer || attached.name != "Red 1.0") return nullptr;
         ++started;

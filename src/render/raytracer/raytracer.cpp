@@ -430,8 +430,7 @@ int raytracer::trace_sample(shading_sample& sample) {
 
 // ---- Rows ----
 
-template <class Work>
-void raytracer::for_rows(int first, int last, Work&& work) {
+void raytracer::for_rows(int first, int last, const std::function<void(int y, ray_worker& worker)>& work) {
     const quorin::int_rect rows{0, first, job_.width - 1, last};
     const int count = threads_allowed() ? std::min(quorin::count_strips(rows, quorin::strip_direction::rows),
                                                    static_cast<int>(workers_.size()))

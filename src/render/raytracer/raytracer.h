@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -119,8 +120,7 @@ protected:
     quorin::FVector pixel_color(int x, int y, ray_worker& worker);
 
     // Runs `work` for rows first to last, each strip of them in order on a worker of its own.
-    template <class Work>
-    void for_rows(int first, int last, Work&& work);
+    void for_rows(int first, int last, const std::function<void(int y, ray_worker& worker)>& work);
 
     // Workers for the rows, and the depth limit, before the passes.
     void prepare_workers();
@@ -136,6 +136,7 @@ protected:
     shader_session* shaders_ = nullptr;            // the one that calls go to
     rendermask_usage* masks_[4] = {};              // while a pass has them prepared
     std::vector<std::unique_ptr<ray_worker>> workers_;
+    ray_worker* shader_worker_ = nullptr;  // serves the shaders' own traces
 
 private:
     void hit_pass(quorin::progress_reporter* progress);
@@ -162,7 +163,6 @@ private:
     int color_depth_ = 0;
     int bump_depth_ = 0;
     int depth_limit_ = 0;
-    ray_worker* shader_worker_ = nullptr;  // serves the shaders' own traces
     raytracer* previous_ = nullptr;
 };
 

@@ -8,6 +8,9 @@
 
 namespace mesaform {
 
+rendermask_usage::rendermask_usage(rendermask& mask, const quorin::intensity_map& selection)
+    : mask_(mask), selection_(selection) {}
+
 rendermask_usage::~rendermask_usage() {
     release();
 }

@@ -16,7 +16,7 @@ namespace mesaform {
 class rendermask_usage {
 public:
     // Both must outlive the usage. The selection gives the document's size.
-    rendermask_usage(rendermask& mask, const quorin::intensity_map& selection) : mask_(mask), selection_(selection) {}
+    rendermask_usage(rendermask& mask, const quorin::intensity_map& selection);
     ~rendermask_usage();
     rendermask_usage(const rendermask_usage&) = delete;
     rendermask_usage& operator=(const rendermask_usage&) = delete;

@@ -11,6 +11,10 @@ void set_shader_runner(shader_runner* runner) {
     installed_runner = runner;
 }
 
+shader_runner* installed_shader_runner() {
+    return installed_runner;
+}
+
 shader_session::shader_session(const active_shaders& attached, bool with_colorizers) {
     if (!installed_runner) return;
     const auto start_all = [&](shader_kind kind, auto& started) {

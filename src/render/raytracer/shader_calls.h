@@ -6,6 +6,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "render/raytracer/shading_sample.h"
 #include "settings/rendering/active_shaders.h"
@@ -31,9 +33,22 @@ public:
     virtual void shade(shading_sample& sample) = 0;
 };
 
+// A loaded shader, as the raytrace dialog offers it.
+struct shader_choice {
+    std::string name;  // with its version
+    shader_kind kind = shader_kind::colorizer;
+    bool backgrounder = false;  // a colorizer for the background alone
+    bool has_dialog = false;    // for its settings
+};
+
 class shader_runner {
 public:
     virtual ~shader_runner() = default;
+
+    // In the order of the host's list of shaders.
+    virtual std::vector<shader_choice> shaders() const = 0;
+    // Opens the shader's own dialog on an attachment's settings.
+    virtual void edit_settings(const std::string& name, shader_settings& settings) = 0;
 
     // Null when no loaded shader of the attachment's kind has its name.
     virtual std::unique_ptr<running_shader> start(shader_kind kind, shader_slot slot,
@@ -42,6 +57,7 @@ public:
 
 // The runner stays the caller's. Null removes it.
 void set_shader_runner(shader_runner* runner);
+shader_runner* installed_shader_runner();
 
 // Starts the attached shaders for one pass: the bumpmappers of each object, and then, when asked, the colorizers.
 // The end stops them in the same order. Each session has instances of its own.
