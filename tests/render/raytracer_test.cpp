@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "flat_scene.h"
 #include "foundation/drawing/dib.h"
 #include "foundation/system/strips.h"
 #include "heightfield/heightfield.h"
@@ -19,66 +20,7 @@ namespace {
 
 using quorin::FVector;
 
-constexpr int side = 400;
-
-class raytracing : public test::view_fixture {
-protected:
-    raytracing() {
-        quorin::heightfield flat(513, 513);
-        flat.update_range();
-        set_terrain(flat);
-        open_view();
-        view->hf_vis.colormap.set_two_color_ramp({1, 1, 1}, {0, 0, 0});
-        pane().set_light_position({0, 100, 0});
-        pane().aspects.general.solid.lighting = lighting_level::quick;
-        pane().aspects.objects.shown.water = false;
-        pane().aspects.objects.shown.fog = false;
-        look_down_from(50);
-        settings().projection = ray_projection::orthographic;
-        settings().orthographic_width = 400;
-    }
-
-    scene_pane& pane() const { return view->scene(); }
-    raytracer_settings& settings() { return document.raytracer; }
-
-    void look_down_from(float height) const {
-        view->camera.position = FVector{0, height, 0};
-        view->camera.orientation = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
-    }
-
-    raytrace_job job(int width = side, int height = side) {
-        raytrace_job made;
-        made.shown = view.get();
-        made.settings = &settings();
-        made.width = width;
-        made.height = height;
-        picture.create(width, height, 24, quorin::row_order::top_down);
-        made.picture = &picture;
-        made.hitmap = &hitmap;
-        return made;
-    }
-
-    quorin::dib& raytrace(bool colorize_only = false) {
-        raytrace_job ordered = job();
-        ordered.colorize_only = colorize_only;
-        raytracer(ordered).raytrace();
-        return picture;
-    }
-
-    // Red, green and blue.
-    std::array<int, 3> at(int x, int y) const {
-        const std::uint8_t* pixel = picture.picture_row(y) + 3 * x;
-        return {pixel[2], pixel[1], pixel[0]};
-    }
-    int grey_at(int x, int y) const {
-        const auto color = at(x, y);
-        EXPECT_TRUE(color[0] == color[1] && color[1] == color[2]) << x << ", " << y;
-        return color[0];
-    }
-
-    quorin::dib picture;
-    raytracer_hitmap hitmap;
-};
+using raytracing = flat_scene;
 
 TEST_F(raytracing, the_light_falls_off_away_from_its_foot) {
     raytrace();

@@ -75,7 +75,8 @@ public:
             const quorin::FVector c = column < width_ && !band_.empty() ? band_[row + column] : quorin::FVector{};
             colors[i] = {c.x, c.y, c.z};
         }
-        // Each pixel counts once, however often a writer asks for it.
+        // Each pixel that was rendered counts once, however often a writer asks for it.
+        if (!finished_[static_cast<std::size_t>(y - band_top_)]) return;
         int& served = served_[static_cast<std::size_t>(y)];
         const int reached = std::min(width_, x + static_cast<int>(colors.size()));
         if (x <= served && reached > served) {
@@ -90,16 +91,16 @@ private:
         band_top_ = y;
         band_count_ = std::min(disk_band_rows, height_ - y);
         band_.assign(static_cast<std::size_t>(band_count_) * width_, quorin::FVector{});
-        if (!tracer_.failure_.empty()) return;
+        finished_.assign(static_cast<std::size_t>(band_count_), 0);
+        if (!tracer_.failure_.empty()) return tracer_.mark_unrendered_rows(band_top_, band_count_, finished_);
+        // Rows that a failure cut short stay black.
         try {
-            tracer_.render_rows(band_top_, band_count_, band_);
+            tracer_.render_rows(band_top_, band_count_, band_, finished_);
         } catch (const quorin::user_cancelled_process&) {
             tracer_.stopped_ = true;
             tracer_.failure_ = quorin::user_cancelled_process().what();
-            std::ranges::fill(band_, quorin::FVector{});
         } catch (...) {
             tracer_.failure_ = text_of_current_exception();
-            std::ranges::fill(band_, quorin::FVector{});
         }
     }
 
@@ -108,6 +109,7 @@ private:
     int height_;
     std::vector<int> served_;  // of each row, the columns from 0 that were handed out
     std::vector<quorin::FVector> band_;
+    std::vector<char> finished_;  // rows of the band
     int band_top_ = 0;
     int band_count_ = 0;
 };
@@ -124,17 +126,27 @@ std::uint64_t disk_raytracer::pixel_count() const {
     return static_cast<std::uint64_t>(job_.width) * static_cast<std::uint64_t>(job_.height);
 }
 
-void disk_raytracer::render_rows(int first, int count, std::vector<quorin::FVector>& colors) {
+void disk_raytracer::mark_unrendered_rows(int first, int count, std::vector<char>& finished) const {
+    for (int y = first; y < first + count; ++y) {
+        if (y < first_row_ || y > last_row_) finished[static_cast<std::size_t>(y - first)] = 1;
+    }
+}
+
+void disk_raytracer::render_rows(int first, int count, std::vector<quorin::FVector>& colors,
+                                 std::vector<char>& finished) {
     const int last = first + count - 1;
     const int from = std::max(first, first_row_);
     const int to = std::min(last, last_row_);
+    mark_unrendered_rows(first, count, finished);
     if (from > to) return;
+    if (workers_.empty()) prepare_workers();
     for_rows(from, to, [&](int y, ray_worker& worker) {
         quorin::FVector* row = colors.data() + static_cast<std::size_t>(y - first) * job_.width;
         for (int x = 0; x < job_.width; ++x) {
             const quorin::FVector color = pixel_color(x, y, worker);
             row[x] = unmapped_ ? color : mapping_.map(color);
         }
+        finished[static_cast<std::size_t>(y - first)] = 1;
     });
 }
 

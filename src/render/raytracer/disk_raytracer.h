@@ -26,11 +26,15 @@ public:
     const std::string& failure() const { return failure_; }  // empty after a complete write
     bool writer_failed() const { return writer_failed_; }
 
-    // Rows of floating-point colour, from `first`, into `colors`; those outside the rows to render are black.
-    void render_rows(int first, int count, std::vector<quorin::FVector>& colors);
+    // Rows of floating-point colour, from `first`, into `colors`; those outside the rows to render are black. Each row
+    // that is finished is marked in `finished`, also when another throws.
+    void render_rows(int first, int count, std::vector<quorin::FVector>& colors, std::vector<char>& finished);
 
 private:
     class provider;
+
+    // Rows outside the subsection, which are black by rights.
+    void mark_unrendered_rows(int first, int count, std::vector<char>& finished) const;
 
     const disk_render_settings& disk_;
     int first_row_ = 0;  // to render, counting from 0
