@@ -30,7 +30,7 @@ void scene_pane::resized(int_size size) {
     hitmap.invalidate();
     scene_dib_.invalidate();
     spin_controller_.set_pane_size(size);
-    notify(event_resized, this);
+    notify(scene_pane_event::resized, this);
 }
 
 void scene_pane::redraw() {
