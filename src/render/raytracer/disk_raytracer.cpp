@@ -178,6 +178,7 @@ void disk_raytracer::raytrace() {
             masks_[i] = &masks[i];
         }
         const quorin::normal_method_scope normals(document.hf, settings_.normal_method, settings_.smooth_normals);
+        keep_normals(document.hf);
         provider pixels(*this, job_.width, job_.height);
         try {
             quorin::write_bitmap(disk_.output, pixels, &progress);

@@ -203,50 +203,45 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
 // ---- The walk through the pyramid ----
 
 std::optional<march_hit> hf_march::walk_pyramid(const grid_ray& ray, const ray_span& span) const {
+    const DVector& d = ray.direction;
+    const walk along{ray, span, d.x == 0 ? infinity : 1 / d.x, d.z == 0 ? infinity : 1 / d.z,
+                     0.001 / std::max(std::fabs(d.x), std::fabs(d.z))};
     const int top = elevation_pyramid::levels - 1;
-    return walk_level(top, 0, 0, pyramid_->across(top) - 1, pyramid_->down(top) - 1, ray, span, span.t_near,
-                      span.t_far);
+    return walk_level(along, top, 0, 0, pyramid_->across(top) - 1, pyramid_->down(top) - 1, span.t_near, span.t_far);
 }
 
 // Visits the squares of a level (cells below level 0) in the order in which the ray crosses them between t0 and t1.
-std::optional<march_hit> hf_march::walk_level(int level, int left, int top, int right, int bottom, const grid_ray& ray,
-                                              const ray_span& span, double t0, double t1) const {
+std::optional<march_hit> hf_march::walk_level(const walk& along, int level, int left, int top, int right, int bottom,
+                                              double t0, double t1) const {
     const double side = level < 0 ? 1 : elevation_pyramid::side(level);
-    const DVector& o = ray.origin;
-    const DVector& d = ray.direction;
-    // The stretch over a square is widened by a thousandth of a cell, so that rounding at its edges loses no hit.
-    const double horizontal = std::max(std::fabs(d.x), std::fabs(d.z));
-    const double widening = 0.001 / horizontal;
+    const DVector& o = along.ray.origin;
+    const DVector& d = along.ray.direction;
 
-    const DVector start = ray.point_at(t0);
+    const DVector start = along.ray.point_at(t0);
     int i = std::clamp(static_cast<int>(std::floor(start.x / side)), left, right);
     int j = std::clamp(static_cast<int>(std::floor(start.z / side)), top, bottom);
     const int step_i = d.x > 0 ? 1 : -1;
     const int step_j = d.z > 0 ? 1 : -1;
-    const auto crossing = [&](double origin, double along, int index, int stepping) {
-        if (along == 0) return infinity;
-        return ((index + (stepping > 0 ? 1 : 0)) * side - origin) / along;
-    };
-    double next_i = crossing(o.x, d.x, i, step_i);
-    double next_j = crossing(o.z, d.z, j, step_j);
-    const double delta_i = d.x == 0 ? infinity : side / std::fabs(d.x);
-    const double delta_j = d.z == 0 ? infinity : side / std::fabs(d.z);
+    double next_i = d.x == 0 ? infinity : ((i + (step_i > 0 ? 1 : 0)) * side - o.x) * along.inverse_x;
+    double next_j = d.z == 0 ? infinity : ((j + (step_j > 0 ? 1 : 0)) * side - o.z) * along.inverse_z;
+    const double delta_i = side * std::fabs(along.inverse_x);
+    const double delta_j = side * std::fabs(along.inverse_z);
 
     double t = t0;
     for (;;) {
         const double t_exit = std::min({next_i, next_j, t1});
-        const double y0 = o.y + (t - widening) * d.y;
-        const double y1 = o.y + (t_exit + widening) * d.y;
+        const double y0 = o.y + (t - along.widening) * d.y;
+        const double y1 = o.y + (t_exit + along.widening) * d.y;
         const double low = std::min(y0, y1) - tolerance;
         const double high = std::max(y0, y1) + tolerance;
         if (level < 0) {
-            if (auto hit = test_cell(i, j, ray, span, low, high)) return hit;
+            if (auto hit = test_cell(i, j, along.ray, along.span, low, high)) return hit;
         } else if (overlaps(low, high, pyramid_->range(level, i, j))) {
             const int b = elevation_pyramid::branching;
             const int finer_across = level == 0 ? width_ - 2 : pyramid_->across(level - 1) - 1;
             const int finer_down = level == 0 ? breadth_ - 2 : pyramid_->down(level - 1) - 1;
-            if (auto hit = walk_level(level - 1, i * b, j * b, std::min(i * b + b - 1, finer_across),
-                                      std::min(j * b + b - 1, finer_down), ray, span, t, t_exit)) {
+            if (auto hit = walk_level(along, level - 1, i * b, j * b, std::min(i * b + b - 1, finer_across),
+                                      std::min(j * b + b - 1, finer_down), t, t_exit)) {
                 return hit;
             }
         }

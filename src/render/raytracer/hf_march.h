@@ -85,9 +85,18 @@ public:
     float highest() const { return highest_; }
 
 private:
+    // What the walk needs of a ray at every level, worked out once.
+    struct walk {
+        const grid_ray& ray;
+        const ray_span& span;
+        double inverse_x;  // infinite along an axis that the ray does not move on
+        double inverse_z;
+        double widening;  // of each stretch, so that rounding at the edges of a square loses no hit
+    };
+
     std::optional<march_hit> walk_pyramid(const grid_ray& ray, const ray_span& span) const;
-    std::optional<march_hit> walk_level(int level, int left, int top, int right, int bottom, const grid_ray& ray,
-                                        const ray_span& span, double t0, double t1) const;
+    std::optional<march_hit> walk_level(const walk& along, int level, int left, int top, int right, int bottom,
+                                        double t0, double t1) const;
 
     const quorin::heightfield& grid_;
     const elevation_pyramid* pyramid_;

@@ -56,11 +56,6 @@ bool finite(const FVector& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// NaN gives 0, and infinities the nearest end.
-float unit_clamped(float value) {
-    return value >= 0 ? std::min(value, 1.0f) : 0.0f;
-}
-
 }  // namespace
 
 // ---- The job and the colour mapping ----
@@ -84,20 +79,7 @@ raytrace_job scene_pane_job(view& shown, scene_pane::rendered_picture& display) 
 color_mapping::color_mapping(const raytracer_settings& settings)
     : low(settings.tone_low_percent / 100), high(settings.tone_high_percent / 100), inverse_gamma(1 / settings.gamma) {
     if (low > high) std::swap(low, high);
-}
-
-FVector color_mapping::map(const FVector& color) const {
-    const float span = high - low;
-    const auto channel = [&](float c) { return std::pow(unit_clamped((c - low) / span), inverse_gamma); };
-    return {channel(color.x), channel(color.y), channel(color.z)};
-}
-
-void color_mapping::to_bgr(const FVector& color, std::uint8_t* pixel) const {
-    const FVector mapped = map(color);
-    const auto byte = [](float c) { return static_cast<std::uint8_t>(std::trunc(unit_clamped(c) * 255 + 0.5f)); };
-    pixel[0] = byte(mapped.z);
-    pixel[1] = byte(mapped.y);
-    pixel[2] = byte(mapped.x);
+    scale_ = 1 / (high - low);
 }
 
 // ---- The camera ----
@@ -445,6 +427,13 @@ void raytracer::for_rows(int first, int last, const std::function<void(int y, ra
     });
 }
 
+// Rays that meet the ground take the normals of four posts each, and neighbouring rays mostly of others; working them
+// out once is far quicker, where the memory is not too much.
+void raytracer::keep_normals(quorin::heightfield& grid) const {
+    constexpr std::size_t most_posts = std::size_t{2049} * 2049;
+    if (grid.post_count() <= most_posts) grid.build_normals_cache(grid.extents(), 1);
+}
+
 void raytracer::prepare_workers() {
     depth_limit_ = settings_.max_trace_depth;
     color_depth_ = 0;
@@ -545,18 +534,22 @@ void raytracer::color_row(int y, ray_worker& worker, std::uint8_t* pixels) {
 FVector raytracer::pixel_color(int x, int y, ray_worker& worker) {
     shading_sample sample = fresh_sample();
     sample.pixel = {static_cast<float>(x), static_cast<float>(y)};
-    const quorin::fray ray = pixel_ray(x, y);
-    sample.origin = ray.origin;
-    sample.direction = ray.direction;
     if (job_.hitmap) {
         std::uint8_t kind = 0;
         job_.hitmap->fetch(x, y, sample.camera_distance, sample.position, sample.normal, kind);
         sample.kind = static_cast<object_kind>(kind);
         sample.trace_distance = sample.camera_distance;
-        if (sample.kind != object_kind::background && !orthographic_) {
-            sample.direction = (sample.position - camera_).normalized_or_up();
-        }
+    }
+    if (job_.hitmap && sample.kind != object_kind::background && !orthographic_) {
+        // Only shaders look at the way the ray came.
+        sample.origin = camera_;
+        if (!threads_allowed()) sample.direction = (sample.position - camera_).normalized_or_up();
     } else {
+        const quorin::fray ray = pixel_ray(x, y);
+        sample.origin = ray.origin;
+        sample.direction = ray.direction;
+    }
+    if (!job_.hitmap) {
         trace(sample, worker);
         if (sample.kind != object_kind::background) apply_bumpmapper(sample, worker);
     }
@@ -599,6 +592,7 @@ void raytracer::raytrace() {
                                        {settings_.masks[3], document.selection}};
     for (auto& mask : color_masks) mask.begin();
     const quorin::normal_method_scope normals(document.hf, settings_.normal_method, settings_.smooth_normals);
+    keep_normals(document.hf);
 
     if (!job_.colorize_only) {
         hit_pass(progress);

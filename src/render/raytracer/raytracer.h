@@ -6,7 +6,9 @@
 // way a pixel's bytes depend on nothing but its place.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +26,7 @@
 
 namespace quorin {
 class dib;
+class heightfield;
 class progress_reporter;
 }  // namespace quorin
 
@@ -58,8 +61,27 @@ struct color_mapping {
     float inverse_gamma = 1;
 
     explicit color_mapping(const raytracer_settings& settings);
-    quorin::FVector map(const quorin::FVector& color) const;  // clamped to [0, 1]; NaN gives 0
-    void to_bgr(const quorin::FVector& color, std::uint8_t* pixel) const;
+
+    // Clamped to [0, 1]; NaN gives 0.
+    quorin::FVector map(const quorin::FVector& color) const {
+        if (inverse_gamma == 1) return {unit(color.x), unit(color.y), unit(color.z)};
+        return {std::pow(unit(color.x), inverse_gamma), std::pow(unit(color.y), inverse_gamma),
+                std::pow(unit(color.z), inverse_gamma)};
+    }
+    void to_bgr(const quorin::FVector& color, std::uint8_t* pixel) const {
+        const quorin::FVector mapped = map(color);
+        pixel[0] = byte_of(mapped.z);
+        pixel[1] = byte_of(mapped.y);
+        pixel[2] = byte_of(mapped.x);
+    }
+
+private:
+    // NaN gives 0, and infinities the nearest end.
+    static float clamped(float value) { return value >= 0 ? std::min(value, 1.0f) : 0.0f; }
+    float unit(float c) const { return clamped((c - low) * scale_); }
+
+    float scale_ = 1;  // over the span from low to high
+    static std::uint8_t byte_of(float c) { return static_cast<std::uint8_t>(std::trunc(clamped(c) * 255 + 0.5f)); }
 };
 
 // A sub-sample of supersampling.
@@ -124,6 +146,7 @@ protected:
 
     // Workers for the rows, and the depth limit, before the passes.
     void prepare_workers();
+    void keep_normals(quorin::heightfield& grid) const;
     shading_sample fresh_sample() const;
     bool threads_allowed() const { return !shaders_ || !shaders_->any(); }
 

@@ -74,10 +74,7 @@ raytracer_scene::raytracer_scene(view& shown, const raytracer_settings& settings
     const float highest = hf_.current_max();
     if (water_ && style.objects.hf.wcull) lowest = std::max(lowest, std::min(water_level, highest));
     hf_box_ = {{-half_width_, lowest, -half_breadth_}, {half_width_, highest, half_breadth_}};
-    if (w > hf_march::plain_march_side || b > hf_march::plain_march_side) {
-        pyramid_ = std::make_unique<elevation_pyramid>(hf_);
-    }
-    march_ = std::make_unique<hf_march>(hf_, pyramid_.get(), lowest, highest);
+    march_lowest_ = lowest;
 
     // The raytracer lights the colour itself, from scene positions, so the context gives only bands and texture.
     shading_.use_texture = pane.hf_do_tx() && shown.hf_vis.texture.image();
@@ -128,6 +125,16 @@ bool raytracer_scene::has(object_kind kind) const {
         case object_kind::water: return water_;
     }
     return false;
+}
+
+const hf_march& raytracer_scene::march() const {
+    std::call_once(march_made_, [this] {
+        if (hf_.width() > hf_march::plain_march_side || hf_.breadth() > hf_march::plain_march_side) {
+            pyramid_ = std::make_unique<elevation_pyramid>(hf_);
+        }
+        march_ = std::make_unique<hf_march>(hf_, pyramid_.get(), march_lowest_, hf_box_.max.y);
+    });
+    return *march_;
 }
 
 FVector raytracer_scene::to_grid(const FVector& point) const {
@@ -201,7 +208,7 @@ std::optional<object_hit> raytracer_scene::intersect_heightfield(const quorin::f
     if (entry.x >= last_column) entry.x = last_column - 0.001;
     if (entry.z >= last_row) entry.z = last_row - 0.001;
 
-    const auto hit = march_->march(grid, span, entry);
+    const auto hit = march().march(grid, span, entry);
     if (!hit) return std::nullopt;
     FVector normal = hf_.interpolated_normal(hit->at.x, hit->at.y, 1, scratch.normals);
     normal.z = -normal.z;

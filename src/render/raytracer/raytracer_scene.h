@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "foundation/geometry/matrix.h"
@@ -116,8 +117,12 @@ private:
     quorin::fbox hf_box_;
     float half_width_;
     float half_breadth_;
-    std::unique_ptr<elevation_pyramid> pyramid_;
-    std::unique_ptr<hf_march> march_;
+    // Made when the first ray needs them: Colorize traces none, unless it supersamples or casts shadows.
+    const hf_march& march() const;
+    mutable std::once_flag march_made_;
+    mutable std::unique_ptr<elevation_pyramid> pyramid_;
+    mutable std::unique_ptr<hf_march> march_;
+    float march_lowest_ = 0;
     hf_shading_context shading_;
     bool lit_ = false;  // the heightfield's own colour is shaded by the light
     bool hf_masked_ = false;
