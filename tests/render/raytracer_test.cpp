@@ -162,6 +162,39 @@ TEST_F(raytracing, values_that_a_file_could_hold_are_checked_before_anything_is_
     EXPECT_EQ(grey_at(200, 200), 255);
 }
 
+TEST_F(raytracing, odd_documents_and_cameras_give_a_picture) {
+    settings().projection = ray_projection::perspective;
+    const auto render_small = [this] {
+        raytrace_job small = job(64, 48);
+        raytracer(small).raytrace();
+    };
+    render_small();  // a flat grid, whose box has no depth
+    EXPECT_EQ(at(32, 24)[0], 255);
+
+    quorin::heightfield thin;
+    test::set_posts(thin, 1, 300, [](int, int row) { return static_cast<float>(row % 7); });
+    set_terrain(thin);
+    render_small();
+    EXPECT_THAT(at(32, 24), testing::ElementsAre(75, 199, 245));  // the background
+
+    quorin::heightfield hills;
+    test::set_posts(hills, 200, 200, test::rough);
+    set_terrain(hills);
+    look_down_from(20);  // inside the ground
+    render_small();
+}
+
+// Gap filling needs a neighbour on either side, or the one there is at an edge; a picture one pixel wide has none.
+TEST_F(raytracing, a_picture_one_pixel_wide_keeps_its_sky) {
+    settings().projection = ray_projection::perspective;
+    view->camera.position = quorin::FVector{0, 1, 250};  // the field narrows to 50° / 40 across its height
+    view->camera.look_at({0, 1, 0});
+    raytrace_job narrow = job(1, 40);
+    raytracer(narrow).raytrace();
+    EXPECT_TRUE(hitmap.kind_is(0, 0, 0));
+    EXPECT_TRUE(hitmap.kind_is(0, 39, 2));
+}
+
 TEST_F(raytracing, shaders_trace_only_through_a_running_raytracer_and_with_a_direction) {
     shading_sample sample;
     EXPECT_EQ(raytracer::trace_sample(sample), 12);
