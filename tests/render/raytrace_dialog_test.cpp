@@ -79,6 +79,17 @@ TEST_F(raytrace_dialogs, colorizer_mode_leaves_only_what_colorize_can_change) {
     EXPECT_ANY_THROW(run_raytrace_dialog(settings, true));
 }
 
+TEST_F(raytrace_dialogs, a_mask_dialog_that_is_cancelled_leaves_the_raytrace_dialog_open) {
+    raytracer_settings settings;
+    user.expect("Raytrace Scene", [this](test::dialog_driver& dialog) {
+        user.expect_cancel("Rendering Mask Properties");
+        dialog.press("Heightfield: coloring mask");
+        EXPECT_TRUE(dialog.is_open());
+        dialog.ok();
+    });
+    run_raytrace_dialog(settings, false);
+}
+
 TEST_F(raytrace_dialogs, a_mask_follows_the_selection_or_a_file) {
     rendermask mask;
     mask.follows_selection = true;

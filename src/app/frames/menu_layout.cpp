@@ -63,7 +63,7 @@ menu_item view_menu() {
     return submenu("&View", {
         "view.refresh", "view.set_render_area",
         "-",
-        "scene.raytrace", "scene.colorize", "scene.colorizer_settings", "scene.raytrace_to_disk",
+        submenu("Ra&ytracer", {"scene.raytrace", "scene.colorize", "scene.colorizer_settings", "scene.raytrace_to_disk"}),
         "-",
         "view.colormap", "view.scene_appearance",
         submenu("Reference S&hapes", {"view.shapes.attach", "view.shapes.detach"}),

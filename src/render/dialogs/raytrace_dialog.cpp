@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/errors/catch_ladder.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/logging/command_log.h"
 #include "render/dialogs/rendermask_dialog.h"
 #include "render/raytracer/shader_calls.h"
@@ -148,12 +150,23 @@ private:
                 .named(std::string(row.label) + (kind == shader_kind::bumpmapper ? " bumpmapper" : " colorizer"))
                 .on_change([this, index] { attach(index); });
         slot.combo = &combo;
-        combo.beside().add_button("...", [this, index] { edit_shader_settings(index); }).enabled_when([this, index] {
-            return has_dialog(index);
-        });
+        const std::string what =
+            std::string(row.label) + (kind == shader_kind::bumpmapper ? " bumpmapping" : " coloring");
+        combo.beside()
+            .add_button("...", [this, index] { edit_shader_settings(index); })
+            .named(what + " settings")
+            .enabled_when([this, index] { return has_dialog(index); });
         if (mask >= 0) {
-            combo.beside().add_button(
-                "Mask...", [this, mask] { edit_rendermask(settings_.masks[static_cast<std::size_t>(mask)]); });
+            combo.beside()
+                .add_button("Mask...",
+                            [this, mask] {
+                                try {
+                                    edit_rendermask(settings_.masks[static_cast<std::size_t>(mask)]);
+                                } catch (const quorin::dialog_cancelled&) {
+                                    // leaves the mask as it was
+                                }
+                            })
+                .named(what + " mask");
         }
         return combo;
     }
@@ -178,9 +191,14 @@ private:
     void edit_shader_settings(std::size_t index) {
         const cell& slot = cells_[index];
         shader_attachment& attached = settings_.shaders.attachment(slot.kind, slot.slot);
-        if (installed_shader_runner() && !attached.name.empty()) {
-            installed_shader_runner()->edit_settings(attached.name, attached.settings);
-        }
+        if (!installed_shader_runner() || attached.name.empty()) return;
+        // A failure is reported, and the dialog stays open.
+        quorin::run_guarded([&] {
+            try {
+                installed_shader_runner()->edit_settings(attached.name, attached.settings);
+            } catch (const quorin::dialog_cancelled&) {
+            }
+        });
     }
 
     std::string chosen_text(shader_kind kind, shader_slot slot) const {

@@ -95,8 +95,8 @@ public:
         form().add_row(" ").add_button("&Change...", [this] { choose_output(); });
         const quorin::number_options side{.min = smallest_side, .max = largest_side};
         width_ = &form().add_count("Size:", settings.width, side);
-        height_ = &form().beside().add_count("by", settings.height,
-                                             {.min = smallest_side, .max = largest_side, .suffix = "pixels"});
+        height_ = &width_->beside().add_count("by", settings.height,
+                                              {.min = smallest_side, .max = largest_side, .suffix = "pixels"});
         auto& partial = form().add_check("Render subsection only", settings.partial);
         first_ = &form().add_count("Starting scanline:", settings.first_row).enabled_when(partial.checked());
         last_ = &form().add_count("Ending scanline:", settings.last_row).enabled_when(partial.checked());

@@ -81,7 +81,7 @@ void add_raytrace_commands(quorin::command_table& table) {
          on_colorizer_settings,
          {.enabled = can_colorize}},
         {"scene.raytrace_to_disk",
-         "Raytrace to Disk...",
+         "Raytrace to &Disk...",
          "Shift+Alt+G",
          "Raytrace the scene pane's view into an image file",
          on_raytrace_to_disk,
