@@ -15,12 +15,12 @@ void measure(benchmark::State& state, void (*filter)(quorin::heightfield&)) {
 }
 
 void smooth(benchmark::State& state) {
-    measure(state, [](auto& grid) { smooth(grid, quorin::whole_grid, quorin::smooth_kind::smooth); });
+    measure(state, [](auto& grid) { quorin::smooth(grid, quorin::whole_grid, quorin::smooth_kind::smooth); });
 }
 MESAFORM_BENCHMARK(smooth);
 
 void smooth_more(benchmark::State& state) {
-    measure(state, [](auto& grid) { smooth(grid, quorin::whole_grid, quorin::smooth_kind::smooth_more); });
+    measure(state, [](auto& grid) { quorin::smooth(grid, quorin::whole_grid, quorin::smooth_kind::smooth_more); });
 }
 MESAFORM_BENCHMARK(smooth_more);
 

@@ -9,16 +9,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
-#include <string>
-#include <string_view>
 
 #include "foundation/archive/archivable.h"
 #include "foundation/geometry/int_rect.h"
-#include "foundation/geometry/vector.h"
 #include "foundation/memory/tracked_array.h"
 #include "foundation/objects/notifier.h"
 #include "foundation/progress_reporter.h"
