@@ -169,6 +169,20 @@ MSF_ERRCODE copy_region(int32_t source_slot, const MSF_RECT* source, int32_t des
     return MSF_OK;
 }
 
+MSF_ERRCODE get_heightfield_info(int32_t slot, MSF_HF_INFO* info, MSF_HF_LIMITS* limits, float** data) {
+    fake_grid* const grid = host().grid(slot);
+    if (!grid) return MSF_BAD_SLOT;
+    if (!info || !limits || !data) return MSF_NULL_POINTER;
+    *info = MSF_HF_INFO{};
+    info->width = grid->width;
+    info->breadth = grid->breadth;
+    info->bytes_per_post = 4;
+    info->row_stride = grid->width * 4;
+    *limits = MSF_HF_LIMITS{};
+    *data = grid->posts.data();
+    return MSF_OK;
+}
+
 void* create_settings_block(int32_t, uint32_t size) {
     if (host().has_settings) return nullptr;
     host().settings.assign(size, std::byte{0});
@@ -231,6 +245,7 @@ fake_host::fake_host(int32_t width, int32_t breadth) {
     table.new_scratch_heightfield = test::new_scratch_heightfield;
     table.free_scratch_heightfield = test::free_scratch_heightfield;
     table.copy_region = test::copy_region;
+    table.get_heightfield_info = test::get_heightfield_info;
     table.create_settings_block = test::create_settings_block;
     table.get_settings_block = test::get_settings_block;
     table.set_error_text = test::set_error_text;
