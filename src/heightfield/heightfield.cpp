@@ -17,7 +17,7 @@ heightfield::heightfield(int width, int breadth) : heightfield() {
 }
 
 heightfield::~heightfield() {
-    notify(event_destroyed, this);
+    notify(heightfield_event::destroyed, this);
 }
 
 bool heightfield::equals(const heightfield& other) const {

@@ -58,13 +58,15 @@ struct cell_elevations {
     float top_left, top_right, bottom_left, bottom_right;
 };
 
+// What a heightfield's listeners are told, and the parameter that comes with it.
+enum class heightfield_event {
+    destroyed = 10,     // the heightfield
+    changed = 11,       // the heightfield
+    area_changed = 12,  // the int_rect, or null for the whole grid
+};
+
 class heightfield : public archivable, public notifier {
 public:
-    // What listeners are told, and the parameter that comes with it.
-    static constexpr int event_destroyed = 10;     // the heightfield
-    static constexpr int event_changed = 11;       // the heightfield
-    static constexpr int event_area_changed = 12;  // the int_rect, or null for the whole grid
-
     static constexpr float_range default_limits{-4096, 4096};
 
     heightfield();

@@ -113,7 +113,7 @@ void hf_selection::defloat_into(merge_mode method, bool quiet) {
     merge_piece(method);
     if (!quiet) ground_.update_range();
     end_floating(false);
-    if (!quiet) notify(event_selection_changed, static_cast<mask_map16*>(this));
+    if (!quiet) notify(quorin::mask_event::selection_changed, static_cast<mask_map16*>(this));
 }
 
 void hf_selection::merge_piece(merge_mode method) {

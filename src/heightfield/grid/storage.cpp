@@ -54,7 +54,7 @@ void heightfield::reshape(int width, int breadth) {
     if (has_size(width, breadth)) return;
     const flag_scope resizing(resizing_, size() != int_size{width, breadth});
     set_dimensions({width, breadth}, zeroed_posts(width, breadth));
-    notify(event_changed, this);
+    notify(heightfield_event::changed, this);
 }
 
 void heightfield::resize(int width, int breadth, bool keep, scaling_mode mode, progress_reporter* progress) {

@@ -24,10 +24,12 @@ enum class selection_mode { replace = 0, add = 1, subtract = 2 };
 // "replace", "add" or "subtract", as in the titles of edits and in macros.
 std::string_view selection_mode_name(selection_mode mode);
 
+enum class mask_event {
+    selection_changed = 1,  // the parameter is the mask_map16
+};
+
 class mask_map16 : public intensity_map16, public notifier {
 public:
-    static constexpr int event_selection_changed = 1;  // the parameter is the mask_map16
-
     // ---- The state of the selection ----
 
     bool has_selection() const { return has_selection_; }

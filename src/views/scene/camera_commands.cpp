@@ -14,7 +14,7 @@ using namespace quorin;
 namespace {
 
 void show_moved_camera(view& shown) {
-    shown.scene().notify(scene_pane::event_camera_moved, &shown.scene());
+    shown.scene().notify(scene_pane_event::camera_moved, &shown.scene());
     shown.mark_modified();
     shown.redraw_panes();
 }

@@ -94,7 +94,7 @@ void scene_pane::after_up(pointer_tool* tool, int_point point) {
     } else if (spinning_) {
         spin_controller_.end(point);
         spinning_ = navigating = false;
-        notify(event_camera_moved, this);
+        notify(scene_pane_event::camera_moved, this);
         if (tools().is_current(tool_id::camera)) main_window().refresh_tool_ui();  // the camera's new place
         owner().redraw_panes();
     }

@@ -59,12 +59,13 @@ TEST(heightfield, updates_only_the_touched_slabs_and_then_tells_its_listeners) {
     const int_rect changed{130, 10, 140, 20};
     test::event_recorder events(grid);
     events.on_event = [&](int code, void* param) {
-        EXPECT_TRUE(code == 12 ? *static_cast<int_rect*>(param) == changed : param == &grid);
+        EXPECT_TRUE(code == event_code(heightfield_event::area_changed) ? *static_cast<int_rect*>(param) == changed
+                                                                        : param == &grid);
     };
     grid.set_elevation(255, 127, 9);
     grid.set_elevation(0, 0, 50);
     grid.update_range(changed);
-    EXPECT_THAT(events.codes, ElementsAre(12, 11));
+    EXPECT_EQ(events.codes, test::codes_of(heightfield_event::area_changed, heightfield_event::changed));
     EXPECT_EQ(grid.slabs().get(1), (float_range{0, 9}));
     EXPECT_EQ(grid.slabs().get(5), (float_range{-7, 0}));
     EXPECT_EQ(grid.range(), (float_range{-7, 9}));
@@ -92,7 +93,7 @@ TEST(heightfield, says_goodbye_to_its_listeners) {
         void on_notify(int code, void*) override { last = code; }
     } watcher;
     heightfield().add_listener(&watcher);
-    EXPECT_EQ(watcher.last, 10);
+    EXPECT_EQ(watcher.last, event_code(heightfield_event::destroyed));
 }
 
 TEST(heightfield, the_working_rectangle_follows_the_selection_but_not_the_work_area) {

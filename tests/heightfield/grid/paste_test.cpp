@@ -90,19 +90,21 @@ TEST(paste, block_copies_are_raw_and_fills_are_clamped) {
 }
 
 TEST(storage, each_change_of_size_sends_its_own_events) {
+    const std::vector<int> reshaped = test::codes_of(heightfield_event::changed);
+    const std::vector<int> resized = test::codes_of(heightfield_event::area_changed, heightfield_event::changed);
     const std::pair<void (*)(heightfield&), std::vector<int>> cases[] = {
         {[](heightfield& g) { g.allocate(200, 2); }, {}},
-        {[](heightfield& g) { g.reshape(200, 2); }, {11}},
-        {[](heightfield& g) { g.assign(heightfield(200, 2)); }, {11}},
-        {[](heightfield& g) { g.resize(200, 2, true); }, {12, 11}},
+        {[](heightfield& g) { g.reshape(200, 2); }, reshaped},
+        {[](heightfield& g) { g.assign(heightfield(200, 2)); }, reshaped},
+        {[](heightfield& g) { g.resize(200, 2, true); }, resized},
         {[](heightfield& g) {
              g.crop({1, 1, 2, 2});
          },
-         {12, 11}},
+         resized},
         {[](heightfield& g) {
              g.pad({200, 9});
          },
-         {12, 11}},
+         resized},
     };
     for (const auto& [change, codes] : cases) {
         heightfield grid(4, 4);

@@ -89,7 +89,7 @@ TEST(rotation, in_place_announces_the_new_size_and_can_be_turned_back) {
     test::event_recorder events(grid);
     grid.rotate(90);
     EXPECT_EQ(grid.size(), (int_size{50, 100}));
-    EXPECT_EQ(events.codes, (std::vector{12, 11}));
+    EXPECT_EQ(events.codes, test::codes_of(heightfield_event::area_changed, heightfield_event::changed));
     EXPECT_FALSE(grid.has_work_area());
     EXPECT_EQ(grid.elevmax(), 9000);
     grid.rotate(-90);

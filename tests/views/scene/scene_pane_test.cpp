@@ -13,6 +13,7 @@
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
 #include "views/layout/pane_layout.h"
+#include "views/map/map_pane.h"
 #include "views/scene/camera_commands.h"
 
 namespace {
@@ -295,6 +296,7 @@ TEST_F(scene, a_flight_moves_the_camera_and_the_normal_appearance_follows) {
         pane().add_listener(&release);
         EXPECT_TRUE(pane().handle_key(QKeyEvent(QEvent::KeyPress, Qt::Key_A, {})));
         pane().remove_listener(&release);
+        EXPECT_TRUE(view->map().surface().invalid_rect().is_empty()) << "the map shows where the flight ended";
 
         EXPECT_GT(dot(view->camera.position - before, view->camera.orientation.forward), 0);
         QTest::qWait(100);
