@@ -14,7 +14,6 @@
 #include "foundation/system/strips.h"
 #include "heightfield/heightfield.h"
 #include "heightfield/surface/normal_method_scope.h"
-#include "heightfield/surface/normals.h"
 #include "render/raytracer/fov_calibration.h"
 #include "ui/status/status_busy_scope.h"
 #include "ui/status/status_text.h"
@@ -432,7 +431,7 @@ void raytracer::for_rows(int first, int last, const std::function<void(int y, ra
 // out once is far quicker, where the memory is not too much.
 void raytracer::keep_normals(quorin::heightfield& grid) const {
     constexpr std::size_t most_posts = std::size_t{2049} * 2049;
-    if (grid.post_count() <= most_posts) quorin::build_normals_cache(grid, grid.extents(), 1);
+    if (grid.post_count() <= most_posts) build_normals_cache(grid, grid.extents(), 1);
 }
 
 void raytracer::prepare_workers() {
