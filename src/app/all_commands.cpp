@@ -11,6 +11,7 @@
 #include "edits/edit_commands.h"
 #include "formats/export/export_commands.h"
 #include "formats/import/import_command.h"
+#include "render/scanline/scanline_renderer.h"
 #include "tools/tool_commands.h"
 #include "views/appearance/appearance_commands.h"
 #include "views/map/map_commands.h"
@@ -21,6 +22,7 @@ namespace mesaform {
 
 void add_all_commands(quorin::command_table& table) {
     add_view_commands(table);
+    add_scanline_commands(table);
     add_map_commands(table);
     add_appearance_commands(table);
     add_camera_commands(table);

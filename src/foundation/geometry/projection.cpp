@@ -80,14 +80,6 @@ matrix4d look_at_matrix(const DVector& eye, const DVector& centre, const DVector
     return m;
 }
 
-matrix4d scale_matrix(const DVector& factors) {
-    matrix4d m = identity_matrix4d();
-    at(m, 0, 0) = factors.x;
-    at(m, 1, 1) = factors.y;
-    at(m, 2, 2) = factors.z;
-    return m;
-}
-
 std::optional<DVector> view_transform::project(const DVector& point) const {
     const auto clip = transform(projection, transform(modelview, {point.x, point.y, point.z, 1}));
     if (clip[3] == 0) return std::nullopt;

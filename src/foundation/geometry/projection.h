@@ -15,10 +15,9 @@ using matrix4d = std::array<double, 16>;
 matrix4d identity_matrix4d();
 matrix4d multiply(const matrix4d& first, const matrix4d& second);  // first x second: second applies first
 
-// As gluPerspective and gluLookAt would make them, and glScale.
+// As gluPerspective and gluLookAt would make them.
 matrix4d perspective_matrix(double fovy_degrees, double aspect, double near_plane, double far_plane);
 matrix4d look_at_matrix(const DVector& eye, const DVector& centre, const DVector& up);
-matrix4d scale_matrix(const DVector& factors);
 
 struct view_transform {
     matrix4d modelview = identity_matrix4d();

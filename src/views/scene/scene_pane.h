@@ -19,6 +19,7 @@
 #include "views/heightfield_display.h"
 #include "views/scene/geometry/pixel_projection.h"
 #include "views/scene/geometry/shaped_surface.h"
+#include "views/scene/scanline_cache.h"
 #include "views/scene/scene_rendering.h"
 
 namespace quorin {
@@ -83,6 +84,14 @@ public:
     void swap_buffers();      // or goes to the window
     void blit_scene_image();  // the scene image goes to the window
 
+    // A software renderer draws into the scene image and shows each part that it has finished, at most twenty times a
+    // second unless `now`. The finished picture stays until the scene, the camera or the size next changes.
+    void show_scene_image_area(const quorin::pixel_rect& area, bool now = false);
+    void keep_rendered_picture();
+
+    // What the last scanline rendering found at each of its pixels.
+    mesaform::scanline_cache& scanline_cache() { return scanline_cache_; }
+
     // Makes the context current, with the viewport and the matrices of the view's camera.
     void setup_projection();
 
@@ -137,6 +146,7 @@ protected:
 
 private:
     std::vector<quorin::notifier*> watched();
+    std::vector<quorin::notifier*> scanline_cache_sources();
     bool take_dropped_file(const quorin::pathspec& file);
 
     void paint();
@@ -156,6 +166,9 @@ private:
 
     std::unique_ptr<quorin::gl_context> gl_;
     quorin::dib_pane scene_dib_;
+    quorin::pixel_rect unshown_area_;  // of the scene image, since it was last shown
+    double last_shown_ = 0;
+    mesaform::scanline_cache scanline_cache_;
     bool suppress_redraw_ = false;
     bool drawing_tool_outline_ = false;
     QTimer resize_timer_;  // runs for as long as another resize would belong to the same drag

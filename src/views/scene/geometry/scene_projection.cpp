@@ -12,15 +12,14 @@ scene_projection project_scene(const scene_pane& pane, const camera& camera, int
     const clipping_planes planes = scene_clipping_planes(pane.aspects, pane, camera.position);
     const double aspect = static_cast<double>(viewport.width) / viewport.height;
 
-    // As gl_look_along, followed by the mirror that turns the shape's z into the scene's.
+    // As gl_look_along: the eye in the shape's frame, whose points are projected as they are.
     const DVector eye = camera.position.as<double>();
     const DVector centre = eye + camera.orientation.forward.as<double>() * 100.0;
     const DVector up = camera.orientation.up.as<double>();
     const auto mirrored = [](const DVector& v) { return DVector{v.x, v.y, -v.z}; };
 
     scene_projection result{.near_plane = planes.near_plane, .far_plane = planes.far_plane};
-    result.transform.modelview =
-        multiply(look_at_matrix(mirrored(eye), mirrored(centre), mirrored(up)), scale_matrix({1, 1, -1}));
+    result.transform.modelview = look_at_matrix(mirrored(eye), mirrored(centre), mirrored(up));
     result.transform.projection =
         perspective_matrix(aspect > 1 ? camera.fov / aspect : camera.fov, aspect, planes.near_plane, planes.far_plane);
     result.transform.viewport = {0, 0, viewport.width, viewport.height};

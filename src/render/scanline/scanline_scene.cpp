@@ -1,0 +1,514 @@
+#include "render/scanline/scanline_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "document/doc.h"
+#include "render/scanline/scanline_settings.h"
+#include "scene/base_shapes/hf_uv_map.h"
+#include "views/scene/scene_pane.h"
+#include "views/shading/hf_shading_context.h"
+#include "views/view.h"
+
+namespace mesaform {
+
+using namespace quorin;
+
+namespace {
+
+constexpr float unset_height = 1e20f;
+constexpr int deepest_rock = 9;
+constexpr float cube_normal = 0.5773503f;
+
+// The unit cube, and its faces in the order in which they are tried: the triangle that tests the facing, and the
+// second triangle of the face.
+constexpr std::array<FVector, 8> cube_corners{{{-0.5f, -0.5f, -0.5f},
+                                               {-0.5f, 0.5f, -0.5f},
+                                               {0.5f, 0.5f, -0.5f},
+                                               {0.5f, -0.5f, -0.5f},
+                                               {-0.5f, -0.5f, 0.5f},
+                                               {-0.5f, 0.5f, 0.5f},
+                                               {0.5f, 0.5f, 0.5f},
+                                               {0.5f, -0.5f, 0.5f}}};
+
+int saturated_trunc(double value) {
+    if (!(value == value)) return 0;
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::trunc(std::clamp(value, lowest, highest)));
+}
+
+float corner_max(const std::array<float, 4>& elevations) {
+    return *std::ranges::max_element(elevations);
+}
+
+float corner_min(const std::array<float, 4>& elevations) {
+    return *std::ranges::min_element(elevations);
+}
+
+struct cell_box {
+    int min_x = 0;
+    int min_y = 0;
+    int max_x = 0;
+    int max_y = 0;
+};
+
+// The picture area of a cell's corners, unless the cell lies outside the picture or spans its whole width or height.
+std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corners, int width, int height) {
+    double low_x = corners[0].x, high_x = corners[0].x, low_y = corners[0].y, high_y = corners[0].y;
+    for (const projected_point& corner : corners) {
+        low_x = std::min(low_x, corner.x);
+        high_x = std::max(high_x, corner.x);
+        low_y = std::min(low_y, corner.y);
+        high_y = std::max(high_y, corner.y);
+    }
+    cell_box box{saturated_trunc(low_x), saturated_trunc(low_y), saturated_trunc(high_x), saturated_trunc(high_y)};
+    if (box.min_x >= width || box.max_x < 0 || (box.min_x < 0 && box.max_x >= width)) return std::nullopt;
+    if (box.min_y >= height || box.max_y < 0 || (box.min_y < 0 && box.max_y >= height)) return std::nullopt;
+    return box;
+}
+
+bool any_in_depth(const std::array<projected_point, 4>& corners) {
+    return std::ranges::any_of(corners, &projected_point::in_depth);
+}
+
+void grow(std::optional<int_rect>& area, const cell_box& box) {
+    const int_rect cell{box.min_x, box.min_y, box.max_x, box.max_y};
+    area = area ? area->united(cell) : cell;
+}
+
+}  // namespace
+
+bool faces_eye(const FVector& eye, const std::array<FVector, 3>& points) {
+    FVector view = points[2] - eye;
+    view /= view.length();
+    FVector normal = cross(points[1] - points[0], points[2] - points[0]);
+    const float size = normal.length();
+    if (size == 0) return true;
+    normal /= size;
+    return std::clamp(dot(normal, view), -1.0f, 1.0f) < 0;
+}
+
+scanline_normals_scope::scanline_normals_scope(scene_pane& pane)
+    : hf_(pane.document().hf),
+      method_(static_cast<int>(hf_.normal_comp_method())),
+      smooth_(hf_.interpolates_normals()) {
+    const lighting_level level = pane.aspects.general.solid.lighting;
+    hf_.set_normal_comp_method(level <= lighting_level::good     ? normal_method::one_triangle
+                               : level == lighting_level::better ? normal_method::four_triangles
+                                                                 : normal_method::eight_triangles);
+    hf_.set_interpolate_normals(pane.aspects.general.solid.smoothpolys);
+}
+
+scanline_normals_scope::~scanline_normals_scope() {
+    hf_.set_normal_comp_method(static_cast<normal_method>(method_));
+    hf_.set_interpolate_normals(smooth_);
+}
+
+int_point projected_point::point() const {
+    return {saturated_trunc(x), saturated_trunc(y)};
+}
+
+projected_point scanline_view::project_unscaled(const FVector& point) const {
+    projected_point result;
+    const DVector at = point.as<double>();
+    const std::optional<DVector> window = transform.project(at);
+    if (!window) return result;
+    result.projected = true;
+    result.x = window->x;
+    result.y = height - window->y;
+    result.depth = window->z;
+
+    // The distance in front of the eye, along its axis.
+    const matrix4d& m = transform.modelview;
+    const double eye_z = m[2] * at.x + m[6] * at.y + m[10] * at.z + m[14];
+    result.in_front = -eye_z >= near_plane;
+    return result;
+}
+
+projected_point scanline_view::project(const FVector& point) const {
+    projected_point result = project_unscaled(point);
+    result.x *= scale;
+    result.y *= scale;
+    return result;
+}
+
+scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings& settings, const scanline_view& view,
+                               const hf_shading_context& shading, scanline_target& target)
+    : pane_(pane),
+      settings_(settings),
+      view_(view),
+      shading_(shading),
+      target_(target),
+      hf_(pane.document().hf),
+      shape_(pane.base_shape()),
+      micro_heights_(micro_side * micro_side),
+      micro_points_(micro_side * micro_side),
+      micro_normals_(micro_side * micro_side) {
+    random_.seed(0);
+}
+
+bool scanline_scene::run() {
+    if (pane_.water_do()) {
+        water_pass(0.5f);
+        return terrain_pass(0.5f, 0.5f);
+    }
+    return terrain_pass(0, 1);
+}
+
+void scanline_scene::draw_cell_triangles(std::array<scanline_vertex, 4>& corners, std::array<bool, 4> front,
+                                         bool first_culled, bool second_culled) {
+    // Corners (c, r), (c + 1, r), (c, r + 1), (c + 1, r + 1). The colours and normals of the first triangle are set.
+    if (!first_culled) {
+        triangle_[0].position = corners[0].position;
+        triangle_[1].position = corners[1].position;
+        triangle_[2].position = corners[2].position;
+        triangle_[0].point = corners[0].point;
+        triangle_[1].point = corners[1].point;
+        triangle_[2].point = corners[2].point;
+        target_.draw_triangle(triangle_, front[0] && front[1] && front[2]);
+        ++polygons_;
+    }
+    if (second_culled) return;
+    triangle_[0] = triangle_[1];
+    triangle_[0].position = corners[1].position;
+    triangle_[0].point = corners[1].point;
+    triangle_[1] = corners[3];
+    triangle_[2].position = corners[2].position;
+    triangle_[2].point = corners[2].point;
+    target_.draw_triangle(triangle_, front[1] && front[3] && front[2]);
+    ++polygons_;
+}
+
+void scanline_scene::water_pass(float progress_scale) {
+    const int columns = hf_.width();
+    const int rows = hf_.breadth();
+    const float level = pane_.document().water_level();
+    const _RGBcolor water_color = pane_.aspects.objects.water.c;
+    texdrape& texture = pane_.owner().water_vis.texture;
+    const bool textured = texture.image() && pane_.water_do_tx();
+    const bool colored = target_.wants_colors();
+    if (textured) texture.begin_lookup(columns, rows);
+
+    for (scanline_vertex& corner : triangle_) {
+        corner.color = water_color;
+        corner.normal = FVector::unit_y();
+    }
+    const int width = view_.width * view_.scale;
+    const int height = view_.height * view_.scale;
+    for (int r = 0; r + 1 < rows; ++r) {
+        for (int c = 0; c + 1 < columns; ++c) {
+            const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
+            std::array<scanline_vertex, 4> corners;
+            std::array<projected_point, 4> projected;
+            for (std::size_t i = 0; i < 4; ++i) {
+                corners[i].position = shape_.map_scene_point(posts[i].x, level, posts[i].y);
+                projected[i] = view_.project(corners[i].position);
+                corners[i].point = projected[i].point();
+            }
+            if (!any_in_depth(projected) || !cell_box_of(projected, width, height)) continue;
+
+            std::array<_RGBcolor, 4> colors;
+            for (std::size_t i = 0; i < 4; ++i) {
+                colors[i] = water_color;
+                if (textured && colored) {
+                    if (const auto sample =
+                            texture.sample(static_cast<float>(posts[i].x), static_cast<float>(posts[i].y))) {
+                        colors[i] = sample->color;
+                    }
+                }
+            }
+            if (settings_.water_waves) {
+                for (std::size_t i = 0; i < 3; ++i) {
+                    triangle_[i].normal = shape_.displacement_direction(posts[i].x, posts[i].y);
+                }
+                const std::array<float, 4> elevations{hf_.elevation(c, r), hf_.elevation(c + 1, r),
+                                                      hf_.elevation(c, r + 1), hf_.elevation(c + 1, r + 1)};
+                const float depth = level - corner_max(elevations);
+                if (depth <= settings_.shore_depth) {
+                    if (depth < -1) continue;
+                    const float blend = depth < 0 || settings_.shore_depth == 0 ? 1 : 1 - depth / settings_.shore_depth;
+                    if (colored) {
+                        for (std::size_t i = 0; i < 4; ++i) {
+                            colors[i].lerp(shading_.shade_heixel(posts[i].x, posts[i].y), blend);
+                        }
+                    }
+                }
+                for (_RGBcolor& color : colors) color *= random_.fraction() * 0.2f + 0.8f;
+            }
+            for (std::size_t i = 0; i < 3; ++i) triangle_[i].color = colors[i];
+            corners[3].color = colors[3];
+            corners[3].normal = shape_.displacement_direction(c + 1, r + 1);
+            draw_cell_triangles(
+                corners, {projected[0].in_front, projected[1].in_front, projected[2].in_front, projected[3].in_front},
+                false, false);
+        }
+        target_.row_finished(r, std::nullopt);
+        target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1));
+    }
+    if (textured) texture.end_lookup();
+}
+
+bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
+    const int columns = hf_.width();
+    const int rows = hf_.breadth();
+    const float level = pane_.document().water_level();
+    const float camera_height = pane_.owner().camera.position.y;
+    const bool water_culls = pane_.water_do() && pane_.aspects.objects.hf.wcull && level != camera_height;
+    const bool camera_above_water = level < camera_height;
+    const bool colored = target_.wants_colors();
+    const shaped_surface& surface = pane_.geometry();
+    const int width = view_.width * view_.scale;
+    const int height = view_.height * view_.scale;
+
+    for (int r = 0; r + 1 < rows; ++r) {
+        std::optional<int_rect> drawn;
+        for (int c = 0; c + 1 < columns; ++c) {
+            const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
+            std::array<float, 4> elevations;
+            for (std::size_t i = 0; i < 4; ++i) elevations[i] = hf_.elevation(posts[i].x, posts[i].y);
+            if (water_culls && (camera_above_water ? level > corner_max(elevations) : level < corner_min(elevations))) {
+                continue;
+            }
+
+            std::array<scanline_vertex, 4> corners;
+            for (std::size_t i = 0; i < 4; ++i) {
+                corners[i].position = shape_.map_scene_point(posts[i].x, elevations[i], posts[i].y);
+            }
+            const FVector &p00 = corners[0].position, &p10 = corners[1].position, &p01 = corners[2].position,
+                          &p11 = corners[3].position;
+            const bool first_culled = p00 == p10 || p00 == p01 || faces_eye(view_.eye, {p00, p10, p01});
+            const bool second_culled = p11 == p10 || p11 == p01 || faces_eye(view_.eye, {p10, p11, p01});
+            if (first_culled && second_culled) continue;
+
+            std::array<projected_point, 4> projected;
+            for (std::size_t i = 0; i < 4; ++i) {
+                projected[i] = view_.project(corners[i].position);
+                corners[i].point = projected[i].point();
+            }
+            if (!any_in_depth(projected)) continue;
+            const std::optional<cell_box> box = cell_box_of(projected, width, height);
+            if (!box) continue;
+
+            int extent = 0;
+            if (settings_.bumpy_terrain) {
+                extent = std::max(box->max_x - box->min_x, box->max_y - box->min_y);
+                if (random_.next() > 16383) extent /= 2;
+                extent = std::min(extent, micro_side);
+            }
+            if (extent >= 3) {
+                int size = 3;
+                while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
+                const double step = 1.0 / (size - 1);
+                for (int j = 0; j < size; ++j) {
+                    const double v = r + j * step;
+                    for (int i = 0; i < size; ++i) {
+                        const double u = c + i * step;
+                        micro_point(i, j) = shape_.map_scene_point(u, hf_.interpolated_elevation(u, v), v);
+                        micro_normal(i, j) = surface.get_normal_at(u, v);
+                    }
+                }
+                draw_bumpy_cell(c, r, size, settings_.bump_factor());
+            } else {
+                for (std::size_t i = 0; i < 3; ++i) {
+                    triangle_[i].normal = surface.get_vertex_normal(posts[i].x, posts[i].y);
+                    if (colored) triangle_[i].color = shading_.shade_heixel(posts[i].x, posts[i].y);
+                }
+                corners[3].normal = surface.get_vertex_normal(c + 1, r + 1);
+                if (colored) corners[3].color = shading_.shade_heixel(c + 1, r + 1);
+                draw_cell_triangles(
+                    corners,
+                    {projected[0].in_front, projected[1].in_front, projected[2].in_front, projected[3].in_front},
+                    first_culled, second_culled);
+            }
+            if (settings_.rocks) place_rock(c, r, elevations);
+
+            if (target_.stop_requested()) return false;
+            grow(drawn, *box);
+        }
+        target_.row_finished(r, drawn);
+        target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1) + progress_offset);
+    }
+    return true;
+}
+
+// ---- Bumps ----
+
+void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplitude) {
+    for (int j = 0; j < size; ++j) {
+        for (int i = 0; i < size; ++i) micro_height(i, j) = unset_height;
+    }
+    micro_height(0, 0) = micro_height(size - 1, 0) = micro_height(0, size - 1) = micro_height(size - 1, size - 1) = 0;
+    displace_midpoints(0, 0, size, size, amplitude);
+
+    // The border stays where it is, so that the cell meets its neighbours without gaps.
+    for (int j = 1; j < size - 1; ++j) {
+        for (int i = 1; i < size - 1; ++i) micro_point(i, j) += micro_normal(i, j) * (2 * micro_height(i, j));
+    }
+
+    const bool colored = target_.wants_colors();
+    const double step = 1.0 / (size - 1);
+    const auto ground = [&](double u, double v) {
+        return FVector{static_cast<float>(u), static_cast<float>(hf_.interpolated_elevation(u, v)),
+                       static_cast<float>(v)};
+    };
+    const auto face_normal = [](const FVector& a, const FVector& b) {
+        const FVector product = cross(a, b);
+        const float length = product.length();
+        return length > 0 ? product / length : FVector::unit_y();
+    };
+
+    for (int j = 0; j + 1 < size; ++j) {
+        const double v0 = row + j * step;
+        for (int i = 0; i + 1 < size; ++i) {
+            const double u0 = column + i * step;
+            const FVector& q00 = micro_point(i, j);
+            const FVector& q10 = micro_point(i + 1, j);
+            const FVector& q01 = micro_point(i, j + 1);
+            const FVector& q11 = micro_point(i + 1, j + 1);
+            const std::array<projected_point, 4> projected{view_.project(q00), view_.project(q10), view_.project(q01),
+                                                           view_.project(q11)};
+            if (!any_in_depth(projected)) continue;
+
+            const FVector first_normal = face_normal(q01 - q00, q10 - q00);
+            for (scanline_vertex& corner : triangle_) corner.normal = first_normal;
+            if (colored) {
+                triangle_[0].color = shading_.shade_point(ground(u0, v0));
+                triangle_[1].color = shading_.shade_point(ground(u0 + step, v0));
+                triangle_[2].color = shading_.shade_point(ground(u0, v0 + step));
+            }
+            triangle_[0].position = q00;
+            triangle_[1].position = q10;
+            triangle_[2].position = q01;
+            triangle_[0].point = projected[0].point();
+            triangle_[1].point = projected[1].point();
+            triangle_[2].point = projected[2].point();
+            target_.draw_triangle(triangle_, projected[0].in_front && projected[1].in_front && projected[2].in_front);
+            ++polygons_;
+
+            triangle_[0].normal = triangle_[1].normal;
+            triangle_[1].normal = face_normal(q01 - q10, q11 - q10);
+            if (colored) {
+                triangle_[0].color = triangle_[1].color;
+                triangle_[1].color = shading_.shade_point(ground(u0 + step, v0 + step));
+            }
+            triangle_[0].position = q10;
+            triangle_[1].position = q11;
+            triangle_[0].point = projected[1].point();
+            triangle_[1].point = projected[3].point();
+            target_.draw_triangle(triangle_, projected[1].in_front && projected[3].in_front && projected[2].in_front);
+            ++polygons_;
+        }
+    }
+}
+
+void scanline_scene::displace_midpoints(int column, int row, int full_size, int block_size, float amplitude) {
+    float roughness = 0.2f;
+    if (random_.fraction() < 0.15f) {
+        const float draw = random_.fraction();
+        roughness = draw * draw + 0.05f;
+    }
+    const int last = block_size - 1;
+    const int half = block_size / 2;
+    const float h00 = micro_height(column, row);
+    const float h10 = micro_height(column + last, row);
+    const float h01 = micro_height(column, row + last);
+    const float h11 = micro_height(column + last, row + last);
+    const float q = random_.fraction();
+    micro_height(column + half, row + half) =
+        (h00 + h10 + h01 + h11) / 4 + (q - 0.5f) * amplitude * roughness * static_cast<float>(block_size) / full_size;
+
+    const auto set_if_unset = [this](int i, int j, float value) {
+        float& height = micro_height(i, j);
+        if (height == unset_height) height = value;
+    };
+    set_if_unset(column + half, row, (h00 + h10) / 2);
+    set_if_unset(column + last, row + half, (h10 + h11) / 2);
+    set_if_unset(column + half, row + last, (h01 + h11) / 2);
+    set_if_unset(column, row + half, (h00 + h01) / 2);
+
+    if (block_size < 4) return;
+    const int quarter = half + 1;
+    displace_midpoints(column, row, full_size, quarter, amplitude);
+    displace_midpoints(column + half, row, full_size, quarter, amplitude);
+    displace_midpoints(column, row + half, full_size, quarter, amplitude);
+    displace_midpoints(column + half, row + half, full_size, quarter, amplitude);
+}
+
+// ---- Rocks ----
+
+void scanline_scene::place_rock(int column, int row, const std::array<float, 4>& elevations) {
+    const float chance = random_.fraction();
+    if (!(settings_.rock_factor() >= chance)) return;
+
+    const float low = corner_min(elevations);
+    const float high = corner_max(elevations);
+    const float middle = (high + low) / 2;
+    const float x = std::max(static_cast<float>(column) + random_.fraction() - 0.5f, 0.0f);
+    const float z = std::max(static_cast<float>(row) + random_.fraction() - 0.5f, 0.0f);
+
+    rock first;
+    first.centre = shape_.map_scene_point(x, middle, z);
+    first.color = shading_.shade_heixel(column, row);
+    const FVector a = shape_.map_scene_point(column, elevations[0], row);
+    const FVector b = shape_.map_scene_point(column + 1, elevations[1], row);
+    const FVector c = shape_.map_scene_point(column, elevations[2], row + 1);
+    first.orientation.forward = (c - a).normalized();
+    first.orientation.right = (b - a).normalized();
+    first.orientation.up = cross(FVector(first.orientation.forward), FVector(first.orientation.right));
+    const float width = random_.fraction() + 0.5f;
+    const float depth = random_.fraction() + 0.5f;
+    first.size = {width, std::max(high - low, 0.25f), depth};
+    draw_rock_cluster(first);
+}
+
+void scanline_scene::draw_rock_cluster(const rock& box) {
+    if (!draw_rock_box(box) || box.level >= deepest_rock) return;
+    for (int child = 0; child < 4; ++child) {
+        const float dx = random_.fraction() - 0.5f;
+        const float dz = random_.fraction() - 0.5f;
+        rock smaller = box;
+        smaller.centre += box.orientation.transform({dx, 0, dz}) * (2.0f / static_cast<float>(box.level));
+        smaller.size = box.size * 0.75f;
+        smaller.level = box.level + 1;
+        draw_rock_cluster(smaller);
+    }
+}
+
+bool scanline_scene::draw_rock_box(const rock& box) {
+    const float r1 = random_.fraction();
+    const float r2 = random_.fraction();
+    const float r3 = random_.fraction();
+    const FVector axis = FVector{0.5f * r2, 1 - 0.5f * r1, 0.5f * r3}.normalized();
+    CFMatrix rotation;
+    rotation.set_axis_rotation(axis, random_.fraction() * 180);
+
+    scanline_box corners;
+    double low_x = 30000, low_y = 30000, high_x = -30000, high_y = -30000;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const FVector& unit = cube_corners[i];
+        scanline_vertex& corner = corners[i];
+        corner.position =
+            rotation.rotate_vector({unit.x * box.size.x, unit.y * box.size.y, unit.z * box.size.z}) + box.centre;
+        corner.normal = rotation.transform(unit * (2 * cube_normal));
+        const projected_point at = view_.project_unscaled(corner.position);
+        if (!at.projected || at.depth <= 0 || at.depth > 1) return false;
+        low_x = std::min(low_x, at.x);
+        high_x = std::max(high_x, at.x);
+        low_y = std::min(low_y, at.y);
+        high_y = std::max(high_y, at.y);
+        corner.point = projected_point{.x = at.x * view_.scale, .y = at.y * view_.scale}.point();
+    }
+    if (low_x >= view_.width || low_y >= view_.height || high_x < 0 || high_y < 0) return false;
+    const double detail = settings_.level_of_detail;
+    if (high_x - low_x <= detail && high_y - low_y <= detail) return false;
+
+    if (target_.wants_colors()) {
+        for (scanline_vertex& corner : corners) corner.color = box.color;
+    }
+    target_.draw_box(corners);
+    return true;
+}
+
+}  // namespace mesaform
