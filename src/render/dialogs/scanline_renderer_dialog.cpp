@@ -17,13 +17,17 @@ scanline_renderer_dialog::scanline_renderer_dialog(scanline_render_settings& set
     dialog_form& texturing = form().add_group("Object texturing");
     dialog_form& bumps = texturing.add_row();
     bumps.add_check("&Bumpy terrain", settings.bumpy_terrain, {.log_name = "bumpy_terrain"});
-    bumps.add_count("&Strength:", settings.bump_strength,
-                    {.min = 1, .max = 500, .suffix = "%", .log_name = "bump_strength"});
+    bumps
+        .add_count("&Strength:", settings.bump_strength,
+                   {.min = 1, .max = 500, .suffix = "%", .log_name = "bump_strength"})
+        .named("Bump strength");
 
     dialog_form& rocks = texturing.add_row();
     rocks.add_check("&Rocks", settings.rocks, {.log_name = "rocks"});
-    rocks.add_count("S&trength:", settings.rock_strength,
-                    {.min = 1, .max = 100, .suffix = "%", .log_name = "rock_strength"});
+    rocks
+        .add_count("S&trength:", settings.rock_strength,
+                   {.min = 1, .max = 100, .suffix = "%", .log_name = "rock_strength"})
+        .named("Rock strength");
 
     dialog_form& water = texturing.add_row();
     water.add_check("&Water waves", settings.water_waves, {.log_name = "water_waves"});
