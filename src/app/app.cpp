@@ -58,9 +58,10 @@ quorin::property_value app::get_property(std::string_view) const {
 }
 
 void app::on_notify(int code, void* param) {
-    if (code == quorin::shared_bitmap_system::source_changed_event) {
+    if (code == quorin::event_code(quorin::shared_bitmap_event::source_changed)) {
         quorin::shared_bitmaps().reload(*static_cast<quorin::bitmap_change*>(param), replace_bitmap_in_all_views);
-    } else if (code == quorin::idle_event && started_ && !std::exchange(has_been_idle_, true)) {
+    } else if (code == quorin::event_code(quorin::idle_event::pass) && started_ &&
+               !std::exchange(has_been_idle_, true)) {
         on_first_idle();
     }
 }

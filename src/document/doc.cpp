@@ -15,10 +15,6 @@
 namespace mesaform {
 namespace {
 
-// No part sends these two, but whoever changes the document from outside may.
-constexpr int event_brush_limit_stale = 14;
-constexpr int event_content_changed = 8;
-
 quorin::local_hf_coordsys metres_from_the_corner(quorin::int_size size) {
     quorin::local_hf_coordsys cs;
     cs.set_raster_size(size);
@@ -102,14 +98,12 @@ void doc::bind_coordsys() {
 }
 
 void doc::on_notify(int code, void*) {
+    using quorin::event_code;
     switch (code) {
-        case quorin::mask_map16::event_selection_changed:
-        case event_brush_limit_stale: update_brush_limit_mask(); break;
+        case event_code(quorin::mask_event::selection_changed): update_brush_limit_mask(); break;
+        case event_code(quorin::markerset_event::changed): mark_changed(); break;
 
-        case quorin::markerset::event_changed:
-        case event_content_changed: mark_changed(); break;
-
-        case quorin::heightfield::event_changed:
+        case event_code(quorin::heightfield_event::changed):
             if (hf.is_resizing()) update_brush_limit_mask();
             // A state that is half changed is nothing to fit shapes to. The event comes again when the work is done.
             if (!is_busy()) {
@@ -118,11 +112,11 @@ void doc::on_notify(int code, void*) {
             mark_changed();
             break;
 
-        case event_replaced:
+        case event_code(doc_event::replaced):
             bind_coordsys();
             hf.update_range();
             fit_gridlines_to_coordsys();
-            notify(event_replaced, this);
+            notify(doc_event::replaced, this);
             break;
 
         default: break;
@@ -171,7 +165,7 @@ void doc::activate(bool active) {
     if (!active) return;
     // The mask is the program's only one, and an edit that is under way may be using it up.
     if (!quorin::input_gate_closed()) update_brush_limit_mask();
-    open_documents().notify(document_list::event_activated, this);
+    open_documents().notify(document_list_event::activated, this);
 }
 
 void doc::refresh_views(bool redraw, bool clear_selection) {

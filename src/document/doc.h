@@ -36,17 +36,20 @@ inline constexpr int failure_already_handled = -1000;
 inline constexpr char floating_selection_refusal[] =
     "The requested operation cannot be used with a floating selection. Please remove or defloat the selection first.";
 
+// What a document's listeners are told. The heightfield, selection, markers, water and gridlines have listeners of
+// their own.
+enum class doc_event {
+    resized = 20,      // or read from a file; the parameter is the doc
+    replaced = 22,     // heightfield and georeference are new; the parameter is the doc
+    repaint_now = 25,  // an edit wants to be seen at once
+};
+
 class doc : public doc_state,
             public doc_settings,
             public quorin::generic_object,
             public quorin::listener,
             public quorin::notifier {
 public:
-    // What listeners are told. The heightfield, selection, markers, water and gridlines have listeners of their own.
-    static constexpr int event_resized = 20;      // or read from a file; the parameter is the doc
-    static constexpr int event_replaced = 22;     // heightfield and georeference are new; the parameter is the doc
-    static constexpr int event_repaint_now = 25;  // an edit wants to be seen at once
-
     static constexpr int default_side = 64;
 
     doc_state_manager journal{*this};
@@ -61,7 +64,7 @@ public:
     bool init_content();
 
     // Takes over the grid of a state that was built elsewhere (its range up to date), with its markers and options, and
-    // starts a new journal. Nothing is selected afterwards, and only event_resized is sent.
+    // starts a new journal. Nothing is selected afterwards, and only doc_event::resized is sent.
     void replace_content(doc_state& source);
 
     // ---- Editing ----
@@ -136,7 +139,7 @@ public:
     void refresh_views(bool redraw, bool clear_selection = false);
     void update_frame_titles();
     void update_views_and_titles();
-    void notify_resized() { notify(event_resized, this); }
+    void notify_resized() { notify(doc_event::resized, this); }
 
     void set_viewpoint(int index, const quorin::camera& camera);
     void get_viewpoint(int index, quorin::camera& camera) const;

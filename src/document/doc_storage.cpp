@@ -25,7 +25,7 @@ void doc::open(const quorin::pathspec& path) {
 
 void doc::revert() {
     read_file(path_, true);
-    notify(event_replaced, this);
+    notify(doc_event::replaced, this);
 }
 
 // The file is read beside the document, which changes only once all of it has proved sound.

@@ -10,7 +10,7 @@ namespace {
 
 void announce(quorin::gridline_settings& settings) {
     settings.sort_spacings();
-    settings.notify(quorin::gridline_settings::changed_event, &settings);
+    settings.notify(quorin::gridline_event::changed, &settings);
 }
 
 }  // namespace

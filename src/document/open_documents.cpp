@@ -23,7 +23,7 @@ void document_list::remove(doc& document) {
     std::erase(documents_, &document);
     if (active_ == &document) active_ = nullptr;
     if (forced_ == &document) forced_ = nullptr;
-    notify(event_closing, &document);
+    notify(document_list_event::closing, &document);
 }
 
 document_list& open_documents() {

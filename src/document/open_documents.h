@@ -9,13 +9,15 @@ namespace mesaform {
 
 class doc;
 
+// The parameter is the doc.
+enum class document_list_event {
+    activated = 1,  // one of its views has become active
+    closing = 2,    // it is being destroyed: forget it
+};
+
 // A document is listed from its construction to its destruction. The list owns none.
 class document_list : public quorin::notifier {
 public:
-    // The parameter is the doc.
-    static constexpr int event_activated = 1;  // one of its views has become active
-    static constexpr int event_closing = 2;    // it is being destroyed: forget it
-
     document_list();
 
     auto begin() const { return documents_.begin(); }

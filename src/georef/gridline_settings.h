@@ -13,10 +13,12 @@ namespace quorin {
 
 class heightfield_coordsys;
 
+enum class gridline_event {
+    changed = 2,  // sent by whoever has changed the record; the parameter is the record
+};
+
 class gridline_settings : public archivable, public notifier {
 public:
-    static constexpr int changed_event = 2;  // sent by whoever has changed the record
-
     // Measurement texts: one crossing of the lines, and the spacings to choose from, smallest first.
     std::string origin_x = "0 px";
     std::string origin_z = "0 px";

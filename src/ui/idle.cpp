@@ -33,7 +33,7 @@ void run_idle_pass() {
     if (pass_is_running) return;
     const QScopedValueRollback running(pass_is_running, true);
     commands().update_actions();
-    idle_notifier().notify(idle_event);
+    idle_notifier().notify(idle_event::pass);
 }
 
 }  // namespace quorin

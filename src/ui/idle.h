@@ -6,9 +6,11 @@
 
 namespace quorin {
 
-constexpr int idle_event = 15;
+enum class idle_event {
+    pass = 15,  // without a parameter
+};
 
-// Sends `idle_event`, without a parameter, on every pass.
+// Sends `idle_event::pass` on every pass.
 notifier& idle_notifier();
 
 // For a change that no input caused, such as one made by a timer.

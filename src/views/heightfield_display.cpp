@@ -75,7 +75,7 @@ void heightfield_display::appearance_changed(display_change) {
 }
 
 void heightfield_display::notify_appearance_changed() const {
-    notify(event_appearance_changed, quorin::number_as_param(all_buttons));
+    notify(quorin::toolbar_owner_event::settings_changed, quorin::number_as_param(all_buttons));
 }
 
 // ---- The panel ----
@@ -98,9 +98,9 @@ quorin::toolbar_description heightfield_display::describe_panel() const {
     panel.face_colour = {244, 243, 234};
     panel.left_margin = panel.top_margin = 3;
     panel.alpha_gamma = 2.2f;
-    panel.command_event = event_button_clicked;
-    panel.hover_event = event_button_hovered;
-    panel.double_click_event = event_panel_double_clicked;
+    panel.command_event = quorin::event_code(panel_event::button_clicked);
+    panel.hover_event = quorin::event_code(panel_event::button_hovered);
+    panel.double_click_event = quorin::event_code(panel_event::double_clicked);
     panel.state_of = [this](int option) { return button_state(static_cast<overlay_option>(option)); };
     panel.text_of = [](int option) { return std::string(overlay_option_hint(static_cast<overlay_option>(option))); };
     return panel;
@@ -145,11 +145,11 @@ void heightfield_display::set_overlay_option(overlay_option option, bool value) 
 void heightfield_display::on_notify(int code, void* param) {
     const auto number = static_cast<int>(quorin::param_as_number(param));
     const auto option = static_cast<overlay_option>(number & ~toolbar_window::switched_on);
-    if (code == event_button_clicked) {
+    if (code == quorin::event_code(panel_event::button_clicked)) {
         set_overlay_option(option, number & toolbar_window::switched_on);
-    } else if (code == event_button_hovered) {
+    } else if (code == quorin::event_code(panel_event::button_hovered)) {
         set_status_text(has_button(option) ? overlay_option_hint(option) : panel_hint());
-    } else if (code == event_panel_double_clicked) {
+    } else if (code == quorin::event_code(panel_event::double_clicked)) {
         edit_appearance();
     }
 }

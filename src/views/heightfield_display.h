@@ -35,18 +35,20 @@ enum class display_change {
     store_only,  // nothing, and nobody is told
 };
 
+// What a pane's panel sends it. The parameter of the first two is as toolbar_window says. The pane tells its listeners
+// of a change of appearance with quorin::toolbar_owner_event::settings_changed, since the panel is the one that
+// listens.
+enum class panel_event {
+    button_clicked = 16,
+    button_hovered = 17,
+    double_clicked = 18,
+};
+
 class heightfield_display : public QWidget,
                             public quorin::listener,
                             public quorin::notifier,
                             public pointer_input_port {
 public:
-    static constexpr int event_appearance_changed = 8;  // to its listeners
-
-    // From its panel. The parameter of the first two is as toolbar_window says.
-    static constexpr int event_button_clicked = 16;
-    static constexpr int event_button_hovered = 17;
-    static constexpr int event_panel_double_clicked = 18;
-
     view_aspects aspects;
 
     // The view constructs a pane, then makes its panel and has it listen to that and to the two textures. The view

@@ -294,10 +294,11 @@ std::optional<quorin::int_point> view::heixel_under(const FVector& point) const 
 // ---- Events ----
 
 void view::on_notify(int code, void*) {
+    using quorin::event_code;
     switch (code) {
-        case quorin::texdrape::changed_event: mark_modified(); break;
-        case map_pane::event_zoom_changed: update_frame_title(); break;
-        case doc::event_replaced: refit_texture(); break;
+        case event_code(quorin::texdrape_event::changed): mark_modified(); break;
+        case event_code(map_pane_event::zoom_changed): update_frame_title(); break;
+        case event_code(doc_event::replaced): refit_texture(); break;
         default: break;
     }
 }

@@ -151,7 +151,7 @@ TEST_F(doc_file, opening_gives_back_what_was_saved) {
     EXPECT_EQ(opened.info.author, "Zoë");
     EXPECT_TRUE(opened.stay_above.active && opened.edit_appearance.objects.shown.fog);
     EXPECT_EQ(view.camera_calls, "viewpoint 0;");
-    EXPECT_THAT(events.codes, ElementsAre(doc::event_resized));
+    EXPECT_EQ(events.codes, codes_of(doc_event::resized));
     EXPECT_FALSE(opened.is_modified());
 
     elevate(1)(opened);
@@ -322,7 +322,7 @@ TEST_F(doc_file, reverting_also_resets_what_the_file_does_not_hold) {
     document.revert();
     EXPECT_FALSE(document.affect_unbrushed_only || document.selection.has_selection());
     EXPECT_EQ(document.float_options.method, float_method::none);
-    EXPECT_THAT(events.codes, ElementsAre(doc::event_resized, doc::event_replaced));
+    EXPECT_EQ(events.codes, codes_of(doc_event::resized, doc_event::replaced));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(doc, is_listed_while_it_lives) {
     }
     EXPECT_EQ(get_active_document(), &first);
     EXPECT_EQ(open_documents().size(), 1u);
-    EXPECT_THAT(events.codes, ElementsAre(document_list::event_closing));
+    EXPECT_EQ(events.codes, codes_of(document_list_event::closing));
 }
 
 TEST(doc, refuses_what_a_selection_forbids) {

@@ -229,14 +229,15 @@ TEST_F(journal, listeners_hear_of_what_an_edit_touched) {
     EXPECT_TRUE(document.is_modified());
     add_marker(1)(document);
     document.undo();
-    EXPECT_THAT(from_document.codes, ElementsAre(25)) << "only the first time";
-    EXPECT_THAT(from_water.codes, ElementsAre(23, 23));
-    EXPECT_THAT(from_markers.codes, ElementsAre(4, 4));
+    EXPECT_EQ(from_document.codes, codes_of(doc_event::repaint_now)) << "only the first time";
+    EXPECT_EQ(from_water.codes, codes_of(water_event::changed, water_event::changed));
+    EXPECT_EQ(from_markers.codes, codes_of(quorin::markerset_event::changed, quorin::markerset_event::changed));
 
     from_document.codes.clear();
     resample(8, 8)(document);
     document.undo();
-    EXPECT_THAT(from_document.codes, ElementsAre(22, 20, 22, 20));
+    EXPECT_EQ(from_document.codes,
+              codes_of(doc_event::replaced, doc_event::resized, doc_event::replaced, doc_event::resized));
 }
 
 TEST_F(journal, the_self_test_tells_a_sound_edit_from_a_stray_change) {

@@ -65,4 +65,10 @@ private:
     quorin::notifier& source_;
 };
 
+// What an event_recorder should have noted.
+template <quorin::notification_event... Event>
+std::vector<int> codes_of(Event... events) {
+    return {quorin::event_code(events)...};
+}
+
 }  // namespace test

@@ -43,7 +43,7 @@ private:
 }  // namespace
 
 tools_menu_dialog::tools_menu_dialog(tools_menu& list)
-    : quorin::modal_dialog("Customize Tools Menu", "preferences/tools_menu.htm"), list_(list) {
+    : quorin::CRuggedDialog("Customize Tools Menu", "preferences/tools_menu.htm"), list_(list) {
     set_log_name("");  // its one line follows
     form().on_save([] { quorin::command_log().write_message("tools_menu_dialog closing:\n"); });
     quorin::dialog_form& top = form().add_row();

@@ -15,7 +15,7 @@ class text_field;
 namespace mesaform {
 
 // Works on `list` itself, so the caller hands it a copy and keeps it only on OK.
-class tools_menu_dialog : public quorin::modal_dialog {
+class tools_menu_dialog : public quorin::CRuggedDialog {
 public:
     explicit tools_menu_dialog(tools_menu& list);
 

@@ -281,7 +281,8 @@ void app_window::dropEvent(QDropEvent* event) {
 }
 
 // The idle pass.
-void app_window::on_notify(int, void*) {
+void app_window::on_notify(int code, void*) {
+    if (code != quorin::event_code(quorin::idle_event::pass)) return;
     if (std::exchange(files_may_have_changed_, false)) reload_changed_files();
     status_panes_.update();
     tool_settings_->rebuild();

@@ -5,7 +5,7 @@
 
 namespace mesaform {
 
-class about_dialog : public quorin::modal_dialog {
+class about_dialog : public quorin::CRuggedDialog {
 public:
     about_dialog();
 };

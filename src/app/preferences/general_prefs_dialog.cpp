@@ -27,9 +27,6 @@ namespace {
 using quorin::data_format_id;
 using quorin::dialog_form;
 
-// What the map panes hear when the way of reporting measures has changed.
-constexpr int event_measures_changed = 28;
-
 constexpr std::string_view general_help_page = "preferences/general.htm";
 
 bool key_is_allowed(int key) {
@@ -393,7 +390,7 @@ void on_general_preferences() {
     quorin::auxilliary_status_bar::show_time_remaining = settings.progress.show_time_remaining;
     if (same_measures(settings.measures, measures_before)) return;
     settings.measures.apply_angle_style();
-    settings.measures.notify(event_measures_changed, nullptr);
+    settings.measures.notify_changed();
 }
 
 }  // namespace

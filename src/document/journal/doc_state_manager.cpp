@@ -206,7 +206,7 @@ void doc_state_manager::restore_backing_stores(int target) {
 void doc_state_manager::announce(const changes& made) {
     const edit_flags& parts = made.parts;
     if (parts.replaces_heightfield) {
-        document_.on_notify(doc::event_replaced, nullptr);  // which also updates the heightfield
+        document_.on_notify(quorin::event_code(doc_event::replaced), nullptr);  // which also updates the heightfield
     } else if (parts.changes_heightfield) {
         document_.hf.update_range(made.area && made.area->has_cells() ? made.area : quorin::whole_grid);
     }
@@ -217,7 +217,7 @@ void doc_state_manager::announce(const changes& made) {
         document_.mark_changed();
     }
     if (parts.changes_heightfield || parts.changes_selection) document_.update_brush_limit_mask();
-    if (parts.repaint_now) document_.notify(doc::event_repaint_now);
+    if (parts.repaint_now) document_.notify(doc_event::repaint_now);
 }
 
 void doc_state_manager::start_over_after_failure(changes made) {

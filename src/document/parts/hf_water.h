@@ -8,15 +8,17 @@
 
 namespace mesaform {
 
-struct hf_water : quorin::archivable, quorin::generic_object, quorin::notifier {
-    static constexpr int event_changed = 23;  // the parameter is the hf_water
+enum class water_event {
+    changed = 23,  // the parameter is the hf_water
+};
 
+struct hf_water : quorin::archivable, quorin::generic_object, quorin::notifier {
     elev_measure main_elev{"0 px"};
 
     // A copy still points at the mapping of its source, until it is bound to its own.
     void bind_coordsys(const quorin::elevation_coordsys* mapping) { main_elev.mapping = mapping; }
 
-    void notify_changed() { notify(event_changed, this); }
+    void notify_changed() { notify(water_event::changed, this); }
 
     void archive(const quorin::archiver& ar) override { main_elev.archive_text(ar, "main_elev"); }
     bool is_valid() const { return main_elev.is_valid(); }

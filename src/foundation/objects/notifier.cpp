@@ -13,7 +13,7 @@ void notifier::remove_listener(listener* watcher) {
     std::erase(listeners_, watcher);
 }
 
-void notifier::notify(int code, void* param) const {
+void notifier::notify_code(int code, void* param) const {
     // By index and over the live list: a listener may add others, or destroy them.
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->on_notify(code, param);
 }

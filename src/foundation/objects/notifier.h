@@ -1,16 +1,33 @@
 // Change notification: an object tells those who watch it that something has happened.
+//
+// A notifying class names its events once, as an enum class in its own header (`heightfield_event`, say), and says
+// there what each one's parameter is. The code that travels is the enumerator's value, so that one listener can hear
+// several kinds of object in one switch, whose cases name the events:
+//
+//     case event_code(heightfield_event::changed): ...
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace quorin {
+
+template <class Event>
+concept notification_event =
+    std::is_enum_v<Event> && !std::is_convertible_v<Event, int> && std::same_as<std::underlying_type_t<Event>, int>;
+
+template <notification_event Event>
+constexpr int event_code(Event event) {
+    return static_cast<int>(event);
+}
 
 class listener {
 public:
     virtual ~listener() = default;
 
-    // Each notifying class chooses its own codes, and what the parameter of each one means.
+    // The code is an `event_code` of the sender's events, and the sender says what the parameter means.
     virtual void on_notify(int /*code*/, void* /*param*/) {}
 };
 
@@ -29,7 +46,14 @@ public:
 
     // Calls the listeners in the order in which they were added. One that is added meanwhile is called too; one that
     // removes itself makes its successor miss this event.
-    void notify(int code, void* param = nullptr) const;
+    template <notification_event Event>
+    void notify(Event event, void* param = nullptr) const {
+        notify_code(event_code(event), param);
+    }
+
+protected:
+    // For a sender whose codes its owner chooses, as a toolbar's are.
+    void notify_code(int code, void* param = nullptr) const;
 
 private:
     std::vector<listener*> listeners_;

@@ -41,14 +41,14 @@ int_rect heightfield::slab_rect(int across, int down) const {
 
 void heightfield::update_range(const optional_rect& area) {
     if (!has_elevations()) return;
-    invalidate_normals_cache();
+    normals_.invalidate();
     update_slabs(area);
-    notify(event_changed, this);
+    notify(heightfield_event::changed, this);
 }
 
 void heightfield::update_range_quietly(const optional_rect& area) {
     if (!has_elevations()) return;
-    invalidate_normals_cache();
+    normals_.invalidate();
     update_slabs(area, true);
 }
 
@@ -73,7 +73,7 @@ void heightfield::update_slabs(const optional_rect& area, bool quiet) {
     for (std::size_t index = 0; index < slabs_.size(); ++index) range_.include(slabs_.get(index));
 
     optional_rect changed = area;
-    if (!quiet) notify(event_area_changed, changed ? &*changed : nullptr);
+    if (!quiet) notify(heightfield_event::area_changed, changed ? &*changed : nullptr);
 }
 
 std::optional<float_range> heightfield::elevation_range(const optional_rect& area) const {

@@ -23,10 +23,12 @@ namespace quorin {
 
 class markerset_parser_context;
 
+enum class markerset_event {
+    changed = 4,  // the parameter is the markerset
+};
+
 class markerset : public archivable, public generic_object, public notifier {
 public:
-    static constexpr int event_changed = 4;  // the parameter is the markerset
-
     markerset() = default;
     markerset(const markerset&) = delete;
     markerset& operator=(const markerset&) = delete;
@@ -67,7 +69,7 @@ public:
     void assign(const markerset& other);
 
     void select_all(bool selected);
-    void notify_changed() { notify(event_changed, this); }
+    void notify_changed() { notify(markerset_event::changed, this); }
 
     // ---- The text form ----
 

@@ -19,7 +19,7 @@ std::string_view selection_mode_name(selection_mode mode) {
 
 void mask_map16::update_selection() {
     update_selection_quietly();
-    notify(event_selection_changed, this);
+    notify(mask_event::selection_changed, this);
 }
 
 void mask_map16::update_selection_quietly() {

@@ -24,10 +24,12 @@ enum class selection_mode { replace = 0, add = 1, subtract = 2 };
 // "replace", "add" or "subtract", as in the titles of edits and in macros.
 std::string_view selection_mode_name(selection_mode mode);
 
+enum class mask_event {
+    selection_changed = 1,  // the parameter is the mask_map16
+};
+
 class mask_map16 : public intensity_map16, public notifier {
 public:
-    static constexpr int event_selection_changed = 1;  // the parameter is the mask_map16
-
     // ---- The state of the selection ----
 
     bool has_selection() const { return has_selection_; }
@@ -96,7 +98,7 @@ public:
     void flip(bool horizontal, const std::optional<int_rect>& area = std::nullopt,
               progress_reporter* progress = nullptr);
 
-    // Cell for cell as heightfield::rotated_copy, with 0 in the new corners.
+    // Cell for cell as the rotated_copy of a heightfield, with 0 in the new corners.
     std::unique_ptr<mask_map16> rotated_copy(const int_rect& area, double degrees, int samples = 1,
                                              progress_reporter* progress = nullptr) const;
 

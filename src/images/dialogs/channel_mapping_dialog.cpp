@@ -24,10 +24,10 @@ choices roles_of(color_space space) {
     throw enum_error(static_cast<int>(space));
 }
 
-class channel_mapping_dialog : public modal_dialog {
+class channel_mapping_dialog : public CRuggedDialog {
 public:
     channel_mapping_dialog(const channel_mapping& initial, int channel_count)
-        : modal_dialog("Channel Mapping", "annotate/tx/channel.htm"), mapping(initial), channel_count_(channel_count) {
+        : CRuggedDialog("Channel Mapping", "annotate/tx/channel.htm"), mapping(initial), channel_count_(channel_count) {
         form().add_note(
             "The image file contains unrecognized data. However, you can assign the available data channels to known "
             "channels.");

@@ -27,10 +27,10 @@ const image_format& format_of(data_format_id id) {
 }
 
 // What the dialogs for input and output share. They work on their reference at once, so they are given a copy.
-class image_ref_dialog : public modal_dialog {
+class image_ref_dialog : public CRuggedDialog {
 protected:
     image_ref_dialog(std::string_view title, image_io_ref& file, const image_choice& offered)
-        : modal_dialog(title, "dialogs/image_file.htm"), file_(file), path_(file.path()), format_id_(file.format()) {
+        : CRuggedDialog(title, "dialogs/image_file.htm"), file_(file), path_(file.path()), format_id_(file.format()) {
         choices formats;
         for (const data_format_id id : offered.formats) formats.emplace_back(format_of(id).description, id);
         format_field_ = &form().add_choice("F&ormat:", format_id_, formats);

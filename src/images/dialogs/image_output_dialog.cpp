@@ -22,7 +22,7 @@ int nearest_depth(std::span<const depth_choice> depths, int wanted) {
 
 image_output_dialog::image_output_dialog(std::string_view title, image_write_params& params,
                                          std::vector<depth_choice> depths, std::span<const int> allowed)
-    : modal_dialog(title.empty() ? "Image Output Options" : title, "working/exporting/index.htm"),
+    : CRuggedDialog(title.empty() ? "Image Output Options" : title, "working/exporting/index.htm"),
       shown_(std::move(depths)) {
     set_log_name("image_export_dialog");
     if (!allowed.empty()) {

@@ -17,7 +17,7 @@ struct depth_choice {
     bool grayscale = false;
 };
 
-class image_output_dialog : public modal_dialog {
+class image_output_dialog : public CRuggedDialog {
 public:
     // `depths` are shown in their order; when there is an `allowed` list, only those that are in it too.
     image_output_dialog(std::string_view title, image_write_params& params, std::vector<depth_choice> depths,

@@ -58,11 +58,11 @@ void draw_outline(drawing_context& dc, const affine2d& mapping) {
     }
 }
 
-class texdrape_dialog : public modal_dialog {
+class texdrape_dialog : public CRuggedDialog {
 public:
     texdrape_dialog(texture_placement& placement, image_input_ref& texture, const std::string& kind_name,
                     data_format_id default_format)
-        : modal_dialog(kind_name + " Texture Properties", "annotate/tx.htm") {
+        : CRuggedDialog(kind_name + " Texture Properties", "annotate/tx.htm") {
         add_path_label(form(), "Bitmap:", [&texture] { return texture.path().str(); });
         dialog_form& buttons = form().add_row(" ");
         buttons.add_button("&Change...", [=, this, &texture] {

@@ -72,7 +72,7 @@ void shared_bitmap_system::check_sources() {
     for (const pathspec& file : files) {
         bitmap* image = find(file);
         bitmap_change change{image};
-        if (image && image->source_changed(change.error)) notify(source_changed_event, &change);
+        if (image && image->source_changed(change.error)) notify(shared_bitmap_event::source_changed, &change);
     }
 }
 

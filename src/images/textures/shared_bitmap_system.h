@@ -16,7 +16,10 @@ class io_ref;
 class pathspec;
 class progress_reporter;
 
-// The parameter of source_changed_event.
+enum class shared_bitmap_event {
+    source_changed = 7,  // the parameter is a bitmap_change
+};
+
 struct bitmap_change {
     const bitmap* image = nullptr;
     bool error = false;  // the file has gone
@@ -24,8 +27,6 @@ struct bitmap_change {
 
 class shared_bitmap_system : public notifier {
 public:
-    static constexpr int source_changed_event = 7;
-
     shared_bitmap_system();
     ~shared_bitmap_system();
 
@@ -40,7 +41,7 @@ public:
     void forget_textures();
     void report(diskfile& log) const;
 
-    // Sends source_changed_event for each bitmap whose file has been written or removed.
+    // Sends shared_bitmap_event::source_changed for each bitmap whose file has been written or removed.
     void check_sources();
 
     // The answer to that event: reads the file again, and has `tell_owners` pass the news on to every

@@ -39,10 +39,12 @@ struct texture_sample {
     float alpha = 1;
 };
 
+enum class texdrape_event {
+    changed = 3,  // the parameter is the texdrape
+};
+
 class texdrape : public archivable, public notifier, public texture_placement {
 public:
-    static constexpr int changed_event = 3;  // its parameter is the texdrape
-
     texdrape() : texdrape(shared_bitmaps()) {}
     explicit texdrape(shared_bitmap_system& store);
     ~texdrape() override { release_image(); }
@@ -54,7 +56,7 @@ public:
 
     void archive(const archiver& ar) override;
     void describe(std::string& text) const;  // appends its lines of the report
-    void notify_changed() { notify(changed_event, this); }
+    void notify_changed() { notify(texdrape_event::changed, this); }
 
     // The image
 

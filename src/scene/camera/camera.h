@@ -20,6 +20,11 @@ struct view_vectors {
     FVector forward;
 };
 
+// What a camera's listeners are told. It never sends this itself: whoever moved it, and wants that seen, does.
+enum class camera_event {
+    moved = 0,  // the parameter is the camera
+};
+
 class camera : public physical_3D_object, public archivable {
 public:
     float fov = 50;  // the field of view, in degrees

@@ -33,7 +33,7 @@ bool key_navigator::take_key(key_code key) {
 
     fly(key);
     last_flight_end_ = seconds_since_start();
-    notify(flight_ended_event, this);
+    notify(key_navigator_event::flight_ended, this);
     return true;
 }
 
@@ -69,7 +69,7 @@ void key_navigator::step() {
     target_.update_controls(dt, timer_.now());
     target_.apply_controls(dt);
     target_.step(dt);
-    notify(flight_step_event, this);
+    notify(key_navigator_event::flight_step, this);
 }
 
 }  // namespace quorin

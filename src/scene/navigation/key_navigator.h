@@ -29,12 +29,11 @@ private:
     std::optional<double> last_frame_;
 };
 
+// The parameter of both is the navigator.
+enum class key_navigator_event { flight_step = 5, flight_ended = 6 };
+
 class key_navigator : public notifier {
 public:
-    // The parameter of both is the navigator.
-    static constexpr int flight_step_event = 5;
-    static constexpr int flight_ended_event = 6;
-
     // All three must outlive the navigator.
     key_navigator(const navigation_key_settings& settings, physical_3D_object& target,
                   flight_timer& timer = flight_timer::shared())

@@ -51,7 +51,11 @@ struct view_prefs : quorin::archivable {
     void archive(const quorin::archiver& ar) override;
 };
 
-// How positions and elevations are reported. Whoever changes it notifies the map panes, which listen.
+enum class nav_prefs_event {
+    changed = 28,  // without a parameter
+};
+
+// How positions and elevations are reported. Whoever changes it calls notify_changed, for the map panes.
 struct nav_prefs : quorin::archivable, quorin::notifier {
     geomeasure_prefs angles;
     bool show_pixel_elevations = true;
@@ -61,6 +65,7 @@ struct nav_prefs : quorin::archivable, quorin::notifier {
 
     // Makes `angles` the way in which all latitudes and longitudes are written. Loading does so too.
     void apply_angle_style() const { current_geomeasure_prefs() = angles; }
+    void notify_changed() const { notify(nav_prefs_event::changed); }
 
     void archive(const quorin::archiver& ar) override;
 };

@@ -1,8 +1,10 @@
 // A render style: how a pane draws the scene, and which of its elements.
 //
-// It is a tree of small records whose members are named after their keys in files, because the appearance dialogs
-// find them by those keys. Two records are equal when they would give the same picture: a value that a switch has
-// turned off is not compared.
+// It lies among the settings, below the views that draw with it, because the preferences and every document store
+// styles of their own. It is a tree of small records whose members are named after their items in files, so that
+// `archive` reads as the list of those items; the appearance dialogs do not go by these names, but reach the members
+// through a table of keys of their own (views/appearance/appearance_keys.h). Two records are equal when they would
+// give the same picture: a value that a switch has turned off is not compared.
 #pragma once
 
 #include <array>

@@ -58,7 +58,7 @@ public:
 
 private:
     void on_notify(int code, void* document) override {
-        if (code == document_list::event_closing && document == source_doc_) source_doc_ = nullptr;
+        if (code == quorin::event_code(document_list_event::closing) && document == source_doc_) source_doc_ = nullptr;
     }
 
     bool on_left_down(tool_event& event) override {

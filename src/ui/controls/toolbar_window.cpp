@@ -177,9 +177,10 @@ void toolbar_window::show_overflow_menu() {
     }
     connect(&menu, &QMenu::hovered, this, [this](const QAction* item) {
         if (item->isSeparator()) return;
-        notify(description_.hover_event, number_as_param(item->data().toInt()));
+        notify_code(description_.hover_event, number_as_param(item->data().toInt()));
     });
-    connect(&menu, &QMenu::aboutToHide, this, [this] { notify(description_.hover_event, number_as_param(no_button)); });
+    connect(&menu, &QMenu::aboutToHide, this,
+            [this] { notify_code(description_.hover_event, number_as_param(no_button)); });
 
     const pixel_rect place = overflow_->get_rect();
     const QAction* chosen = menu.exec(mapToGlobal(QPoint(place.left, place.bottom + 1)));
@@ -212,11 +213,12 @@ void toolbar_window::update_states() {
 }
 
 void toolbar_window::on_notify(int code, void*) {
-    if (code == refresh_event) update_states();
+    if (code == event_code(toolbar_owner_event::settings_changed)) update_states();
 }
 
 void toolbar_window::report_command(int command) const {
-    notify(description_.command_event, number_as_param(state_of_command(command) ? command : command + switched_on));
+    notify_code(description_.command_event,
+                number_as_param(state_of_command(command) ? command : command + switched_on));
 }
 
 fake_bitmap_button* toolbar_window::button_at(int_point point) {
@@ -252,7 +254,7 @@ void toolbar_window::mousePressEvent(QMouseEvent* event) {
 void toolbar_window::mouseMoveEvent(QMouseEvent* event) {
     const int_point point = to_int_point(event->pos());
     const fake_bitmap_button* hovered = button_at(point);
-    notify(description_.hover_event, number_as_param(hovered ? hovered->get_command() : no_button));
+    notify_code(description_.hover_event, number_as_param(hovered ? hovered->get_command() : no_button));
     if (pressed_) pressed_->on_mouse_move(point);
 }
 
@@ -268,7 +270,7 @@ void toolbar_window::mouseReleaseEvent(QMouseEvent* event) {
 void toolbar_window::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);  // on a button, it is just a second click
     if (event->button() == Qt::LeftButton && !pressed_ && description_.double_click_event) {
-        notify(*description_.double_click_event);
+        notify_code(*description_.double_click_event);
     }
 }
 

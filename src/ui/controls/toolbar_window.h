@@ -1,7 +1,7 @@
 // A row of small buttons whose pictures are cut from one strip, like the panels above the map and the scene.
 //
-// Its listeners hear of clicks and of the button under the pointer, with a number as the parameter. It is a listener
-// itself: `refresh_event` makes it ask for the state of every button.
+// Its listeners hear of clicks and of the button under the pointer, with a number as the parameter, under the codes
+// that its owner chose. It is a listener itself, of its owner, who sends it `toolbar_owner_event::settings_changed`.
 //
 // The buttons keep their places however narrow the window is. Those that it cannot show whole wait behind a button at
 // its right end, which lists them in a menu; choosing one there is clicking it.
@@ -19,6 +19,11 @@
 #include "ui/controls/fake_bitmap_button.h"
 
 namespace quorin {
+
+// What the owner of a toolbar tells it.
+enum class toolbar_owner_event {
+    settings_changed = 8,  // any of those that the buttons show: the toolbar asks for the state of every button
+};
 
 struct toolbar_description {
     struct button {
@@ -43,6 +48,7 @@ struct toolbar_description {
     float alpha_gamma = 1;
     bool draw_border = false;
 
+    // What the toolbar sends: codes of the owner's events, whose listener hears them.
     int command_event = 0;
     int hover_event = 0;
     std::optional<int> double_click_event;  // beside the buttons
@@ -53,7 +59,6 @@ struct toolbar_description {
 
 class toolbar_window : public QWidget, public listener, public notifier {
 public:
-    static constexpr int refresh_event = 8;
     // Added to the command of a button that was up when it was clicked.
     static constexpr int switched_on = 0x8000;
     // The hover event's parameter while the pointer is over no button.

@@ -22,7 +22,7 @@ void browse_for_log(text_field& path_field) {
 }  // namespace
 
 command_logging_dialog::command_logging_dialog(bool& monitor_integrity)
-    : modal_dialog("Log Commands", "howdoi.htm#cmdlog") {
+    : CRuggedDialog("Log Commands", "howdoi.htm#cmdlog") {
     form().add_note(
         "This function records the commands you use as you work with Mesaform. The resulting log file can then be "
         "used to help diagnose problems.\nAfter clicking OK, choose this function again to stop logging.");

@@ -7,7 +7,7 @@
 
 namespace quorin {
 
-class command_logging_dialog : public modal_dialog {
+class command_logging_dialog : public CRuggedDialog {
 public:
     explicit command_logging_dialog(bool& monitor_integrity);
 

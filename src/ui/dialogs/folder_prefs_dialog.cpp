@@ -7,7 +7,7 @@
 namespace quorin {
 
 folder_prefs_dialog::folder_prefs_dialog(folder_prefs& favorites)
-    : modal_dialog("Folder Preferences", "preferences/folders.htm") {
+    : CRuggedDialog("Folder Preferences", "preferences/folders.htm") {
     set_icon("folder");
     form().add_note(
         "This dialog lets you define a set of preferred folders to which you can easily navigate when opening and "

@@ -7,7 +7,7 @@ namespace quorin {
 
 struct folder_prefs;
 
-class folder_prefs_dialog : public modal_dialog {
+class folder_prefs_dialog : public CRuggedDialog {
 public:
     explicit folder_prefs_dialog(folder_prefs& favorites);
 };

@@ -104,7 +104,7 @@ private:
 }  // namespace
 
 navigation_keys_dialog::navigation_keys_dialog(navigation_key_settings& bindings)
-    : modal_dialog("Scene Navigation Keys", "preferences/keyboard.htm") {
+    : CRuggedDialog("Scene Navigation Keys", "preferences/keyboard.htm") {
     form().add_note(
         "You can customize which keys perform which scene navigation actions. Click down on a key to assign an "
         "action to it. Note that some keys cannot be used.");

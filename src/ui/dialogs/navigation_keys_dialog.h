@@ -7,7 +7,7 @@ namespace quorin {
 
 struct navigation_key_settings;
 
-class navigation_keys_dialog : public modal_dialog {
+class navigation_keys_dialog : public CRuggedDialog {
 public:
     // An action whose key is given to another is left without one.
     explicit navigation_keys_dialog(navigation_key_settings& bindings);

@@ -89,8 +89,6 @@ private:
     bool is_resizable_ = false;
 };
 
-using modal_dialog = CRuggedDialog;
-
 // The modal dialog in front, else the active window: the owner for a new dialog.
 QWidget* front_window();
 

@@ -55,7 +55,7 @@ QWidget* new_tip_sheet(QLabel* tip) {
 }  // namespace
 
 tip_of_the_day_dialog::tip_of_the_day_dialog(const pathspec& tips_folder)
-    : modal_dialog("Tip of the Day", "dialogs/tips.htm") {
+    : CRuggedDialog("Tip of the Day", "dialogs/tips.htm") {
     has_file_ = open_tips(tips_folder / "tips.txt");
     QLabel* tip = new_label(to_qt(has_file_ ? next_tip() : "Tips file does not exist in the prescribed directory"), 14,
                             QFont::Normal);

@@ -10,7 +10,7 @@ namespace quorin {
 
 class pathspec;
 
-class tip_of_the_day_dialog : public modal_dialog {
+class tip_of_the_day_dialog : public CRuggedDialog {
 public:
     explicit tip_of_the_day_dialog(const pathspec& tips_folder);
     ~tip_of_the_day_dialog() override;

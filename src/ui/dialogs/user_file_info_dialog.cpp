@@ -3,7 +3,7 @@
 namespace quorin {
 
 user_file_info_dialog::user_file_info_dialog(user_file_info& info, std::string_view document_name)
-    : modal_dialog("File Information for " + std::string(document_name), "dialogs/file_info.htm") {
+    : CRuggedDialog("File Information for " + std::string(document_name), "dialogs/file_info.htm") {
     set_icon("info");
     const text_options line{.max_length = user_file_info::max_line_characters};
     form().add_text("&Title:", info.title, line);

@@ -8,7 +8,7 @@
 
 namespace quorin {
 
-class user_file_info_dialog : public modal_dialog {
+class user_file_info_dialog : public CRuggedDialog {
 public:
     user_file_info_dialog(user_file_info& info, std::string_view document_name);
 };

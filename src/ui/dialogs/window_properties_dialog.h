@@ -7,7 +7,7 @@
 
 namespace mesaform {
 
-class window_properties_dialog : public quorin::modal_dialog {
+class window_properties_dialog : public quorin::CRuggedDialog {
 public:
     explicit window_properties_dialog(std::string_view report);
 };

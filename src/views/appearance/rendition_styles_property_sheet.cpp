@@ -54,12 +54,6 @@ const page_description& description_of(renderstyle_page_kind kind) {
     return page_descriptions[static_cast<std::size_t>(kind)];
 }
 
-// The scene pane's own change of appearance, as after a drawing setting changed.
-void scene_style_changed(scene_pane& scene) {
-    scene.on_notify(26, nullptr);
-    scene.appearance_changed(display_change::recolour);
-}
-
 }  // namespace
 
 // ---- A page ----
@@ -241,7 +235,7 @@ void edit_scene_appearance(view& shown) {
     appearance_page = sheet.active_page;
     sheet.apply_pages(records);
     if (scene.aspects == before) return;  // the other two styles are drawn only when they are needed
-    scene_style_changed(scene);
+    scene.appearance_changed(display_change::recolour);
 }
 
 }  // namespace mesaform

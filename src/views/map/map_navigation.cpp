@@ -126,7 +126,7 @@ void map_pane::after_zoom() {
     update_scroll_bars();
     invalidate_heixels();
     prepare_heightfield_for_drawing();
-    notify(event_zoom_changed);
+    notify(map_pane_event::zoom_changed);
 }
 
 // Stretches a part of the map as it was last coloured.

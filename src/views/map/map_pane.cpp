@@ -21,9 +21,6 @@ namespace {
 
 constexpr int marquee_milliseconds = 66;
 
-constexpr int event_camera_moved = 0;
-constexpr int event_measures_changed = 28;
-
 }  // namespace
 
 map_pane::map_pane(view& owner)
@@ -126,41 +123,44 @@ void map_pane::step_marquee() {
 // ---- What it hears ----
 
 void map_pane::on_notify(int code, void* param) {
+    using quorin::event_code;
     switch (code) {
-        case event_camera_moved:
+        case event_code(quorin::camera_event::moved):
             invalidate_pixels();
             if (param == &owner().camera) paint();
             break;
 
-        case quorin::mask_map16::event_selection_changed:
+        case event_code(quorin::mask_event::selection_changed):
             if (param != static_cast<quorin::mask_map16*>(&document().selection)) break;
             overlays_->marquee.mark_for_recompute();
             invalidate_pixels();
             if (hf_do_mask()) invalidate_heixels();
             break;
 
-        case quorin::gridline_settings::changed_event:
-        case doc::event_replaced:
-        case event_measures_changed:
+        case event_code(quorin::gridline_event::changed):
+        case event_code(doc_event::replaced):
+        case event_code(nav_prefs_event::changed):
             overlays_->forget_gridlines();
             if (grid_do()) invalidate_pixels();
             break;
 
-        case quorin::texdrape::changed_event:
+        case event_code(quorin::texdrape_event::changed):
             if (hf_do_tx() || (water_do() && water_do_tx())) invalidate_heixels();
             break;
 
-        case quorin::markerset::event_changed:
+        case event_code(quorin::markerset_event::changed):
             if (markers_do()) invalidate_pixels();
             break;
 
-        case hf_water::event_changed:
+        case event_code(water_event::changed):
             if (water_do()) invalidate_heixels();
             break;
 
-        case quorin::heightfield::event_changed: invalidate_heixels(); break;
-        case quorin::heightfield::event_area_changed: on_area_changed(static_cast<quorin::int_rect*>(param)); break;
-        case doc::event_resized: reset_for_new_heightfield(true); break;
+        case event_code(quorin::heightfield_event::changed): invalidate_heixels(); break;
+        case event_code(quorin::heightfield_event::area_changed):
+            on_area_changed(static_cast<quorin::int_rect*>(param));
+            break;
+        case event_code(doc_event::resized): reset_for_new_heightfield(true); break;
         default: heightfield_display::on_notify(code, param);
     }
 }

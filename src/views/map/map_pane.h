@@ -25,10 +25,12 @@ class map_overlays;
 class map_scroll_bar;
 struct shading_options;
 
+enum class map_pane_event {
+    zoom_changed = 21,  // without a parameter
+};
+
 class map_pane : public heightfield_display, public map_geometry {
 public:
-    static constexpr int event_zoom_changed = 21;  // to its listeners
-
     // A part of the pane, or all of it.
     using pane_area = std::optional<quorin::pixel_rect>;
 

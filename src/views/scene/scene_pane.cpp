@@ -190,29 +190,29 @@ void scene_pane::on_notify(int code, void* param) {
         if (is_shown) redraw();
     };
     switch (code) {
-        case mask_map16::event_selection_changed: return redraw_if(hf_do_mask());
-        case texdrape::changed_event:
+        case event_code(mask_event::selection_changed): return redraw_if(hf_do_mask());
+        case event_code(texdrape_event::changed):
             return redraw_if(param == &owner().water_vis.texture ? water_do() && water_do_tx() : hf_do_tx());
-        case markerset::event_changed: return redraw_if(markers_do());
-        case hf_water::event_changed: return redraw_if(water_do());
-        case heightfield::event_changed: return redraw();
+        case event_code(markerset_event::changed): return redraw_if(markers_do());
+        case event_code(water_event::changed): return redraw_if(water_do());
+        case event_code(heightfield_event::changed): return redraw();
 
-        case heightfield::event_area_changed:
+        case event_code(heightfield_event::area_changed):
             return geometry_.invalidate_slabs(param ? optional_rect(*static_cast<const int_rect*>(param)) : whole_grid);
 
-        case doc::event_resized:
-        case doc::event_replaced:
+        case event_code(doc_event::resized):
+        case event_code(doc_event::replaced):
             geometry_.invalidate_slabs();  // a base shape may take its measures from the georeference
             return redraw();
 
-        case doc::event_repaint_now: {
+        case event_code(doc_event::repaint_now): {
             const status_busy_scope busy("Rendering scene...");
             return surface().update_window();
         }
 
-        case key_navigator::flight_step_event: return update_camera({.keep_above_ground = true});
-        case key_navigator::flight_ended_event: return flight_ended();
-        case idle_event: return OnIdle();
+        case event_code(key_navigator_event::flight_step): return update_camera({.keep_above_ground = true});
+        case event_code(key_navigator_event::flight_ended): return flight_ended();
+        case event_code(idle_event::pass): return OnIdle();
         default: return heightfield_display::on_notify(code, param);
     }
 }

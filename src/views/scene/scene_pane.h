@@ -35,12 +35,11 @@ struct camera_update {
     bool record = false;             // into the flight path, if it is recording
 };
 
+// What a scene pane's listeners are told; the parameter is the pane.
+enum class scene_pane_event { resized = 13, camera_moved = 24 };
+
 class scene_pane : public heightfield_display {
 public:
-    // To its listeners; the parameter is the pane.
-    static constexpr int event_resized = 13;
-    static constexpr int event_camera_moved = 24;
-
     bool navigating = false;                     // direct renderings use the flight style, not the editing style
     std::optional<quorin::camera> saved_camera;  // from before the last Fit Scene
     quorin::image_output_ref scene_bitmap_output;

@@ -30,7 +30,7 @@ void scene_pane::resized(int_size size) {
     scene_dib_.create(size.width, size.height, 24, row_order::bottom_up);
     scene_dib_.invalidate();
     spin_controller_.set_pane_size(size);
-    notify(event_resized, this);
+    notify(scene_pane_event::resized, this);
 }
 
 void scene_pane::redraw() {

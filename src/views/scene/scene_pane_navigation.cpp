@@ -74,7 +74,7 @@ void scene_pane::apply_navigation_settings() {
 
 void scene_pane::update_camera(camera_update how) {
     try {
-        notify(event_camera_moved, this);
+        notify(scene_pane_event::camera_moved, this);
         if (how.keep_above_ground) keep_camera_above_ground();
         if (how.record) owner().flightpath.record(owner().camera);
         render_direct();
@@ -86,7 +86,7 @@ void scene_pane::update_camera(camera_update how) {
 
 void scene_pane::camera_changed() {
     try {
-        notify(event_camera_moved, this);
+        notify(scene_pane_event::camera_moved, this);
         refresh_camera_tool();
         show_camera_on_map();
         redraw();
@@ -117,7 +117,7 @@ void scene_pane::show_camera_on_map() {
 
 void scene_pane::flight_ended() {
     navigating = false;
-    owner().map().invalidate_pixels();
+    owner().camera.notify(camera_event::moved, &owner().camera);
 
     flight_redraw_pending_ = document().nav_appearance != aspects;
     if (flight_redraw_pending_) request_idle_pass();

@@ -14,7 +14,6 @@
 #include "foundation/files/folders.h"
 #include "foundation/memory/copy_memory.h"
 #include "foundation/memory/memory_manager.h"
-#include "foundation/objects/notifier.h"
 #include "georef/measures/geomeasure.h"
 #include "settings/prefs.h"
 #include "settings/prefs_file.h"
@@ -22,6 +21,8 @@
 #include "tools/brushes/dabs/round_brush.h"
 #include "tools/tool_manager.h"
 #include "ui/status/auxilliary_status_bar.h"
+#include "views/map/map_pane.h"
+#include "views/view.h"
 
 namespace mesaform {
 namespace {
@@ -51,13 +52,6 @@ void choose_shortcut(const dialog_driver& dialog, int row) {
     auto& list = dynamic_cast<QTreeWidget&>(dialog.control("Shortcuts"));
     list.setCurrentItem(list.topLevelItem(row));
 }
-
-struct measures_listener : quorin::listener {
-    measures_listener() { preferences().measures.add_listener(this); }
-    ~measures_listener() override { preferences().measures.remove_listener(this); }
-    void on_notify(int code, void*) override { codes.push_back(code); }
-    std::vector<int> codes;
-};
 
 struct counting_view : doc_view {
     void redraw_map_pane() override {}
@@ -214,11 +208,17 @@ TEST_F(preference_dialogs, with_every_tool_bound_add_offers_the_camera) {
     run_command("preferences.general");
 }
 
-TEST_F(preference_dialogs, the_map_panes_hear_of_a_changed_way_of_reporting_measures) {
-    measures_listener panes;
+TEST_F(preference_dialogs, the_map_panes_repaint_after_a_change_of_the_way_of_reporting_measures) {
+    new_document();
+    map_pane& map = current_view()->map();
+    map.set_grid_do(true, display_change::repaint);  // the captions are measures
+    const auto repainting = [&] { return !map.surface().invalid_rect().is_empty(); };
+    map.paint();
+    ASSERT_FALSE(repainting());
+
     user.expect_ok("General Preferences");
     run_command("preferences.general");
-    EXPECT_TRUE(panes.codes.empty());
+    EXPECT_FALSE(repainting());
 
     user.expect("General Preferences", [](dialog_driver& dialog) {
         dialog.set("Report latitude/longitude in degrees", false);
@@ -229,7 +229,7 @@ TEST_F(preference_dialogs, the_map_panes_hear_of_a_changed_way_of_reporting_meas
         dialog.set("Arcsecond decimal places", 3).ok();
     });
     run_command("preferences.general");
-    EXPECT_THAT(panes.codes, ElementsAre(28));
+    EXPECT_TRUE(repainting());
     EXPECT_EQ(current_geomeasure_prefs().arcsecond_decimals, 3);
 }
 

@@ -5,6 +5,7 @@
 #include "document/parts/hf_sel_floatoptions.h"
 #include "foundation/errors/exceptions.h"
 #include "georef/coordsys/elevation_coordsys.h"
+#include "heightfield/merge_function.h"
 #include "selected_ground.h"
 #include "support/throws_text.h"
 
@@ -55,7 +56,7 @@ TEST(floating, defloating_is_weighted_relative_and_limited) {
     s.selection.set_float_offset({4, 0});
     s.selection.defloat_into(merge_mode::add);
     EXPECT_EQ(rows_of(s.ground), (rows{{7, 100, 104, 150, 20, float(10 + 4 * 32768 / 65535.0), 60}}));
-    EXPECT_EQ(events.codes, std::vector{mask_map16::event_selection_changed});
+    EXPECT_EQ(events.codes, codes_of(quorin::mask_event::selection_changed));
 }
 
 TEST(floating, a_piece_off_the_heightfield_or_cleared_leaves_no_trace) {

@@ -13,6 +13,8 @@
 namespace quorin {
 namespace {
 
+enum class test_event { first = 1, second = 2, tenth = 10 };
+
 struct named_listener : listener {
     named_listener(char name, std::string& calls) : name(name), calls(calls) {}
 
@@ -35,9 +37,9 @@ struct notification : testing::Test {
 TEST_F(notification, reaches_each_listener_once_in_order) {
     for (listener* watcher : {&b, &a, &b}) source.add_listener(watcher);
     source.remove_listener(&c);
-    source.notify(10, number_as_param(2));
+    source.notify(test_event::tenth, number_as_param(2));
     source.remove_all_listeners();
-    source.notify(1);
+    source.notify(test_event::first);
     EXPECT_EQ(calls, "b12a12");
 }
 
@@ -48,8 +50,8 @@ TEST_F(notification, follows_changes_made_on_the_way) {
         source.remove_listener(&a);
         source.add_listener(&c);
     };
-    source.notify(1);
-    source.notify(2);
+    source.notify(test_event::first);
+    source.notify(test_event::second);
     EXPECT_EQ(calls, "a1c1b2c2");
 }
 
@@ -58,8 +60,8 @@ TEST_F(notification, listeners_stay_with_their_object) {
     notifier copy = source;
     copy.add_listener(&b);
     source = copy;
-    copy.notify(1);
-    source.notify(2);
+    copy.notify(test_event::first);
+    source.notify(test_event::second);
     EXPECT_EQ(calls, "b1a2");
 }
 

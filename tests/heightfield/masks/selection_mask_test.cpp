@@ -35,7 +35,7 @@ TEST(selection_mask, keeps_its_bounds_until_it_is_updated) {
     mask.update_selection();
     EXPECT_TRUE(mask.has_selection());
     EXPECT_EQ(mask.bounds(), (int_rect{3, 5, 3, 5}));
-    EXPECT_THAT(events.codes, testing::ElementsAre(1));
+    EXPECT_EQ(events.codes, test::codes_of(mask_event::selection_changed));
     EXPECT_TRUE(mask.is_selected(3, 5));
     EXPECT_FALSE(mask.is_selected(9, 4));
 }

@@ -21,7 +21,7 @@ struct shared_bitmaps_test : testing::Test, listener {
     shared_bitmaps_test() { store.add_listener(this); }
 
     void on_notify(int code, void* param) override {
-        ASSERT_EQ(code, 7);
+        ASSERT_EQ(code, event_code(shared_bitmap_event::source_changed));
         const auto& change = *static_cast<const bitmap_change*>(param);
         errors.push_back(change.error);
         if (told) store.reload(change, [&](const bitmap* old, bitmap* fresh) { told->replace_bitmap(old, fresh); });

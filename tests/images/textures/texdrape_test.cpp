@@ -70,7 +70,7 @@ TEST_F(texdrape_test, an_inner_lookup_gives_the_outer_its_filter_back) {
 
 TEST_F(texdrape_test, a_copy_shares_the_image_and_not_the_listeners) {
     struct : listener {
-        void on_notify(int code, void*) override { count += code == 3; }
+        void on_notify(int code, void*) override { count += code == event_code(texdrape_event::changed); }
         int count = 0;
     } watcher;
     map.add_listener(&watcher);

@@ -119,8 +119,8 @@ protected:
 
     void on_notify(int code, void* param) override {
         EXPECT_EQ(param, &navigator);
-        if (code == 6) ++flights;
-        if (code != 5) return;
+        if (code == event_code(key_navigator_event::flight_ended)) ++flights;
+        if (code != event_code(key_navigator_event::flight_step)) return;
         places.push_back(eye.position);
         if (after_step.contains(++steps)) after_step[steps]();
         if (steps == 200) throw std::runtime_error("the flight does not end");

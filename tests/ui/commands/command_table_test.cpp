@@ -129,7 +129,7 @@ TEST(command_table, the_menu_loop_lasts_while_a_menu_is_open) {
 
 TEST(command_table, keys_run_commands_and_idle_passes_keep_actions_current) {
     struct counter : listener {
-        void on_notify(int code, void*) override { passes += code == 15; }
+        void on_notify(int code, void*) override { passes += code == event_code(idle_event::pass); }
         int passes = 0;
     } idle;
     idle_notifier().add_listener(&idle);

@@ -81,7 +81,7 @@ TEST_F(toolbar, lays_out_groups_and_reports_clicks_with_the_new_state) {
                                     Pair(double_click, 0)));
 
     lit = 10;
-    bar.on_notify(8, nullptr);
+    bar.on_notify(event_code(toolbar_owner_event::settings_changed), nullptr);
     EXPECT_FALSE(bar.buttons()[1].is_down());
     EXPECT_TRUE(bar.state_of_command(99));
 }

@@ -11,11 +11,13 @@
 #include "settings/prefs.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
+#include "ui/controls/toolbar_window.h"
 #include "ui/layouts/xml_layout.h"
 #include "views/appearance/appearance_commands.h"
 #include "views/appearance/appearance_keys.h"
 #include "views/appearance/aspect_section.h"
 #include "views/map/map_pane.h"
+#include "views/overlay_options.h"
 #include "views/scene/scene_pane.h"
 
 namespace {
@@ -238,11 +240,24 @@ TEST_F(appearance, the_map_dialog_checks_its_values_and_gives_them_to_the_pane) 
     EXPECT_EQ(map.aspects.objects.hf.txo, 0);
 }
 
+// The panel learns of the change from its pane alone.
+TEST_F(appearance, the_map_panel_shows_what_the_dialog_changed) {
+    const auto& panel = *static_cast<const quorin::toolbar_window*>(view->findChild<QWidget*>("mappanel"));
+    const auto shows = [&](overlay_option option) { return panel.state_of_command(static_cast<int>(option)); };
+    ASSERT_FALSE(shows(overlay_option::gridlines) || shows(overlay_option::best_lighting));
+
+    user.expect("Map Pane Appearance",
+                [](test::dialog_driver& dialog) { dialog.set("lighting", "Best").set("Show gridlines", true).ok(); });
+    test::run_command("map.appearance", view->map());
+    EXPECT_TRUE(shows(overlay_option::gridlines));
+    EXPECT_TRUE(shows(overlay_option::best_lighting));
+}
+
 TEST_F(appearance, a_double_click_on_a_panel_opens_its_panes_dialog) {
     user.expect_cancel("Map Pane Appearance");
-    view->map().on_notify(heightfield_display::event_panel_double_clicked, nullptr);
+    view->map().on_notify(quorin::event_code(panel_event::double_clicked), nullptr);
     user.expect_cancel("Scene Appearance");
-    view->scene().on_notify(heightfield_display::event_panel_double_clicked, nullptr);
+    view->scene().on_notify(quorin::event_code(panel_event::double_clicked), nullptr);
 }
 
 TEST_F(appearance, loading_into_the_map_dialog_and_cancelling_changes_nothing) {
@@ -317,7 +332,9 @@ TEST_F(appearance, the_scene_sheet_edits_the_three_styles) {
 
 TEST_F(appearance, only_a_change_of_the_normal_style_redraws_the_scene) {
     struct counter : quorin::listener {
-        void on_notify(int code, void*) override { changes += code == heightfield_display::event_appearance_changed; }
+        void on_notify(int code, void*) override {
+            changes += code == quorin::event_code(quorin::toolbar_owner_event::settings_changed);
+        }
         int changes = 0;
     } appearance_changes;
     view->scene().add_listener(&appearance_changes);
