@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "document/doc.h"
+#include "heightfield/surface/sampling.h"
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/hf_uv_map.h"
 #include "views/scene/scene_pane.h"
@@ -90,21 +91,18 @@ bool faces_eye(const FVector& eye, const std::array<FVector, 3>& points) {
     return std::clamp(dot(normal, view), -1.0f, 1.0f) < 0;
 }
 
-scanline_normals_scope::scanline_normals_scope(scene_pane& pane)
-    : hf_(pane.document().hf),
-      method_(static_cast<int>(hf_.normal_comp_method())),
-      smooth_(hf_.interpolates_normals()) {
+namespace {
+
+normal_method normals_for(const scene_pane& pane) {
     const lighting_level level = pane.aspects.general.solid.lighting;
-    hf_.set_normal_comp_method(level <= lighting_level::good     ? normal_method::one_triangle
-                               : level == lighting_level::better ? normal_method::four_triangles
-                                                                 : normal_method::eight_triangles);
-    hf_.set_interpolate_normals(pane.aspects.general.solid.smoothpolys);
+    if (level <= lighting_level::good) return normal_method::one_triangle;
+    return level == lighting_level::better ? normal_method::four_triangles : normal_method::eight_triangles;
 }
 
-scanline_normals_scope::~scanline_normals_scope() {
-    hf_.set_normal_comp_method(static_cast<normal_method>(method_));
-    hf_.set_interpolate_normals(smooth_);
-}
+}  // namespace
+
+scanline_normals_scope::scanline_normals_scope(scene_pane& pane)
+    : normal_method_scope(pane.document().hf, normals_for(pane), pane.aspects.general.solid.smoothpolys) {}
 
 int_point projected_point::point() const {
     return {saturated_trunc(x), saturated_trunc(y)};
@@ -305,7 +303,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     const double v = r + j * step;
                     for (int i = 0; i < size; ++i) {
                         const double u = c + i * step;
-                        micro_point(i, j) = shape_.map_scene_point(u, hf_.interpolated_elevation(u, v), v);
+                        micro_point(i, j) = shape_.map_scene_point(u, interpolated_elevation(hf_, u, v), v);
                         micro_normal(i, j) = surface.get_normal_at(u, v);
                     }
                 }
@@ -350,7 +348,7 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
     const bool colored = target_.wants_colors();
     const double step = 1.0 / (size - 1);
     const auto ground = [&](double u, double v) {
-        return FVector{static_cast<float>(u), static_cast<float>(hf_.interpolated_elevation(u, v)),
+        return FVector{static_cast<float>(u), static_cast<float>(interpolated_elevation(hf_, u, v)),
                        static_cast<float>(v)};
     };
     const auto face_normal = [](const FVector& a, const FVector& b) {

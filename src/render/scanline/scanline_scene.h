@@ -12,6 +12,7 @@
 #include "foundation/geometry/matrix.h"
 #include "foundation/geometry/projection.h"
 #include "foundation/geometry/vector.h"
+#include "heightfield/surface/normal_method_scope.h"
 #include "render/scanline/scanline_random.h"
 
 namespace quorin {
@@ -83,18 +84,10 @@ struct scanline_view {
     projected_point project_unscaled(const quorin::FVector& point) const;
 };
 
-// The normals that the pane's lighting asks for, until the rendering ends.
-class scanline_normals_scope {
+// Switches the heightfield to the normals that the pane's lighting asks for, until the rendering ends.
+class scanline_normals_scope : public quorin::normal_method_scope {
 public:
     explicit scanline_normals_scope(scene_pane& pane);
-    ~scanline_normals_scope();
-    scanline_normals_scope(const scanline_normals_scope&) = delete;
-    scanline_normals_scope& operator=(const scanline_normals_scope&) = delete;
-
-private:
-    quorin::heightfield& hf_;
-    int method_;
-    bool smooth_;
 };
 
 class scanline_scene {

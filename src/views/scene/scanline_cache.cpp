@@ -105,12 +105,12 @@ std::unique_ptr<bitmap> scanline_cache::read_image() const {
 
 void scanline_cache::on_notify(int code, void*) {
     switch (code) {
-        case heightfield::event_destroyed:
-        case heightfield::event_changed:
-        case heightfield::event_area_changed:
-        case scene_pane::event_resized:
-        case scene_pane::event_camera_moved: return resize(1, 1);
-        case hf_water::event_changed:
+        case event_code(heightfield_event::destroyed):
+        case event_code(heightfield_event::changed):
+        case event_code(heightfield_event::area_changed):
+        case event_code(scene_pane_event::resized):
+        case event_code(scene_pane_event::camera_moved): return resize(1, 1);
+        case event_code(water_event::changed):
             if (built_with_water) resize(1, 1);
             return;
         default: return;

@@ -88,15 +88,15 @@ TEST_F(scene_cache, is_dropped_when_the_camera_the_size_or_the_heightfield_chang
     EXPECT_FALSE(cache().fetch(5, 5));
 
     fill();
-    document.hf.notify(heightfield::event_area_changed, nullptr);
+    document.hf.notify(heightfield_event::area_changed, nullptr);
     EXPECT_FALSE(cache().fetch(5, 5));
 
     // The water matters only to a picture that showed it.
     fill();
-    document.water.notify(hf_water::event_changed, &document.water);
+    document.water.notify(water_event::changed, &document.water);
     EXPECT_TRUE(cache().fetch(5, 5));
     cache().built_with_water = true;
-    document.water.notify(hf_water::event_changed, &document.water);
+    document.water.notify(water_event::changed, &document.water);
     EXPECT_FALSE(cache().fetch(5, 5));
 }
 
