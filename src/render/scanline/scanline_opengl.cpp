@@ -175,12 +175,7 @@ scanline_result render_scanline_with_opengl(scene_pane& pane, const scanline_ren
 
     const scanline_normals_scope normals(pane);
 
-    const scanline_view view{.transform = projection.transform,
-                             .near_plane = projection.near_plane,
-                             .width = size.width,
-                             .height = size.height,
-                             .scale = 1,
-                             .eye = flipped_z(shown.camera.position)};
+    const scanline_view view(projection.transform, projection.near_plane, size, 1, flipped_z(shown.camera.position));
     scanline_result result;
     std::uint64_t polygons = 0;
     {

@@ -77,6 +77,8 @@ public:
 
     // Escape is looked at once a second.
     bool stop_requested() override {
+        constexpr int cells_between_clocks = 64;  // reading the clock costs more than most cells
+        if (++cells_ % cells_between_clocks != 0) return false;
         const double now = seconds_since_start();
         if (now - last_check_ < 1) return false;
         if (escape_pressed()) return stopped_ = true;
@@ -119,6 +121,7 @@ private:
     int scale_;
     progress_reporter* progress_;
     bool stopped_ = false;
+    unsigned cells_ = 0;
 };
 
 FVector flipped_z(const FVector& v) {
@@ -212,12 +215,7 @@ scanline_result render_in_software(scene_pane& pane, const scanline_render_setti
     shading.begin();
     const scanline_normals_scope normals(pane);
 
-    const scanline_view view{.transform = projection.transform,
-                             .near_plane = projection.near_plane,
-                             .width = size.width,
-                             .height = size.height,
-                             .scale = scale,
-                             .eye = rasterizer.eye};
+    const scanline_view view(projection.transform, projection.near_plane, size, scale, rasterizer.eye);
 
     scanline_result result;
     {

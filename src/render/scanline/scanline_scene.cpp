@@ -108,20 +108,28 @@ int_point projected_point::point() const {
     return {saturated_trunc(x), saturated_trunc(y)};
 }
 
-projected_point scanline_view::project_unscaled(const FVector& point) const {
-    projected_point result;
-    const DVector at = point.as<double>();
-    const std::optional<DVector> window = transform.project(at);
-    if (!window) return result;
-    result.projected = true;
-    result.x = window->x;
-    result.y = height - window->y;
-    result.depth = window->z;
+scanline_view::scanline_view(const view_transform& transform, float near, int_size pane, int render_scale,
+                             const FVector& eye_point)
+    : near_plane(near),
+      width(pane.width),
+      height(pane.height),
+      scale(render_scale),
+      eye(eye_point),
+      combined_(multiply(transform.projection, transform.modelview)),
+      viewport_(transform.viewport) {}
 
-    // The distance in front of the eye, along its axis.
-    const matrix4d& m = transform.modelview;
-    const double eye_z = m[2] * at.x + m[6] * at.y + m[10] * at.z + m[14];
-    result.in_front = -eye_z >= near_plane;
+// As gluProject, with both matrices in one. For a perspective projection, w is the distance in front of the eye.
+projected_point scanline_view::project_unscaled(const FVector& point) const {
+    const matrix4d& m = combined_;
+    const double x = point.x, y = point.y, z = point.z;
+    const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
+    projected_point result;
+    if (w == 0) return result;
+    result.projected = true;
+    result.x = ((m[0] * x + m[4] * y + m[8] * z + m[12]) / w * 0.5 + 0.5) * viewport_[2] + viewport_[0];
+    result.y = height - (((m[1] * x + m[5] * y + m[9] * z + m[13]) / w * 0.5 + 0.5) * viewport_[3] + viewport_[1]);
+    result.depth = (m[2] * x + m[6] * y + m[10] * z + m[14]) / w * 0.5 + 0.5;
+    result.in_front = w >= near_plane;
     return result;
 }
 
@@ -179,6 +187,62 @@ void scanline_scene::draw_cell_triangles(std::array<scanline_vertex, 4>& corners
     ++polygons_;
 }
 
+// The posts of one row, each worked out once for the two rows of cells that share it.
+struct scanline_scene::post_row {
+    int row = -1;
+    std::vector<float> elevation;
+    std::vector<FVector> position;
+    std::vector<projected_point> projected;
+    std::vector<FVector> normal;
+    std::vector<_RGBcolor> color;
+    std::vector<std::uint8_t> known;  // bit 0: the normal, bit 1: the colour
+
+    void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
+        const int columns = scene.hf_.width();
+        const auto count = static_cast<std::size_t>(columns);
+        row = new_row;
+        elevation.resize(count);
+        position.resize(count);
+        projected.resize(count);
+        normal.resize(count);
+        color.resize(count);
+        known.assign(count, 0);
+        for (int c = 0; c < columns; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            elevation[i] = scene.hf_.elevation(c, row);
+            position[i] = scene.shape_.map_scene_point(c, level.value_or(elevation[i]), row);
+            projected[i] = scene.view_.project(position[i]);
+        }
+    }
+};
+
+const FVector& scanline_scene::vertex_normal(post_row& posts, int column) const {
+    const auto i = static_cast<std::size_t>(column);
+    if (!(posts.known[i] & 1)) {
+        posts.normal[i] = pane_.geometry().get_vertex_normal(column, posts.row);
+        posts.known[i] |= 1;
+    }
+    return posts.normal[i];
+}
+
+const _RGBcolor& scanline_scene::heixel_color(post_row& posts, int column) const {
+    const auto i = static_cast<std::size_t>(column);
+    if (!(posts.known[i] & 2)) {
+        posts.color[i] = shading_.shade_heixel(column, posts.row);
+        posts.known[i] |= 2;
+    }
+    return posts.color[i];
+}
+
+const FVector& scanline_scene::displacement(post_row& posts, int column) const {
+    const auto i = static_cast<std::size_t>(column);
+    if (!(posts.known[i] & 1)) {
+        posts.normal[i] = shape_.displacement_direction(column, posts.row);
+        posts.known[i] |= 1;
+    }
+    return posts.normal[i];
+}
+
 void scanline_scene::water_pass(float progress_scale) {
     const int columns = hf_.width();
     const int rows = hf_.breadth();
@@ -195,17 +259,27 @@ void scanline_scene::water_pass(float progress_scale) {
     }
     const int width = view_.width * view_.scale;
     const int height = view_.height * view_.scale;
+    post_row top;
+    post_row bottom;
+    if (rows > 1) bottom.fill(*this, 0, level);
     for (int r = 0; r + 1 < rows; ++r) {
+        std::swap(top, bottom);
+        bottom.fill(*this, r + 1, level);
         for (int c = 0; c + 1 < columns; ++c) {
-            const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
-            std::array<scanline_vertex, 4> corners;
-            std::array<projected_point, 4> projected;
-            for (std::size_t i = 0; i < 4; ++i) {
-                corners[i].position = shape_.map_scene_point(posts[i].x, level, posts[i].y);
-                projected[i] = view_.project(corners[i].position);
-                corners[i].point = projected[i].point();
-            }
+            const auto left = static_cast<std::size_t>(c);
+            const auto right = left + 1;
+            const std::array<projected_point, 4> projected{top.projected[left], top.projected[right],
+                                                           bottom.projected[left], bottom.projected[right]};
             if (!any_in_depth(projected) || !cell_box_of(projected, width, height)) continue;
+
+            const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
+            post_row* const owners[4] = {&top, &top, &bottom, &bottom};
+            std::array<scanline_vertex, 4> corners;
+            corners[0].position = top.position[left];
+            corners[1].position = top.position[right];
+            corners[2].position = bottom.position[left];
+            corners[3].position = bottom.position[right];
+            for (std::size_t i = 0; i < 4; ++i) corners[i].point = projected[i].point();
 
             std::array<_RGBcolor, 4> colors;
             for (std::size_t i = 0; i < 4; ++i) {
@@ -218,18 +292,16 @@ void scanline_scene::water_pass(float progress_scale) {
                 }
             }
             if (settings_.water_waves) {
-                for (std::size_t i = 0; i < 3; ++i) {
-                    triangle_[i].normal = shape_.displacement_direction(posts[i].x, posts[i].y);
-                }
-                const std::array<float, 4> elevations{hf_.elevation(c, r), hf_.elevation(c + 1, r),
-                                                      hf_.elevation(c, r + 1), hf_.elevation(c + 1, r + 1)};
+                for (std::size_t i = 0; i < 3; ++i) triangle_[i].normal = displacement(*owners[i], posts[i].x);
+                const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
+                                                      bottom.elevation[right]};
                 const float depth = level - corner_max(elevations);
                 if (depth <= settings_.shore_depth) {
                     if (depth < -1) continue;
                     const float blend = depth < 0 || settings_.shore_depth == 0 ? 1 : 1 - depth / settings_.shore_depth;
                     if (colored) {
                         for (std::size_t i = 0; i < 4; ++i) {
-                            colors[i].lerp(shading_.shade_heixel(posts[i].x, posts[i].y), blend);
+                            colors[i].lerp(heixel_color(*owners[i], posts[i].x), blend);
                         }
                     }
                 }
@@ -237,7 +309,7 @@ void scanline_scene::water_pass(float progress_scale) {
             }
             for (std::size_t i = 0; i < 3; ++i) triangle_[i].color = colors[i];
             corners[3].color = colors[3];
-            corners[3].normal = shape_.displacement_direction(c + 1, r + 1);
+            corners[3].normal = displacement(bottom, c + 1);
             draw_cell_triangles(
                 corners, {projected[0].in_front, projected[1].in_front, projected[2].in_front, projected[3].in_front},
                 false, false);
@@ -260,31 +332,30 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     const int width = view_.width * view_.scale;
     const int height = view_.height * view_.scale;
 
+    post_row top;
+    post_row bottom;
+    if (rows > 1) bottom.fill(*this, 0, std::nullopt);
     for (int r = 0; r + 1 < rows; ++r) {
+        std::swap(top, bottom);
+        bottom.fill(*this, r + 1, std::nullopt);
         std::optional<int_rect> drawn;
         for (int c = 0; c + 1 < columns; ++c) {
-            const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
-            std::array<float, 4> elevations;
-            for (std::size_t i = 0; i < 4; ++i) elevations[i] = hf_.elevation(posts[i].x, posts[i].y);
+            const auto left = static_cast<std::size_t>(c);
+            const auto right = left + 1;
+            const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
+                                                  bottom.elevation[right]};
             if (water_culls && (camera_above_water ? level > corner_max(elevations) : level < corner_min(elevations))) {
                 continue;
             }
 
-            std::array<scanline_vertex, 4> corners;
-            for (std::size_t i = 0; i < 4; ++i) {
-                corners[i].position = shape_.map_scene_point(posts[i].x, elevations[i], posts[i].y);
-            }
-            const FVector &p00 = corners[0].position, &p10 = corners[1].position, &p01 = corners[2].position,
-                          &p11 = corners[3].position;
+            const FVector &p00 = top.position[left], &p10 = top.position[right], &p01 = bottom.position[left],
+                          &p11 = bottom.position[right];
             const bool first_culled = p00 == p10 || p00 == p01 || faces_eye(view_.eye, {p00, p10, p01});
             const bool second_culled = p11 == p10 || p11 == p01 || faces_eye(view_.eye, {p10, p11, p01});
             if (first_culled && second_culled) continue;
 
-            std::array<projected_point, 4> projected;
-            for (std::size_t i = 0; i < 4; ++i) {
-                projected[i] = view_.project(corners[i].position);
-                corners[i].point = projected[i].point();
-            }
+            const std::array<projected_point, 4> projected{top.projected[left], top.projected[right],
+                                                           bottom.projected[left], bottom.projected[right]};
             if (!any_in_depth(projected)) continue;
             const std::optional<cell_box> box = cell_box_of(projected, width, height);
             if (!box) continue;
@@ -309,12 +380,22 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 }
                 draw_bumpy_cell(c, r, size, settings_.bump_factor());
             } else {
-                for (std::size_t i = 0; i < 3; ++i) {
-                    triangle_[i].normal = surface.get_vertex_normal(posts[i].x, posts[i].y);
-                    if (colored) triangle_[i].color = shading_.shade_heixel(posts[i].x, posts[i].y);
+                std::array<scanline_vertex, 4> corners;
+                corners[0].position = p00;
+                corners[1].position = p10;
+                corners[2].position = p01;
+                corners[3].position = p11;
+                for (std::size_t i = 0; i < 4; ++i) corners[i].point = projected[i].point();
+                triangle_[0].normal = vertex_normal(top, c);
+                triangle_[1].normal = vertex_normal(top, c + 1);
+                triangle_[2].normal = vertex_normal(bottom, c);
+                corners[3].normal = vertex_normal(bottom, c + 1);
+                if (colored) {
+                    triangle_[0].color = heixel_color(top, c);
+                    triangle_[1].color = heixel_color(top, c + 1);
+                    triangle_[2].color = heixel_color(bottom, c);
+                    corners[3].color = heixel_color(bottom, c + 1);
                 }
-                corners[3].normal = surface.get_vertex_normal(c + 1, r + 1);
-                if (colored) corners[3].color = shading_.shade_heixel(c + 1, r + 1);
                 draw_cell_triangles(
                     corners,
                     {projected[0].in_front, projected[1].in_front, projected[2].in_front, projected[3].in_front},

@@ -71,17 +71,24 @@ struct projected_point {
 };
 
 struct scanline_view {
-    quorin::view_transform transform;
+    // `scale` is the render pixels to a pane pixel.
+    scanline_view(const quorin::view_transform& transform, float near_plane, quorin::int_size pane, int scale,
+                  const quorin::FVector& eye);
+
     float near_plane = 0;
     int width = 0;  // of the pane
     int height = 0;
-    int scale = 1;  // render pixels to a pane pixel
+    int scale = 1;
     quorin::FVector eye;
 
     // With the picture's y downward, and x and y in render pixels.
     projected_point project(const quorin::FVector& point) const;
     // In pane pixels.
     projected_point project_unscaled(const quorin::FVector& point) const;
+
+private:
+    quorin::matrix4d combined_;  // projection x modelview
+    std::array<int, 4> viewport_;
 };
 
 // Switches the heightfield to the normals that the pane's lighting asks for, until the rendering ends.
@@ -101,6 +108,11 @@ public:
     std::uint64_t polygon_count() const { return polygons_; }
 
 private:
+    struct post_row;
+    const quorin::FVector& vertex_normal(post_row& posts, int column) const;
+    const quorin::_RGBcolor& heixel_color(post_row& posts, int column) const;
+    const quorin::FVector& displacement(post_row& posts, int column) const;
+
     void water_pass(float progress_scale);
     bool terrain_pass(float progress_offset, float progress_scale);
     void draw_cell_triangles(std::array<scanline_vertex, 4>& corners, std::array<bool, 4> front, bool first_culled,
