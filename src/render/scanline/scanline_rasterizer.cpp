@@ -6,6 +6,7 @@
 #include "foundation/drawing/dib.h"
 #include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
+#include "render/scanline/scanline_scene.h"
 #include "views/scene/scanline_cache.h"
 
 namespace mesaform {
@@ -51,13 +52,7 @@ void my_triangle_rasterizer::set_triangle(const std::array<FVector, 3>& position
 }
 
 bool my_triangle_rasterizer::faces_eye(const std::array<FVector, 3>& points) const {
-    FVector view = points[2] - eye;
-    view /= view.length();
-    FVector normal = cross(points[1] - points[0], points[2] - points[0]);
-    const float size = normal.length();
-    if (size == 0) return true;
-    normal /= size;
-    return std::clamp(dot(normal, view), -1.0f, 1.0f) < 0;
+    return mesaform::faces_eye(eye, points);
 }
 
 void my_triangle_rasterizer::begin_edge(int from, int to) {

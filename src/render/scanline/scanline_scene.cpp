@@ -81,14 +81,12 @@ void grow(std::optional<int_rect>& area, const cell_box& box) {
 
 }  // namespace
 
+// The normalised dot product that decides has the sign of the plain one, so no lengths are taken.
 bool faces_eye(const FVector& eye, const std::array<FVector, 3>& points) {
-    FVector view = points[2] - eye;
-    view /= view.length();
-    FVector normal = cross(points[1] - points[0], points[2] - points[0]);
-    const float size = normal.length();
-    if (size == 0) return true;
-    normal /= size;
-    return std::clamp(dot(normal, view), -1.0f, 1.0f) < 0;
+    const FVector view = points[2] - eye;
+    const FVector normal = cross(points[1] - points[0], points[2] - points[0]);
+    if (normal.x == 0 && normal.y == 0 && normal.z == 0) return true;
+    return dot(normal, view) < 0;
 }
 
 namespace {
@@ -125,10 +123,11 @@ projected_point scanline_view::project_unscaled(const FVector& point) const {
     const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
     projected_point result;
     if (w == 0) return result;
+    const double half_over_w = 0.5 / w;
     result.projected = true;
-    result.x = ((m[0] * x + m[4] * y + m[8] * z + m[12]) / w * 0.5 + 0.5) * viewport_[2] + viewport_[0];
-    result.y = height - (((m[1] * x + m[5] * y + m[9] * z + m[13]) / w * 0.5 + 0.5) * viewport_[3] + viewport_[1]);
-    result.depth = (m[2] * x + m[6] * y + m[10] * z + m[14]) / w * 0.5 + 0.5;
+    result.x = ((m[0] * x + m[4] * y + m[8] * z + m[12]) * half_over_w + 0.5) * viewport_[2] + viewport_[0];
+    result.y = height - (((m[1] * x + m[5] * y + m[9] * z + m[13]) * half_over_w + 0.5) * viewport_[3] + viewport_[1]);
+    result.depth = (m[2] * x + m[6] * y + m[10] * z + m[14]) * half_over_w + 0.5;
     result.in_front = w >= near_plane;
     return result;
 }
