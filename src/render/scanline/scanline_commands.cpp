@@ -30,13 +30,18 @@ void render_scanline(scene_pane& pane) {
 
 void add_scanline_commands(command_table& table) {
     table.add({
-        {"scene.render_scanline", "&Render...", "Alt+R", "Render the scene using scanline methods", render_scanline},
+        {"scene.render_scanline",
+         "&Render...",
+         "Alt+R",
+         "Render the scene using scanline methods",
+         render_scanline,
+         {.enabled = [](scene_pane& pane) { return !pane.is_rendering(); }}},
         {"scene.relight_scanline",
          "&Colorize",
          "Shift+Alt+R",
          "Refresh the last scanline rendering's colorization",
          relight_scanline,
-         {.enabled = [](scene_pane& pane) { return scanline_cache_matches_pane(pane); }}},
+         {.enabled = [](scene_pane& pane) { return scanline_cache_matches_pane(pane) && !pane.is_rendering(); }}},
     });
 }
 

@@ -48,7 +48,8 @@ void send(const scanline_vertex& corner) {
 
 class opengl_target : public scanline_target {
 public:
-    opengl_target(scene_pane& pane, progress_reporter* progress) : pane_(pane), progress_(progress) {}
+    opengl_target(scene_pane& pane, scene_pane::rendered_picture& shown, progress_reporter* progress)
+        : pane_(pane), shown_(shown), progress_(progress) {}
 
     bool wants_colors() const override { return true; }
 
@@ -76,11 +77,10 @@ public:
     // The picture is read back every fourth row of the terrain that drew something.
     void row_finished(int row, const std::optional<int_rect>& drawn) override {
         if (drawn) {
-            shown_ = shown_ ? shown_->united(*drawn) : *drawn;
+            shown_area_ = shown_area_ ? shown_area_->united(*drawn) : *drawn;
             if (row % 4 == 0) {
                 glFinish();
-                pane_.read_pixels();
-                pane_.show_scene_image_area(pixel_rect::covering(*shown_), true);
+                show(shown_area_->top, shown_area_->bottom + 1);
             }
         }
         glFinish();
@@ -88,12 +88,25 @@ public:
 
     void progress(float fraction) override { report_progress(progress_, fraction); }
 
+    // Rows of what OpenGL has drawn so far.
+    void show(int first_row, int end_row) {
+        const int_size size = pane_.picture_size();
+        first_row = std::max(first_row, 0);
+        end_row = std::min(end_row, size.height);
+        if (first_row >= end_row) return;
+        frame_.create(size.width, size.height, 24);
+        pane_.gl().read_pixels(frame_, {0, first_row, size.width, end_row});
+        shown_.show_rows(first_row, end_row - first_row, frame_.picture_row(first_row), frame_.stride());
+    }
+
     std::uint64_t polygons = 0;
 
 private:
     scene_pane& pane_;
+    scene_pane::rendered_picture& shown_;
     progress_reporter* progress_;
-    std::optional<int_rect> shown_;
+    std::optional<int_rect> shown_area_;
+    dib frame_;
 };
 
 FVector flipped_z(const FVector& v) {
@@ -180,22 +193,22 @@ scanline_result render_scanline_with_opengl(scene_pane& pane, const scanline_ren
     std::uint64_t polygons = 0;
     {
         // What was drawn stays, also when the rendering fails or is stopped.
-        struct picture_keeper {
-            scene_pane& pane;
-            ~picture_keeper() {
+        scene_pane::rendered_picture shown(pane);
+        const wait_cursor waiting;
+        const status_busy_scope busy("Scanline rendering...", {.cancellable = true, .repaint = true});
+        opengl_target target(pane, shown, busy.reporter());
+        const struct last_rows {
+            opengl_target& target;
+            int height;
+            ~last_rows() {
                 try {
-                    make_gl_context_current(pane.gl());
                     glFinish();
-                    pane.read_pixels();
-                    pane.keep_rendered_picture();
+                    target.show(0, height);
                 } catch (...) {
                     // The error that ended the rendering is the one to report.
                 }
             }
-        } keeper{pane};
-        const wait_cursor waiting;
-        const status_busy_scope busy("Scanline rendering...", {.cancellable = true, .repaint = true});
-        opengl_target target(pane, busy.reporter());
+        } last{target, size.height};
         scanline_scene scene(pane, settings, view, shading, target);
         result.stopped = !scene.run();
         polygons = target.polygons;

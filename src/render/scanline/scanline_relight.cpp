@@ -61,7 +61,7 @@ void relight_scanline(scene_pane& pane) {
     const std::unique_ptr<bitmap> image = cache.read_image();
 
     dib row(size.width, 1, 24);
-    dib& picture = pane.scene_dib();
+    scene_pane::rendered_picture shown(pane);
     for (int y = 0; y < size.height; ++y) {
         for (int x = 0; x < size.width; ++x) {
             const bool on_image = image && x < image->width() && y < image->height();
@@ -78,10 +78,8 @@ void relight_scanline(scene_pane& pane) {
             }
             row.set_pixel24(x, 0, pack_scanline_color(color));
         }
-        std::memcpy(picture.picture_row(y), row.row(0), static_cast<std::size_t>(size.width) * 3);
-        pane.show_scene_image_area({0, y, size.width, y + 1});
+        shown.show_rows(y, 1, row.row(0), row.stride());
     }
-    pane.keep_rendered_picture();
 }
 
 }  // namespace mesaform

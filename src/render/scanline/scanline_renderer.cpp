@@ -40,9 +40,9 @@ constexpr box_face box_faces[] = {
 
 class software_target : public scanline_target {
 public:
-    software_target(scene_pane& pane, my_triangle_rasterizer& rasterizer, dib& picture, int scale,
-                    progress_reporter* progress)
-        : pane_(pane), rasterizer_(rasterizer), picture_(picture), scale_(scale), progress_(progress) {}
+    software_target(scene_pane& pane, scene_pane::rendered_picture& shown, my_triangle_rasterizer& rasterizer,
+                    dib& picture, int scale, progress_reporter* progress)
+        : pane_(pane), shown_(shown), rasterizer_(rasterizer), picture_(picture), scale_(scale), progress_(progress) {}
 
     bool wants_colors() const override { return !rasterizer_.deferred; }
 
@@ -90,24 +90,24 @@ public:
         if (!drawn) return;
         const pixel_rect area = pixel_rect::covering(*drawn).intersected(picture_.bounds());
         if (area.is_empty()) return;
-        const pixel_rect shown{area.left / scale_, area.top / scale_, (area.right - 1) / scale_ + 1,
-                               (area.bottom - 1) / scale_ + 1};
-        copy_to_pane(shown);
-        pane_.show_scene_image_area(shown);
+        show(area.top / scale_, (area.bottom - 1) / scale_ + 1);
     }
 
     void progress(float fraction) override { report_progress(progress_, fraction); }
 
-    // With antialias, the means of 2 x 2 render pixels.
-    void copy_to_pane(const pixel_rect& area) {
-        dib& scene = pane_.scene_dib();
-        if (scale_ == 1) {
-            scene.dc().blit(area.top_left(), picture_, area);
-            return;
+    // Rows of the pane, from the render pixels; with antialias the means of 2 x 2 of them.
+    void show(int first_row, int end_row) {
+        const int_size size = pane_.picture_size();
+        first_row = std::max(first_row, 0);
+        end_row = std::min(end_row, size.height);
+        if (first_row >= end_row) return;
+        const dib* rows = &picture_;
+        if (scale_ != 1) {
+            display_.create(size.width, size.height, 24);
+            picture_.shrink_by_2_into(display_, pixel_rect{0, first_row, size.width, end_row});
+            rows = &display_;
         }
-        display_.create(scene.width(), scene.height(), 24);
-        picture_.shrink_by_2_into(display_, area);
-        scene.dc().blit(area.top_left(), display_, area);
+        shown_.show_rows(first_row, end_row - first_row, rows->picture_row(first_row), rows->stride());
     }
 
     bool stopped() const { return stopped_; }
@@ -115,6 +115,7 @@ public:
 
 private:
     scene_pane& pane_;
+    scene_pane::rendered_picture& shown_;
     my_triangle_rasterizer& rasterizer_;
     dib& picture_;
     dib display_;
@@ -221,18 +222,17 @@ scanline_result render_in_software(scene_pane& pane, const scanline_render_setti
     {
         const wait_cursor waiting;
         const status_busy_scope busy("Scanline rendering...", {.cancellable = true, .repaint = true});
-        software_target target(pane, rasterizer, picture, scale, busy.reporter());
+        scene_pane::rendered_picture shown(pane);
+        software_target target(pane, shown, rasterizer, picture, scale, busy.reporter());
         target.last_check_ = started;
-        target.copy_to_pane(picture.bounds());
-        pane.show_scene_image_area(pane.scene_dib().bounds(), true);
+        target.show(0, size.height);
 
         scanline_scene scene(pane, settings, view, shading, target);
         result.stopped = !scene.run();
         set_status_text("_");
         if (settings.defer_lighting && !result.stopped) colour_deferred(pane, shading);
-        target.copy_to_pane(picture.bounds());
+        target.show(0, size.height);
     }
-    pane.keep_rendered_picture();
     result.statistics = rasterizer.statistics_text();
     result.seconds = seconds_since_start() - started;
     return result;

@@ -3,7 +3,6 @@
 
 #include "document/doc.h"
 #include "foundation/numbers/to_int.h"
-#include "foundation/system/clocks.h"
 #include "platform/input/input_gate.h"
 #include "platform/opengl/gl_context.h"
 #include "views/gdi_objects.h"
@@ -28,6 +27,7 @@ void scene_pane::resized(int_size size) {
     make_gl_context_current(*gl_);
     gl_->resize(size);
     scene_dib_.create(size.width, size.height, 24, row_order::bottom_up);
+    hitmap.invalidate();
     scene_dib_.invalidate();
     spin_controller_.set_pane_size(size);
     notify(scene_pane_event::resized, this);
@@ -98,23 +98,6 @@ void scene_pane::swap_buffers() {
 
 void scene_pane::blit_scene_image() {
     current_device_context(surface()).blit({0, 0}, scene_dib_);
-}
-
-void scene_pane::show_scene_image_area(const pixel_rect& area, bool now) {
-    constexpr double present_interval = 0.05;
-    unshown_area_ = unshown_area_.united(area.intersected(scene_dib_.bounds()));
-    const double time = seconds_since_start();
-    if (!now && time - last_shown_ < present_interval) return;
-    last_shown_ = time;
-    if (unshown_area_.is_empty()) return;
-    current_device_context(surface()).blit({unshown_area_.left, unshown_area_.top}, scene_dib_, unshown_area_);
-    unshown_area_ = {};
-}
-
-void scene_pane::keep_rendered_picture() {
-    show_scene_image_area(scene_dib_.bounds(), true);
-    scene_dib_.clear_dirty();
-    surface().validate();
 }
 
 void scene_pane::load_camera(const camera& camera) {
