@@ -431,7 +431,7 @@ void raytracer::for_rows(int first, int last, const std::function<void(int y, ra
 // out once is far quicker, where the memory is not too much.
 void raytracer::keep_normals(quorin::heightfield& grid) const {
     constexpr std::size_t most_posts = std::size_t{2049} * 2049;
-    if (grid.post_count() <= most_posts) grid.build_normals_cache(grid.extents(), 1);
+    if (grid.post_count() <= most_posts) build_normals_cache(grid, grid.extents(), 1);
 }
 
 void raytracer::prepare_workers() {

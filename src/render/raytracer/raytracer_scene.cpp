@@ -210,7 +210,7 @@ std::optional<object_hit> raytracer_scene::intersect_heightfield(const quorin::f
 
     const auto hit = march().march(grid, span, entry);
     if (!hit) return std::nullopt;
-    FVector normal = hf_.interpolated_normal(hit->at.x, hit->at.y, 1, scratch.normals);
+    FVector normal = interpolated_normal(hf_, hit->at.x, hit->at.y, 1, scratch.normals);
     normal.z = -normal.z;
     const auto t = static_cast<float>(hit->t);
     return object_hit{t, ray.point_at(t), normal};

@@ -10,6 +10,7 @@
 #include "foundation/geometry/matrix.h"
 #include "foundation/geometry/ray.h"
 #include "heightfield/surface/normals.h"
+#include "heightfield/surface/sampling.h"
 #include "render/raytracer/hf_march.h"
 #include "render/raytracer/shading_sample.h"
 #include "views/shading/hf_shading_context.h"
