@@ -1,6 +1,8 @@
 #include "render/dialogs/scanline_renderer_dialog.h"
 
+#include "foundation/errors/exceptions.h"
 #include "images/dialogs/image_choosers.h"
+#include "render/dialogs/rendermask_dialog.h"
 #include "ui/forms/path_fields.h"
 
 namespace mesaform {
@@ -9,7 +11,16 @@ using namespace quorin;
 
 scanline_renderer_dialog::scanline_renderer_dialog(scanline_render_settings& settings)
     : CRuggedDialog("Scanline Scene Rendering", "viewing/window/scene/render/scanline/render.htm"),
-      background_image_(settings.background_image) {
+      background_image_(settings.background_image),
+      bump_mask_(settings.bump_mask),
+      rock_mask_(settings.rock_mask) {
+    const auto edit_mask = [](rendermask& mask) {
+        try {
+            edit_rendermask(mask);
+        } catch (const dialog_cancelled&) {
+            // leaves the mask as it was
+        }
+    };
     set_log_name("scanline_renderer_dialog");
     const auto not_opengl =
         form().add_check("&Use OpenGL", settings.use_opengl, {.log_name = "use_opengl"}).unchecked();
@@ -21,6 +32,7 @@ scanline_renderer_dialog::scanline_renderer_dialog(scanline_render_settings& set
         .add_count("&Strength:", settings.bump_strength,
                    {.min = 1, .max = 500, .suffix = "%", .log_name = "bump_strength"})
         .named("Bump strength");
+    bumps.add_button("&Mask...", [this, edit_mask] { edit_mask(bump_mask_); }).named("Bump mask");
 
     dialog_form& rocks = texturing.add_row();
     rocks.add_check("&Rocks", settings.rocks, {.log_name = "rocks"});
@@ -28,13 +40,14 @@ scanline_renderer_dialog::scanline_renderer_dialog(scanline_render_settings& set
         .add_count("S&trength:", settings.rock_strength,
                    {.min = 1, .max = 100, .suffix = "%", .log_name = "rock_strength"})
         .named("Rock strength");
+    rocks.add_button("Mas&k...", [this, edit_mask] { edit_mask(rock_mask_); }).named("Rock mask");
 
     dialog_form& water = texturing.add_row();
     water.add_check("&Water waves", settings.water_waves, {.log_name = "water_waves"});
     water.add_real("Shore &depth:", settings.shore_depth, {.min = 0, .max = 32000, .log_name = "shore_depth"});
 
     dialog_form& background = texturing.add_row();
-    background.add_check("Bac&kground", settings.background, {.log_name = "background"});
+    background.add_check("Back&ground", settings.background, {.log_name = "background"});
     add_path_label(background, "", [this] { return background_image_.path().str(); }).named("Background image");
     background.add_button("...", [this] {
         choose_image_input("Choose Background Image", background_image_);
@@ -58,6 +71,8 @@ scanline_renderer_dialog::scanline_renderer_dialog(scanline_render_settings& set
         // Deferred colours are made from the cache.
         if (settings.defer_lighting) settings.cache_lighting = true;
         settings.background_image = background_image_;
+        settings.bump_mask = bump_mask_;
+        settings.rock_mask = rock_mask_;
     });
 }
 

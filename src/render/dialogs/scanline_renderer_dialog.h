@@ -12,7 +12,10 @@ public:
     explicit scanline_renderer_dialog(scanline_render_settings& settings);
 
 private:
-    quorin::image_input_ref background_image_;  // the dialog's own, until OK
+    // The dialog's own, until OK.
+    quorin::image_input_ref background_image_;
+    rendermask bump_mask_;
+    rendermask rock_mask_;
 };
 
 }  // namespace mesaform

@@ -12,6 +12,7 @@
 #include "images/io/whole_bitmap_io.h"
 #include "platform/opengl/gl_context.h"
 #include "platform/opengl/gl_helpers.h"
+#include "render/raytracer/render_masks.h"
 #include "render/scanline/scanline_scene.h"
 #include "render/scanline/scanline_settings.h"
 #include "ui/cursors.h"
@@ -155,7 +156,7 @@ void set_up_lighting(const scene_pane& pane, const FVector& light) {
 
 }  // namespace
 
-scanline_result render_scanline_with_opengl(scene_pane& pane, const scanline_render_settings& settings) {
+scanline_result render_scanline_with_opengl(scene_pane& pane, scanline_render_settings& settings) {
     const double started = seconds_since_start();
     const int_size size = pane.picture_size();
     const view& shown = pane.owner();
@@ -209,7 +210,11 @@ scanline_result render_scanline_with_opengl(scene_pane& pane, const scanline_ren
                 }
             }
         } last{target, size.height};
-        scanline_scene scene(pane, settings, view, shading, target);
+        rendermask_usage bump_weights(settings.bump_mask, pane.document().selection);
+        rendermask_usage rock_weights(settings.rock_mask, pane.document().selection);
+        bump_weights.begin();
+        rock_weights.begin();
+        scanline_scene scene(pane, settings, view, shading, {bump_weights, rock_weights}, target);
         result.stopped = !scene.run();
         polygons = target.polygons;
     }

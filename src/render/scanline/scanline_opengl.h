@@ -6,6 +6,6 @@
 
 namespace mesaform {
 
-scanline_result render_scanline_with_opengl(scene_pane& pane, const scanline_render_settings& settings);
+scanline_result render_scanline_with_opengl(scene_pane& pane, scanline_render_settings& settings);
 
 }  // namespace mesaform

@@ -61,7 +61,7 @@ void relight_scanline(scene_pane& pane) {
     const std::unique_ptr<bitmap> image = cache.read_image();
 
     dib row(size.width, 1, 24);
-    scene_pane::rendered_picture shown(pane);
+    scene_pane::rendered_picture picture(pane);
     for (int y = 0; y < size.height; ++y) {
         for (int x = 0; x < size.width; ++x) {
             const bool on_image = image && x < image->width() && y < image->height();
@@ -78,7 +78,7 @@ void relight_scanline(scene_pane& pane) {
             }
             row.set_pixel24(x, 0, pack_scanline_color(color));
         }
-        shown.show_rows(y, 1, row.row(0), row.stride());
+        picture.show_rows(y, 1, row.row(0), row.stride());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "images/bitmaps/bitmap.h"
 #include "images/io/whole_bitmap_io.h"
 #include "platform/input/input_gate.h"
+#include "render/raytracer/render_masks.h"
 #include "render/scanline/scanline_opengl.h"
 #include "render/scanline/scanline_rasterizer.h"
 #include "render/scanline/scanline_scene.h"
@@ -177,7 +178,7 @@ void colour_deferred(scene_pane& pane, const hf_shading_context& shading) {
     }
 }
 
-scanline_result render_in_software(scene_pane& pane, const scanline_render_settings& settings) {
+scanline_result render_in_software(scene_pane& pane, scanline_render_settings& settings) {
     const double started = seconds_since_start();
     const int_size size = pane.picture_size();
     const int scale = settings.antialias ? 2 : 1;
@@ -227,7 +228,11 @@ scanline_result render_in_software(scene_pane& pane, const scanline_render_setti
         target.last_check_ = started;
         target.show(0, size.height);
 
-        scanline_scene scene(pane, settings, view, shading, target);
+        rendermask_usage bump_weights(settings.bump_mask, pane.document().selection);
+        rendermask_usage rock_weights(settings.rock_mask, pane.document().selection);
+        bump_weights.begin();
+        rock_weights.begin();
+        scanline_scene scene(pane, settings, view, shading, {bump_weights, rock_weights}, target);
         result.stopped = !scene.run();
         set_status_text("_");
         if (settings.defer_lighting && !result.stopped) colour_deferred(pane, shading);
@@ -245,7 +250,7 @@ scanline_render_settings& scanline_settings() {
     return settings;
 }
 
-scanline_result render_scanline_picture(scene_pane& pane, const scanline_render_settings& settings) {
+scanline_result render_scanline_picture(scene_pane& pane, scanline_render_settings& settings) {
     if (settings.use_opengl) return render_scanline_with_opengl(pane, settings);
     return render_in_software(pane, settings);
 }

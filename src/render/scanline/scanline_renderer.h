@@ -23,7 +23,7 @@ struct scanline_result {
 void render_scanline(scene_pane& pane);
 
 // The rendering alone, into the pane's picture, in software or with OpenGL as the settings say.
-scanline_result render_scanline_picture(scene_pane& pane, const scanline_render_settings& settings);
+scanline_result render_scanline_picture(scene_pane& pane, scanline_render_settings& settings);
 
 // Render, Colorize and the OpenGL rendering's switch.
 void add_scanline_commands(quorin::command_table& table);

@@ -6,6 +6,7 @@
 
 #include "document/doc.h"
 #include "heightfield/surface/sampling.h"
+#include "render/raytracer/render_masks.h"
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/hf_uv_map.h"
 #include "views/scene/scene_pane.h"
@@ -140,11 +141,12 @@ projected_point scanline_view::project(const FVector& point) const {
 }
 
 scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings& settings, const scanline_view& view,
-                               const hf_shading_context& shading, scanline_target& target)
+                               const hf_shading_context& shading, masks weights, scanline_target& target)
     : pane_(pane),
       settings_(settings),
       view_(view),
       shading_(shading),
+      weights_(weights),
       target_(target),
       hf_(pane.document().hf),
       shape_(pane.base_shape()),
@@ -377,7 +379,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                         micro_normal(i, j) = surface.get_normal_at(u, v);
                     }
                 }
-                draw_bumpy_cell(c, r, size, settings_.bump_factor());
+                draw_bumpy_cell(c, r, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r));
             } else {
                 std::array<scanline_vertex, 4> corners;
                 corners[0].position = p00;
@@ -518,7 +520,7 @@ void scanline_scene::displace_midpoints(int column, int row, int full_size, int 
 
 void scanline_scene::place_rock(int column, int row, const std::array<float, 4>& elevations) {
     const float chance = random_.fraction();
-    if (!(settings_.rock_factor() >= chance)) return;
+    if (!(weights_.rocks.weight_at(column, row) * settings_.rock_factor() >= chance)) return;
 
     const float low = corner_min(elevations);
     const float high = corner_max(elevations);

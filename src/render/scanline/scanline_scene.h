@@ -23,6 +23,7 @@ class hf_uv_map;
 namespace mesaform {
 
 class hf_shading_context;
+class rendermask_usage;
 class scene_pane;
 struct scanline_render_settings;
 
@@ -99,8 +100,14 @@ public:
 
 class scanline_scene {
 public:
+    // The masks weigh the bumps and the rocks of each cell.
+    struct masks {
+        const rendermask_usage& bumps;
+        const rendermask_usage& rocks;
+    };
+
     scanline_scene(scene_pane& pane, const scanline_render_settings& settings, const scanline_view& view,
-                   const hf_shading_context& shading, scanline_target& target);
+                   const hf_shading_context& shading, masks weights, scanline_target& target);
 
     // Both passes, with water first when the pane shows it. False when stopped.
     bool run();
@@ -143,6 +150,7 @@ private:
     const scanline_render_settings& settings_;
     const scanline_view& view_;
     const hf_shading_context& shading_;
+    masks weights_;
     scanline_target& target_;
     const quorin::heightfield& hf_;
     const quorin::hf_uv_map& shape_;

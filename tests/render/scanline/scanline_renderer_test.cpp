@@ -164,6 +164,31 @@ TEST_F(scanline, the_same_scene_renders_the_same_way_with_bumps_rocks_and_waves)
     EXPECT_EQ(picture_bytes(), first);
 }
 
+TEST_F(scanline, the_rock_mask_weighs_the_chance_of_a_rock_in_each_cell) {
+    heightfield terrain;
+    test::set_posts(terrain, 9, 9, [](int column, int row) { return static_cast<float>((column + row) % 3); });
+    set_terrain(terrain);
+    view->camera.position = {0, 40, -40};
+    view->camera.look_at({0, 0, 0});
+    render();
+    const std::vector<std::uint8_t> bare = picture_bytes();
+
+    settings.rocks = true;
+    settings.rock_strength = 100;
+    settings.level_of_detail = 10;
+    render();
+    const std::vector<std::uint8_t> rocky = picture_bytes();
+    EXPECT_NE(rocky, bare);
+
+    // Nothing is selected, so a mask that follows the selection weighs 0 everywhere, and 1 inverted.
+    settings.rock_mask.in_use = settings.rock_mask.follows_selection = true;
+    render();
+    EXPECT_EQ(picture_bytes(), bare);
+    settings.rock_mask.inverted = true;
+    render();
+    EXPECT_EQ(picture_bytes(), rocky);
+}
+
 TEST_F(scanline, no_triangle_behind_the_eye_reaches_the_picture) {
     scene_a(1025);
     view->camera.position = {0, 1, 0};
