@@ -189,6 +189,21 @@ TEST_F(scanline, the_rock_mask_weighs_the_chance_of_a_rock_in_each_cell) {
     EXPECT_EQ(picture_bytes(), rocky);
 }
 
+TEST_F(scanline, waves_leave_out_water_under_land_that_rises_a_unit_above_it) {
+    heightfield terrain;
+    test::set_posts(terrain, 11, 11, [](int column, int) { return column < 5 ? 1.5f : 0.5f; });
+    set_terrain(terrain);
+    pane().aspects.objects.shown.water = true;
+    look_down_from({0, 40, 0});
+    settings.use_opengl = true;
+
+    // Two triangles a cell of the land, and as many of the water, which is never culled.
+    EXPECT_EQ(render().statistics, "Number of polygons: 400");
+    // The 50 cells with a corner in columns 0 to 4 rise 1.5 above the water.
+    settings.water_waves = true;
+    EXPECT_EQ(render().statistics, "Number of polygons: 300");
+}
+
 TEST_F(scanline, no_triangle_behind_the_eye_reaches_the_picture) {
     scene_a(1025);
     view->camera.position = {0, 1, 0};
