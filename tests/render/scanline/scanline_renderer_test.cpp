@@ -11,6 +11,7 @@
 #include "render/scanline/scanline_relight.h"
 #include "render/scanline/scanline_settings.h"
 #include "support/grids.h"
+#include "support/scratch_folder.h"
 #include "support/view_fixture.h"
 #include "views/layout/pane_layout.h"
 #include "views/scene/scene_pane.h"
@@ -202,6 +203,37 @@ TEST_F(scanline, waves_leave_out_water_under_land_that_rises_a_unit_above_it) {
     // The 50 cells with a corner in columns 0 to 4 rise 1.5 above the water.
     settings.water_waves = true;
     EXPECT_EQ(render().statistics, "Number of polygons: 300");
+}
+
+// The texture is looked up by grid position wherever a colour comes from, plain cells, micro-grids and deferred ones.
+TEST_F(scanline, a_draped_texture_lies_in_the_same_place_with_bumps_and_deferred_colours) {
+    scene_a(65);
+    look_down_from({0, 60, 0});
+    // A Targa file of two pixels, red on the left and blue on the right.
+    const std::string targa("\0\0\2\0\0\0\0\0\0\0\0\0\2\0\1\0\x18\x20\0\0\xff\xff\0\0", 24);
+    const test::scratch_folder folder;
+    view->hf_vis.texture.load(image_input_ref(folder.write("halves.tga", targa)));
+    ASSERT_TRUE(view->hf_vis.texture.image());
+    pane().aspects.objects.hf.tx = true;
+
+    const auto expect_halves = [&](const char* how) {
+        const packed_color left = pane().scene_dib().color_at(100, 200);
+        const packed_color right = pane().scene_dib().color_at(300, 200);
+        EXPECT_GT(left.red, 100) << how;
+        EXPECT_EQ(left.blue, 0) << how;
+        EXPECT_GT(right.blue, 100) << how;
+        EXPECT_EQ(right.red, 0) << how;
+    };
+    render();
+    expect_halves("plain");
+    settings.bumpy_terrain = true;
+    settings.bump_strength = 1;
+    render();
+    expect_halves("bumpy");
+    settings.defer_lighting = true;
+    render();
+    relight_scanline(pane());
+    expect_halves("deferred");
 }
 
 TEST_F(scanline, no_triangle_behind_the_eye_reaches_the_picture) {
