@@ -12,6 +12,7 @@
 #include "formats/export/export_commands.h"
 #include "formats/import/import_command.h"
 #include "render/raytracer/raytrace_commands.h"
+#include "render/scanline/scanline_renderer.h"
 #include "tools/tool_commands.h"
 #include "views/appearance/appearance_commands.h"
 #include "views/map/map_commands.h"
@@ -22,6 +23,7 @@ namespace mesaform {
 
 void add_all_commands(quorin::command_table& table) {
     add_view_commands(table);
+    add_scanline_commands(table);
     add_map_commands(table);
     add_appearance_commands(table);
     add_camera_commands(table);
