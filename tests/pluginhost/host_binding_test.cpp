@@ -238,6 +238,54 @@ TEST_F(host_binding, the_shader_binding_works_on_the_active_view_and_its_documen
     EXPECT_EQ(host_table().get_view_record(&record, nullptr), MSF_MISSING_HOST_OBJECT);
 }
 
+// ---- A render in progress ----
+
+// Traces by calling the next shader, which the binding then serves; presents, or fails to.
+class nesting_render : public mesaform::render_services {
+public:
+    test::probe_client& next;
+    bool fails = false;
+    int presented = 0;
+
+    explicit nesting_render(test::probe_client& shader) : next(shader) {}
+    void trace_sample(MSF_SHADER_SAMPLE& /*sample*/) override { mesaform::fill_host_table_for_plugin(next); }
+    void present_render() override {
+        if (fails) throw quorin::text_error("the target is gone");
+        ++presented;
+    }
+};
+
+TEST_F(host_binding, a_shader_works_on_as_itself_after_tracing_through_others) {
+    test::probe_client next(MSF_KIND_COLORIZER);
+    nesting_render render(next);
+    int settings = 0;
+    a.settings_block = &settings;
+    mesaform::fill_host_table_for_shaders(a, &render);
+    MSF_SHADER_SAMPLE sample{};
+    EXPECT_EQ(host_table().trace_sample(&sample), MSF_OK);
+    EXPECT_EQ(host().client, &a);
+    EXPECT_EQ(host_table().get_settings_block(), &settings);
+    a.settings_block = nullptr;
+}
+
+TEST_F(host_binding, only_a_renderer_presents_a_render_in_progress) {
+    test::probe_client renderer(MSF_KIND_RENDERER);
+    nesting_render render(a);
+    {
+        host_call_scope scope(&document, nullptr, b);
+        host().render = &render;
+        EXPECT_EQ(host_table().present_render(), MSF_NOT_FOR_THIS_KIND);
+    }
+    host_call_scope scope(&document, nullptr, renderer);
+    EXPECT_EQ(host_table().present_render(), MSF_MISSING_HOST_OBJECT);
+    host().render = &render;
+    EXPECT_EQ(host_table().present_render(), MSF_OK);
+    render.fails = true;
+    EXPECT_EQ(host_table().present_render(), MSF_FAILED);
+    EXPECT_EQ(render.presented, 1);
+    host().render = nullptr;
+}
+
 // ---- The map pane ----
 
 TEST_F(host_binding, a_painter_lent_on_the_map_is_ended_with_the_call) {
