@@ -286,6 +286,36 @@ TEST_F(host_binding, only_a_renderer_presents_a_render_in_progress) {
     host().render = nullptr;
 }
 
+// ---- Previews ----
+
+TEST_F(host_binding, a_preview_that_changes_the_document_is_drawn_in_the_panes_and_timed) {
+    open_view();
+    for (const MSF_PLUGIN_KIND refused : {MSF_KIND_INPUTTER, MSF_KIND_OUTPUTTER}) {
+        test::probe_client plugin(refused);
+        host_call_scope scope(&document, nullptr, plugin);
+        MSF_VIEW_RECORD record{};
+        record.size = MSF_VIEW_RECORD_SIZE;
+        EXPECT_EQ(host_table().preview(&record, nullptr, nullptr), MSF_NOT_AVAILABLE);
+    }
+    for (const MSF_PLUGIN_KIND kind : {MSF_KIND_FILTER, MSF_KIND_VIEWER}) {
+        test::probe_client plugin(kind);
+        plugin.last_run_seconds = 1;
+        host_call_scope scope(&document, nullptr, plugin);
+        MSF_VIEW_RECORD record{};
+        record.size = MSF_VIEW_RECORD_SIZE;
+        record.slot = 7;  // overruled, as the two switches are
+        record.changes_document = 1;
+        record.run_seconds = 2.5f;
+        ASSERT_EQ(host_table().preview(&record, nullptr, nullptr), MSF_OK) << kind;
+        EXPECT_TRUE(plugin.changed_in_dialog);
+        EXPECT_EQ(record.slot, 1);
+        EXPECT_EQ(record.draw_into_panes, 1);
+        EXPECT_EQ(record.use_view_camera_and_style, 1);
+        EXPECT_EQ(record.view, view.get());
+        EXPECT_EQ(plugin.last_run_seconds, kind == MSF_KIND_VIEWER ? 1 : 2.5f);
+    }
+}
+
 // ---- The map pane ----
 
 TEST_F(host_binding, a_painter_lent_on_the_map_is_ended_with_the_call) {

@@ -46,8 +46,7 @@ public:
     MSF_PLUGIN_KIND kind = MSF_KIND_FILTER;
     void* settings_block = nullptr;  // a tracked block that the plug-in object frees; create_settings_block makes it
     std::uint32_t settings_block_size = 0;
-    bool dialog_open = false;
-    bool changed_in_dialog = false;  // set while its dialog is open and it changes the document
+    bool changed_in_dialog = false;  // what its preview last said of the document (view record byte 180)
     float last_run_seconds = 0;
     const void* module = nullptr;  // its loaded-module record: the blocks it allocates are counted against that
 
