@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "foundation/geometry/polygon.h"
 #include "tools/tool_settings_panel.h"
@@ -142,6 +143,7 @@ bool tx_placer_tool::on_left_down(tool_event& event) {
 
     handle_ = hit_test(pixel_of(event.position));
     edge_handle_ = false;
+    placed_ = false;
     if (handle_ == inside || handle_ == outside) return true;
 
     const int index = outline_index(handle_);
@@ -174,6 +176,7 @@ bool tx_placer_tool::on_left_drag(tool_event& event) {
         return false;
     }
     texture.update_transform();
+    placed_ = true;
     pane().invalidate_heixels();
     return true;
 }
@@ -237,6 +240,8 @@ void tx_placer_tool::move_centre_to(FPoint pixel) {
 bool tx_placer_tool::on_left_up(tool_event&) {
     if (!is_active()) return true;
     view& shown = *attached_view();
+    // The view keeps the placement, so it has changed.
+    if (std::exchange(placed_, false)) shown.hf_vis.texture.notify_changed();
     if (shown.scene().hf_do_tx()) {
         const fast_interrupt_state thorough(shown, false);
         shown.scene().redraw();

@@ -45,6 +45,7 @@ private:
     quorin::FPoint press_diagonal_;
     float press_angle_ = 0;
     bool edge_handle_ = false;
+    bool placed_ = false;  // the drag has changed the placement
 };
 
 // The sizing cursor of a handle, turned with a texture at that angle.
