@@ -63,6 +63,8 @@ menu_item view_menu() {
     return submenu("&View", {
         "view.refresh", "view.set_render_area",
         "-",
+        submenu("Ra&ytracer", {"scene.raytrace", "scene.colorize", "scene.colorizer_settings", "scene.raytrace_to_disk"}),
+        "-",
         "view.colormap", "view.scene_appearance",
         submenu("Reference S&hapes", {"view.shapes.attach", "view.shapes.detach"}),
         "-",
