@@ -54,7 +54,7 @@ menu_item edit_menu() {
         "-",
         "edit.clear", "edit.crop",
         "-",
-        "edit.elevation_limits", "edit.pad",
+        "edit.elevation_limits", "edit.water_level", "edit.work_area", "edit.pad",
         submenu("Re&sample", menu_items() + resample_command_ids()),
     });
 }
