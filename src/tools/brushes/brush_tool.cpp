@@ -6,6 +6,7 @@
 #include "document/doc.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/surface/normals.h"
 #include "settings/prefs.h"
 #include "tools/brushes/brushtool_edit.h"
 #include "tools/tool_manager.h"
@@ -114,7 +115,7 @@ brushtool_edit* brush_tool::stroke() const {
 
 bool brush_tool::on_left_down(tool_event& event) {
     stroke_edit.reset();
-    heightfield().invalidate_normals_cache();
+    invalidate_normals_cache(heightfield());
     brush_data.pressure().apply(event.device);
     refresh_size();
     if (plugin()) {

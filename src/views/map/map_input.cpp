@@ -7,6 +7,7 @@
 #include "document/document_hooks.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/message_box.h"
+#include "heightfield/surface/sampling.h"
 #include "ui/exception_relay.h"
 #include "views/input/pointer_input_context.h"
 #include "views/main_window_services.h"
@@ -63,7 +64,7 @@ void map_pane::fill_event(int_point point, const pointer_tool*, MSF_TOOL_EVENT_C
 
     const quorin::heightfield& hf = document().hf;
     const int_point post = hf.extents().clamp_point(heixel);
-    position.elevation = hf.interpolated_elevation(grid.x, grid.y);
+    position.elevation = interpolated_elevation(hf, grid.x, grid.y);
     position.heixel_elevation = hf.elevation(post.x, post.y);
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/logging/command_log.h"
 #include "foundation/system/strips.h"
+#include "heightfield/grid/paste.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/screen/dib_image.h"
 #include "settings/prefs.h"
@@ -185,7 +186,7 @@ TEST_F(map_pane_test, a_dab_repaints_its_own_area_and_the_rest_catches_up_after_
     tool.on_event = [&](const tool_event& event) {
         if (event.code != MSF_TOOL_LEFT_DOWN) return;
         const int_rect dab{95, 45, 104, 54};
-        document.hf.fill(dab, 900);  // a new range, which changes every colour
+        fill(document.hf, dab, 900);  // a new range, which changes every colour
         document.hf.update_slabs(dab);
         map().refresh_brush_dab(event.position.column, event.position.row);
     };
