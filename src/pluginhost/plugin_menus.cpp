@@ -101,7 +101,6 @@ plugin_menu_layout layout_plugin_menus(const plugin_manager* manager) {
         layout.filter.push_back(
             quorin::submenu(quorin::format_text("&%c - %c", letters.first, letters.last), std::move(*groups[group])));
     }
-    if (!layout.output.empty()) layout.output.insert(layout.output.begin(), "-");
     if (layout.selection.empty()) layout.selection.push_back(std::string(none_loaded));
     if (layout.view.empty()) layout.view.push_back(std::string(none_loaded));
     return layout;

@@ -22,7 +22,7 @@ std::string without_trailing_word(std::string_view name, std::string_view word);
 
 struct plugin_menu_layout {
     quorin::menu_items filter;     // a separator and the letter groups that have plug-ins, or nothing
-    quorin::menu_items output;     // a separator and the outputters, or nothing
+    quorin::menu_items output;     // the outputters
     quorin::menu_items input;      // the inputters
     quorin::menu_items selection;  // the selectors, or the disabled "None loaded"
     quorin::menu_items view;       // the viewers, or the disabled "None loaded"
