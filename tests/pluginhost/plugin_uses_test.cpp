@@ -1,0 +1,123 @@
+// Uses of plug-ins and of their module: one module record for all the plug-ins of a file, initialised on its first use
+// and shut down and unloaded on its last, and each plug-in's own init and shutdown paired with its uses.
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cstring>
+
+#include "foundation/errors/exceptions.h"
+#include "module_files.h"
+#include "plugin_calls.h"
+#include "pluginhost/plugin.h"
+#include "pluginhost/plugin_manager.h"
+#include "pluginhost/plugin_module.h"
+#include "support/message_recorder.h"
+
+namespace {
+
+class plugin_uses : public ::testing::Test {
+protected:
+    plugin_uses() {
+        test::install_module("testkit.mtf");
+        mesaform::register_plugins(nullptr, nullptr);
+        plugin_calls_reset();
+    }
+    ~plugin_uses() override { mesaform::unregister_plugins(); }
+
+    static mesaform::plugin& named(int32_t command_id) { return *mesaform::plugins()->find_by_command(command_id); }
+    static int calls(const char* event) { return plugin_calls_count("testkit", event); }
+};
+
+TEST_F(plugin_uses, plugins_of_one_module_share_its_load_and_its_initialisation) {
+    mesaform::plugin& add_one = named(20000);
+    mesaform::plugin& report = named(20002);
+    add_one.acquire();
+    report.acquire();
+    EXPECT_EQ(calls("load"), 1);
+    EXPECT_EQ(calls("init"), 1);
+    EXPECT_EQ(calls("init Add One"), 1);
+    EXPECT_EQ(calls("init Gauge Report"), 1);
+    EXPECT_EQ(add_one.module().use_count(), 2);
+
+    add_one.release();
+    EXPECT_EQ(calls("shutdown Add One"), 1);
+    EXPECT_EQ(calls("shutdown"), 0);
+    EXPECT_EQ(calls("unload"), 0);
+    EXPECT_TRUE(report.module().is_loaded());
+
+    report.release();
+    EXPECT_EQ(calls("shutdown Gauge Report"), 1);
+    EXPECT_EQ(calls("shutdown"), 1);
+    EXPECT_EQ(calls("unload"), 1);
+    EXPECT_FALSE(report.module().is_loaded());
+}
+
+TEST_F(plugin_uses, a_plugin_is_initialised_once_however_often_it_is_acquired) {
+    mesaform::plugin& add_one = named(20000);
+    add_one.acquire();
+    add_one.acquire();
+    EXPECT_EQ(calls("init Add One"), 1);
+    add_one.release();
+    EXPECT_EQ(calls("shutdown Add One"), 0);
+    add_one.release();
+    EXPECT_EQ(calls("shutdown Add One"), 1);
+
+    for (int i = 0; i < 3; ++i) add_one.acquire();
+    add_one.release(true);
+    EXPECT_EQ(add_one.use_count(), 0);
+    EXPECT_EQ(calls("shutdown Add One"), 2);
+    EXPECT_EQ(calls("unload"), 2);
+    add_one.release();  // nothing is left to give back
+    EXPECT_EQ(calls("shutdown Add One"), 2);
+}
+
+TEST_F(plugin_uses, about_queries_load_the_module_for_their_length_and_terminate_every_text) {
+    mesaform::plugin& add_one = named(20000);
+    std::array<char, 8> short_text;
+    short_text.fill('x');
+    int32_t size = -5;
+    int32_t unanswered = 77;
+    const std::array<mesaform::about_request, 3> requests{{
+        {MSF_ABOUT_DESCRIPTION, short_text.data(), 7},
+        {MSF_ABOUT_SETTINGS_SIZE, &size, 4},
+        {MSF_ABOUT_SERVES_BACKGROUND, &unanswered, 4},
+    }};
+    add_one.about_query(requests);
+    EXPECT_STREQ(short_text.data(), "Adds it");
+    EXPECT_EQ(size, 4);
+    EXPECT_EQ(unanswered, 77);  // a filter does not answer it, and the preset stays
+    EXPECT_EQ(calls("load"), 1);
+    EXPECT_EQ(calls("unload"), 1);
+    EXPECT_EQ(add_one.about_text(MSF_ABOUT_COMPANY, MSF_ABOUT_COMPANY_LENGTH), "Mesaform");
+}
+
+TEST_F(plugin_uses, names_with_a_dialog_are_shown_without_their_dots) {
+    const mesaform::plugin& bump = named(20001);
+    EXPECT_TRUE(bump.has_dialog());
+    EXPECT_EQ(bump.display_name(), "Bump");
+    EXPECT_EQ(bump.describe(), "Bump 1.0 (filter)");
+    EXPECT_FALSE(named(20000).has_dialog());
+    EXPECT_TRUE(bump.changes_heightfield());
+    EXPECT_FALSE(named(20005).changes_heightfield());
+}
+
+TEST_F(plugin_uses, documentation_below_the_program_is_found_with_the_modules_backslashes_turned) {
+    test::message_recorder boxes;
+    // testkit answers ".filter\testkit\index.htm", which the program's documentation does not hold.
+    std::string missing;
+    try {
+        named(20000).open_documentation();
+    } catch (const quorin::text_error& error) {
+        missing = error.what();
+    }
+    EXPECT_THAT(missing, ::testing::EndsWith("docs/plugins/filter/testkit/index.htm' could not be found"));
+    std::string no_url;
+    try {
+        named(20000).open_support_url();
+    } catch (const quorin::string_error& error) {
+        no_url = error.text;
+    }
+    EXPECT_EQ(no_url, "The plug-in does not have a support URL");
+}
+
+}  // namespace
