@@ -256,3 +256,141 @@ int32_t plugin::tool_event(MSF_TOOL_EVENT& event) {
 }
 
 }  // namespace mesaform
+
+namespace mesaform {
+
+// ---- hf_format_plugin ----
+
+hf_format_plugin::~hf_format_plugin() {
+    quorin::_free(std::exchange(read_block, nullptr));
+    quorin::_free(std::exchange(write_block, nullptr));
+}
+
+void hf_format_plugin::query_format() {
+    constexpr const char* failure = "plug-in could not be queried";
+    const plugin_use use(*this);
+    const auto about = bind<std::remove_pointer_t<MSF_ABOUT_FN>>(MSF_EXPORT_ABOUT);
+    const auto ask = [&](int32_t code) {
+        int32_t answer = 0;
+        host_call_scope scope(nullptr, nullptr, *this);
+        const MSF_ERRCODE result = about(index(), code, &answer, sizeof answer);
+        scope.rethrow_kept();
+        if (result != MSF_OK) throw_plugin_error(failure);
+        return answer;
+    };
+    const auto block_of = [&](int32_t size) -> void* {
+        if (!is_acceptable_settings_size(size)) throw quorin::string_error{failure};
+        return size ? quorin::_calloc(static_cast<std::size_t>(size), 1, "") : nullptr;
+    };
+
+    const int32_t answered = ask(MSF_ABOUT_DIRECTION);
+    if (answered < MSF_FORMAT_READ_ONLY || answered > MSF_FORMAT_READ_WRITE) throw quorin::string_error{failure};
+    direction = answered;
+    if (reads()) {
+        read_settings_version = ask(MSF_ABOUT_READ_SETTINGS_VERSION);
+        read_settings_size = ask(MSF_ABOUT_READ_SETTINGS_SIZE);
+        quorin::_free(std::exchange(read_block, block_of(read_settings_size)));
+    }
+    if (writes()) {
+        write_settings_version = ask(MSF_ABOUT_WRITE_SETTINGS_VERSION);
+        write_settings_size = ask(MSF_ABOUT_WRITE_SETTINGS_SIZE);
+        quorin::_free(std::exchange(write_block, block_of(write_settings_size)));
+    }
+}
+
+template <class Function, class... Arguments>
+void hf_format_plugin::call(const char* name, const char* failure, Arguments... arguments) {
+    const auto function = bind<std::remove_pointer_t<Function>>(name);
+    host_call_scope scope(nullptr, nullptr, *this);
+    const MSF_ERRCODE result = function(index(), arguments...);
+    scope.rethrow_kept();
+    if (result != MSF_OK) throw_plugin_error(failure);
+}
+
+bool hf_format_plugin::ui_read(MSF_HF_SESSION* session) {
+    const auto ui = bind<std::remove_pointer_t<MSF_FORMAT_UI_FN>>(MSF_EXPORT_UI_READ);
+    host_call_scope scope(nullptr, nullptr, *this);
+    int32_t result = 0;
+    const MSF_ERRCODE code = ui(index(), session, read_block, &result);
+    scope.rethrow_kept();
+    if (code != MSF_OK) throw_plugin_error("MesaformPlugin_UI() failed");
+    if (result != 0 && result != 1) throw_plugin_error("MesaformPlugin_UI_Read() failed");
+    return result == 1;
+}
+
+bool hf_format_plugin::ui_write(MSF_HF_SESSION* session) {
+    const auto ui = bind<std::remove_pointer_t<MSF_FORMAT_UI_FN>>(MSF_EXPORT_UI_WRITE);
+    host_call_scope scope(nullptr, nullptr, *this);
+    int32_t result = 0;
+    const MSF_ERRCODE code = ui(index(), session, write_block, &result);
+    scope.rethrow_kept();
+    if (code != MSF_OK || (result != 0 && result != 1)) throw_plugin_error("MesaformPlugin_UI_Write() failed");
+    return result == 1;
+}
+
+void hf_format_plugin::start_reading(const char* path, void** session_word) {
+    call<MSF_START_SESSION_FN>(MSF_EXPORT_START_READ_SESSION, "hf_format_plugin::start_reading() failed", path,
+                               session_word);
+}
+
+void hf_format_plugin::start_writing(const char* path, void** session_word) {
+    call<MSF_START_SESSION_FN>(MSF_EXPORT_START_WRITE_SESSION, "hf_format_plugin::start_writing() failed", path,
+                               session_word);
+}
+
+void hf_format_plugin::init_settings_reading(MSF_HF_SESSION* session) {
+    call<MSF_INIT_FORMAT_SETTINGS_FN>(MSF_EXPORT_INIT_READ_SETTINGS, "hf_format_plugin::init_settings_reading() failed",
+                                      session, read_block);
+}
+
+void hf_format_plugin::init_settings_writing(MSF_HF_SESSION* session) {
+    call<MSF_INIT_FORMAT_SETTINGS_FN>(MSF_EXPORT_INIT_WRITE_SETTINGS,
+                                      "hf_format_plugin::init_settings_writing() failed", session, write_block);
+}
+
+void hf_format_plugin::read_header(MSF_HF_SESSION* session) {
+    call<MSF_HEADER_FN>(MSF_EXPORT_READ_HEADER, "hf_format_plugin::read_header() failed", session, read_block);
+}
+
+void hf_format_plugin::write_header(MSF_HF_SESSION* session) {
+    call<MSF_HEADER_FN>(MSF_EXPORT_WRITE_HEADER, "hf_format_plugin::write_header() failed", session, write_block);
+}
+
+void hf_format_plugin::define_next_read(MSF_HF_SESSION* session, MSF_TILE* tile) {
+    call<MSF_TILE_FN>(MSF_EXPORT_DEFINE_NEXT_TILE_READ, "hf_format_plugin::define_next_read() failed", session, tile,
+                      read_block);
+}
+
+void hf_format_plugin::read(MSF_HF_SESSION* session, MSF_TILE* tile) {
+    call<MSF_TILE_FN>(MSF_EXPORT_READ_TILE, "hf_format_plugin::read() failed", session, tile, read_block);
+}
+
+void hf_format_plugin::write_next(MSF_HF_SESSION* session, MSF_TILE* tile) {
+    call<MSF_TILE_FN>(MSF_EXPORT_WRITE_NEXT_TILE, "hf_format_plugin::write_next() failed", session, tile, write_block);
+}
+
+void hf_format_plugin::stop_reading(MSF_HF_SESSION* session) {
+    call<MSF_STOP_SESSION_FN>(MSF_EXPORT_STOP_READ_SESSION, "hf_format_plugin::stop_reading() failed", session);
+}
+
+void hf_format_plugin::stop_writing(MSF_HF_SESSION* session) {
+    call<MSF_STOP_SESSION_FN>(MSF_EXPORT_STOP_WRITE_SESSION, "hf_format_plugin::stop_writing() failed", session);
+}
+
+char* hf_format_plugin::describe_settings_reading(char* text, uint32_t length) {
+    std::memset(text, 0, std::size_t{length} + 1);
+    call<MSF_DESCRIBE_SETTINGS_FN>(MSF_EXPORT_DESCRIBE_READ_SETTINGS,
+                                   "hf_format_plugin::describe_settings_reading() failed", read_block, text, length);
+    text[length] = '\0';
+    return text;
+}
+
+char* hf_format_plugin::describe_settings_writing(char* text, uint32_t length) {
+    std::memset(text, 0, std::size_t{length} + 1);
+    call<MSF_DESCRIBE_SETTINGS_FN>(MSF_EXPORT_DESCRIBE_WRITE_SETTINGS,
+                                   "hf_format_plugin::describe_settings_writing() failed", write_block, text, length);
+    text[length] = '\0';
+    return text;
+}
+
+}  // namespace mesaform

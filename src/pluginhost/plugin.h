@@ -156,15 +156,48 @@ public:
     using tool_plugin::tool_plugin;
 };
 
+// The calls of a format's sessions. The caller holds a use; each passes the read block to reading and the write block
+// to writing, and raises the plug-in error with its own text.
 class hf_format_plugin : public plugin {
 public:
     using plugin::plugin;
+    ~hf_format_plugin() override;
 
     int32_t read_settings_size = 0;  // About code 24
     int32_t write_settings_size = 0;
     int32_t read_settings_version = 0;
     int32_t write_settings_version = 0;
+    void* read_block = nullptr;  // tracked blocks of those sizes, or null
+    void* write_block = nullptr;
     int32_t direction = MSF_FORMAT_READ_ONLY;  // About code 22
+
+    // Asks for the direction and the sizes and versions of the blocks, and makes the blocks, zero-filled. A size that
+    // no block can have refuses the plug-in. Acquires and releases around the queries.
+    void query_format();
+    bool reads() const { return direction != MSF_FORMAT_WRITE_ONLY; }
+    bool writes() const { return direction != MSF_FORMAT_READ_ONLY; }
+
+    bool ui_read(MSF_HF_SESSION* session);
+    bool ui_write(MSF_HF_SESSION* session);
+    void start_reading(const char* path, void** session_word);
+    void start_writing(const char* path, void** session_word);
+    void init_settings_reading(MSF_HF_SESSION* session);
+    void init_settings_writing(MSF_HF_SESSION* session);
+    void read_header(MSF_HF_SESSION* session);
+    void write_header(MSF_HF_SESSION* session);
+    void define_next_read(MSF_HF_SESSION* session, MSF_TILE* tile);
+    void read(MSF_HF_SESSION* session, MSF_TILE* tile);
+    void write_next(MSF_HF_SESSION* session, MSF_TILE* tile);
+    void stop_reading(MSF_HF_SESSION* session);
+    void stop_writing(MSF_HF_SESSION* session);
+    // Into `text`, of `length` characters and the terminating zero; returns it.
+    char* describe_settings_reading(char* text, uint32_t length);
+    char* describe_settings_writing(char* text, uint32_t length);
+
+private:
+    // Binds the export, calls it with the plug-in's index first, and raises `failure` unless it succeeds.
+    template <class Function, class... Arguments>
+    void call(const char* name, const char* failure, Arguments... arguments);
 };
 
 // Holds one use of a plug-in for the length of a block.

@@ -120,4 +120,22 @@ TEST_F(plugin_uses, documentation_below_the_program_is_found_with_the_modules_ba
     EXPECT_EQ(no_url, "The plug-in does not have a support URL");
 }
 
+TEST_F(plugin_uses, a_format_plugin_tells_its_direction_and_gets_blocks_of_the_sizes_it_names) {
+    auto& grid = dynamic_cast<mesaform::hf_format_plugin&>(named(20009));
+    EXPECT_EQ(grid.read_block, nullptr);  // until it is asked
+    grid.query_format();
+    EXPECT_EQ(grid.direction, MSF_FORMAT_READ_WRITE);
+    EXPECT_EQ(grid.read_settings_size, 4);
+    EXPECT_EQ(grid.write_settings_version, 1);
+    ASSERT_NE(grid.read_block, nullptr);
+    ASSERT_NE(grid.write_block, nullptr);
+
+    const mesaform::plugin_use use(grid);
+    grid.init_settings_writing(nullptr);
+    char text[MSF_ABOUT_DESCRIPTION_LENGTH + 1];
+    EXPECT_STREQ(grid.describe_settings_writing(text, MSF_ABOUT_DESCRIPTION_LENGTH), "Scale: 1");
+    std::memcpy(grid.read_block, "\0\0\x40\x40", 4);  // 3.0f
+    EXPECT_STREQ(grid.describe_settings_reading(text, 9), "Offset: 3");
+}
+
 }  // namespace
