@@ -50,3 +50,14 @@ function(mesaform_plugin_module target)
         target_link_options(${target} PRIVATE -Wl,-z,nodelete)
     endif()
 endfunction()
+
+# mesaform_export_nothing(<program>): the program offers modules nothing to bind to; they resolve everything at their
+# own link. A sanitizer's runtime in the program must stay visible, so those builds keep the linker's default.
+set(program_exports ${CMAKE_CURRENT_LIST_DIR}/program_exports.map)
+
+function(mesaform_export_nothing target)
+    if(NOT (MESAFORM_SANITIZE OR MESAFORM_FUZZ))
+        target_link_options(${target} PRIVATE -Wl,--version-script=${program_exports})
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${program_exports})
+    endif()
+endfunction()

@@ -101,9 +101,11 @@ TEST_F(accessors, a_scratch_heightfield_gives_back_only_the_slot_it_holds) {
 
 TEST_F(accessors, a_scratch_window_reads_the_document_outside_its_copy) {
     scratch_window window;
-    window.copy_from_document(0);  // nothing selected: no copy is made
+    window.copy_from_document(scratch_window::then_modify_document);  // nothing selected: no copy is made
     EXPECT_FALSE(window.is_valid());
     EXPECT_EQ(window.elevation(3, 2), 23);
+    EXPECT_EQ(host.document.modify_count, 1);
+    host.document.modify_count = 0;
 
     host.select(0);
     host.selection[1 * 4 + 1] = 1;

@@ -218,16 +218,20 @@ void scratch_window::copy_from_document(uint32_t flags) {
     } else {
         document_.extent(&window_);
     }
+    bool selected = true;
     if (!(flags & skip_selection_test)) {
-        uint8_t selected = 0;
-        const MSF_ERRCODE result = call_entry<&MSF_HOST_TABLE::has_selection>(MSF_DOCUMENT_SLOT, &selected);
+        uint8_t answer = 0;
+        const MSF_ERRCODE result = call_entry<&MSF_HOST_TABLE::has_selection>(MSF_DOCUMENT_SLOT, &answer);
         if (result != MSF_OK) throw quorin::code_error{result};
-        if (!selected) return;
+        selected = answer != 0;
     }
-    allocate(window_.right - window_.left + 1, window_.bottom - window_.top + 1);
-    begin_modify();
-    copy_region_from(document_, &window_, nullptr, MSF_MERGE_REPLACE, MSF_RESAMPLE_NEAREST);
-    end_modify();
+    // Without a selection the document itself is worked on, and only the copy is left out.
+    if (selected) {
+        allocate(window_.right - window_.left + 1, window_.bottom - window_.top + 1);
+        begin_modify();
+        copy_region_from(document_, &window_, nullptr, MSF_MERGE_REPLACE, MSF_RESAMPLE_NEAREST);
+        end_modify();
+    }
     if (flags & then_modify_document) document_.begin_modify();
 }
 

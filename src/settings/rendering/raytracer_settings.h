@@ -7,7 +7,7 @@
 
 #include "foundation/archive/archivable.h"
 #include "foundation/geometry/vector.h"
-#include "heightfield/surface/normals.h"
+#include "heightfield/surface/normal_lattice.h"
 #include "settings/rendering/active_shaders.h"
 #include "settings/rendering/rendermask.h"
 
