@@ -1,6 +1,5 @@
 #include "pluginhost/services/host_binding.h"
 
-#include <QPainter>
 #include <algorithm>
 
 #include "document/doc.h"
@@ -8,7 +7,9 @@
 #include "document/open_documents.h"
 #include "foundation/memory/allocator.h"
 #include "heightfield/heightfield.h"
+#include "heightfield/masks/intensity_map.h"
 #include "pluginhost/services/host_entries.h"
+#include "pluginhost/services/lent_map_painter.h"
 #include "views/view.h"
 
 namespace mesaform {
@@ -132,7 +133,8 @@ void host_binding::forget(const doc& closing) {
 
 // ---- The bindings ----
 
-void bind_host_table_base() {
+void bind_host_table_base(const void* module) {
+    host().base_module = module;
     MSF_HOST_TABLE& table = host().table;
     table.size = MSF_HOST_TABLE_SIZE;
     table.reserved = 0;
@@ -144,8 +146,8 @@ void bind_host_table_base() {
 }
 
 void fill_host_table_for_plugin(host_client& plugin) {
+    bind_host_table_base(plugin.module);
     host().client = &plugin;
-    bind_host_table_base();
     MSF_HOST_TABLE& table = host().table;
     table.new_scratch_heightfield = entries::new_scratch_heightfield;
     table.free_scratch_heightfield = entries::free_scratch_heightfield;

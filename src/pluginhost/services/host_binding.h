@@ -20,13 +20,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/geometry/int_rect.h"
 #include "foundation/objects/notifier.h"
 #include "foundation/plugin/plugin_api.h"
 
-class QPainter;
-
 namespace quorin {
+class generic_object;
 class heightfield;
+class hf_uv_map;
+class intensity_map;
 class progress_reporter;
 }  // namespace quorin
 
@@ -34,6 +36,7 @@ namespace mesaform {
 
 class doc;
 class doc_state;
+struct lent_map_painter;
 class tool_settings_panel;
 class view;
 
@@ -43,6 +46,7 @@ public:
     MSF_PLUGIN_KIND kind = MSF_KIND_FILTER;
     void* settings_block = nullptr;  // a tracked block that the plug-in object frees; create_settings_block makes it
     std::uint32_t settings_block_size = 0;
+    bool dialog_open = false;
     bool changed_in_dialog = false;  // set while its dialog is open and it changes the document
     float last_run_seconds = 0;
     const void* module = nullptr;  // its loaded-module record: the blocks it allocates are counted against that
@@ -72,6 +76,9 @@ inline constexpr int document_slot = MSF_DOCUMENT_SLOT;
 inline constexpr int first_scratch_slot = MSF_FIRST_SCRATCH_SLOT;
 inline constexpr int last_slot = MSF_LAST_SLOT;
 
+// The widest and deepest heightfield that the program makes, as New and Resize allow.
+inline constexpr int largest_grid_side = 32767;
+
 struct heightfield_slot {
     quorin::heightfield* grid = nullptr;  // slot 1: the document state's; else `scratch`
     std::unique_ptr<quorin::heightfield> scratch;
@@ -100,17 +107,27 @@ public:
     doc_state* state = nullptr;  // the document state a run works on
     view* bound_view = nullptr;  // null: the entries take the current view when they are called
     quorin::progress_reporter* progress = nullptr;
-    render_services* render = nullptr;          // while a render is in progress
-    tool_settings_panel* lent_panel = nullptr;  // in the settings event being served
-    std::unique_ptr<QPainter> map_painter;      // lent by get_map_dc
-    view* painted_view = nullptr;               // whose map pane it paints
+    render_services* render = nullptr;             // while a render is in progress
+    tool_settings_panel* lent_panel = nullptr;     // in the settings event being served
+    const quorin::intensity_map* brush = nullptr;  // the dab mask of the brush event being served
+    quorin::int_point brush_placement;
+    std::unique_ptr<lent_map_painter> map_painter;  // lent by get_map_dc
+    const quorin::hf_uv_map* uv_map = nullptr;      // of a render in progress; else the active view's is taken
 
     std::array<heightfield_slot, last_slot + 1> hf_slots;  // 0 is never used
     int last_used_slot = document_slot;
 
+    // What plug-ins were lent and have not given back: pictures (with the number of times each was loaded) and the
+    // intensity maps they made. A handle that is not here is refused.
+    std::unordered_map<const void*, int> pictures;
+    std::unordered_map<const void*, std::unique_ptr<quorin::intensity_map>> intensity_maps;
+
+    quorin::generic_object* object_root = nullptr;  // where absolute paths start
+
     char error_text[MSF_ERROR_TEXT_LENGTH + 1] = {};
     std::unordered_map<const void*, plugin_block> blocks;
     std::uint64_t next_block_serial = 0;
+    const void* base_module = nullptr;  // whose blocks they are while no plug-in is current (registration)
     std::exception_ptr kept;
 
     // ---- For the entries ----
@@ -155,7 +172,7 @@ host_binding& host();
 const MSF_HOST_TABLE& host_table();
 
 // B: memory and the error text; for registration and for shader modules without the shader binding.
-void bind_host_table_base();
+void bind_host_table_base(const void* module = nullptr);
 // P: B, the plug-in made current, its scratch heightfields, settings block, help and unit names.
 void fill_host_table_for_plugin(host_client& plugin);
 // D: P, the document state and the active view made current, the slots reset; set_progress only with a reporter.
