@@ -60,13 +60,24 @@ const char* run_word(int32_t kind) {
 bool may_run(const plugin& ran, const doc& document) {
     switch (ran.kind) {
         case MSF_KIND_FILTER:
-        case MSF_KIND_INPUTTER: return !document.refuse_if_floating();
+        case MSF_KIND_INPUTTER: return document.refuse_if_floating();
         case MSF_KIND_SELECTOR:
             if (current_view() && !document.has_floating_selection()) return true;
             quorin::message_box(floating_selection_refusal, quorin::message_kind::warning);
             return false;
         default: return true;
     }
+}
+
+// What a plug-in changed without an entry goes: the document becomes what its journal holds.
+void restore_from_journal(doc& document) {
+    try {
+        document.journal.restore_last_good({.changes_heightfield = true, .changes_selection = true});
+    } catch (...) {
+        quorin::message_box("The document could not be restored to its most recent state.",
+                            quorin::message_kind::warning);
+    }
+    document.update_views_and_titles();
 }
 
 bool is_journaled(int32_t kind) {
@@ -147,6 +158,7 @@ void run_plugin_command(doc& document, int32_t command_id) {
 
     bool cancelled = true;
     bool failed = false;
+    std::string error_text;
     ran->changed_in_dialog = false;
     {
         const forced_document_scope forced(&document);
@@ -167,14 +179,14 @@ void run_plugin_command(doc& document, int32_t command_id) {
         } catch (...) {
             failed = true;
         }
+        // Taken now: the replay that puts the document back runs plug-ins too.
+        if (failed) error_text = get_plugin_error_text();
         free_plugin_scratch_slots();
     }
 
     if (failed) {
         // Nothing of it is kept: the document becomes what its journal holds.
-        const edit_flags touched{.changes_heightfield = true, .changes_selection = true};
-        document.journal.restore_last_good(touched);
-        document.update_views_and_titles();
+        restore_from_journal(document);
     } else if (!cancelled) {
         if (is_journaled(ran->kind)) {
             document.add_edit(std::make_unique<plugin_edit>(*ran));
@@ -183,17 +195,13 @@ void run_plugin_command(doc& document, int32_t command_id) {
             document.hf.update_range();
         }
     } else {
-        if (ran->changed_in_dialog) {
-            document.journal.restore_last_good({.changes_heightfield = true, .changes_selection = true});
-            document.update_views_and_titles();
-        }
+        if (ran->changed_in_dialog) restore_from_journal(document);
         quorin::command_log().write_message("Plug-in cancelled.\n");
     }
     set_status_text("_");
 
     if (failed) {
-        const std::string text = get_plugin_error_text();
-        quorin::report_error(text.empty() ? "An error occurred or the plug-in was cancelled." : text);
+        quorin::report_error(error_text.empty() ? "An error occurred or the plug-in was cancelled." : error_text);
     }
 }
 
