@@ -118,7 +118,7 @@ void plugin::acquire() {
     clear_plugin_error_text();
     if (use_count_ != 1) return;
     if (!holds_module_) {
-        module_->acquire();
+        module_->acquire(*this);
         holds_module_ = true;
     }
     const auto init = bind<std::remove_pointer_t<MSF_INIT_FN>>(MSF_EXPORT_INIT);
@@ -143,7 +143,7 @@ void plugin::release(bool force) {
             quorin::report_current_exception();
         }
     }
-    if (std::exchange(holds_module_, false)) module_->release();
+    if (std::exchange(holds_module_, false)) module_->release(*this);
 }
 
 plugin_use::plugin_use(plugin& used) : used_(used) {

@@ -165,7 +165,6 @@ std::string plugin_manager::register_module(const module_file& file) {
         const auto init = module->function<std::remove_pointer_t<MSF_PIDLL_INIT_FN>>(MSF_EXPORT_PIDLL_INIT);
         registrar registering(*module);
         host_call_scope scope(nullptr, nullptr, registering);
-        bind_host_table_base();
         const MSF_ERRCODE result = init(&host_table(), &count);
         scope.rethrow_kept();
         if (result == MSF_NOT_AVAILABLE || result == MSF_RECORD_TOO_SMALL)

@@ -27,19 +27,21 @@ plugin_module::plugin_module(quorin::pathspec path) : path_(std::move(path)) {}
 
 plugin_module::~plugin_module() {
     if (use_count_ > 0) {
-        use_count_ = 1;
-        release();
+        use_count_ = 0;
+        shut_down(nullptr);
     }
 }
 
-void plugin_module::acquire() {
+void plugin_module::acquire(host_client& caller) {
     if (use_count_ == 0) {
         library_.load(path_);
         try {
             const auto init = library_.get_function<std::remove_pointer_t<MSF_PIDLL_INIT_FN>>(MSF_EXPORT_PIDLL_INIT);
-            bind_host_table_base();
+            host_call_scope scope(nullptr, nullptr, caller);
             int32_t count = 0;
-            if (init(&host_table(), &count) != MSF_OK) throw_plugin_error("MesaformPIDLL_Init() failed");
+            const MSF_ERRCODE result = init(&host_table(), &count);
+            scope.rethrow_kept();
+            if (result != MSF_OK) throw_plugin_error("MesaformPIDLL_Init() failed");
         } catch (...) {
             library_.unload();
             throw;
@@ -48,15 +50,23 @@ void plugin_module::acquire() {
     ++use_count_;
 }
 
-void plugin_module::release() {
+void plugin_module::release(host_client& caller) {
     if (use_count_ == 0 || --use_count_ > 0) return;
-    shut_down();
+    shut_down(&caller);
 }
 
-void plugin_module::shut_down() {
+void plugin_module::shut_down(host_client* caller) {
     try {
-        bind_host_table_base();
-        library_.get_function<std::remove_pointer_t<MSF_PIDLL_SHUTDOWN_FN>>(MSF_EXPORT_PIDLL_SHUTDOWN)();
+        const auto shutdown =
+            library_.get_function<std::remove_pointer_t<MSF_PIDLL_SHUTDOWN_FN>>(MSF_EXPORT_PIDLL_SHUTDOWN);
+        if (caller) {
+            host_call_scope scope(nullptr, nullptr, *caller);
+            shutdown();
+            scope.rethrow_kept();
+        } else {
+            bind_host_table_base(this);
+            shutdown();
+        }
     } catch (...) {
         quorin::report_current_exception();
     }

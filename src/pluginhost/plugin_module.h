@@ -10,6 +10,8 @@
 
 namespace mesaform {
 
+class host_client;
+
 class plugin_module {
 public:
     // `path` is absolute.
@@ -25,10 +27,11 @@ public:
 
     // Takes one use. The first loads the module and calls MesaformPIDLL_Init; when either fails, nothing is taken and
     // the module is unloaded again. Throws the loader's text_error, or "MesaformPIDLL_Init() failed".
-    void acquire();
+    // `caller` is the plug-in whose use it is, which the host binds meanwhile.
+    void acquire(host_client& caller);
     // Gives one back. The last calls MesaformPIDLL_Shutdown, unloads the module and checks what its plug-ins left
     // allocated. Reports what fails and goes on.
-    void release();
+    void release(host_client& caller);
 
     // While a module registers, its plug-ins need the module loaded without a use, and without its initialisation,
     // which the registration does itself. The unload does nothing while a use holds the module.
@@ -44,7 +47,7 @@ public:
     }
 
 private:
-    void shut_down();
+    void shut_down(host_client* caller);
 
     quorin::pathspec path_;
     quorin::dynamic_code_library library_;

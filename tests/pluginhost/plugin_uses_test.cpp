@@ -6,11 +6,14 @@
 #include <cstring>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/memory/memory_manager.h"
 #include "module_files.h"
 #include "plugin_calls.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
 #include "pluginhost/plugin_module.h"
+#include "pluginhost/services/host_binding.h"
+#include "support/dialog_user.h"
 #include "support/message_recorder.h"
 
 namespace {
@@ -136,6 +139,52 @@ TEST_F(plugin_uses, a_format_plugin_tells_its_direction_and_gets_blocks_of_the_s
     EXPECT_STREQ(grid.describe_settings_writing(text, MSF_ABOUT_DESCRIPTION_LENGTH), "Scale: 1");
     std::memcpy(grid.read_block, "\0\0\x40\x40", 4);  // 3.0f
     EXPECT_STREQ(grid.describe_settings_reading(text, 9), "Offset: 3");
+}
+
+}  // namespace
+
+namespace {
+
+// What a module leaves allocated is shown and freed when its last use ends, and only that module's blocks.
+TEST(plugin_memory, the_check_after_a_modules_last_use_frees_only_the_blocks_of_that_module) {
+    test::install_module("testkit.mtf");
+    test::install_module("dialogs.mtf");
+    mesaform::register_plugins(nullptr, nullptr);
+    mesaform::plugin& add_one = *mesaform::plugins()->find("testkit.mtf", 1);
+    mesaform::plugin& raise = *mesaform::plugins()->find("dialogs.mtf", 1);
+
+    // Each allocates as its module would, through the table, while it is the host's current plug-in.
+    const auto allocate_as = [](mesaform::plugin& owner, uint32_t size, const char* tag) {
+        mesaform::host_call_scope scope(nullptr, nullptr, owner);
+        return mesaform::host_table().alloc_block(size, tag);
+    };
+    add_one.acquire();
+    raise.acquire();
+    void* const leak = allocate_as(add_one, 16, "leak");
+    void* const untagged = allocate_as(add_one, 3, "");
+    void* const other = allocate_as(raise, 8, "kept");
+    ASSERT_TRUE(leak && untagged && other);
+
+    const std::size_t blocks_before = quorin::memory_manager::instance().object_count();
+    test::dialog_user user;
+    std::string shown;
+    user.expect("Plug-in Resource Usage Error", [&](test::dialog_driver& dialog) {
+        shown = dialog.text("Blocks");
+        dialog.ok();
+    });
+    add_one.release();
+    EXPECT_EQ(shown, "Tag: \"leak\". Size: 16\nTag: \"\". Size: 3\n");  // the box shows lines, not their ends
+    EXPECT_EQ(quorin::memory_manager::instance().object_count(), blocks_before - 2);
+    EXPECT_FALSE(mesaform::host().blocks.contains(leak));
+    EXPECT_FALSE(mesaform::host().blocks.contains(untagged));
+    EXPECT_TRUE(mesaform::host().blocks.contains(other));
+
+    {
+        mesaform::host_call_scope scope(nullptr, nullptr, raise);
+        EXPECT_EQ(mesaform::host_table().free_block(other), MSF_OK);
+    }
+    raise.release();  // nothing is left, and no dialog opens
+    mesaform::unregister_plugins();
 }
 
 }  // namespace
