@@ -106,6 +106,39 @@ TEST(plugin_manager, keeps_the_ids_of_registration_order_when_it_sorts_by_name) 
     EXPECT_EQ(etch.settings_block_size, etch.settings_size());
 }
 
+std::vector<std::string> names_and_ids() {
+    std::vector<std::string> listed;
+    for (std::size_t i = 0; i < mesaform::plugins()->size(); ++i) {
+        const mesaform::plugin& each = *mesaform::plugins()->plugin_at(i);
+        listed.push_back(each.name() + " " + std::to_string(each.command_id()));
+    }
+    return listed;
+}
+
+struct reload_listener : quorin::listener {
+    std::vector<int> codes;
+    void on_notify(int code, void*) override { codes.push_back(code); }
+};
+
+TEST(plugin_manager, reloading_twice_gives_the_list_and_ids_of_a_fresh_start_and_tells_the_holders) {
+    test::install_module("testkit.mtf");
+    const unregister_at_end cleanup;
+    mesaform::register_plugins(nullptr, nullptr);
+    const std::vector<std::string> fresh = names_and_ids();
+    reload_listener holder;
+    mesaform::plugin_host_notifier().add_listener(&holder);
+    mesaform::reload_plugins();
+    mesaform::reload_plugins();
+    mesaform::plugin_host_notifier().remove_listener(&holder);
+    EXPECT_EQ(names_and_ids(), fresh);
+    EXPECT_TRUE(mesaform::plugins()->menus_stale);
+    using mesaform::plugin_host_event;
+    using quorin::event_code;
+    EXPECT_THAT(holder.codes,
+                ElementsAre(event_code(plugin_host_event::reloading), event_code(plugin_host_event::reloaded),
+                            event_code(plugin_host_event::reloading), event_code(plugin_host_event::reloaded)));
+}
+
 TEST(plugin_manager, places_each_kind_in_its_menu) {
     test::install_module("testkit.mtf");
     const unregister_at_end cleanup;
