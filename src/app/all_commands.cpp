@@ -12,6 +12,7 @@
 #include "formats/export/export_commands.h"
 #include "formats/import/import_command.h"
 #include "pluginhost/plugin_commands.h"
+#include "render/raytracer/raytrace_commands.h"
 #include "tools/tool_commands.h"
 #include "views/appearance/appearance_commands.h"
 #include "views/map/map_commands.h"
@@ -25,6 +26,7 @@ void add_all_commands(quorin::command_table& table) {
     add_map_commands(table);
     add_appearance_commands(table);
     add_camera_commands(table);
+    add_raytrace_commands(table);
     add_edit_commands(table);
     add_tool_commands(table);
     add_import_commands(table);

@@ -70,6 +70,8 @@ menu_item view_menu(const plugin_menu_layout& plugin_items) {
     return submenu("&View", {
         "view.refresh", "view.set_render_area",
         "-",
+        submenu("Ra&ytracer", {"scene.raytrace", "scene.colorize", "scene.colorizer_settings", "scene.raytrace_to_disk"}),
+        "-",
         "view.colormap", "view.scene_appearance",
         submenu("Reference S&hapes", {"view.shapes.attach", "view.shapes.detach"}),
         "-",

@@ -187,14 +187,18 @@ void scene_pane::on_notify(int code, void* param) {
         case event_code(texdrape_event::changed):
             return redraw_if(param == &owner().water_vis.texture ? water_do() && water_do_tx() : hf_do_tx());
         case event_code(markerset_event::changed): return redraw_if(markers_do());
-        case event_code(water_event::changed): return redraw_if(water_do());
-        case event_code(heightfield_event::changed): return redraw();
+        case event_code(water_event::changed):
+            if (hitmap.water) hitmap.invalidate();
+            return redraw_if(water_do());
+        case event_code(heightfield_event::changed): hitmap.invalidate(); return redraw();
 
         case event_code(heightfield_event::area_changed):
+            hitmap.invalidate();
             return geometry_.invalidate_slabs(param ? optional_rect(*static_cast<const int_rect*>(param)) : whole_grid);
 
         case event_code(doc_event::resized):
         case event_code(doc_event::replaced):
+            hitmap.invalidate();
             geometry_.invalidate_slabs();  // a base shape may take its measures from the georeference
             return redraw();
 
