@@ -108,7 +108,6 @@ MSF_ERRCODE begin_modify(int32_t slot) {
     if (!found) return MSF_BAD_SLOT;
     ++found->modify_count;
     found->grid->normals().invalidate();
-    if (slot == document_slot && binding.client->dialog_open) binding.client->changed_in_dialog = true;
     return MSF_OK;
 }
 

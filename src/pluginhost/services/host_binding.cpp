@@ -310,4 +310,27 @@ host_call_scope::~host_call_scope() {
     binding.hf_slots[document_slot].grid = state_ ? &state_->hf : nullptr;
 }
 
+// ---- One tool event ----
+
+namespace {
+
+tool_settings_panel* panel_of(const MSF_TOOL_EVENT& event) {
+    const bool settings = event.code >= MSF_TOOL_BUILD_SETTINGS && event.code <= MSF_TOOL_SETTINGS_BUTTON_CLICKED;
+    return settings ? static_cast<tool_settings_panel*>(event.argument) : nullptr;
+}
+
+}  // namespace
+
+tool_event_scope::tool_event_scope(doc_state* state, host_client& plugin, const MSF_TOOL_EVENT& event,
+                                   const quorin::intensity_map* brush, quorin::int_point brush_placement)
+    : call_(state, nullptr, plugin),
+      panel_(panel_of(event)),
+      brush_(std::exchange(host().brush, brush)),
+      placement_(std::exchange(host().brush_placement, brush_placement)) {}
+
+tool_event_scope::~tool_event_scope() {
+    host().brush = brush_;
+    host().brush_placement = placement_;
+}
+
 }  // namespace mesaform

@@ -46,8 +46,7 @@ public:
     MSF_PLUGIN_KIND kind = MSF_KIND_FILTER;
     void* settings_block = nullptr;  // a tracked block that the plug-in object frees; create_settings_block makes it
     std::uint32_t settings_block_size = 0;
-    bool dialog_open = false;
-    bool changed_in_dialog = false;  // set while its dialog is open and it changes the document
+    bool changed_in_dialog = false;  // what its preview last said of the document (view record byte 180)
     float last_run_seconds = 0;
     const void* module = nullptr;  // its loaded-module record: the blocks it allocates are counted against that
 
@@ -216,6 +215,25 @@ public:
 
 private:
     tool_settings_panel* previous_;
+};
+
+// One event of a tool plug-in: the binding of a call on the tool's document state (or none), with the panel of a
+// settings event lent for that event, and for a dab the brush mask that get_heightfield_info describes.
+class tool_event_scope {
+public:
+    tool_event_scope(doc_state* state, host_client& plugin, const MSF_TOOL_EVENT& event,
+                     const quorin::intensity_map* brush = nullptr, quorin::int_point brush_placement = {});
+    ~tool_event_scope();
+    tool_event_scope(const tool_event_scope&) = delete;
+    tool_event_scope& operator=(const tool_event_scope&) = delete;
+
+    void rethrow_kept() { call_.rethrow_kept(); }
+
+private:
+    host_call_scope call_;
+    lent_panel_scope panel_;
+    const quorin::intensity_map* brush_;
+    quorin::int_point placement_;
 };
 
 }  // namespace mesaform

@@ -66,7 +66,6 @@ MSF_ERRCODE set_selection_weight(int32_t slot, int32_t column, int32_t row, floa
         // Weights beyond 0 to 1 are held to them; one that is not a number counts as 0.
         const float held = std::isnan(weight) ? 0.0f : std::fmin(std::fmax(weight, 0.0f), 1.0f);
         selection.set_value(column, row, static_cast<std::uint16_t>(std::lround(held * 65535.0f)));
-        if (bound().client->dialog_open) bound().client->changed_in_dialog = true;
         return MSF_OK;
     });
 }

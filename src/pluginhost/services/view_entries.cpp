@@ -439,10 +439,21 @@ MSF_ERRCODE trace_sample(MSF_SHADER_SAMPLE* sample) {
     render_services* const render = bound().render;
     if (!sample) return MSF_NULL_POINTER;
     if (!render) return MSF_MISSING_HOST_OBJECT;
-    return keeping_failure(MSF_FAILED, [&] {
+    // The shaders that the sample meets are bound in turn; the one that asked works on as itself afterwards.
+    host_binding& binding = bound();
+    host_client* const caller = binding.client;
+    void* const settings = caller ? caller->settings_block : nullptr;
+    const std::uint32_t settings_size = caller ? caller->settings_block_size : 0;
+    const MSF_ERRCODE code = keeping_failure(MSF_FAILED, [&] {
         render->trace_sample(*sample);
         return MSF_OK;
     });
+    binding.client = caller;
+    if (caller) {
+        caller->settings_block = settings;
+        caller->settings_block_size = settings_size;
+    }
+    return code;
 }
 
 int32_t reserved_query() {
