@@ -142,7 +142,8 @@ class viewer_plugin : public plugin {
     using plugin::plugin;
 };
 
-class tool_plugin : public plugin {
+// Kind 9. Not `tool_plugin`: that is what the tools ask of it (tools/tool_plugin.h), which the host implements.
+class tool_kind_plugin : public plugin {
 public:
     using plugin::plugin;
 
@@ -151,9 +152,9 @@ public:
     bool takes_right_button = true;           // About code 13 is 1
 };
 
-class brush_tool_plugin : public tool_plugin {
+class brush_tool_plugin : public tool_kind_plugin {
 public:
-    using tool_plugin::tool_plugin;
+    using tool_kind_plugin::tool_kind_plugin;
 };
 
 // The calls of a format's sessions. The caller holds a use; each passes the read block to reading and the write block

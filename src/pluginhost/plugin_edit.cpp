@@ -144,7 +144,7 @@ void run_plugin_command(doc& document, int32_t command_id) {
                                         ran->minor_version());
     log_settings(*ran);
 
-    if (dynamic_cast<tool_plugin*>(ran)) {
+    if (dynamic_cast<tool_kind_plugin*>(ran)) {
         if (ran->tool_index >= 0) toolbox().select_tool(static_cast<tool_id>(ran->tool_index));
         return;
     }

@@ -250,9 +250,9 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
                     const int32_t type = ask(i, MSF_ABOUT_TOOL_TYPE, MSF_TOOL_TYPE_PLAIN);
                     const int32_t right_button = ask(i, MSF_ABOUT_TOOL_TAKES_RIGHT_BUTTON, 1);
                     const int32_t edits_on_press = ask(i, MSF_ABOUT_TOOL_EDITS_ON_PRESS, 0);
-                    std::unique_ptr<tool_plugin> tool;
+                    std::unique_ptr<tool_kind_plugin> tool;
                     if (type == MSF_TOOL_TYPE_PLAIN) {
-                        tool = std::make_unique<tool_plugin>(module, record, command_id);
+                        tool = std::make_unique<tool_kind_plugin>(module, record, command_id);
                     } else if (type == MSF_TOOL_TYPE_BRUSH) {
                         tool = std::make_unique<brush_tool_plugin>(module, record, command_id);
                     } else {
@@ -320,20 +320,20 @@ plugin* plugin_manager::find(std::string_view module_file_name, uint32_t index) 
     return nullptr;
 }
 
-tool_plugin* plugin_manager::tool_plugin_at(std::size_t n) const {
+tool_kind_plugin* plugin_manager::tool_plugin_at(std::size_t n) const {
     for (const auto& each : plugins_) {
-        if (auto* tool = dynamic_cast<tool_plugin*>(each.get())) {
+        if (auto* tool = dynamic_cast<tool_kind_plugin*>(each.get())) {
             if (n-- == 0) return tool;
         }
     }
     return nullptr;
 }
 
-tool_plugin* plugin_manager::next_tool_plugin(const plugin* previous) const {
+tool_kind_plugin* plugin_manager::next_tool_plugin(const plugin* previous) const {
     const auto at = std::ranges::find_if(plugins_, [&](const auto& each) { return each.get() == previous; });
     if (at == plugins_.end()) return nullptr;
     for (auto it = std::next(at); it != plugins_.end(); ++it)
-        if (auto* tool = dynamic_cast<tool_plugin*>(it->get())) return tool;
+        if (auto* tool = dynamic_cast<tool_kind_plugin*>(it->get())) return tool;
     return nullptr;
 }
 

@@ -26,7 +26,7 @@ namespace mesaform {
 
 class plugin;
 class plugin_module;
-class tool_plugin;
+class tool_kind_plugin;
 
 inline constexpr int32_t first_plugin_command = 20000;
 inline constexpr int32_t plugin_command_limit = 21000;  // the Tools menu's entries begin here
@@ -60,8 +60,8 @@ public:
     plugin* find_by_command(int32_t command_id) const;
     // The plug-in that a module knows by `index`, found again after a reload; null when it is gone.
     plugin* find(std::string_view module_file_name, uint32_t index) const;
-    tool_plugin* tool_plugin_at(std::size_t n) const;
-    tool_plugin* next_tool_plugin(const plugin* previous) const;
+    tool_kind_plugin* tool_plugin_at(std::size_t n) const;
+    tool_kind_plugin* next_tool_plugin(const plugin* previous) const;
     std::size_t count_of_kind(int32_t kind) const;
     std::size_t count_tool_plugins() const;
 
