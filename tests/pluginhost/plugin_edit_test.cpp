@@ -17,6 +17,7 @@
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_edit.h"
 #include "pluginhost/plugin_manager.h"
+#include "pluginhost/services/host_binding.h"
 #include "settings/prefs.h"
 #include "support/dialog_user.h"
 #include "support/scratch_folder.h"
@@ -135,6 +136,23 @@ TEST_F(plugin_runs, a_run_that_fails_half_way_leaves_document_and_journal_as_the
     // The host ended what the plug-in left open, so the next run writes to a sound heightfield.
     run(add_one);
     EXPECT_TRUE(all_posts_are(2.0F));
+}
+
+TEST(plugin_run_memory, what_a_run_leaves_allocated_is_shown_and_freed_when_its_module_is_unloaded) {
+    test::install_module("extra/leak.mtf");
+    mesaform::register_plugins(nullptr, nullptr);
+    mesaform::doc document;
+    document.init_content();
+    test::dialog_user user;
+    std::string shown;
+    user.expect("Plug-in Resource Usage Error", [&](test::dialog_driver& dialog) {
+        shown = dialog.text("Blocks");
+        dialog.ok();
+    });
+    mesaform::run_plugin_command(document, 20000);
+    EXPECT_EQ(shown, "Tag: \"leak\". Size: 16\n");
+    EXPECT_TRUE(mesaform::host().blocks.empty());
+    mesaform::unregister_plugins();
 }
 
 TEST_F(plugin_runs, a_selector_is_journaled_and_a_reporter_runs_as_a_viewer_does) {

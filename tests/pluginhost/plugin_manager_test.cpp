@@ -213,6 +213,23 @@ TEST(plugin_manager, a_module_that_does_not_load_is_logged_and_reported_and_the_
     EXPECT_EQ(mesaform::plugins()->size(), 12U);
 }
 
+TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported_and_the_others_register) {
+    test::install_module("extra/count0.mtf");
+    test::install_module("extra/newer.mtf");
+    test::install_module("testkit.mtf");
+    const unregister_at_end cleanup;
+    test::message_recorder boxes;
+    const std::string log = test::registration_log();
+    EXPECT_THAT(log, HasSubstr("    count0.mtf, ERROR (bad plug-in count returned.)\r\n"));
+    EXPECT_THAT(log, HasSubstr("    newer.mtf, ERROR (newer version of program required.)\r\n"));
+    EXPECT_THAT(boxes.texts(), ElementsAre("The following plug-ins had trouble loading:\r\n\r\nbad plug-in count "
+                                           "returned.\r\nnewer version of program required."));
+    EXPECT_EQ(mesaform::plugins()->size(), 12U);
+    // Neither was initialised, so neither is shut down.
+    EXPECT_EQ(plugin_calls_count("newer", "shutdown"), 0);
+    EXPECT_EQ(plugin_calls_count("count0", "unload"), plugin_calls_count("count0", "load"));
+}
+
 TEST(plugin_manager, loads_only_files_that_nobody_but_their_owner_may_change) {
     const unregister_at_end cleanup;
     struct case_ {
@@ -241,8 +258,7 @@ TEST(plugin_manager, a_users_module_shadows_the_programs_of_the_same_name) {
     const quorin::pathspec installed = quorin::app_folder();
     quorin::set_app_folder(app.path());
     test::install_app_module("testkit.mtf", app.path());
-    test::install_app_module("shaders/plainshade.mtf", app.path());  // a shader, which the scan must not reach
-    std::filesystem::rename(app.path("plugins/plainshade.mtf"), app.path("plugins/outside.mtf"));
+    test::install_app_module("extra/outside.mtf", app.path());  // a colorizer, which belongs among the shaders
     test::install_module("testkit.mtf");
 
     const std::vector<mesaform::module_file> files = mesaform::list_module_files({});

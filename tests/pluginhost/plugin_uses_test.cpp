@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/files/folders.h"
 #include "foundation/memory/memory_manager.h"
 #include "module_files.h"
 #include "plugin_calls.h"
@@ -72,6 +74,25 @@ TEST_F(plugin_uses, a_plugin_is_initialised_once_however_often_it_is_acquired) {
     EXPECT_EQ(calls("unload"), 2);
     add_one.release();  // nothing is left to give back
     EXPECT_EQ(calls("shutdown Add One"), 2);
+}
+
+TEST_F(plugin_uses, a_failed_use_is_given_back_without_the_shutdowns_of_what_never_started) {
+    // The file changes under the program: the module now wants a newer table, and refuses to start.
+    test::install_module("extra/newer.mtf");
+    std::filesystem::rename(quorin::user_folder().native() + "/plugins/newer.mtf",
+                            quorin::user_folder().native() + "/plugins/testkit.mtf");
+    mesaform::plugin& add_one = named(20000);
+    std::string refusal;
+    try {
+        const mesaform::plugin_use use(add_one);
+    } catch (const quorin::string_error& error) {
+        refusal = error.text;
+    }
+    EXPECT_EQ(refusal, "MesaformPIDLL_Init() failed");
+    EXPECT_EQ(add_one.use_count(), 0);
+    EXPECT_FALSE(add_one.module().is_loaded());
+    EXPECT_EQ(plugin_calls_count("newer", "shutdown"), 0);
+    EXPECT_EQ(plugin_calls_count("newer", "unload"), plugin_calls_count("newer", "load"));
 }
 
 TEST_F(plugin_uses, about_queries_load_the_module_for_their_length_and_terminate_every_text) {
