@@ -1,4 +1,8 @@
 // The smoothing filters and the Gaussian blur over a whole grid.
+#include "heightfield/filters/gaussian_blur.h"
+#include "heightfield/filters/motion_blur.h"
+#include "heightfield/filters/smooth.h"
+#include "heightfield/operations/options.h"
 #include "terrain.h"
 
 namespace {
@@ -11,22 +15,22 @@ void measure(benchmark::State& state, void (*filter)(quorin::heightfield&)) {
 }
 
 void smooth(benchmark::State& state) {
-    measure(state, [](auto& grid) { grid.smooth(quorin::whole_grid, quorin::smooth_kind::smooth); });
+    measure(state, [](auto& grid) { quorin::smooth(grid, quorin::whole_grid, quorin::smooth_kind::smooth); });
 }
 MESAFORM_BENCHMARK(smooth);
 
 void smooth_more(benchmark::State& state) {
-    measure(state, [](auto& grid) { grid.smooth(quorin::whole_grid, quorin::smooth_kind::smooth_more); });
+    measure(state, [](auto& grid) { quorin::smooth(grid, quorin::whole_grid, quorin::smooth_kind::smooth_more); });
 }
 MESAFORM_BENCHMARK(smooth_more);
 
 void gaussian_blur_16(benchmark::State& state) {
-    measure(state, [](auto& grid) { grid.gaussian_blur(16); });
+    measure(state, [](auto& grid) { gaussian_blur(grid, 16); });
 }
 MESAFORM_BENCHMARK(gaussian_blur_16);
 
 void motion_blur_16(benchmark::State& state) {
-    measure(state, [](auto& grid) { grid.motion_blur(60, 16); });
+    measure(state, [](auto& grid) { motion_blur(grid, 60, 16); });
 }
 MESAFORM_BENCHMARK(motion_blur_16);
 

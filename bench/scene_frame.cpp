@@ -4,6 +4,7 @@
 
 #include "bench.h"
 #include "document/doc.h"
+#include "heightfield/surface/normals.h"
 #include "images/io/picture_loading.h"
 #include "platform/opengl/gl_context.h"
 #include "platform/opengl/gl_helpers.h"
@@ -66,7 +67,7 @@ void gl_floor(benchmark::State& state) {
     for (int row = 0; row < side; ++row) {
         for (int column = 0; column < side; ++column) {
             positions.push_back(pane.base_shape().map_scene_point(column, hf.elevation(column, row), row));
-            normals.push_back(hf.normal_at(column, row));
+            normals.push_back(normal_at(hf, column, row));
             strips.push_back(row * side + column);
             strips.push_back((row + 1) * side + column);
         }

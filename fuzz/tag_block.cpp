@@ -4,6 +4,7 @@
 #include "foundation/tags/root_tag.h"
 #include "fuzz_input.h"
 #include "heightfield/heightfield.h"
+#include "heightfield/io/heixels.h"
 #include "heightfield/masks/mask_map16.h"
 
 namespace {
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const quorin::root_tag tree(std::as_bytes(fuzz::input(data, size)));
     fuzz::read([&] {
         quorin::heightfield posts;
-        posts.read_heixels(tree);
+        quorin::read_heixels(posts, tree);
         quorin::mask_map16 mask;
         mask.read_tags(tree, "body/alpha", posts.width(), posts.breadth());
     });

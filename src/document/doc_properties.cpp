@@ -2,6 +2,7 @@
 #include "document/doc.h"
 #include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
+#include "heightfield/grid/report.h"
 
 namespace mesaform {
 namespace {
@@ -76,7 +77,7 @@ void doc::describe_properties(std::string& text) const {
 
     add_section(text, "HEIGHTFIELD PROPERTIES");
     describe_georeference(*this, text);
-    hf.describe(text);
+    describe(hf, text);
     describe_selection(*this, text);
 
     if (!markers.empty()) {

@@ -4,6 +4,8 @@
 
 #include "document/parts/brush_limit_mask.h"
 #include "georef/post_spacing.h"
+#include "heightfield/grid/report.h"
+#include "heightfield/plugin_records.h"
 
 namespace mesaform {
 
@@ -70,7 +72,7 @@ bool doc_state::is_valid() const {
 std::size_t doc_state::memory_used() const {
     constexpr std::size_t counted_by_parts =
         sizeof hf + sizeof selection + sizeof markers + sizeof water + sizeof elev_limits;
-    return hf.memory_usage() + selection.memory_used() + markers.memory_used() + water.memory_size() +
+    return memory_usage(hf) + selection.memory_used() + markers.memory_used() + water.memory_size() +
            elev_limits.memory_size() + sizeof(doc_state) - counted_by_parts;
 }
 
@@ -83,7 +85,7 @@ void doc_state::set_coordsys(const quorin::heightfield_coordsys& cs) {
 
 void doc_state::bind_coordsys() {
     if (coordsys_) {
-        coordsys_->raster_size_source = [this] { return hf.raster_size_callback(); };
+        coordsys_->raster_size_source = [this] { return raster_size_callback(hf); };
         coordsys_->elevation()->raw_range_source = [this] {
             return quorin::raw_range{hf.current_min(), hf.current_max()};
         };

@@ -12,6 +12,7 @@
 #include "document/parts/hf_water.h"
 #include "document/selection/hf_selection.h"
 #include "georef/coordsys/heightfield_coordsys.h"
+#include "heightfield/grid/report.h"
 #include "heightfield/heightfield.h"
 
 namespace mesaform {
@@ -115,7 +116,7 @@ private:
 
 // What a grid adds to the memory of the object that holds it.
 inline std::size_t heap_memory_of(const quorin::heightfield& grid) {
-    return grid.has_elevations() ? grid.memory_usage() : 0;
+    return grid.has_elevations() ? memory_usage(grid) : 0;
 }
 
 }  // namespace mesaform

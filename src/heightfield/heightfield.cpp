@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/plugin/raster_records.h"
 #include "heightfield/masks/mask_map16.h"
 
 namespace quorin {
 
-heightfield::heightfield() {
-    invalidate_normals_cache();
-}
+heightfield::heightfield() = default;
 
 heightfield::heightfield(int width, int breadth) : heightfield() {
     allocate(width, breadth);
@@ -62,36 +59,6 @@ std::optional<int_rect> heightfield::work_rect(const optional_rect& area) const 
     const mask_map16* selection = active_selection();
     if (!inside || !selection) return inside;
     return clip_to_extents(inside->intersected(selection->selection_bounds()).intersected(selection->extents()));
-}
-
-void heightfield::get_raster_record(MSF_HF_INFO& record) const {
-    record.lowest = range_.min;
-    record.highest = range_.max;
-    record.width = width_;
-    record.breadth = breadth_;
-    record.bytes_per_post = sizeof(float);
-    record.row_stride = width_ * record.bytes_per_post;
-    std::ranges::copy(std::initializer_list<std::int32_t>{4, 0, 1, 1}, record.post_format);
-}
-
-void heightfield::get_limits_record(MSF_HF_LIMITS& record) const {
-    record.elevmin = elevmin();
-    record.elevmax = elevmax();
-    record.eelevmin = eelevmin();
-    record.eelevmax = eelevmax();
-    record.cr_l = work_area_.left;
-    record.cr_t = work_area_.top;
-    record.cr_r = work_area_.right;
-    record.cr_b = work_area_.bottom;
-    record.has_work_area = has_work_area_;
-}
-
-int_size heightfield::raster_size_callback() const {
-    return {std::max(2, width_), std::max(2, breadth_)};
-}
-
-float_range heightfield::elevation_range_callback() const {
-    return elevation_range().value_or(float_range{});
 }
 
 }  // namespace quorin

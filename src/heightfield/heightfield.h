@@ -9,41 +9,22 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
-#include <string>
-#include <string_view>
 
 #include "foundation/archive/archivable.h"
 #include "foundation/geometry/int_rect.h"
-#include "foundation/geometry/vector.h"
 #include "foundation/memory/tracked_array.h"
 #include "foundation/objects/notifier.h"
 #include "foundation/progress_reporter.h"
-#include "heightfield/drawing/shape_params.h"
 #include "heightfield/float_range.h"
 #include "heightfield/grid/slab_ranges.h"
 #include "heightfield/hf_pad_params.h"
-#include "heightfield/merge_function.h"
-#include "heightfield/operations/options.h"
-#include "heightfield/surface/hf_ray_box.h"
-#include "heightfield/surface/normals.h"
-
-struct MSF_HF_INFO;
-struct MSF_HF_LIMITS;
+#include "heightfield/surface/normal_lattice.h"
 
 namespace quorin {
 
-class intensity_map16;
 class mask_map16;
-class root_tag;
-struct ramp_params;
-
-namespace resample {
-enum class filter;
-}
 
 // A part of a grid, or whole_grid.
 using optional_rect = std::optional<int_rect>;
@@ -51,8 +32,6 @@ inline constexpr std::nullopt_t whole_grid = std::nullopt;
 
 // How elevations are carried over to a rectangle of another size. The numbers are stored and given by plug-ins.
 enum class scaling_mode { nearest = 0, area_average = 1, filtered = 2 };
-
-enum class memory_kind { elevations = 0, render_buffers = 1, slabs = 2, row_cache = 3, normals_cache = 4, total = 5 };
 
 struct cell_elevations {
     float top_left, top_right, bottom_left, bottom_right;
@@ -195,14 +174,15 @@ public:
     float current_max() const { return range_.max; }
     bool is_flat() const { return range_.min == range_.max; }
     void extend_range(float value) { range_.include(value); }
+    void set_range(float_range range) { range_ = range; }  // for whoever knows it better, such as a plug-in
     void extend_range(float_range values) { range_.include(values); }
     void extend_range_over(const int_rect& area);  // which must lie inside the grid
 
-    // Recomputes the slabs that `area` touches, and the range. Sends event_area_changed, then event_changed.
+    // Recomputes the slabs that `area` touches, and the range. Sends area_changed, then changed.
     void update_range(const optional_rect& area = whole_grid);
     void update_range_quietly(const optional_rect& area = whole_grid);
 
-    // As update_range, but keeps the cached normals and sends event_area_changed alone.
+    // As update_range, but keeps the cached normals and sends area_changed alone.
     void update_slabs(const optional_rect& area = whole_grid, bool quiet = false);
 
     // A rectangle is scanned; whole_grid answers with range(). Nothing when there are no such posts.
@@ -225,7 +205,7 @@ public:
 
     // These do nothing when the size is the present one. Otherwise the posts are 0, unless they are kept.
     void allocate(int width, int breadth);  // tells nobody
-    void reshape(int width, int breadth);   // sends event_changed, and leaves the range to the caller
+    void reshape(int width, int breadth);   // sends changed, and leaves the range to the caller
     void resize(int width, int breadth, bool keep = false, scaling_mode mode = scaling_mode::nearest,
                 progress_reporter* progress = nullptr);  // ends with update_range
 
@@ -241,216 +221,25 @@ public:
     // The same with the slabs and the range too, at no cost. Tells nobody.
     void take_quietly(heightfield& other);
 
-    // ---- Pasting and filling ----
-
-    // Scales one rectangle onto the other, inside the work area and the limits. `source` may be this heightfield.
-    void paste(const heightfield& source, const optional_rect& source_area = whole_grid,
-               const optional_rect& destination_area = whole_grid, merge_mode merge = merge_mode::replace,
-               scaling_mode mode = scaling_mode::nearest, progress_reporter* progress = nullptr);
-
-    // The same for rectangles of this heightfield that may overlap.
-    void paste_within(const int_rect& source_area, const int_rect& destination_area, merge_mode merge,
-                      scaling_mode mode);
-    void copy_within(const int_rect& source_area, int_point destination, merge_mode merge = merge_mode::replace);
-
-    // A raw copy, which knows no limits and no work area. What would fall outside either grid is left out.
-    void copy_rect_from(const heightfield& source, const int_rect& source_area, int_point destination,
-                        bool through_mask = false);
-
-    // Weighted by the selection; ignores the work area.
-    void fill(const optional_rect& area, float value);
-
-    // ---- Filtered resampling ----
-
-    // The whole source into the whole destination, which has its size already.
-    static void resample(heightfield& destination, const heightfield& source, quorin::resample::filter kernel,
-                         double support, progress_reporter* progress = nullptr);
-
-    // What paste does in the filtered mode.
-    static void resample_into(heightfield& destination, const heightfield& source, const int_rect& source_area,
-                              const int_rect& destination_area, merge_mode merge,
-                              progress_reporter* progress = nullptr);
-
     // Gives the grid a new size and then its old range, which with `scale_elevations` grows or shrinks along with it.
     void resample(int width, int breadth, scaling_mode mode, bool scale_elevations,
                   progress_reporter* progress = nullptr);
 
-    // ---- Changing the values ----
-    //
-    // These work on the work_rect. Unless they say otherwise, they are weighted by the selection, clamp to the limits
-    // and ignore the work area.
+    // ---- The surface ----
 
-    // Not weighted, except for a factor of 0, which is a fill. They throw invalid_hf without elevations.
-    void scale_elevations(const optional_rect& area, double factor);
-    void scale_and_offset(const optional_rect& area, double factor, float offset);
+    // How the normals are computed, and those that are kept; see surface/normals.h.
+    const normal_lattice& normals() const { return normals_; }
+    normal_lattice& normals() { return normals_; }
 
-    // Stretches the area's range, or range() for whole_grid, from `low` upwards by |high - low|. Not weighted, except
-    // when the two are equal, which is a fill.
-    void rescale_to_range(const optional_rect& area, float low, float high);
+    // ---- Files ----
 
-    // These two keep to the work area and the editing limits. ramp_fill is false when there is nothing to work on.
-    void remap_range(float_range from, float_range to, progress_reporter* progress = nullptr);
-    bool ramp_fill(const ramp_params& params, progress_reporter* progress = nullptr);
-
-    void elevate(const optional_rect& area, float delta, progress_reporter* progress = nullptr);
-    void invert(const optional_rect& area, float level);
-
-    // Lowers each post onto one of `levels` equal steps of range(). The highest posts stay where they are.
-    void terrace(const optional_rect& area, int levels);
-
-    // `a` is the ceiling or the floor; only clip_mode::between uses `b`, as its ceiling.
-    void clip_elevations(const optional_rect& area, float a, float b, clip_mode mode,
-                         progress_reporter* progress = nullptr);
-
-    // NaN posts match any `from`. A NaN `from` matches only them, and is not weighted.
-    void replace_value(const optional_rect& area, float from, float to);
-
-    // Both throw range_error unless `a` and `b` have this size. `a` is the merge's incoming side.
-    void combine(const heightfield& a, const heightfield& b, merge_mode merge);
-    void interpolate_between(const heightfield& a, const heightfield& b, float t);
-
-    // ---- Moving the values ----
-
-    // Mirrors the clip_rect, inside the work area; under a selection, weighted and within the editing limits.
-    bool flip(bool horizontal, const optional_rect& area = whole_grid, progress_reporter* progress = nullptr);
-
-    // Posts also move in from outside the area. `value` is for slide_mode::fill. False when there is nothing to work
-    // on.
-    bool slide(const optional_rect& area, int dx, int dz, slide_mode mode, float value = 0,
-               progress_reporter* progress = nullptr);
-
-    // Clockwise on the map; see `rotation`. New corners get the uniform_border_level, or else the lowest elevation.
-    // The copy's range is not updated; rotate ends with update_range.
-    std::unique_ptr<heightfield> rotated_copy(const optional_rect& area, double degrees, int oversampling = 1,
-                                              progress_reporter* progress = nullptr) const;
-    void rotate(double degrees, int oversampling = 1, progress_reporter* progress = nullptr);
-
-    // ---- Filters ----
-    //
-    // They work on the work_rect, weighted by the selection, and give false when they have nothing to work on. A lack
-    // of memory throws before anything changes. A cancel leaves smooth, sharpen and gaussian_blur partly done, and
-    // the others undone.
-
-    bool smooth(const optional_rect& area, smooth_kind kind, progress_reporter* progress = nullptr);
-    bool sharpen(const optional_rect& area = whole_grid, progress_reporter* progress = nullptr);
-    bool gaussian_blur(int radius, progress_reporter* progress = nullptr);  // false only without elevations
-
-    // Adds `amount` times a post's difference from the blurred ground, where that reaches `threshold`.
-    bool unsharp_mask(float radius, float threshold, float amount, progress_reporter* progress = nullptr);
-
-    // Averages over `distance` posts to either side. False on a grid that is one post wide or deep.
-    bool motion_blur(float degrees, unsigned distance, progress_reporter* progress = nullptr);
-
-    // These throw where motion_blur gives false. `density` is in samples for each post of a streak's length.
-    void radial_blur(int centre_column, int centre_row, float degrees, progress_reporter* progress = nullptr);
-    void zoom_blur(int centre_column, int centre_row, float low_scale, float high_scale, float density,
-                   progress_reporter* progress = nullptr);
-
-    // Smooths one post, whatever the selection.
-    void smooth_post(int column, int row);
-
-    // The mean over a square, in which a post stands for the unit cell to its right and below. Nothing off the grid.
-    std::optional<float> box_average(double x, double z, double side) const;
-
-    // ---- The surface: normals and sampling ----
-    //
-    // A post stands at (column, elevation * scale, row).
-
-    normal_method normal_comp_method() const { return normal_method_; }
-    void set_normal_comp_method(normal_method method);
-    bool interpolates_normals() const { return interpolate_normals_; }
-    void set_interpolate_normals(bool interpolate) { interpolate_normals_ = interpolate; }
-
-    FVector normal_at(int column, int row, float scale = 1) const;
-
-    // Keeps the normals (at scale 1) of every step-th post of `area`, until the next range update.
-    void build_normals_cache(const int_rect& area, int step);
-    const FVector& cached_normal(int column, int row) const;  // only for those posts
-    void invalidate_normals_cache();
-
-    double interpolated_elevation(double x, double z) const;
-    FVector interpolated_normal(double x, double z, float scale = 1) const;
-    FVector interpolated_normal(double x, double z, float scale, corner_normal_cache& corners) const;  // for many
-    double slope_at(double x, double z) const;                                                         // in degrees
-
-    // A quick shade from 0 to 1 for the map, from the rise over the north-west neighbour. Flat ground has 0.75.
-    float gradient_at(int column, int row) const;
-
-    // ---- Rays ----
-    //
-    // Here the grid is centred on the origin, and rows run towards -z: a post stands at (column - (width - 1) / 2,
-    // elevation, (breadth - 1) / 2 - row). The range must be up to date.
-
-    hf_ray_box get_bounding_box() const;
-
-    // The nearest point where the ray meets the surface, from above or from below.
-    std::optional<FVector> intersect_ray(const hf_ray_box& bounds, const fray& ray) const;
-    std::optional<FVector> cast_ray(const fray& ray) const;
-
-    // For a plane, such as the water's, ten times as wide and as deep as the grid. The point may lie behind the origin.
-    std::optional<FVector> intersect_level_plane(const fray& ray, float level) const;
-
-    // ---- Drawing ----
-    //
-    // Weighted by the selection, inside the work area and the limits. The range is widened.
-
-    void draw_line(const hf_line_params& line);
-    void draw_rect(const hf_shape_params& shape);  // without a stroke it is filled, whatever `fill` says
-    void draw_ellipse(const hf_shape_params& shape);
-
-    // A bowl half the radius deep, below the post nearest to the centre, in a rim a fifth of the radius high.
-    void crater(int column, int row, int radius);
-
-    // ---- Statistics ----
-
-    double volume() const;  // above the lowest elevation
-    double surface_area() const;
-
-    // The figures of the report, not what the allocator counts. A size of 0 stands for the present one.
-    std::size_t memory_usage(memory_kind kind = memory_kind::total, int width = 0, int breadth = 0) const;
-
-    // Appends the report of the properties window.
-    void describe(std::string& text) const;
-
-    // ---- Files and the clipboard ----
-    //
-    // Damaged input throws before anything changes.
-
-    // Loading reads the forms of all file versions, and tells nobody.
+    // Loading reads the forms of all file versions, and tells nobody; damaged input throws before anything changes.
     void archive(const archiver& ar) override;
 
     // Hears how far `archive` has come.
     progress_reporter& progress() { return progress_; }
 
-    // For posts that were filled with the bits of 16.16 fixed-point numbers.
-    void fixed_to_float();
-
-    // Takes size and posts from the clipboard's tag tree. The caller updates the range.
-    void read_heixels(const root_tag& tree);
-
-    // Takes size and posts from a text_hf, dividing each number. `given` selects the posts that the text has.
-    void load_text(std::string_view text, double divisor, intensity_map16& given);
-
-    // ---- For plug-ins and coordinate systems ----
-
-    void get_raster_record(MSF_HF_INFO& record) const;
-    void get_limits_record(MSF_HF_LIMITS& record) const;  // all but the brush
-
-    int_size raster_size_callback() const;  // at least 2 x 2, so that there is a spacing
-    float_range elevation_range_callback() const;
-
 private:
-    struct normal_lattice {
-        tracked_array<FVector> normals;
-        int_rect area = int_rect::none();
-        int step = 1;
-        int columns = 0;
-
-        bool holds(int column, int row) const {
-            return area.contains(column, row) && (column - area.left) % step == 0 && (row - area.top) % step == 0;
-        }
-    };
-
     std::size_t index_of(int column, int row) const { return static_cast<std::size_t>(row) * width_ + column; }
     bool has_size(int width, int breadth) const { return has_elevations() && width == width_ && breadth == breadth_; }
 
@@ -475,10 +264,7 @@ private:
     bool has_work_area_ = false;
     mask_map16* selection_mask_ = nullptr;
 
-    normal_method normal_method_ = normal_method::eight_triangles;
-    bool interpolate_normals_ = true;
-    normal_lattice lattice_;
-    std::uint64_t normals_revision_ = 0;  // unique among all heightfields; new whenever cached normals go stale
+    normal_lattice normals_;
 
     progress_reporter progress_;
 };

@@ -10,6 +10,7 @@
 #include "document/edits/marker_edit.h"
 #include "document/edits/sel_edit.h"
 #include "document/edits/whole_hf_edit.h"
+#include "heightfield/operations/values.h"
 #include "support/exact_undo.h"
 
 namespace test {
@@ -36,7 +37,7 @@ doc_step change(state_change what, mesaform::edit_flags traits = {}, float secon
 }
 
 inline doc_step elevate(float amount, float seconds = 0) {
-    return change<mesaform::hf_edit>([=](auto& state) { state.hf.elevate(quorin::whole_grid, amount); }, {}, seconds);
+    return change<mesaform::hf_edit>([=](auto& state) { elevate(state.hf, quorin::whole_grid, amount); }, {}, seconds);
 }
 
 inline doc_step select(quorin::int_rect area) {

@@ -1,4 +1,5 @@
 #include "document/edits/hf_edit.h"
+#include "heightfield/grid/paste.h"
 
 namespace mesaform {
 
@@ -20,11 +21,11 @@ void save_hf_backing_store(const doc_state& state, int budget_kb, quorin::height
     if (area.cell_count() * sizeof(float) > budget_in_bytes(budget_kb)) return;
 
     store.allocate(area.width(), area.height());
-    store.copy_rect_from(state.hf, area, {});
+    copy_rect_from(store, state.hf, area, {});
 }
 
 void restore_hf_backing_store(doc_state& state, const quorin::heightfield& store, const quorin::int_rect& area) {
-    state.hf.copy_rect_from(store, store.extents(), {area.left, area.top});
+    copy_rect_from(state.hf, store, store.extents(), {area.left, area.top});
 }
 
 }  // namespace mesaform

@@ -6,6 +6,7 @@
 #include "document/gridlines.h"
 #include "foundation/archive/chunkfile.h"
 #include "georef/coordsys/simple_coordsys.h"
+#include "heightfield/plugin_records.h"
 
 namespace mesaform {
 namespace {
@@ -49,7 +50,7 @@ void exchange_coordsys(const quorin::archiver& ar, doc_state& state) {
     if (!found) return;
 
     const auto loaded = quorin::heightfield_coordsys::create(kind);
-    loaded->set_raster_size(state.hf.raster_size_callback());
+    loaded->set_raster_size(raster_size_callback(state.hf));
     ar.exchange_object("coordsys_", *loaded);
     state.set_coordsys(*loaded);
 }
@@ -70,7 +71,7 @@ struct legacy_worldscale {
     quorin::local_hf_coordsys to_coordsys(const quorin::heightfield& hf) const {
         const quorin::measurement::unit& unit = quorin::measurement::find_unit(label.substr(0, label.find(' ')));
         quorin::local_hf_coordsys cs;
-        cs.set_raster_size(hf.raster_size_callback());
+        cs.set_raster_size(raster_size_callback(hf));
         cs.set_linear_unit(unit);
         cs.set_origin_x((hf.width() - 1) * spacing * -0.5);
         cs.set_origin_z((hf.breadth() - 1) * spacing * -0.5);

@@ -8,6 +8,8 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/diskfile.h"
 #include "foundation/logging/command_log.h"
+#include "heightfield/io/fixed_point.h"
+#include "heightfield/operations/values.h"
 #include "ui/status/status_busy_scope.h"
 
 namespace mesaform {
@@ -41,7 +43,7 @@ void read_columns(quorin::diskfile& file, quorin::heightfield& hf) {
         for (int k = 0; k < hf.breadth(); ++k) hf.post(x, hf.breadth() - 1 - k) = std::bit_cast<float>(column[k]);
         busy.report(static_cast<float>(x + 1) / static_cast<float>(hf.width()));
     }
-    hf.fixed_to_float();
+    fixed_to_float(hf);
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ void read_legacy_document(quorin::diskfile& file, int version, doc_state& state)
     allocate_grid(file, state.hf);
     file.seek(unused_header_bytes(version), quorin::seek_origin::current);
     read_columns(file, state.hf);
-    if (version == 0) state.hf.scale_elevations(quorin::whole_grid, version_0_scale);
+    if (version == 0) scale_elevations(state.hf, quorin::whole_grid, version_0_scale);
     state.hf.update_range_quietly();
 }
 

@@ -7,6 +7,8 @@
 #include "document/selection/hf_selection.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/system/strips.h"
+#include "heightfield/grid/paste.h"
+#include "heightfield/merge_function.h"
 
 using namespace quorin;
 
@@ -53,7 +55,7 @@ void hf_selection::require_not_floating() const {
 std::unique_ptr<heightfield> hf_selection::copy_of_posts(const int_rect& mask_area) const {
     auto copy = std::make_unique<heightfield>(mask_area.width(), mask_area.height());
     copy->remove_limits();
-    copy->copy_rect_from(linked_heightfield(), linked_area(mask_area), {});
+    quorin::copy_rect_from(*copy, linked_heightfield(), linked_area(mask_area), {});
     copy->update_range_quietly();
     return copy;
 }
@@ -77,7 +79,7 @@ void hf_selection::float_selection(const hf_sel_floatoptions& options, float sec
         std::unique_ptr<heightfield> lifted = copy_of_posts(selected.bounds);
 
         ground_.set_selection_mask(this);
-        ground_.fill(selected.bounds, level);
+        quorin::fill(ground_, selected.bounds, level);
         ground_.set_selection_mask(nullptr);
 
         float_in_place();

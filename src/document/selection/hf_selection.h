@@ -18,6 +18,7 @@
 #include "foundation/geometry/int_rect.h"
 #include "heightfield/heightfield.h"
 #include "heightfield/masks/mask_map16.h"
+#include "heightfield/merge_function.h"
 
 namespace quorin {
 class heightfield_coordsys;

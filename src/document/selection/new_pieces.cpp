@@ -7,6 +7,11 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/staged_progress_reporter.h"
 #include "georef/coordsys/heightfield_coordsys.h"
+#include "heightfield/grid/paste.h"
+#include "heightfield/io/heixels.h"
+#include "heightfield/merge_function.h"
+#include "heightfield/operations/rotate.h"
+#include "heightfield/operations/values.h"
 
 using namespace quorin;
 
@@ -38,7 +43,7 @@ void fit_to_document(heightfield& posts, mask_map16& mask, const heightfield_coo
     if (pasted.elevation() && document.elevation()) {
         const elevation_conversion conversion =
             elevation_coordsys_conversion(*pasted.elevation(), *document.elevation());
-        posts.scale_and_offset(whole_grid, conversion.factor, static_cast<float>(conversion.offset));
+        scale_and_offset(posts, whole_grid, conversion.factor, static_cast<float>(conversion.offset));
     }
     mask.resize_resampled(width, breadth);
 }
@@ -80,7 +85,7 @@ void hf_selection::float_from_bitmap(const dib& picture, int_point centre, float
     if (picture.bits_per_pixel() != 8) throw invalid_argument();
     constexpr int byte_to_word = 65535 / 255;
     new_piece piece(picture.size());
-    piece.posts->fill(whole_grid, elevation);
+    quorin::fill(*piece.posts, whole_grid, elevation);
     for (int y = 0; y < picture.height(); ++y) {
         std::ranges::transform(std::span(picture.picture_row(y), picture.width()), piece.mask.row(y).begin(),
                                [](std::uint8_t pixel) { return pixel * byte_to_word; });
@@ -92,7 +97,7 @@ void hf_selection::float_from_tag_tree(const root_tag& tree, int_point centre,
                                        const heightfield_coordsys& document_system,
                                        const heightfield_coordsys* pasted_system) {
     new_piece piece;
-    piece.posts->read_heixels(tree);
+    read_heixels(*piece.posts, tree);
     piece.mask.read_tags(tree, "body/alpha", piece.posts->width(), piece.posts->breadth());
     if (pasted_system && spacings_compare(*pasted_system, document_system)) {
         fit_to_document(*piece.posts, piece.mask, *pasted_system, document_system);
@@ -104,7 +109,7 @@ void hf_selection::float_from_heightfield(const heightfield& source, const inten
                                           int_point centre) {
     if (!source.has_elevations()) throw range_error();
     new_piece piece(source.size());
-    piece.posts->copy_rect_from(source, source.extents(), {});
+    quorin::copy_rect_from(*piece.posts, source, source.extents(), {});
     piece.mask.assign(source_mask);
     adopt_centred(piece, centre);
 }
@@ -112,10 +117,10 @@ void hf_selection::float_from_heightfield(const heightfield& source, const inten
 void hf_selection::float_resized(int width, int breadth, double low, double high, scaling_mode mode) {
     new_piece piece({width, breadth});
     heightfield& posts = *piece.posts;
-    posts.paste(linked_heightfield(), linked_area(bounds()), whole_grid, merge_mode::replace, mode);
+    paste(posts, linked_heightfield(), linked_area(bounds()), whole_grid, merge_mode::replace, mode);
     posts.update_range_quietly();
     if (const float span = posts.range().span(); span > 0 && span != high - low) {
-        posts.rescale_to_range(whole_grid, static_cast<float>(low), static_cast<float>(high));
+        rescale_to_range(posts, whole_grid, static_cast<float>(low), static_cast<float>(high));
     }
 
     piece.mask.resample_from(*this, bounds());
@@ -129,7 +134,7 @@ void hf_selection::rotate_into_floating(double degrees, int oversampling, progre
 
     staged_chained_progress_reporter stages(2, progress);
     new_piece piece;
-    piece.posts = linked_heightfield().rotated_copy(linked_area(area), degrees, oversampling, &stages);
+    piece.posts = quorin::rotated_copy(linked_heightfield(), linked_area(area), degrees, oversampling, &stages);
     piece.posts->remove_limits();
     stages.next_stage();
     const std::unique_ptr<mask_map16> turned = rotated_copy(area, degrees, oversampling, &stages);

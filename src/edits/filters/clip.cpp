@@ -8,6 +8,7 @@
 #include "edits/macros/macro_keywords.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/operations/values.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -46,7 +47,7 @@ public:
     }
 
     void perform(doc_state& state) override {
-        state.hf.clip_elevations(quorin::whole_grid, low_, high_, type_, progress);
+        clip_elevations(state.hf, quorin::whole_grid, low_, high_, type_, progress);
     }
 
 private:

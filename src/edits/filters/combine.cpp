@@ -5,6 +5,7 @@
 #include "document/edits/doc_edit.h"
 #include "edits/filters/two_heightfields.h"
 #include "foundation/logging/command_log.h"
+#include "heightfield/operations/values.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -35,7 +36,7 @@ public:
 
     void perform(doc_state& state) override {
         title = description = "Combine Heightfields";
-        state.hf.combine(first_.in(state), second_.in(state), merge_);
+        combine(state.hf, first_.in(state), second_.in(state), merge_);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "edits/macros/macro_args.h"
 #include "edits/macros/macro_keywords.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/operations/values.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -29,7 +30,7 @@ public:
         set_values(get_elev_measure(args, "by", state));
     }
 
-    void perform(doc_state& state) override { state.hf.elevate(quorin::whole_grid, amount_, progress); }
+    void perform(doc_state& state) override { elevate(state.hf, quorin::whole_grid, amount_, progress); }
 
 private:
     float amount_ = 0;

@@ -8,6 +8,8 @@
 #include "document/edits/doc_edit.h"
 #include "foundation/logging/command_log.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/operations/options.h"
+#include "heightfield/operations/values.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
 
@@ -23,7 +25,7 @@ void fit_into_limits(doc_state& state, fit_kind kind) {
     hf.set_selection_mask(nullptr);
     const quorin::float_range limits = hf.limits();
     if (kind == fit_kind::clip) {
-        hf.clip_elevations(quorin::whole_grid, limits.min, limits.max, quorin::clip_mode::between);
+        clip_elevations(hf, quorin::whole_grid, limits.min, limits.max, quorin::clip_mode::between);
         return;
     }
     const quorin::float_range present = hf.elevation_range_of(hf.extents()).value_or(limits);
@@ -32,7 +34,7 @@ void fit_into_limits(doc_state& state, fit_kind kind) {
     if (low > high) std::swap(low, high);
     const double span = double{present.max} - present.min;
     const double factor = span == 0 ? 1 : (high - low) / span;
-    hf.scale_and_offset(quorin::whole_grid, factor, static_cast<float>(low - present.min * factor));
+    scale_and_offset(hf, quorin::whole_grid, factor, static_cast<float>(low - present.min * factor));
 }
 
 // Without a fit it is undone by putting the old limits back.

@@ -1,4 +1,5 @@
 // Flip: mirrors the selected area of the heightfield, or the piece that floats above it.
+#include "heightfield/operations/flip.h"
 #include "document/doc.h"
 #include "edits/macros/macro_keywords.h"
 #include "edits/selection/floating/flip_floating_selection.h"
@@ -16,7 +17,7 @@ public:
           east_west_(east_west) {}
 
     void read_macro_args(quorin::script_args& args, doc_state&) override { east_west_ = args.find_arg("horz", false); }
-    void perform(doc_state& state) override { state.hf.flip(east_west_, state.selection_bounds(), progress); }
+    void perform(doc_state& state) override { flip(state.hf, east_west_, state.selection_bounds(), progress); }
 
 private:
     bool east_west_;

@@ -1,4 +1,5 @@
 // Gaussian Blur: a smoothing of any strength.
+#include "heightfield/filters/gaussian_blur.h"
 #include "document/doc.h"
 #include "document/edits/hf_edit.h"
 #include "edits/bound_measures.h"
@@ -26,7 +27,7 @@ public:
         set_values(get_ground_measure(args, "kernel_radius", state));
     }
 
-    void perform(doc_state& state) override { state.hf.gaussian_blur(radius_, progress); }
+    void perform(doc_state& state) override { gaussian_blur(state.hf, radius_, progress); }
 
 private:
     int radius_ = 1;

@@ -3,6 +3,7 @@
 #include "document/edits/doc_edit.h"
 #include "edits/filters/two_heightfields.h"
 #include "foundation/logging/command_log.h"
+#include "heightfield/operations/values.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -22,7 +23,7 @@ public:
 
     void perform(doc_state& state) override {
         title = description = "Interpolate Heightfields";
-        state.hf.interpolate_between(first_.in(state), second_.in(state), midpoint_);
+        interpolate_between(state.hf, first_.in(state), second_.in(state), midpoint_);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "edits/macros/macro_keywords.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/operations/values.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -55,7 +56,7 @@ public:
         set_values(where, where == invert_origin::specific ? read_measure(args, state) : elev_measure());
     }
 
-    void perform(doc_state& state) override { state.hf.invert(quorin::whole_grid, origin_in(state)); }
+    void perform(doc_state& state) override { invert(state.hf, quorin::whole_grid, origin_in(state)); }
 
 private:
     float origin_in(const doc_state& state) const {

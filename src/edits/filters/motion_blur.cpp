@@ -9,6 +9,7 @@
 #include "edits/macros/macro_keywords.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/filters/motion_blur.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -36,7 +37,7 @@ public:
         set_values(distance, get_number(args, "angle"));
     }
 
-    void perform(doc_state& state) override { state.hf.motion_blur(degrees_, distance_, progress); }
+    void perform(doc_state& state) override { motion_blur(state.hf, degrees_, distance_, progress); }
 
 private:
     int distance_ = 0;

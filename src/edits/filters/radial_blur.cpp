@@ -7,6 +7,7 @@
 #include "edits/filters/blur_parts.h"
 #include "edits/macros/macro_args.h"
 #include "edits/macros/macro_keywords.h"
+#include "heightfield/filters/radial_blurs.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -29,7 +30,7 @@ public:
         set_values(center, get_number(args, "angle"));
     }
 
-    void perform(doc_state& state) override { state.hf.radial_blur(center_.x, center_.y, degrees_, progress); }
+    void perform(doc_state& state) override { radial_blur(state.hf, center_.x, center_.y, degrees_, progress); }
 
 private:
     quorin::int_point center_;

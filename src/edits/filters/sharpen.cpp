@@ -2,6 +2,7 @@
 #include "document/doc.h"
 #include "document/edits/hf_edit.h"
 #include "edits/macros/macro_keywords.h"
+#include "heightfield/filters/smooth.h"
 #include "ui/commands/command_table.h"
 
 namespace mesaform {
@@ -13,7 +14,7 @@ public:
         : hf_edit({"Sharpen Heightfield", "Sharpen heightfield", "Sharpening heightfield"}, {.shows_progress = true}) {}
 
     void read_macro_args(quorin::script_args&, doc_state&) override {}
-    void perform(doc_state& state) override { state.hf.sharpen(quorin::whole_grid, progress); }
+    void perform(doc_state& state) override { sharpen(state.hf, quorin::whole_grid, progress); }
 };
 
 void on_filter_sharpen(doc& document) {

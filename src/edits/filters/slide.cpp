@@ -9,6 +9,7 @@
 #include "edits/macros/macro_keywords.h"
 #include "foundation/errors/message_box.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/operations/slide.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -38,7 +39,7 @@ public:
 
     void perform(doc_state& state) override {
         title = "Slide Heightfield";
-        state.hf.slide(quorin::whole_grid, offset_.x, offset_.y, mode_, fill_elevation_, progress);
+        slide(state.hf, quorin::whole_grid, offset_.x, offset_.y, mode_, fill_elevation_, progress);
     }
 
 private:

@@ -1,7 +1,9 @@
 // Smooth and Smooth More: each post becomes a weighted mean of its neighbourhood.
+#include "heightfield/filters/smooth.h"
 #include "document/doc.h"
 #include "document/edits/hf_edit.h"
 #include "edits/macros/macro_keywords.h"
+#include "heightfield/operations/options.h"
 #include "ui/commands/command_table.h"
 
 namespace mesaform {
@@ -14,7 +16,7 @@ public:
 
     void read_macro_args(quorin::script_args&, doc_state&) override {}
     void perform(doc_state& state) override {
-        state.hf.smooth(quorin::whole_grid, quorin::smooth_kind::smooth, progress);
+        smooth(state.hf, quorin::whole_grid, quorin::smooth_kind::smooth, progress);
     }
 };
 
@@ -26,7 +28,7 @@ public:
 
     void read_macro_args(quorin::script_args&, doc_state&) override {}
     void perform(doc_state& state) override {
-        state.hf.smooth(quorin::whole_grid, quorin::smooth_kind::smooth_more, progress);
+        smooth(state.hf, quorin::whole_grid, quorin::smooth_kind::smooth_more, progress);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "edits/macros/macro_args.h"
 #include "edits/macros/macro_keywords.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/operations/values.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -21,7 +22,7 @@ public:
 
     void perform(doc_state& state) override {
         description = quorin::format_text("Terrace heightfield, steps = %d", steps_);
-        state.hf.terrace(quorin::whole_grid, steps_);
+        terrace(state.hf, quorin::whole_grid, steps_);
     }
 
 private:

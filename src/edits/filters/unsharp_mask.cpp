@@ -6,6 +6,7 @@
 #include "edits/macros/macro_keywords.h"
 #include "foundation/numbers/to_int.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/filters/gaussian_blur.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -32,7 +33,7 @@ public:
         set_values(radius, threshold, quorin::to_int(scale * 100.0 + 0.5));
     }
 
-    void perform(doc_state& state) override { state.hf.unsharp_mask(radius_, threshold_, scale_, progress); }
+    void perform(doc_state& state) override { unsharp_mask(state.hf, radius_, threshold_, scale_, progress); }
 
 private:
     float radius_ = 0;

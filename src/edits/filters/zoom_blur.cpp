@@ -7,6 +7,7 @@
 #include "edits/macros/macro_keywords.h"
 #include "foundation/numbers/to_int.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/filters/radial_blurs.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -37,7 +38,7 @@ public:
     }
 
     void perform(doc_state& state) override {
-        state.hf.zoom_blur(center_.x, center_.y, low_scale_, high_scale_, density_, progress);
+        zoom_blur(state.hf, center_.x, center_.y, low_scale_, high_scale_, density_, progress);
     }
 
 private:

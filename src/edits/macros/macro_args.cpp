@@ -4,6 +4,7 @@
 
 #include "document/doc_state.h"
 #include "foundation/text/encoding.h"
+#include "heightfield/merge_function.h"
 
 namespace mesaform {
 

@@ -19,6 +19,7 @@
 #include "georef/measures/ground_measure.h"
 #include "heightfield/heightfield.h"
 #include "heightfield/masks/mask_map16.h"
+#include "heightfield/merge_function.h"
 
 namespace mesaform {
 

@@ -3,6 +3,7 @@
 #include "document/doc.h"
 #include "edits/bound_measures.h"
 #include "edits/macros/macro_keywords.h"
+#include "heightfield/grid/paste.h"
 #include "ui/commands/command_table.h"
 
 namespace mesaform {
@@ -22,7 +23,7 @@ void clear_hf_edit::perform(doc_state& state) {
         const bool partly = state.selection.has_selection();
         title = partly ? "Delete Selection" : "Clear Heightfield";
         description = partly ? "Delete heightfield selection" : "Clear entire heightfield";
-        state.hf.fill(state.selection_bounds(), fill_elev_);
+        fill(state.hf, state.selection_bounds(), fill_elev_);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "edits/macros/macro_keywords.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/number_text.h"
+#include "heightfield/operations/rotate.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
 
@@ -58,7 +59,7 @@ public:
         if (state.selection.has_selection()) {
             state.selection.rotate_into_floating(turn_.degrees, turn_.quality, progress);
         } else {
-            state.hf.rotate(turn_.degrees, turn_.quality, progress);
+            rotate(state.hf, turn_.degrees, turn_.quality, progress);
             state.selection.reset_to_heightfield();
         }
     }

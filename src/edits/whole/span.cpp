@@ -10,6 +10,7 @@
 #include "edits/macros/macro_keywords.h"
 #include "foundation/errors/message_box.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/operations/values.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
 
@@ -55,7 +56,7 @@ public:
         set_params(low, high, state);
     }
 
-    void perform(doc_state& state) override { state.hf.remap_range(old_, new_, progress); }
+    void perform(doc_state& state) override { remap_range(state.hf, old_, new_, progress); }
 
 private:
     quorin::float_range old_;

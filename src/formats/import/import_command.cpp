@@ -9,6 +9,7 @@
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/operations/values.h"
 #include "settings/colormap_files.h"
 #include "settings/prefs.h"
 #include "settings/prefs_file.h"
@@ -89,8 +90,8 @@ std::shared_ptr<doc> read_imported_document(import_job& job, quorin::progress_re
     doc_state state;
     const quorin::float_range read = quorin::read_hf_dataset(source, state, progress);
     if (!job.format->has_elev_coordsys) {
-        state.hf.remap_range({std::min(read.min, read.max), std::max(read.min, read.max)},
-                             import_target_range(job, read));
+        remap_range(state.hf, {std::min(read.min, read.max), std::max(read.min, read.max)},
+                    import_target_range(job, read));
     } else {
         state.hf.update_range_quietly();
         state.sync_coordsys();

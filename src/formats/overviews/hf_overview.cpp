@@ -12,6 +12,8 @@
 #include "foundation/numbers/to_int.h"
 #include "georef/coordsys/heightfield_coordsys.h"
 #include "georef/post_spacing.h"
+#include "heightfield/operations/values.h"
+#include "heightfield/plugin_records.h"
 #include "images/bitmaps/pixel_levels.h"
 #include "images/color_maps/colormap.h"
 
@@ -74,7 +76,7 @@ bool hf_overview::build(hf_dataset& source, progress_reporter* progress) {
     }
     if (span_.low > span_.high) span_ = {};  // there was nothing but voids
     if (source.format->has_void_value) {
-        reduced_.replace_value(whole_grid, static_cast<float>(source.void_value), static_cast<float>(span_.low));
+        replace_value(reduced_, whole_grid, static_cast<float>(source.void_value), static_cast<float>(span_.low));
     }
     reduced_.update_range_quietly();
 
@@ -126,7 +128,7 @@ void hf_overview::sample(hf_dataset& source, progress_reporter* progress) {
 }
 
 void hf_overview::bind_coordsys() {
-    coordsys_->raster_size_source = [this] { return reduced_.raster_size_callback(); };
+    coordsys_->raster_size_source = [this] { return raster_size_callback(reduced_); };
     if (!coordsys_->elevation()) coordsys_->enable_elevation_mapping(true);
     coordsys_->elevation()->raw_range_source = [this] {
         return raw_range{reduced_.current_min(), reduced_.current_max()};
@@ -138,7 +140,7 @@ void hf_overview::bind_coordsys() {
 void hf_overview::scale_vertically(const hf_dataset& source) {
     if (!source.format->has_elev_coordsys) {
         const double top = static_cast<double>(reduced_.width()) / source.width * source.user_range.span();
-        reduced_.remap_range(ascending(span_.low, span_.high), ascending(0, top));
+        remap_range(reduced_, ascending(span_.low, span_.high), ascending(0, top));
         reduced_.update_range_quietly();
         return;
     }
@@ -176,7 +178,7 @@ bool hf_overview::load_from_cache(const hf_dataset& source) {
     if (const auto kind = file.get_int32("csclass")) {
         if (*kind < 0 || *kind > static_cast<std::int32_t>(coordsys_kind::dem)) throw bad_fileitem();
         system = heightfield_coordsys::create(static_cast<coordsys_kind>(*kind));
-        system->set_raster_size(loaded.raster_size_callback());
+        system->set_raster_size(raster_size_callback(loaded));
         system->enable_elevation_mapping(true);
         system->load(file, "coordsys_");
     }

@@ -1,4 +1,6 @@
 // Punching a crater into a heightfield.
+#include "heightfield/drawing/crater.h"
+
 #include <optional>
 
 #include "foundation/numbers/easing.h"
@@ -31,20 +33,21 @@ struct crater_profile {
 
 }  // namespace
 
-void heightfield::crater(int column, int row, int radius) {
-    const std::optional<int_rect> area = work_rect(widened({column, row, column, row}, radius));
+void crater(heightfield& grid, int column, int row, int radius) {
+    const std::optional<int_rect> area = grid.work_rect(widened({column, row, column, row}, radius));
     if (!area) return;
 
-    const int_point nearest = extents().clamp_point({column, row});
-    const crater_profile profile{static_cast<double>(radius), elevation(nearest.x, nearest.y)};
+    const int_point nearest = grid.extents().clamp_point({column, row});
+    const crater_profile profile{static_cast<double>(radius), grid.elevation(nearest.x, nearest.y)};
     const DPoint centre{static_cast<double>(column), static_cast<double>(row)};
-    const mask_map16* selection = active_selection();
+    const mask_map16* selection = grid.active_selection();
 
     for (int z = area->top; z <= area->bottom; ++z) {
         for (int x = area->left; x <= area->right; ++x) {
-            const float old = elevation(x, z);
+            const float old = grid.elevation(x, z);
             const std::optional<float> target = profile.elevation_at(DPoint{x - centre.x, z - centre.y}.length(), old);
-            if (target) set_elevation_clipped(x, z, selection ? old + (*target - old) * selection->get(x, z) : *target);
+            if (target)
+                grid.set_elevation_clipped(x, z, selection ? old + (*target - old) * selection->get(x, z) : *target);
         }
     }
 }

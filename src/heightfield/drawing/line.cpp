@@ -1,4 +1,6 @@
 // Drawing lines into a heightfield.
+#include "heightfield/drawing/line.h"
+
 #include <algorithm>
 
 #include "foundation/numbers/to_int.h"
@@ -58,8 +60,8 @@ int_rect hf_line_params::reach() const {
     return widened(int_rect::between(start, end), to_int(std::max(start_width, end_width)));
 }
 
-void heightfield::draw_line(const hf_line_params& line) {
-    if (const std::optional<int_rect> area = work_rect(line.reach())) CLineDrawer(*this, line, *area).draw();
+void draw_line(heightfield& grid, const hf_line_params& line) {
+    if (const std::optional<int_rect> area = grid.work_rect(line.reach())) CLineDrawer(grid, line, *area).draw();
 }
 
 }  // namespace quorin

@@ -1,4 +1,6 @@
 // Drawing rectangles and ellipses into a heightfield.
+#include "heightfield/drawing/shapes.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -58,12 +60,12 @@ private:
 
 }  // namespace
 
-void heightfield::draw_rect(const hf_shape_params& shape) {
+void draw_rect(heightfield& grid, const hf_shape_params& shape) {
     const int outside = shape.stroke ? shape.stroke_width / 2 : 0;
-    const std::optional<int_rect> area = work_rect(widened(shape.bounds, outside));
+    const std::optional<int_rect> area = grid.work_rect(widened(shape.bounds, outside));
     if (!area) return;
 
-    level_painter painter(*this, *area, shape.merge);
+    level_painter painter(grid, *area, shape.merge);
     if (!shape.stroke) return painter.paint(*area, shape.fill_elevation);
 
     const int_rect interior = widened(shape.bounds, outside - shape.stroke_width);
@@ -71,14 +73,14 @@ void heightfield::draw_rect(const hf_shape_params& shape) {
     if (shape.fill) painter.paint(interior, shape.fill_elevation);
 }
 
-void heightfield::draw_ellipse(const hf_shape_params& shape) {
+void draw_ellipse(heightfield& grid, const hf_shape_params& shape) {
     const int pen_width = shape.stroke ? std::max(shape.stroke_width, 1) : 0;
-    const std::optional<int_rect> area = work_rect(widened(shape.bounds, shape.stroke ? pen_width / 2 + 1 : 0));
+    const std::optional<int_rect> area = grid.work_rect(widened(shape.bounds, shape.stroke ? pen_width / 2 + 1 : 0));
     if (!area) return;
 
     const pixel_rect box = pixel_rect::covering(widened(shape.bounds, 0));
     const ellipse_parts parts = ellipse_runs(box, pen_width, pixel_rect::covering(*area));
-    level_painter painter(*this, *area, shape.merge);
+    level_painter painter(grid, *area, shape.merge);
     painter.paint(parts.outline, shape.stroke_elevation);
     if (shape.fill) painter.paint(parts.interior, shape.fill_elevation);
 }

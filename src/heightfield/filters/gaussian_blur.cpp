@@ -1,4 +1,6 @@
 // The Gaussian blur, and the unsharp mask that is made from it.
+#include "heightfield/filters/gaussian_blur.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -6,6 +8,7 @@
 #include "foundation/numbers/to_int.h"
 #include "heightfield/filters/blur_kernel.h"
 #include "heightfield/filters/row_filter.h"
+#include "heightfield/grid/paste.h"
 #include "heightfield/grid/row_writer.h"
 #include "heightfield/heightfield.h"
 
@@ -79,31 +82,31 @@ void blur_kernel::apply(heightfield& grid, progress_reporter* progress) const {
         layout, [&] { return std::make_unique<blur_filter>(grid, *area, *this); }, progress);
 }
 
-bool heightfield::gaussian_blur(int radius, progress_reporter* progress) {
-    blur_kernel(radius).apply(*this, progress);
-    return has_elevations();
+bool gaussian_blur(heightfield& grid, int radius, progress_reporter* progress) {
+    blur_kernel(radius).apply(grid, progress);
+    return grid.has_elevations();
 }
 
-bool heightfield::unsharp_mask(float radius, float threshold, float amount, progress_reporter* progress) {
-    const std::optional<int_rect> area = work_rect();
+bool unsharp_mask(heightfield& grid, float radius, float threshold, float amount, progress_reporter* progress) {
+    const std::optional<int_rect> area = grid.work_rect();
     if (!area) return false;
     heightfield scratch(area->width(), area->height());
-    scratch.copy_limits(*this);
-    scratch.copy_rect_from(*this, *area, {});
+    scratch.copy_limits(grid);
+    copy_rect_from(scratch, grid, *area, {});
 
     constexpr float blur_share = 0.9f;
     progress_reporter blurring([=](float done) { report_progress(progress, blur_share * done); });
     progress_reporter sharpening([=](float done) { report_progress(progress, std::lerp(blur_share, 1.0f, done)); });
     blur_kernel(to_int(radius)).apply(scratch, &blurring);
     row_writer(scratch).write_rows(scratch.extents(), &sharpening, [&](int z, std::span<float> results) {
-        const std::span<const float> posts = row(area->top + z, *area);
+        const std::span<const float> posts = grid.row(area->top + z, *area);
         const std::span<const float> blurred = scratch.row(z);
         for (std::size_t i = 0; i < results.size(); ++i) {
             const float detail = posts[i] - blurred[i];
             results[i] = std::abs(detail) >= threshold ? posts[i] + detail * amount : posts[i];
         }
     });
-    copy_rect_from(scratch, scratch.extents(), area->top_left(), true);
+    copy_rect_from(grid, scratch, scratch.extents(), area->top_left(), true);
     return true;
 }
 

@@ -1,5 +1,7 @@
 // The motion blur sweeps an anti-aliased line across the rectangle, one post at a time, and keeps a running sum along
 // it. The cost does not depend on the distance.
+#include "heightfield/filters/motion_blur.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "foundation/numbers/to_int.h"
 #include "foundation/raster/line_sampler.h"
 #include "foundation/system/strips.h"
+#include "heightfield/grid/paste.h"
 #include "heightfield/heightfield.h"
 
 namespace quorin {
@@ -140,14 +143,14 @@ private:
 
 }  // namespace
 
-bool heightfield::motion_blur(float degrees, unsigned distance, progress_reporter* progress) {
-    const std::optional<int_rect> area = work_rect();
-    if (!area || !extents().is_non_empty()) return false;
+bool motion_blur(heightfield& grid, float degrees, unsigned distance, progress_reporter* progress) {
+    const std::optional<int_rect> area = grid.work_rect();
+    if (!area || !grid.extents().is_non_empty()) return false;
     if (!std::isfinite(degrees) || distance > max_distance) throw range_error();
 
     heightfield blurred(area->width(), area->height());
-    line_sweep(*this, *area, blurred, within_half_turn(degrees), static_cast<int>(distance)).run(progress);
-    copy_rect_from(blurred, blurred.extents(), area->top_left(), true);
+    line_sweep(grid, *area, blurred, within_half_turn(degrees), static_cast<int>(distance)).run(progress);
+    copy_rect_from(grid, blurred, blurred.extents(), area->top_left(), true);
     return true;
 }
 

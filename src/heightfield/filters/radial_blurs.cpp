@@ -1,4 +1,6 @@
 // The two blurs about a centre: along arcs (radial) and along rays (zoom).
+#include "heightfield/filters/radial_blurs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -6,6 +8,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/numbers/to_int.h"
 #include "foundation/system/strips.h"
+#include "heightfield/grid/paste.h"
 #include "heightfield/heightfield.h"
 #include "heightfield/masks/mask_map16.h"
 
@@ -42,7 +45,7 @@ inline std::optional<float> unit_box_average(const heightfield& grid, double x, 
                                       (cell.bottom_left * (1 - right) + cell.bottom_right * right) * below);
         }
     }
-    return grid.box_average(x, z, 1);
+    return box_average(grid, x, z, 1);
 }
 
 int_rect area_to_blur(const heightfield& grid) {
@@ -67,7 +70,7 @@ void blur_about(heightfield& grid, const int_rect& area, DPoint centre, progress
         }
     };
     for_each_row(area, progress, blur_row, cell_cost);
-    grid.copy_rect_from(blurred, blurred.extents(), area.top_left(), true);
+    copy_rect_from(grid, blurred, blurred.extents(), area.top_left(), true);
 }
 
 // Cosine and sine of angles that are spread evenly over the arc, enough of them for the farthest post.
@@ -86,12 +89,12 @@ tracked_array<FPoint> turns_along_arc(float radians, double reach) {
 
 }  // namespace
 
-std::optional<float> heightfield::box_average(double x, double z, double side) const {
+std::optional<float> box_average(const heightfield& grid, double x, double z, double side) {
     const double left = std::max(x, 0.0);
     const double top = std::max(z, 0.0);
-    const double right = std::min<double>(x + side, width_);
-    const double bottom = std::min<double>(z + side, breadth_);
-    if (!(left < right && top < bottom) || !has_elevations()) return std::nullopt;
+    const double right = std::min<double>(x + side, grid.width());
+    const double bottom = std::min<double>(z + side, grid.breadth());
+    if (!(left < right && top < bottom) || !grid.has_elevations()) return std::nullopt;
 
     const auto overlap = [](int cell, double from, double to) {
         return std::min<double>(cell + 1, to) - std::max<double>(cell, from);
@@ -100,21 +103,21 @@ std::optional<float> heightfield::box_average(double x, double z, double side) c
     for (int row = static_cast<int>(top); row < bottom; ++row) {
         double row_sum = 0;
         for (int column = static_cast<int>(left); column < right; ++column) {
-            row_sum += elevation(column, row) * overlap(column, left, right);
+            row_sum += grid.elevation(column, row) * overlap(column, left, right);
         }
         sum += row_sum * overlap(row, top, bottom);
     }
     return static_cast<float>(sum / ((right - left) * (bottom - top)));
 }
 
-void heightfield::radial_blur(int centre_column, int centre_row, float degrees, progress_reporter* progress) {
-    const int_rect area = area_to_blur(*this);
+void radial_blur(heightfield& grid, int centre_column, int centre_row, float degrees, progress_reporter* progress) {
+    const int_rect area = area_to_blur(grid);
     const DPoint centre{static_cast<double>(centre_column), static_cast<double>(centre_row)};
-    const DPoint farthest{std::max(width_ - centre.x, centre.x), std::max(breadth_ - centre.y, centre.y)};
+    const DPoint farthest{std::max(grid.width() - centre.x, centre.x), std::max(grid.breadth() - centre.y, centre.y)};
     const double reach = std::trunc(farthest.length());
     const tracked_array<FPoint> turns = turns_along_arc(to_radians(degrees), reach);
 
-    blur_about(*this, area, centre, progress, [&](DPoint offset) {
+    blur_about(grid, area, centre, progress, [&](DPoint offset) {
         // Near the centre the arcs are short, and need fewer samples.
         const double distance = offset.length();
         const std::size_t wanted = distance == 0 ? 1 : to_int<std::size_t>(reach / distance);
@@ -122,29 +125,29 @@ void heightfield::radial_blur(int centre_column, int centre_row, float degrees, 
         sample_mean mean;
         for (std::size_t i = 0; i < turns.size(); i += stride) {
             const auto [cosine, sine] = turns[i];
-            mean.add(unit_box_average(*this, centre.x + cosine * offset.x - sine * offset.y,
+            mean.add(unit_box_average(grid, centre.x + cosine * offset.x - sine * offset.y,
                                       centre.y + sine * offset.x + cosine * offset.y));
         }
         return mean.value();
     });
 }
 
-void heightfield::zoom_blur(int centre_column, int centre_row, float low_scale, float high_scale, float density,
-                            progress_reporter* progress) {
-    const int_rect area = area_to_blur(*this);
+void zoom_blur(heightfield& grid, int centre_column, int centre_row, float low_scale, float high_scale, float density,
+               progress_reporter* progress) {
+    const int_rect area = area_to_blur(grid);
     const DPoint centre{static_cast<double>(centre_column), static_cast<double>(centre_row)};
     const double first = 1.0 / low_scale;
     const double last = 1.0 / high_scale;
     if (!std::isfinite((last - first) * density)) throw range_error();  // the streaks would never end
 
-    blur_about(*this, area, centre, progress, [&](DPoint offset) -> std::optional<float> {
+    blur_about(grid, area, centre, progress, [&](DPoint offset) -> std::optional<float> {
         const int gaps = to_int(density * (offset * (first - last)).length() + 0.5);
         if (gaps < 1) return std::nullopt;
         sample_mean mean;
         for (double i = 0; i <= gaps; ++i) {
             const double scale = first + (last - first) * i / gaps;
             const DPoint corner = centre + offset * scale;
-            mean.add(box_average(corner.x, corner.y, scale));
+            mean.add(box_average(grid, corner.x, corner.y, scale));
         }
         return mean.value();
     });

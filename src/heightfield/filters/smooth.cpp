@@ -1,4 +1,6 @@
 // Smoothing and sharpening: both start from the weighted average around a post.
+#include "heightfield/filters/smooth.h"
+
 #include <algorithm>
 
 #include "heightfield/filters/neighbourhood.h"
@@ -25,35 +27,36 @@ void filter_by_average(heightfield& grid, const int_rect& area, const neighbourh
 
 }  // namespace
 
-bool heightfield::smooth(const optional_rect& area, smooth_kind kind, progress_reporter* progress) {
-    const std::optional<int_rect> target = work_rect(area);
+bool smooth(heightfield& grid, const optional_rect& area, smooth_kind kind, progress_reporter* progress) {
+    const std::optional<int_rect> target = grid.work_rect(area);
     if (!target) return false;
     const auto average_itself = [](float, float average) { return average; };
-    if (kind == smooth_kind::smooth) filter_by_average(*this, *target, three_by_three, progress, average_itself);
-    if (kind == smooth_kind::smooth_more) filter_by_average(*this, *target, five_by_five, progress, average_itself);
+    if (kind == smooth_kind::smooth) filter_by_average(grid, *target, three_by_three, progress, average_itself);
+    if (kind == smooth_kind::smooth_more) filter_by_average(grid, *target, five_by_five, progress, average_itself);
     return true;
 }
 
-bool heightfield::sharpen(const optional_rect& area, progress_reporter* progress) {
-    const std::optional<int_rect> target = work_rect(area);
+bool sharpen(heightfield& grid, const optional_rect& area, progress_reporter* progress) {
+    const std::optional<int_rect> target = grid.work_rect(area);
     if (!target) return false;
-    filter_by_average(*this, *target, three_by_three, progress,
+    filter_by_average(grid, *target, three_by_three, progress,
                       [](float old, float average) { return old + (old - average); });
     return true;
 }
 
-void heightfield::smooth_post(int column, int row) {
-    const int_rect around = int_rect{column, row, column, row}.inflated(three_by_three.reach).intersected(extents());
+void smooth_post(heightfield& grid, int column, int row) {
+    const int_rect around =
+        int_rect{column, row, column, row}.inflated(three_by_three.reach).intersected(grid.extents());
     float sum = 0;
     float weights = 0;
     for (int z = around.top; z <= around.bottom; ++z) {
         for (int x = around.left; x <= around.right; ++x) {
             const float weight = three_by_three.weight(x - column, z - row);
-            sum += weight * elevation(x, z);
+            sum += weight * grid.elevation(x, z);
             weights += weight;
         }
     }
-    set_elevation(column, row, sum / weights);
+    grid.set_elevation(column, row, sum / weights);
 }
 
 }  // namespace quorin

@@ -1,11 +1,15 @@
 // Moving blocks of elevations into a heightfield.
+#include "heightfield/grid/paste.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "foundation/system/strips.h"
+#include "heightfield/grid/resample.h"
 #include "heightfield/grid/row_writer.h"
 #include "heightfield/heightfield.h"
+#include "heightfield/surface/sampling.h"
 
 namespace quorin {
 namespace {
@@ -76,7 +80,7 @@ private:
     void read_interpolated(int index, std::span<float> out) const {
         const double z = down_.position(index);
         for (std::size_t i = 0; i < out.size(); ++i) {
-            out[i] = static_cast<float>(grid_.interpolated_elevation(across_.position(i), z));
+            out[i] = static_cast<float>(interpolated_elevation(grid_, across_.position(i), z));
         }
     }
 
@@ -118,76 +122,75 @@ void move_within(heightfield& grid, const block_move& move, merge_mode merge, wr
 
 }  // namespace
 
-void heightfield::paste(const heightfield& source, const optional_rect& source_area,
-                        const optional_rect& destination_area, merge_mode merge, scaling_mode mode,
-                        progress_reporter* progress) {
+void paste(heightfield& grid, const heightfield& source, const optional_rect& source_area,
+           const optional_rect& destination_area, merge_mode merge, scaling_mode mode, progress_reporter* progress) {
     const mesaform::elevation_merge_function& merger = mesaform::get_elevation_merge_function(merge);
     const std::optional<int_rect> from = source.clip_to_extents(source_area.value_or(source.extents()));
-    const std::optional<int_rect> to = clip_to_extents(destination_area.value_or(extents()));
+    const std::optional<int_rect> to = grid.clip_to_extents(destination_area.value_or(grid.extents()));
     if (!from || !to) return;
     if (from->size() == to->size()) mode = scaling_mode::nearest;
 
-    if (&source == this) {
-        if (from->intersects(*to)) return paste_within(*from, *to, merge, mode);
+    if (&source == &grid) {
+        if (from->intersects(*to)) return paste_within(grid, *from, *to, merge, mode);
 
         // Averaging and interpolating read one post past the source, which another thread may be writing.
-        const int_rect reach = from->inflated(1).intersected(extents());
+        const int_rect reach = from->inflated(1).intersected(grid.extents());
         if (mode == scaling_mode::area_average && reach.intersects(*to)) {
             heightfield copy(reach.width(), reach.height());
-            copy.copy_rect_from(*this, reach, {});
-            return paste(copy, from->translated(-reach.left, -reach.top), to, merge, mode, progress);
+            copy_rect_from(copy, grid, reach, {});
+            return paste(grid, copy, from->translated(-reach.left, -reach.top), to, merge, mode, progress);
         }
     }
-    if (mode == scaling_mode::filtered) return resample_into(*this, source, *from, *to, merge, progress);
+    if (mode == scaling_mode::filtered) return resample_into(grid, source, *from, *to, merge, progress);
 
     const scaled_source scaled(source, *from, to->size(), mode);
     const auto merged_row = [&](int z, std::span<float> values) {
         scaled.read_row(z - to->top, values);
-        merger.merge_row(values, row(z, *to));
+        merger.merge_row(values, grid.row(z, *to));
     };
-    row_writer(*this, paste_rules).write_rows(*to, progress, merged_row, scaled.cell_cost());
+    row_writer(grid, paste_rules).write_rows(*to, progress, merged_row, scaled.cell_cost());
 }
 
-void heightfield::paste_within(const int_rect& source_area, const int_rect& destination_area, merge_mode merge,
-                               scaling_mode mode) {
+void paste_within(heightfield& grid, const int_rect& source_area, const int_rect& destination_area, merge_mode merge,
+                  scaling_mode mode) {
     if (source_area.size() == destination_area.size()) {
-        return copy_within(source_area, destination_area.top_left(), merge);
+        return copy_within(grid, source_area, destination_area.top_left(), merge);
     }
-    const std::optional<int_rect> from = clip_to_extents(source_area);
+    const std::optional<int_rect> from = grid.clip_to_extents(source_area);
     if (!from) return;
     heightfield copy(from->width(), from->height());
-    copy.copy_rect_from(*this, *from, {});
-    paste(copy, whole_grid, destination_area, merge, mode);
+    copy_rect_from(copy, grid, *from, {});
+    paste(grid, copy, whole_grid, destination_area, merge, mode);
 }
 
-void heightfield::copy_within(const int_rect& source_area, int_point destination, merge_mode merge) {
-    if (const auto move = block_move::between(*this, source_area, *this, destination)) {
-        move_within(*this, *move, merge, paste_rules);
+void copy_within(heightfield& grid, const int_rect& source_area, int_point destination, merge_mode merge) {
+    if (const auto move = block_move::between(grid, source_area, grid, destination)) {
+        move_within(grid, *move, merge, paste_rules);
     }
 }
 
-void heightfield::copy_rect_from(const heightfield& source, const int_rect& source_area, int_point destination,
-                                 bool through_mask) {
-    const std::optional<block_move> move = block_move::between(source, source_area, *this, destination);
+void copy_rect_from(heightfield& grid, const heightfield& source, const int_rect& source_area, int_point destination,
+                    bool through_mask) {
+    const std::optional<block_move> move = block_move::between(source, source_area, grid, destination);
     if (!move) return;
 
-    const bool weighted = through_mask && active_selection();
+    const bool weighted = through_mask && grid.active_selection();
     const write_rules rules{weighted ? weighting::selected_posts : weighting::ignored, clamping::none};
-    if (&source == this) return move_within(*this, *move, merge_mode::replace, rules);
+    if (&source == &grid) return move_within(grid, *move, merge_mode::replace, rules);
 
-    const row_writer writer(*this, rules);
+    const row_writer writer(grid, rules);
     for_each_row(move->to, nullptr, [&](int z) {
         const std::span<const float> values = source.row(z - move->to.top + move->from.top, move->from);
         if (weighted) return writer.write(z, move->to.left, values);
-        std::ranges::copy(values, row(z, move->to).begin());
+        std::ranges::copy(values, grid.row(z, move->to).begin());
     });
 }
 
-void heightfield::fill(const optional_rect& area, float value) {
-    const std::optional<int_rect> target = work_rect(area);
+void fill(heightfield& grid, const optional_rect& area, float value) {
+    const std::optional<int_rect> target = grid.work_rect(area);
     if (!target) return;
-    const std::vector<float> values(target->width(), limits_.clamp(value));
-    const row_writer writer(*this, {.selection = weighting::selected_posts});
+    const std::vector<float> values(target->width(), grid.limits().clamp(value));
+    const row_writer writer(grid, {.selection = weighting::selected_posts});
     for_each_row(*target, nullptr, [&](int z) { writer.write(z, target->left, values); });
 }
 

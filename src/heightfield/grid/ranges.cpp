@@ -41,14 +41,14 @@ int_rect heightfield::slab_rect(int across, int down) const {
 
 void heightfield::update_range(const optional_rect& area) {
     if (!has_elevations()) return;
-    invalidate_normals_cache();
+    normals_.invalidate();
     update_slabs(area);
     notify(heightfield_event::changed, this);
 }
 
 void heightfield::update_range_quietly(const optional_rect& area) {
     if (!has_elevations()) return;
-    invalidate_normals_cache();
+    normals_.invalidate();
     update_slabs(area, true);
 }
 

@@ -1,4 +1,6 @@
 // The statistics of a heightfield, and the report that the properties window makes of them.
+#include "heightfield/grid/report.h"
+
 #include <cmath>
 #include <numeric>
 #include <utility>
@@ -60,8 +62,8 @@ void describe_shape(const heightfield& grid, std::string& text) {
                             grouped(grid.current_max(), 6).c_str());
     }
     text += format_text("Max. polygons:\t%s\r\n", grouped(faces_across * faces_down * 2).c_str());
-    text += format_text("Volume:\t%s cubic pixels\r\n", grouped(grid.volume(), 4).c_str());
-    text += format_text("Approx. surface area:\t%s square pixels\r\n", grouped(grid.surface_area(), 4).c_str());
+    text += format_text("Volume:\t%s cubic pixels\r\n", grouped(volume(grid), 4).c_str());
+    text += format_text("Approx. surface area:\t%s square pixels\r\n", grouped(surface_area(grid), 4).c_str());
 }
 
 void describe_constraints(const heightfield& grid, std::string& text) {
@@ -83,26 +85,26 @@ void describe_memory(const heightfield& grid, std::string& text) {
         {"Normals cache", memory_kind::normals_cache},   {"Total", memory_kind::total}};
     text += "Memory usage:\r\n";
     for (const auto& [label, kind] : lines) {
-        text += format_text("    %s:\t%s\r\n", label, format_byte_count(grid.memory_usage(kind), 0, 2, ',').c_str());
+        text += format_text("    %s:\t%s\r\n", label, format_byte_count(memory_usage(grid, kind), 0, 2, ',').c_str());
     }
 }
 
 }  // namespace
 
-double heightfield::volume() const {
-    return sum_over_cells(*this, 6, [floor = double{range_.min}](const cell_elevations& cell) {
+double volume(const heightfield& grid) {
+    return sum_over_cells(grid, 6, [floor = double{grid.range().min}](const cell_elevations& cell) {
         return (double{cell.top_left} + cell.top_right + cell.bottom_left + cell.bottom_right) / 4 - floor;
     });
 }
 
-double heightfield::surface_area() const {
-    return sum_over_cells(*this, 100, cell_area);
+double surface_area(const heightfield& grid) {
+    return sum_over_cells(grid, 100, cell_area);
 }
 
-std::size_t heightfield::memory_usage(memory_kind kind, int width, int breadth) const {
-    if (width == 0) width = width_;
-    if (breadth == 0) breadth = breadth_;
-    const auto usage = [&](memory_kind part) { return memory_usage(part, width, breadth); };
+std::size_t memory_usage(const heightfield& grid, memory_kind kind, int width, int breadth) {
+    if (width == 0) width = grid.width();
+    if (breadth == 0) breadth = grid.breadth();
+    const auto usage = [&](memory_kind part) { return memory_usage(grid, part, width, breadth); };
     // The report has always shown these figures, whatever the objects take on this machine.
     constexpr std::size_t bytes_per_post = 4;
     constexpr std::size_t bytes_per_row = 4;
@@ -112,9 +114,9 @@ std::size_t heightfield::memory_usage(memory_kind kind, int width, int breadth) 
     switch (kind) {
         case memory_kind::elevations: return int_size{width, breadth}.cell_count() * bytes_per_post;
         case memory_kind::render_buffers: return std::size_t{11} * width + std::size_t{6} * breadth;
-        case memory_kind::slabs: return slabs_.memory_usage(width, breadth);
+        case memory_kind::slabs: return grid.slabs().memory_usage(width, breadth);
         case memory_kind::row_cache: return bytes_per_row * breadth;
-        case memory_kind::normals_cache: return lattice_.normals.size() * bytes_per_normal;
+        case memory_kind::normals_cache: return grid.normals().size() * bytes_per_normal;
         case memory_kind::total:
             return usage(memory_kind::elevations) + usage(memory_kind::render_buffers) + usage(memory_kind::slabs) +
                    usage(memory_kind::row_cache) + usage(memory_kind::normals_cache) + own_bytes;
@@ -122,10 +124,10 @@ std::size_t heightfield::memory_usage(memory_kind kind, int width, int breadth) 
     return 0;
 }
 
-void heightfield::describe(std::string& text) const {
-    describe_shape(*this, text);
-    describe_constraints(*this, text);
-    describe_memory(*this, text);
+void describe(const heightfield& grid, std::string& text) {
+    describe_shape(grid, text);
+    describe_constraints(grid, text);
+    describe_memory(grid, text);
 }
 
 }  // namespace quorin

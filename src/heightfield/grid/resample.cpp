@@ -1,5 +1,8 @@
 // Rescaling a heightfield through a filter.
+#include "heightfield/grid/resample.h"
+
 #include "foundation/raster/resampler.h"
+#include "heightfield/grid/paste.h"
 #include "heightfield/heightfield.h"
 
 namespace quorin {
@@ -7,9 +10,19 @@ namespace {
 
 constexpr float_range output_range{-resample::widest_limit, resample::widest_limit};
 
+// The whole source into the whole destination, which has its size already.
+void resample_whole(heightfield& destination, const heightfield& source, resample::filter kernel, double support,
+                    progress_reporter* progress) {
+    if (!destination.has_elevations() || !source.has_elevations()) return;
+    const float_range limits = destination.limits();
+    resample::rescale({destination.elevations().data(), destination.size()},
+                      {source.elevations().data(), source.size()}, {kernel, support, progress},
+                      limits.clamp(output_range.min), limits.clamp(output_range.max));
+}
+
 void resample_by_b_spline(heightfield& destination, const heightfield& source, progress_reporter* progress) {
     constexpr resample::filter kernel = resample::filter::b_spline;
-    heightfield::resample(destination, source, kernel, resample::support_of(kernel), progress);
+    resample_whole(destination, source, kernel, resample::support_of(kernel), progress);
 }
 
 void resample_and_paste(heightfield& destination, const heightfield& source, const int_rect& area, merge_mode merge,
@@ -17,25 +30,16 @@ void resample_and_paste(heightfield& destination, const heightfield& source, con
     heightfield scaled(area.width(), area.height());
     scaled.remove_limits();
     resample_by_b_spline(scaled, source, progress);
-    destination.paste(scaled, whole_grid, area, merge);
+    paste(destination, scaled, whole_grid, area, merge);
 }
 
 }  // namespace
 
-void heightfield::resample(heightfield& destination, const heightfield& source, quorin::resample::filter kernel,
-                           double support, progress_reporter* progress) {
-    if (!destination.has_elevations() || !source.has_elevations()) return;
-    const float_range limits = destination.limits();
-    quorin::resample::rescale({destination.elevations().data(), destination.size()},
-                              {source.elevations().data(), source.size()}, {kernel, support, progress},
-                              limits.clamp(output_range.min), limits.clamp(output_range.max));
-}
-
-void heightfield::resample_into(heightfield& destination, const heightfield& source, const int_rect& source_area,
-                                const int_rect& destination_area, merge_mode merge, progress_reporter* progress) {
+void resample_into(heightfield& destination, const heightfield& source, const int_rect& source_area,
+                   const int_rect& destination_area, merge_mode merge, progress_reporter* progress) {
     if (source_area != source.extents()) {
         heightfield part(source_area.width(), source_area.height());
-        part.copy_rect_from(source, source_area, {});
+        copy_rect_from(part, source, source_area, {});
         return resample_and_paste(destination, part, destination_area, merge, progress);
     }
     if (merge == merge_mode::replace && destination_area == destination.extents()) {

@@ -1,11 +1,11 @@
 // The one way in which an operation writes rows of results into a heightfield: through the selection's weights, the
 // work area and the limits, as far as its rules ask. Several threads may write different posts through one writer.
 //
-//     if (const auto area = work_rect(wanted)) {
-//         row_writer(*this).transform(*area, progress, [=](float old) { return 2 * level - old; });
+//     if (const auto area = grid.work_rect(wanted)) {
+//         row_writer(grid).transform(*area, progress, [=](float old) { return 2 * level - old; });
 //     }
 //
-// The range is not widened; an operation that promises that follows with extend_range_over(*area).
+// The range is not widened; an operation that promises that follows with grid.extend_range_over(*area).
 #pragma once
 
 #include <cstddef>

@@ -5,6 +5,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/logging/command_log.h"
+#include "heightfield/grid/paste.h"
 #include "heightfield/heightfield.h"
 
 namespace quorin {
@@ -36,7 +37,7 @@ void heightfield::set_dimensions(int_size size, tracked_array<float> posts) {
     width_ = size.width;
     breadth_ = size.height;
     reset_work_area();
-    invalidate_normals_cache();
+    normals_.invalidate();
 }
 
 void heightfield::update_range_after(bool resized) {
@@ -62,7 +63,7 @@ void heightfield::resize(int width, int breadth, bool keep, scaling_mode mode, p
     heightfield resized(width, breadth);
     if (keep) {
         resized.copy_limits(*this);
-        resized.paste(*this, whole_grid, whole_grid, merge_mode::replace, mode, progress);
+        paste(resized, *this, whole_grid, whole_grid, merge_mode::replace, mode, progress);
     }
     set_dimensions(resized.size(), std::move(resized.posts_));
     update_range_after(true);
@@ -86,23 +87,21 @@ void heightfield::crop(const int_rect& area) {
 void heightfield::pad(const hf_pad_params& padding) {
     heightfield padded(padding.width, padding.breadth);
     padded.copy_limits(*this);
-    padded.fill(whole_grid, padding.fill_value);
-    padded.copy_rect_from(*this, extents(), {padding.column_offset, padding.row_offset});
+    fill(padded, whole_grid, padding.fill_value);
+    copy_rect_from(padded, *this, extents(), {padding.column_offset, padding.row_offset});
     adopt(padded);
 }
 
 void heightfield::assign(const heightfield& other) {
     if (&other == this) return;
     reshape(other.width_, other.breadth_);
-    copy_rect_from(other, other.extents(), {});
+    copy_rect_from(*this, other, other.extents(), {});
     slabs_.assign(other.slabs_);
     range_ = other.range_;
     copy_limits(other);
     set_work_area(other.work_area_);
     selection_mask_ = other.selection_mask_;
-    normal_method_ = other.normal_method_;
-    interpolate_normals_ = other.interpolate_normals_;
-    invalidate_normals_cache();
+    normals_.take_settings(other.normals_);
 }
 
 void heightfield::take_quietly(heightfield& other) {

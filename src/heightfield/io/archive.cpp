@@ -8,6 +8,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/numbers/to_int.h"
 #include "heightfield/heightfield.h"
+#include "heightfield/io/fixed_point.h"
 
 namespace quorin {
 namespace {
@@ -129,8 +130,8 @@ void heightfield::load_items(const archiver& ar, progress_reporter& progress) {
     update_range_quietly();
 }
 
-void heightfield::fixed_to_float() {
-    convert_from_fixed_point(posts_);
+void fixed_to_float(heightfield& grid) {
+    convert_from_fixed_point(grid.elevations());
 }
 
 }  // namespace quorin

@@ -1,4 +1,6 @@
 // Reading a heightfield from the clipboard's tag tree, whose samples may be laid out in many ways.
+#include "heightfield/io/heixels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -77,7 +79,7 @@ void read_row(const std::byte* data, std::int64_t position, std::int64_t column_
 
 }  // namespace
 
-void heightfield::read_heixels(const root_tag& tree) {
+void read_heixels(heightfield& grid, const root_tag& tree) {
     if (tree.read_int32("header/version", 1) != 0) throw range_error();
     const int_size size{tree.read_int32("body/heixels/extents/width", 0),
                         tree.read_int32("body/heixels/extents/breadth", 0)};
@@ -88,9 +90,9 @@ void heightfield::read_heixels(const root_tag& tree) {
     const std::span<const std::byte> data = tree.find("body/heixels/data").value_or(std::span<const std::byte>());
     check_data_size(offsets, format.depth, size, data.size());
 
-    resize(size.width, size.height);
-    for (int z = 0; z < breadth_; ++z) {
-        read_row(data.data(), offsets.first + z * offsets.row, offsets.column, format, row(z));
+    grid.resize(size.width, size.height);
+    for (int z = 0; z < grid.breadth(); ++z) {
+        read_row(data.data(), offsets.first + z * offsets.row, offsets.column, format, grid.row(z));
     }
 }
 

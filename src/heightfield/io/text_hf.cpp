@@ -4,6 +4,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/number_text.h"
+#include "heightfield/grid/paste.h"
 #include "heightfield/heightfield.h"
 #include "heightfield/masks/intensity_map.h"
 
@@ -55,21 +56,21 @@ bool text_hf_iterator::next() {
     return true;
 }
 
-void heightfield::load_text(std::string_view text, double divisor, intensity_map16& given) {
+void load_text(heightfield& grid, std::string_view text, double divisor, intensity_map16& given) {
     text_hf reader(text);
     if (reader.width() == 0 || reader.height() == 0) throw general_error("bad text heightfield resolution");
     reader.set_scale(1 / divisor);
 
-    resize(reader.width(), reader.height());
-    fill(whole_grid, 0);
-    given.allocate(width_, breadth_);
+    grid.resize(reader.width(), reader.height());
+    fill(grid, whole_grid, 0);
+    given.allocate(grid.width(), grid.breadth());
     given.fill(0);
     for (text_hf_iterator cell(reader); cell.next();) {
         if (cell.is_empty()) continue;
-        set_elevation_raw(cell.column(), cell.row(), static_cast<float>(cell.value()));
+        grid.set_elevation_raw(cell.column(), cell.row(), static_cast<float>(cell.value()));
         given.set_value(cell.column(), cell.row(), intensity_map16::full_value);
     }
-    update_range();
+    grid.update_range();
 }
 
 }  // namespace quorin

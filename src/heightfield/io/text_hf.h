@@ -7,6 +7,13 @@
 
 namespace quorin {
 
+class heightfield;
+class intensity_map16;
+
+// Takes size and posts from a text_hf, dividing each number; damaged input throws before anything changes. `given`
+// selects the posts that the text has.
+void load_text(heightfield& grid, std::string_view text, double divisor, intensity_map16& given);
+
 // The text is not copied: it must outlive the reader and its iterators.
 class text_hf {
 public:

@@ -98,7 +98,7 @@ public:
     void flip(bool horizontal, const std::optional<int_rect>& area = std::nullopt,
               progress_reporter* progress = nullptr);
 
-    // Cell for cell as heightfield::rotated_copy, with 0 in the new corners.
+    // Cell for cell as the rotated_copy of a heightfield, with 0 in the new corners.
     std::unique_ptr<mask_map16> rotated_copy(const int_rect& area, double degrees, int samples = 1,
                                              progress_reporter* progress = nullptr) const;
 

@@ -1,3 +1,5 @@
+#include "heightfield/operations/flip.h"
+
 #include <vector>
 
 #include "foundation/system/strips.h"
@@ -31,13 +33,13 @@ void mirror_rows(heightfield& grid, const row_writer& writer, const int_rect& ar
 
 }  // namespace
 
-bool heightfield::flip(bool horizontal, const optional_rect& area, progress_reporter* progress) {
-    if (!has_elevations()) return false;
-    if (const std::optional<int_rect> target = clip_rect(area)) {
-        const clamping clamp = active_selection() ? clamping::edit_limits : clamping::limits;
-        const row_writer writer(*this, {weighting::selected_posts, clamp, true});
-        (horizontal ? mirror_columns : mirror_rows)(*this, writer, *target, progress);
-        extend_range_over(*target);
+bool flip(heightfield& grid, bool horizontal, const optional_rect& area, progress_reporter* progress) {
+    if (!grid.has_elevations()) return false;
+    if (const std::optional<int_rect> target = grid.clip_rect(area)) {
+        const clamping clamp = grid.active_selection() ? clamping::edit_limits : clamping::limits;
+        const row_writer writer(grid, {weighting::selected_posts, clamp, true});
+        (horizontal ? mirror_columns : mirror_rows)(grid, writer, *target, progress);
+        grid.extend_range_over(*target);
     }
     return true;
 }

@@ -1,3 +1,5 @@
+#include "heightfield/operations/ramp_fill.h"
+
 #include <cmath>
 
 #include "foundation/errors/exceptions.h"
@@ -54,8 +56,8 @@ private:
 
 }  // namespace
 
-bool heightfield::ramp_fill(const ramp_params& params, progress_reporter* progress) {
-    const std::optional<int_rect> area = work_rect();
+bool ramp_fill(heightfield& grid, const ramp_params& params, progress_reporter* progress) {
+    const std::optional<int_rect> area = grid.work_rect();
     if (!area) return false;
     const ramp gradient(params);
     const mesaform::elevation_merge_function& merger = mesaform::get_elevation_merge_function(params.merge);
@@ -63,11 +65,11 @@ bool heightfield::ramp_fill(const ramp_params& params, progress_reporter* progre
     constexpr int cell_cost = 20;
     const auto merged_row = [&](int z, std::span<float> values) {
         for (int x = area->left; float& value : values) value = gradient.at({x++, z});
-        merger.merge_row(values, row(z, *area));
+        merger.merge_row(values, grid.row(z, *area));
     };
-    row_writer(*this, {.clamp = clamping::edit_limits, .inside_work_area = true})
+    row_writer(grid, {.clamp = clamping::edit_limits, .inside_work_area = true})
         .write_rows(*area, progress, merged_row, cell_cost);
-    extend_range_over(*area);
+    grid.extend_range_over(*area);
     return true;
 }
 

@@ -1,4 +1,6 @@
 // Sliding moves the contents of the whole grid past a rectangle, and keeps what the rectangle then shows.
+#include "heightfield/operations/slide.h"
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -74,14 +76,14 @@ void slide_around(heightfield& grid, const int_rect& area, int_point offset, pro
 
 }  // namespace
 
-bool heightfield::slide(const optional_rect& area, int dx, int dz, slide_mode mode, float value,
-                        progress_reporter* progress) {
-    const std::optional<int_rect> target = work_rect(area);
+bool slide(heightfield& grid, const optional_rect& area, int dx, int dz, slide_mode mode, float value,
+           progress_reporter* progress) {
+    const std::optional<int_rect> target = grid.work_rect(area);
     if (!target) return false;
     if (mode == slide_mode::wrap) {
-        slide_around(*this, *target, {dx, dz}, progress);
+        slide_around(grid, *target, {dx, dz}, progress);
     } else {
-        slide_off(*this, *target, {dx, dz}, mode == slide_mode::fill ? std::optional(value) : std::nullopt, progress);
+        slide_off(grid, *target, {dx, dz}, mode == slide_mode::fill ? std::optional(value) : std::nullopt, progress);
     }
     return true;
 }

@@ -1,9 +1,12 @@
 // The operations that change elevations without moving them.
+#include "heightfield/operations/values.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/system/strips.h"
+#include "heightfield/grid/paste.h"
 #include "heightfield/grid/row_writer.h"
 #include "heightfield/heightfield.h"
 #include "heightfield/masks/mask_map16.h"
@@ -45,31 +48,31 @@ void write_from_two(heightfield& grid, const heightfield& a, const heightfield& 
 
 }  // namespace
 
-void heightfield::scale_elevations(const optional_rect& area, double factor) {
-    scale_and_offset(area, factor, 0);
+void scale_elevations(heightfield& grid, const optional_rect& area, double factor) {
+    scale_and_offset(grid, area, factor, 0);
 }
 
-void heightfield::scale_and_offset(const optional_rect& area, double factor, float offset) {
-    if (!has_elevations()) throw invalid_hf();
-    if (factor == 0) return fill(area, offset);
-    if (const auto target = work_rect(area)) {
-        row_writer(*this, unweighted).transform(*target, nullptr, linear_map(0, factor, offset));
+void scale_and_offset(heightfield& grid, const optional_rect& area, double factor, float offset) {
+    if (!grid.has_elevations()) throw invalid_hf();
+    if (factor == 0) return fill(grid, area, offset);
+    if (const auto target = grid.work_rect(area)) {
+        row_writer(grid, unweighted).transform(*target, nullptr, linear_map(0, factor, offset));
     }
 }
 
-void heightfield::remap_range(float_range from, float_range to, progress_reporter* progress) {
-    const std::optional<int_rect> target = work_rect();
+void remap_range(heightfield& grid, float_range from, float_range to, progress_reporter* progress) {
+    const std::optional<int_rect> target = grid.work_rect();
     if (!target) return;
     const double factor = stretch_between(length_of(from), length_of(to));
-    row_writer(*this, {.clamp = clamping::edit_limits, .inside_work_area = true})
+    row_writer(grid, {.clamp = clamping::edit_limits, .inside_work_area = true})
         .transform(*target, progress, linear_map(from.min, factor, to.min));
-    extend_range_over(*target);
+    grid.extend_range_over(*target);
 }
 
-void heightfield::rescale_to_range(const optional_rect& area, float low, float high) {
-    if (low == high) return fill(area, low);
-    if (const auto target = work_rect(area)) {
-        stretch_posts(*this, *target, area ? *elevation_range(target) : range(), low, high);
+void rescale_to_range(heightfield& grid, const optional_rect& area, float low, float high) {
+    if (low == high) return fill(grid, area, low);
+    if (const auto target = grid.work_rect(area)) {
+        stretch_posts(grid, *target, area ? *grid.elevation_range(target) : grid.range(), low, high);
     }
 }
 
@@ -88,36 +91,36 @@ void heightfield::resample(int width, int breadth, scaling_mode mode, bool scale
     update_slabs();
 }
 
-void heightfield::elevate(const optional_rect& area, float delta, progress_reporter* progress) {
-    const std::optional<int_rect> target = work_rect(area);
+void elevate(heightfield& grid, const optional_rect& area, float delta, progress_reporter* progress) {
+    const std::optional<int_rect> target = grid.work_rect(area);
     if (!target) return;
-    row_writer(*this).transform(*target, progress, [=](float old) { return old + delta; });
-    extend_range_over(*target);
+    row_writer(grid).transform(*target, progress, [=](float old) { return old + delta; });
+    grid.extend_range_over(*target);
 }
 
-void heightfield::invert(const optional_rect& area, float level) {
-    if (const auto target = work_rect(area)) {
-        row_writer(*this).transform(*target, nullptr, [=](float old) { return 2 * level - old; });
+void invert(heightfield& grid, const optional_rect& area, float level) {
+    if (const auto target = grid.work_rect(area)) {
+        row_writer(grid).transform(*target, nullptr, [=](float old) { return 2 * level - old; });
     }
 }
 
-void heightfield::terrace(const optional_rect& area, int levels) {
-    const std::optional<int_rect> target = work_rect(area);
-    if (!target || levels <= 0 || is_flat()) return;
-    const float_range whole = range();
+void terrace(heightfield& grid, const optional_rect& area, int levels) {
+    const std::optional<int_rect> target = grid.work_rect(area);
+    if (!target || levels <= 0 || grid.is_flat()) return;
+    const float_range whole = grid.range();
     const double step = length_of(whole) / levels;
-    row_writer(*this).transform(*target, nullptr, [=](float old) {
+    row_writer(grid).transform(*target, nullptr, [=](float old) {
         // Rounding in the division must not drop the summit by a whole step.
         if (old == whole.max) return old;
         return static_cast<float>(whole.min + std::trunc((double{old} - whole.min) / step) * step);
     });
 }
 
-void heightfield::clip_elevations(const optional_rect& area, float a, float b, clip_mode mode,
-                                  progress_reporter* progress) {
-    const std::optional<int_rect> target = work_rect(area);
+void clip_elevations(heightfield& grid, const optional_rect& area, float a, float b, clip_mode mode,
+                     progress_reporter* progress) {
+    const std::optional<int_rect> target = grid.work_rect(area);
     if (!target) return;
-    const auto apply = [&](auto clipped) { row_writer(*this).transform(*target, progress, clipped); };
+    const auto apply = [&](auto clipped) { row_writer(grid).transform(*target, progress, clipped); };
     switch (mode) {
         case clip_mode::ceiling: return apply([=](float old) { return a >= old ? old : a; });
         case clip_mode::floor: return apply([=](float old) { return std::max(old, a); });
@@ -127,28 +130,28 @@ void heightfield::clip_elevations(const optional_rect& area, float a, float b, c
 }
 
 // No row_writer here: the posts that do not match must not even be clamped.
-void heightfield::replace_value(const optional_rect& area, float from, float to) {
-    const std::optional<int_rect> target = work_rect(area);
+void replace_value(heightfield& grid, const optional_rect& area, float from, float to) {
+    const std::optional<int_rect> target = grid.work_rect(area);
     if (!target) return;
-    const mask_map16* selection = std::isnan(from) ? nullptr : active_selection();
+    const mask_map16* selection = std::isnan(from) ? nullptr : grid.active_selection();
     for_each_row(*target, nullptr, [&](int z) {
         for (int x = target->left; x <= target->right; ++x) {
-            const float old = elevation(x, z);
+            const float old = grid.elevation(x, z);
             if (old != from && !std::isnan(old)) continue;
             const float weight = selection ? selection->get(x, z) : 1;
-            set_elevation(x, z, weight == 1 ? to : from + (to - from) * weight);
+            grid.set_elevation(x, z, weight == 1 ? to : from + (to - from) * weight);
         }
     });
 }
 
-void heightfield::combine(const heightfield& a, const heightfield& b, merge_mode merge) {
+void combine(heightfield& grid, const heightfield& a, const heightfield& b, merge_mode merge) {
     const mesaform::elevation_merge_function& merger = mesaform::get_elevation_merge_function(merge);
-    write_from_two(*this, a, b,
+    write_from_two(grid, a, b,
                    [&](std::span<float> of_a, std::span<const float> of_b) { merger.merge_row(of_a, of_b); });
 }
 
-void heightfield::interpolate_between(const heightfield& a, const heightfield& b, float t) {
-    write_from_two(*this, a, b, [t](std::span<float> of_a, std::span<const float> of_b) {
+void interpolate_between(heightfield& grid, const heightfield& a, const heightfield& b, float t) {
+    write_from_two(grid, a, b, [t](std::span<float> of_a, std::span<const float> of_b) {
         for (std::size_t i = 0; i < of_a.size(); ++i) of_a[i] += (of_b[i] - of_a[i]) * t;
     });
 }

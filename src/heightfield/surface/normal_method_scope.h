@@ -2,13 +2,14 @@
 #pragma once
 
 #include "heightfield/heightfield.h"
+#include "heightfield/surface/normals.h"
 
 namespace quorin {
 
 class normal_method_scope {
 public:
     normal_method_scope(heightfield& grid, normal_method method, bool interpolate)
-        : grid_(grid), saved_method_(grid.normal_comp_method()), saved_interpolate_(grid.interpolates_normals()) {
+        : grid_(grid), saved_method_(normal_comp_method(grid)), saved_interpolate_(interpolates_normals(grid)) {
         apply(method, interpolate);
     }
     ~normal_method_scope() { apply(saved_method_, saved_interpolate_); }
@@ -18,8 +19,8 @@ public:
 
 private:
     void apply(normal_method method, bool interpolate) {
-        grid_.set_normal_comp_method(method);
-        grid_.set_interpolate_normals(interpolate);
+        set_normal_comp_method(grid_, method);
+        set_interpolate_normals(grid_, interpolate);
     }
 
     heightfield& grid_;

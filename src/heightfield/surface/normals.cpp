@@ -1,6 +1,7 @@
 // Normals at the posts of a heightfield, and their cache.
-#include <atomic>
 #include <span>
+
+#include "heightfield/surface/normals.h"
 
 #include "foundation/system/strips.h"
 #include "heightfield/heightfield.h"
@@ -74,58 +75,44 @@ std::span<const fan_triangle> normal_fan(int_size grid, int_point post, normal_m
     }
 }
 
-FVector heightfield::normal_at(int column, int row, float scale) const {
-    if (scale == 1 && lattice_.holds(column, row)) return cached_normal(column, row);
-    if (width_ < 2 || breadth_ < 2) return FVector::unit_y();
+FVector normal_at(const heightfield& grid, int column, int row, float scale) {
+    const normal_lattice& kept = grid.normals();
+    if (scale == 1 && kept.holds(column, row)) return kept.at(column, row);
+    if (grid.width() < 2 || grid.breadth() < 2) return FVector::unit_y();
 
     const int_point post{column, row};
-    const fan border = border_fans[border_zone(column, width_)][border_zone(row, breadth_)];
-    if (!border.empty()) return mean_normal(*this, post, scale, border);
+    const fan border = border_fans[border_zone(column, grid.width())][border_zone(row, grid.breadth())];
+    if (!border.empty()) return mean_normal(grid, post, scale, border);
 
-    switch (normal_method_) {
-        case normal_method::one_triangle: return normal_sum(*this, post, scale, fan_of_one);
-        case normal_method::six_triangles: return mean_normal(*this, post, scale, fan_of_six);
-        case normal_method::eight_triangles: return mean_normal(*this, post, scale, fan_of_eight);
-        default: return mean_normal(*this, post, scale, fan_of_four);
+    switch (kept.method()) {
+        case normal_method::one_triangle: return normal_sum(grid, post, scale, fan_of_one);
+        case normal_method::six_triangles: return mean_normal(grid, post, scale, fan_of_six);
+        case normal_method::eight_triangles: return mean_normal(grid, post, scale, fan_of_eight);
+        default: return mean_normal(grid, post, scale, fan_of_four);
     }
 }
 
-void heightfield::set_normal_comp_method(normal_method method) {
-    if (method == normal_method_) return;
-    normal_method_ = method;
-    invalidate_normals_cache();
-}
-
-void heightfield::build_normals_cache(const int_rect& area, int step) {
-    const int_rect inside = area.intersected(extents());
+void build_normals_cache(heightfield& grid, const int_rect& area, int step) {
+    const int_rect inside = area.intersected(grid.extents());
     if (step < 1 || !inside.has_cells()) return;
 
     const int_size counts{inside.width() / step, inside.height() / step};
     const int_rect covered =
         int_rect::of_size(counts.width * step, counts.height * step).translated(inside.left, inside.top);
-    if (covered == lattice_.area && step == lattice_.step) return;
+    normal_lattice& kept = grid.normals();
+    if (kept.keeps(covered, step)) return;
 
-    lattice_ = {};
+    kept.forget();
     if (counts.cell_count() == 0) return;
 
     tracked_array<FVector> normals(counts.cell_count(), "normals", uninitialised);
     const auto fill_row = [&](int j) {
         FVector* out = &normals[static_cast<std::size_t>(j) * counts.width];
-        for (int i = 0; i < counts.width; ++i) out[i] = normal_at(covered.left + i * step, covered.top + j * step);
+        for (int i = 0; i < counts.width; ++i)
+            out[i] = normal_at(grid, covered.left + i * step, covered.top + j * step);
     };
     for_each_row(int_rect::of_size(counts), nullptr, fill_row, normal_cost);
-    lattice_ = {std::move(normals), covered, step, counts.width};
-}
-
-const FVector& heightfield::cached_normal(int column, int row) const {
-    const std::size_t lattice_row = (row - lattice_.area.top) / lattice_.step;
-    return lattice_.normals[lattice_row * lattice_.columns + (column - lattice_.area.left) / lattice_.step];
-}
-
-void heightfield::invalidate_normals_cache() {
-    static std::atomic<std::uint64_t> last_revision{0};
-    normals_revision_ = ++last_revision;
-    lattice_ = {};
+    kept.keep(std::move(normals), covered, step, counts.width);
 }
 
 }  // namespace quorin

@@ -1,17 +1,37 @@
-// What goes into the surface normals of a heightfield.
+// The surface normals of a heightfield, and the lattice of them that it keeps.
+//
+// A post stands at (column, elevation * scale, row).
 #pragma once
 
-#include <cstdint>
 #include <span>
 
 #include "foundation/geometry/int_rect.h"
 #include "foundation/geometry/vector.h"
+#include "heightfield/heightfield.h"
+#include "heightfield/surface/normal_lattice.h"
 
 namespace quorin {
 
-// The fan of triangles around a post whose normals are averaged. The numbers are stored in render settings; an unknown
-// one counts as four_triangles.
-enum class normal_method { one_triangle = 0, four_triangles = 1, six_triangles = 2, eight_triangles = 3 };
+inline normal_method normal_comp_method(const heightfield& grid) {
+    return grid.normals().method();
+}
+inline void set_normal_comp_method(heightfield& grid, normal_method method) {
+    grid.normals().set_method(method);
+}
+inline bool interpolates_normals(const heightfield& grid) {
+    return grid.normals().interpolates();
+}
+inline void set_interpolate_normals(heightfield& grid, bool interpolate) {
+    grid.normals().set_interpolates(interpolate);
+}
+
+FVector normal_at(const heightfield& grid, int column, int row, float scale = 1);
+
+// Keeps the normals (at scale 1) of every step-th post of `area`, until the next range update.
+void build_normals_cache(heightfield& grid, const int_rect& area, int step);
+inline void invalidate_normals_cache(heightfield& grid) {
+    grid.normals().invalidate();
+}
 
 // A triangle of a post and two of its neighbours, given as offsets from it.
 struct fan_triangle {
@@ -21,25 +41,6 @@ struct fan_triangle {
 
 // For a grid of at least 2 x 2 posts. On its border the method makes no difference.
 std::span<const fan_triangle> normal_fan(int_size grid, int_point post, normal_method method);
-
-// The corner normals of the cell that was sampled last. Each thread that samples keeps one of its own. It notices by
-// itself when it is out of date, and may be used with one heightfield after another.
-class corner_normal_cache {
-private:
-    friend class heightfield;
-
-    struct key {
-        std::uint64_t revision = 0;  // no heightfield has 0
-        int_point cell;
-        float scale = 0;
-        bool all_corners = false;
-
-        friend bool operator==(const key&, const key&) = default;
-    };
-
-    key key_;
-    FVector top_left_, top_right_, bottom_left_, bottom_right_;
-};
 
 // (p0 - p1) x (p2 - p1) at unit length.
 inline FVector triangle_normal(const FVector& p0, const FVector& p1, const FVector& p2) {

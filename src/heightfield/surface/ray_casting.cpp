@@ -2,6 +2,8 @@
 //
 // The ray is clipped to the bounding box, then followed from slab to slab, and from cell to cell in the slabs whose
 // elevations it can reach. Only in a cell whose corners it can reach are the two triangles tested.
+#include "heightfield/surface/ray_casting.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -157,27 +159,27 @@ private:
 
 }  // namespace
 
-hf_ray_box heightfield::get_bounding_box() const {
-    const float half_width = static_cast<float>(width_ - 1) / 2;
-    const float half_breadth = static_cast<float>(breadth_ - 1) / 2;
-    return {{{-half_width, range_.min, -half_breadth}, {half_width, range_.max, half_breadth}}};
+hf_ray_box get_bounding_box(const heightfield& grid) {
+    const float half_width = static_cast<float>(grid.width() - 1) / 2;
+    const float half_breadth = static_cast<float>(grid.breadth() - 1) / 2;
+    return {{{-half_width, grid.range().min, -half_breadth}, {half_width, grid.range().max, half_breadth}}};
 }
 
-std::optional<FVector> heightfield::intersect_ray(const hf_ray_box& bounds, const fray& ray) const {
+std::optional<FVector> intersect_ray(const heightfield& grid, const hf_ray_box& bounds, const fray& ray) {
     const std::optional<ray_interval> inside = bounds.box.intersect_ray(ray);
     if (!inside) return std::nullopt;
-    const hit t = ray_caster(*this, bounds, ray, *inside).nearest_hit();
+    const hit t = ray_caster(grid, bounds, ray, *inside).nearest_hit();
     if (!t) return std::nullopt;
     return (ray.origin.as<double>() + *t * ray.direction.as<double>()).as<float>();
 }
 
-std::optional<FVector> heightfield::cast_ray(const fray& ray) const {
-    return intersect_ray(get_bounding_box(), ray);
+std::optional<FVector> cast_ray(const heightfield& grid, const fray& ray) {
+    return intersect_ray(grid, get_bounding_box(grid), ray);
 }
 
-std::optional<FVector> heightfield::intersect_level_plane(const fray& ray, float level) const {
+std::optional<FVector> intersect_level_plane(const heightfield& grid, const fray& ray, float level) {
     constexpr float footprints = 10;
-    const hf_ray_box bounds = get_bounding_box();
+    const hf_ray_box bounds = get_bounding_box(grid);
     const float x = bounds.half_width() * footprints;
     const float z = bounds.half_breadth() * footprints;
     const std::array<FVector, 4> strip{{{-x, level, z}, {x, level, z}, {-x, level, -z}, {x, level, -z}}};

@@ -2,8 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "heightfield/surface/sampling.h"
+
 #include "foundation/numbers/to_int.h"
 #include "heightfield/heightfield.h"
+#include "heightfield/surface/normals.h"
 
 namespace quorin {
 namespace {
@@ -41,32 +44,33 @@ float quick_arctangent(float d) {
 
 }  // namespace
 
-double heightfield::interpolated_elevation(double x, double z) const {
-    const auto [column, row] = cell_of(*this, x, z);
-    const int next_column = std::min(column + 1, width_ - 1);
-    const int next_row = std::min(row + 1, breadth_ - 1);
-    return across_cell<double>(elevation(column, row), elevation(next_column, row), elevation(column, next_row),
-                               elevation(next_column, next_row), x - column, z - row);
+double interpolated_elevation(const heightfield& grid, double x, double z) {
+    const auto [column, row] = cell_of(grid, x, z);
+    const int next_column = std::min(column + 1, grid.width() - 1);
+    const int next_row = std::min(row + 1, grid.breadth() - 1);
+    return across_cell<double>(grid.elevation(column, row), grid.elevation(next_column, row),
+                               grid.elevation(column, next_row), grid.elevation(next_column, next_row), x - column,
+                               z - row);
 }
 
-FVector heightfield::interpolated_normal(double x, double z, float scale) const {
+FVector interpolated_normal(const heightfield& grid, double x, double z, float scale) {
     corner_normal_cache corners;
-    return interpolated_normal(x, z, scale, corners);
+    return interpolated_normal(grid, x, z, scale, corners);
 }
 
-FVector heightfield::interpolated_normal(double x, double z, float scale, corner_normal_cache& corners) const {
-    const int_point cell = cell_of(*this, x, z);
+FVector interpolated_normal(const heightfield& grid, double x, double z, float scale, corner_normal_cache& corners) {
+    const int_point cell = cell_of(grid, x, z);
     const double fx = x - cell.x;
     const double fz = z - cell.y;
-    const bool blends = interpolate_normals_ && cell.x < width_ - 1 && cell.y < breadth_ - 1;
+    const bool blends = grid.normals().interpolates() && cell.x < grid.width() - 1 && cell.y < grid.breadth() - 1;
 
-    if (const corner_normal_cache::key key{normals_revision_, cell, scale, blends}; key != corners.key_) {
+    if (const corner_normal_cache::key key{grid.normals().revision(), cell, scale, blends}; key != corners.key_) {
         corners.key_ = key;
-        corners.top_left_ = normal_at(cell.x, cell.y, scale);
+        corners.top_left_ = normal_at(grid, cell.x, cell.y, scale);
         if (blends) {
-            corners.top_right_ = normal_at(cell.x + 1, cell.y, scale);
-            corners.bottom_left_ = normal_at(cell.x, cell.y + 1, scale);
-            corners.bottom_right_ = normal_at(cell.x + 1, cell.y + 1, scale);
+            corners.top_right_ = normal_at(grid, cell.x + 1, cell.y, scale);
+            corners.bottom_left_ = normal_at(grid, cell.x, cell.y + 1, scale);
+            corners.bottom_right_ = normal_at(grid, cell.x + 1, cell.y + 1, scale);
         }
     }
     if (!blends || (fx == 0 && fz == 0)) return corners.top_left_;
@@ -76,20 +80,20 @@ FVector heightfield::interpolated_normal(double x, double z, float scale, corner
         .normalized();
 }
 
-double heightfield::slope_at(double x, double z) const {
-    const double rise = interpolated_normal(x, z).y;
+double slope_at(const heightfield& grid, double x, double z) {
+    const double rise = interpolated_normal(grid, x, z).y;
     return rise >= 1 ? 0 : 90 - std::asin(rise) * 180 / 3.1415926;
 }
 
-float heightfield::gradient_at(int column, int row) const {
+float gradient_at(const heightfield& grid, int column, int row) {
     constexpr float flat_shade = 0.75f;
-    if (width_ < 2 || breadth_ < 2) return flat_shade;
+    if (grid.width() < 2 || grid.breadth() < 2) return flat_shade;
     column = std::max(column, 1);
     row = std::max(row, 1);
 
     constexpr float half_turn = 3.1415925f;
     constexpr float full_turn = 2 * half_turn;
-    float angle = quick_arctangent(elevation(column, row) - elevation(column - 1, row - 1)) - full_turn / 8;
+    float angle = quick_arctangent(grid.elevation(column, row) - grid.elevation(column - 1, row - 1)) - full_turn / 8;
     if (angle < 0) angle += full_turn;
     return std::fabs(angle / half_turn - 1);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "heightfield/heightfield.h"
+#include "heightfield/surface/sampling.h"
 #include "images/bitmaps/bitmap.h"
 #include "scene/shapes/shape_gl.h"
 
@@ -88,7 +89,7 @@ void rect_scene_object::adapt_to_heightfield(const heightfield& hf) {
     const double row = -centre.z + (hf.breadth() - 1) * 0.5;
     if (!hf.contains(column, row)) return;
     const float lowest = std::ranges::min(loop_, {}, &FVector::y).y;
-    ground_shift_ = static_cast<float>(hf.interpolated_elevation(column, row)) + ground_height - lowest;
+    ground_shift_ = static_cast<float>(interpolated_elevation(hf, column, row)) + ground_height - lowest;
 }
 
 }  // namespace quorin

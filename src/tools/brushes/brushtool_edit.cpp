@@ -8,6 +8,7 @@
 #include "foundation/numbers/to_int.h"
 #include "foundation/raster/linewalker.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/grid/paste.h"
 
 namespace mesaform {
 namespace {
@@ -110,7 +111,7 @@ void brushtool_hf_edit::end_stroke() {
         keep = false;
     } else if (backing_area_.contains(touched)) {
         auto trimmed = std::make_unique<quorin::heightfield>(touched.width(), touched.height());
-        trimmed->copy_rect_from(*backing_store_, touched.translated(-backing_area_.left, -backing_area_.top), {});
+        copy_rect_from(*trimmed, *backing_store_, touched.translated(-backing_area_.left, -backing_area_.top), {});
         backing_store_ = std::move(trimmed);
         backing_area_ = touched;
     } else {

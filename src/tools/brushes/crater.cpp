@@ -1,4 +1,5 @@
 // Crater: stamps one where the button is released. It has a brush's size and outline, but makes no stroke.
+#include "heightfield/drawing/crater.h"
 #include "document/doc.h"
 #include "document/edits/hf_edit.h"
 #include "foundation/text/format_text.h"
@@ -18,7 +19,7 @@ public:
           center_(center),
           radius_(radius) {}
 
-    void perform(doc_state& state) override { state.hf.crater(center_.x, center_.y, radius_); }
+    void perform(doc_state& state) override { crater(state.hf, center_.x, center_.y, radius_); }
 
     quorin::optional_rect changed_area() const override { return square(); }
 

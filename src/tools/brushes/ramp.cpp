@@ -7,6 +7,7 @@
 #include "foundation/drawing/drawing_context.h"
 #include "foundation/numbers/angles.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/operations/ramp_fill.h"
 #include "heightfield/operations/ramp_params.h"
 #include "settings/user_elevs.h"
 #include "tools/brushes/brush_tools.h"
@@ -46,7 +47,7 @@ public:
                                           ground_text(state, ramp.start).c_str(), ground_text(state, ramp.end).c_str());
     }
 
-    void perform(doc_state& state) override { state.hf.ramp_fill(ramp_); }
+    void perform(doc_state& state) override { ramp_fill(state.hf, ramp_); }
 
 private:
     ramp_params ramp_;

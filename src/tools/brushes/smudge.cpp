@@ -4,6 +4,7 @@
 
 #include "document/doc.h"
 #include "foundation/text/number_text.h"
+#include "heightfield/grid/paste.h"
 #include "tools/brushes/brush_tools.h"
 #include "tools/brushes/brushtool_edit.h"
 #include "tools/brushes/check_box_brush.h"
@@ -47,7 +48,7 @@ private:
     static quorin::heightfield& load() { return toolbox().blur_buffer(); }
 
     void pick_up(const quorin::heightfield& hf, const int_rect& area, int_point centre) {
-        load().copy_rect_from(hf, area, {});
+        copy_rect_from(load(), hf, area, {});
         carried_ = area.translated(-centre.x, -centre.y);
     }
 

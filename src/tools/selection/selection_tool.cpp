@@ -15,6 +15,7 @@
 #include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
 #include "georef/coordsys/heightfield_coordsys.h"
+#include "heightfield/merge_function.h"
 #include "tools/tool_settings_panel.h"
 #include "ui/cursors.h"
 #include "ui/status/auxilliary_status_bar.h"

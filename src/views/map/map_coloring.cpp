@@ -8,6 +8,7 @@
 #include "foundation/drawing/drawing_context.h"
 #include "foundation/system/strips.h"
 #include "heightfield/heightfield.h"
+#include "heightfield/surface/sampling.h"
 #include "views/map/map_geometry.h"
 #include "views/shading/hf_shading_context.h"
 
@@ -45,16 +46,16 @@ void widen_heixels(std::uint8_t* pixels, const std::vector<int>& columns) {
 
 _RGBcolor surface_color(const quorin::heightfield& hf, const hf_shading_context& shading, quorin::FPoint at,
                         quorin::corner_normal_cache& corners) {
-    const auto elevation = static_cast<float>(hf.interpolated_elevation(at.x, at.y));
+    const auto elevation = static_cast<float>(interpolated_elevation(hf, at.x, at.y));
     const FVector in_scene{at.x - (hf.width() - 1) * 0.5f, elevation, (hf.breadth() - 1) * 0.5f - at.y};
     const FVector to_light = (shading.light_position - in_scene).normalized_or_up();
 
     _RGBcolor color = shading.shade_point({at.x, elevation, at.y});
     if (shading.light_by_normal) {
-        const FVector normal = hf.interpolated_normal(at.x, at.y, 1, corners);
+        const FVector normal = interpolated_normal(hf, at.x, at.y, 1, corners);
         color = color * shading.light_color * std::max(0.0f, dot(to_light, FVector{normal.x, normal.y, -normal.z}));
     } else if (shading.lighting_quality == lighting_level::quick) {
-        color *= hf.gradient_at(static_cast<int>(at.x), static_cast<int>(at.y));
+        color *= gradient_at(hf, static_cast<int>(at.x), static_cast<int>(at.y));
     }
     color.clamp();
 

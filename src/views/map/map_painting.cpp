@@ -4,6 +4,7 @@
 
 #include "document/doc.h"
 #include "foundation/system/clocks.h"
+#include "heightfield/surface/normals.h"
 #include "settings/prefs.h"
 #include "ui/cursors.h"
 #include "views/input/pointer_input_context.h"
@@ -212,12 +213,12 @@ void map_pane::get_draw_settings(shading_options& context) const {
 
 void map_pane::prepare_heightfield_for_drawing() {
     quorin::heightfield& hf = document().hf;
-    if (!preferences().cache_normals) return hf.invalidate_normals_cache();
+    if (!preferences().cache_normals) return invalidate_normals_cache(hf);
 
     const int_rect visible = visible_grid_rect(pane_bounds());
     if (lighting() <= lighting_level::quick || !visible.has_cells()) return;
-    hf.set_normal_comp_method(normal_method_for(lighting()));
-    hf.build_normals_cache(visible, zoom().denominator);
+    set_normal_comp_method(hf, normal_method_for(lighting()));
+    build_normals_cache(hf, visible, zoom().denominator);
 }
 
 }  // namespace mesaform

@@ -1,6 +1,7 @@
 #include "views/scene/camera_commands.h"
 
 #include "document/doc.h"
+#include "heightfield/surface/sampling.h"
 #include "ui/commands/command_table.h"
 #include "views/map/map_pane.h"
 #include "views/scene/dialogs/navigate_to_marker_dialog.h"
@@ -57,7 +58,7 @@ void approach_grid_point(view& shown, DPoint place, float distance) {
     eye.position.set(target.x + away.x, eye.position.y, target.z + away.z);
     eye.level_pitch_and_roll();
 
-    if (hf.contains(place.x, place.y)) target.y = static_cast<float>(hf.interpolated_elevation(place.x, place.y));
+    if (hf.contains(place.x, place.y)) target.y = static_cast<float>(interpolated_elevation(hf, place.x, place.y));
     eye.look_at(target);
     show_moved_camera(shown);
 }

@@ -5,6 +5,8 @@
 #include "document/doc.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/numbers/to_int.h"
+#include "heightfield/surface/ray_casting.h"
+#include "heightfield/surface/sampling.h"
 #include "ui/status/status_text.h"
 #include "views/input/pointer_tool.h"
 #include "views/main_window_services.h"
@@ -18,7 +20,7 @@ using namespace quorin;
 std::optional<FVector> scene_pane::pick(int_point pixel, std::optional<float> plane) {
     if (!has_picture()) return std::nullopt;
     const fray ray = picking_projection().pixel_ray(pixel.x, pixel.y);
-    return plane ? document().hf.intersect_level_plane(ray, *plane) : document().hf.cast_ray(ray);
+    return plane ? intersect_level_plane(document().hf, ray, *plane) : cast_ray(document().hf, ray);
 }
 
 // A drag stays on the level where it began, so that the ground that a brush moves does not move the brush.
@@ -47,8 +49,8 @@ void scene_pane::fill_event(int_point point, const pointer_tool* tool, MSF_TOOL_
 
     position.heixel_elevation = hf.elevation(position.column, position.row);
     position.elevation = on_surface ? picked->y
-                                    : hf.interpolated_elevation(std::clamp<double>(on_grid.x, 0, hf.width() - 1),
-                                                                std::clamp<double>(on_grid.z, 0, hf.breadth() - 1));
+                                    : interpolated_elevation(hf, std::clamp<double>(on_grid.x, 0, hf.width() - 1),
+                                                             std::clamp<double>(on_grid.z, 0, hf.breadth() - 1));
 }
 
 bool scene_pane::accepts_tool(const pointer_tool& tool) const {

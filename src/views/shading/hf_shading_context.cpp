@@ -6,6 +6,9 @@
 #include "document/doc.h"
 #include "foundation/drawing/dib.h"
 #include "foundation/system/strips.h"
+#include "heightfield/surface/normals.h"
+#include "heightfield/surface/ray_casting.h"
+#include "heightfield/surface/sampling.h"
 #include "settings/prefs.h"
 #include "views/shading/visualization.h"
 #include "views/view.h"
@@ -53,7 +56,7 @@ void hf_shading_context::begin() {
     end();
     prepare_bands();
     water_level_ = state_.water_level();
-    ray_bounds_ = hf_.get_bounding_box();
+    ray_bounds_ = get_bounding_box(hf_);
     if (state_.selection.size() != hf_.size()) show_mask = false;
     if (!use_water_opacity) water_opacity = 1;
     quick_path_ =
@@ -66,7 +69,7 @@ void hf_shading_context::begin() {
 
 void hf_shading_context::end() {
     if (!saved_interpolation_) return;
-    hf_.set_interpolate_normals(*saved_interpolation_);
+    set_interpolate_normals(hf_, *saved_interpolation_);
     saved_interpolation_.reset();
     if (use_texture) land_.texture.end_lookup();
     if (use_water_texture) water_.texture.end_lookup();
@@ -90,12 +93,12 @@ void hf_shading_context::prepare_bands() {
 
 void hf_shading_context::prepare_normals() {
     using enum quorin::normal_method;
-    saved_interpolation_ = hf_.interpolates_normals();
-    if (lighting_quality == lighting_level::good) hf_.set_normal_comp_method(one_triangle);
-    if (lighting_quality == lighting_level::better) hf_.set_normal_comp_method(four_triangles);
+    saved_interpolation_ = interpolates_normals(hf_);
+    if (lighting_quality == lighting_level::good) set_normal_comp_method(hf_, one_triangle);
+    if (lighting_quality == lighting_level::better) set_normal_comp_method(hf_, four_triangles);
     if (lighting_quality == lighting_level::best) {
-        hf_.set_normal_comp_method(eight_triangles);
-        hf_.set_interpolate_normals(true);
+        set_normal_comp_method(hf_, eight_triangles);
+        set_interpolate_normals(hf_, true);
     }
 }
 
@@ -105,7 +108,7 @@ const _RGBcolor& hf_shading_context::band_at(float elevation) const {
 }
 
 _RGBcolor hf_shading_context::shade_quickly(int column, int row) const {
-    return band_at(hf_.elevation(column, row)) * hf_.gradient_at(column, row);
+    return band_at(hf_.elevation(column, row)) * gradient_at(hf_, column, row);
 }
 
 _RGBcolor hf_shading_context::shade_heixel(int column, int row) const {
@@ -120,11 +123,11 @@ _RGBcolor hf_shading_context::shade_heixel(int column, int row) const {
     _RGBcolor color = band_at(elevation);
     if (use_texture) blend_texture(color, land_.texture, column, row, texture_opacity);
     if (light_by_normal) {
-        FVector normal = hf_.normal_at(column, row);
+        FVector normal = normal_at(hf_, column, row);
         normal.z = -normal.z;
         color = at_most_white(color * (light_color * std::max(dot(normal, to_light.direction), 0.0f)));
     } else if (lighting_quality == lighting_level::quick) {
-        color *= hf_.gradient_at(column, row);
+        color *= gradient_at(hf_, column, row);
     }
     if (tint_under_water && elevation < water_level_) color = under_water(color, column, row);
     if (show_mask) color = with_mask(color, column, row);
@@ -150,7 +153,7 @@ _RGBcolor hf_shading_context::with_mask(const _RGBcolor& color, int column, int 
 // A ray that meets the ground close to its own start is tried again from a little higher.
 bool hf_shading_context::in_shadow(quorin::fray to_light) const {
     constexpr float lift = 0.1f;
-    while (const std::optional<FVector> hit = hf_.intersect_ray(ray_bounds_, to_light)) {
+    while (const std::optional<FVector> hit = intersect_ray(hf_, ray_bounds_, to_light)) {
         if ((*hit - to_light.origin).length() >= shadow_bias) return true;
         const float lifted = to_light.origin.y + lift;
         if (!(lifted > to_light.origin.y)) break;

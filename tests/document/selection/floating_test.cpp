@@ -5,6 +5,7 @@
 #include "document/parts/hf_sel_floatoptions.h"
 #include "foundation/errors/exceptions.h"
 #include "georef/coordsys/elevation_coordsys.h"
+#include "heightfield/merge_function.h"
 #include "selected_ground.h"
 #include "support/throws_text.h"
 

@@ -9,6 +9,7 @@
 #include "foundation/tags/root_tag.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "georef/coordsys/simple_coordsys.h"
+#include "heightfield/merge_function.h"
 #include "selected_ground.h"
 #include "support/throws_text.h"
 

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "foundation/errors/exceptions.h"
+#include "heightfield/filters/gaussian_blur.h"
+#include "heightfield/filters/motion_blur.h"
+#include "heightfield/filters/radial_blurs.h"
 #include "settings/prefs.h"
 #include "support/edits_fixture.h"
 
@@ -32,19 +35,19 @@ TEST_F(blurs, dialogs_and_keywords_make_the_same_edits) {
     } cases[] = {
         {"filter.gaussian_blur", [](dialog_driver& d) { d.set("Strength", "3 m").ok(); },
          "gaussian_blur_dialog::DoDataExchange(Closing)\n\tm_gmKernelRadius = 3 m\n",
-         "blur_gaussian kernel_radius (3 m)", [](heightfield& grid) { grid.gaussian_blur(3); }, "Gaussian Blur",
+         "blur_gaussian kernel_radius (3 m)", [](heightfield& grid) { gaussian_blur(grid, 3); }, "Gaussian Blur",
          "Gaussian blur, strength = 3 m"},
         {"filter.motion_blur",
          [](dialog_driver& d) {
              d.set("Angle", 30.5).set("Direction", "counterclockwise (left)").set("Distance", "4 m").ok();
          },
          "motion_blur_dialog::DoDataExchange(Closing)\n\tm_fAngle = 30.500000\n\tm_gmDistance = 4 m\n\tm_nDir = 1\n",
-         "blur_motion distance (4 m) angle -30.5", [](heightfield& grid) { grid.motion_blur(-30.5, 4); }, "Motion Blur",
-         "Motion blur 4 m at 30.5° counterclockwise"},
+         "blur_motion distance (4 m) angle -30.5", [](heightfield& grid) { motion_blur(grid, -30.5, 4); },
+         "Motion Blur", "Motion blur 4 m at 30.5° counterclockwise"},
         {"filter.radial_blur",
          [](dialog_driver& d) { d.set("Center", "30 px").set("Center north-south", "5 px").ok(); },
          "radial_blur_dialog::DoDataExchange(Closing)\n\tm_fAngle = 45.000000\n\tm_x = 30 px\n\tm_z = 5 px\n",
-         "blur_radial at (30 px) (5 px) angle 45", [](heightfield& grid) { grid.radial_blur(30, 5, 45); },
+         "blur_radial at (30 px) (5 px) angle 45", [](heightfield& grid) { radial_blur(grid, 30, 5, 45); },
          "Radial Blur", "Radial blur 45° around (30 px, 5 px)"},
         {"filter.zoom_blur",
          [](dialog_driver& d) {
@@ -53,7 +56,7 @@ TEST_F(blurs, dialogs_and_keywords_make_the_same_edits) {
          "zoom_blur_dialog::DoDataExchange(Closing)\n\tm_fScaleLoPct = 50.000\n\tm_fScaleHiPct = 1000.000\n\tm_x = 9 "
          "px\n\tm_z = 0 px\n",
          "blur_zoomed at (9 px) (0 px) scale_low 0.5 scale_high 10 quality 0.25",
-         [](heightfield& grid) { grid.zoom_blur(9, 0, 0.5, 10, 1.25); }, "Zoomed Blur",
+         [](heightfield& grid) { zoom_blur(grid, 9, 0, 0.5, 10, 1.25); }, "Zoomed Blur",
          "Zoom blur, quality 25%, from 50 to 1,000% at (9 px, 0 px)"},
     };
     for (const auto& each : cases) {

@@ -9,6 +9,7 @@
 #include "edits/macros/macro_args.h"
 #include "edits/macros/macro_keywords.h"
 #include "foundation/files/pathspec.h"
+#include "heightfield/merge_function.h"
 #include "support/edits_fixture.h"
 #include "support/scratch_folder.h"
 

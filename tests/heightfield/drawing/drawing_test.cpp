@@ -3,6 +3,11 @@
 
 #include <climits>
 
+#include "heightfield/drawing/crater.h"
+#include "heightfield/drawing/line.h"
+#include "heightfield/drawing/shape_params.h"
+#include "heightfield/drawing/shapes.h"
+#include "heightfield/grid/paste.h"
 #include "heightfield/heightfield.h"
 #include "heightfield/masks/mask_map16.h"
 
@@ -31,15 +36,15 @@ hf_shape_params added_shape(const int_rect& bounds, bool fill, int stroke_width)
 
 TEST(drawing, a_thin_line_sets_the_posts_on_its_way_and_none_along_the_border) {
     heightfield grid(5, 4);
-    grid.draw_line(added_line({0, 0}, {4, 2}, 1, 1, false));
-    grid.draw_line(added_line({-3, 0}, {0, 3}, 2, 1, false));
+    draw_line(grid, added_line({0, 0}, {4, 2}, 1, 1, false));
+    draw_line(grid, added_line({-3, 0}, {0, 3}, 2, 1, false));
     EXPECT_EQ(picture_of(grid), (picture{"1....", ".11..", "...11", "2...."}));
 }
 
 TEST(drawing, a_wide_line_goes_by_coverage) {
     const auto drawn = [](double width, bool anti_alias) {
         heightfield grid(5, 4);
-        grid.draw_line(added_line({1, 2}, {4, 2}, 8, width, anti_alias));
+        draw_line(grid, added_line({1, 2}, {4, 2}, 8, width, anti_alias));
         return picture_of(grid);
     };
     EXPECT_EQ(drawn(2.5, true), (picture{".222.", ".888.", ".888.", ".222."}));
@@ -49,8 +54,8 @@ TEST(drawing, a_wide_line_goes_by_coverage) {
 
 TEST(drawing, a_smooth_line_adds_no_more_than_its_elevation) {
     heightfield grid(40, 40);
-    grid.fill(whole_grid, 100);
-    grid.draw_line(added_line({5, 5}, {29, 23}, 10, 3, true));
+    fill(grid, whole_grid, 100);
+    draw_line(grid, added_line({5, 5}, {29, 23}, 10, 3, true));
     EXPECT_EQ(grid.elevation_range(grid.extents()), (float_range{100, 110}));
 
     double added = 0;
@@ -61,7 +66,7 @@ TEST(drawing, a_smooth_line_adds_no_more_than_its_elevation) {
 TEST(drawing, a_rectangles_stroke_straddles_its_edge) {
     const auto drawn = [](const int_rect& bounds, bool fill, int stroke_width) {
         heightfield grid(9, 4);
-        grid.draw_rect(added_shape(bounds, fill, stroke_width));
+        draw_rect(grid, added_shape(bounds, fill, stroke_width));
         return picture_of(grid);
     };
     EXPECT_EQ(drawn({2, 1, 7, 9}, false, 3), (picture{".22222222", ".22222222", ".22222222", ".222..222"}));
@@ -74,7 +79,7 @@ TEST(drawing, a_rectangles_stroke_straddles_its_edge) {
 TEST(drawing, an_ellipse_is_inscribed_in_its_bounds) {
     const auto drawn = [](bool fill, int stroke_width) {
         heightfield grid(7, 7);
-        grid.draw_ellipse(added_shape({1, 1, 5, 5}, fill, stroke_width));
+        draw_ellipse(grid, added_shape({1, 1, 5, 5}, fill, stroke_width));
         picture rows = picture_of(grid);
         EXPECT_EQ(rows, picture(rows.rbegin(), rows.rend()));
         rows.resize(4);
@@ -89,7 +94,7 @@ TEST(drawing, an_ellipse_is_inscribed_in_its_bounds) {
 TEST(drawing, a_crater_digs_a_bowl_and_raises_a_rim) {
     heightfield grid(23, 23);
     grid.post(12, 11) = -9;
-    grid.crater(11, 11, 10);
+    crater(grid, 11, 11, 10);
     EXPECT_EQ(grid.elevation(11, 11), -5);
     EXPECT_EQ(grid.elevation(12, 11), -9);
     EXPECT_NEAR(grid.elevation(11, 17), -2.5, 1e-5);
@@ -100,26 +105,26 @@ TEST(drawing, a_crater_digs_a_bowl_and_raises_a_rim) {
 
 TEST(drawing, a_crater_may_be_tiny_or_have_its_centre_outside) {
     heightfield grid(3, 3);
-    grid.crater(1, 1, 1);
+    crater(grid, 1, 1, 1);
     EXPECT_TRUE(std::ranges::equal(grid.elevations(), std::vector<float>{0, 0.2f, 0, 0.2f, 0, 0.2f, 0, 0.2f, 0}));
 
-    grid.fill(whole_grid, 20);
-    grid.crater(0, -6, 10);
+    fill(grid, whole_grid, 20);
+    crater(grid, 0, -6, 10);
     EXPECT_NEAR(grid.elevation(0, 0), 17.5, 1e-5);
 }
 
 TEST(drawing, every_shape_obeys_selection_work_area_and_limits) {
     const std::function<void(heightfield&)> shapes_of_depth_20[] = {
         [](heightfield& grid) {
-            grid.draw_line(added_line({0, 0}, {4, 0}, -20, 1, false));
+            draw_line(grid, added_line({0, 0}, {4, 0}, -20, 1, false));
         },
         [](heightfield& grid) {
-            grid.draw_rect({.bounds = {0, 0, 4, 0}, .fill = true, .fill_elevation = -20});
+            draw_rect(grid, {.bounds = {0, 0, 4, 0}, .fill = true, .fill_elevation = -20});
         },
         [](heightfield& grid) {
-            grid.draw_ellipse({.bounds = {-9, -9, 9, 9}, .fill = true, .fill_elevation = -20});
+            draw_ellipse(grid, {.bounds = {-9, -9, 9, 9}, .fill = true, .fill_elevation = -20});
         },
-        [](heightfield& grid) { grid.crater(0, 0, 40); },
+        [](heightfield& grid) { crater(grid, 0, 0, 40); },
     };
     for (const auto& draw : shapes_of_depth_20) {
         mask_map16 selection;

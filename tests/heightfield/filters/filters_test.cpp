@@ -7,7 +7,12 @@
 #include "foundation/memory/memory_manager.h"
 #include "foundation/system/strips.h"
 #include "heightfield/filters/blur_kernel.h"
+#include "heightfield/filters/gaussian_blur.h"
+#include "heightfield/filters/motion_blur.h"
+#include "heightfield/filters/radial_blurs.h"
+#include "heightfield/filters/smooth.h"
 #include "heightfield/masks/round_footprint.h"
+#include "heightfield/operations/options.h"
 #include "support/grids.h"
 
 namespace quorin {
@@ -61,14 +66,14 @@ void select(test::grid& grid, const int_rect& area, std::uint16_t weight) {
 }
 
 const std::pair<const char*, std::function<void(heightfield&, progress_reporter*)>> all_filters[] = {
-    {"smooth", [](auto& g, auto* p) { g.smooth(whole_grid, smooth_kind::smooth, p); }},
-    {"smooth more", [](auto& g, auto* p) { g.smooth(whole_grid, smooth_kind::smooth_more, p); }},
-    {"sharpen", [](auto& g, auto* p) { g.sharpen(whole_grid, p); }},
-    {"gaussian", [](auto& g, auto* p) { g.gaussian_blur(5, p); }},
-    {"unsharp", [](auto& g, auto* p) { g.unsharp_mask(3, 1, 0.5, p); }},
-    {"motion", [](auto& g, auto* p) { g.motion_blur(62, 4, p); }},
-    {"radial", [](auto& g, auto* p) { g.radial_blur(10, 50, 4, p); }},
-    {"zoom", [](auto& g, auto* p) { g.zoom_blur(10, 50, 0.95, 1.05, 1, p); }},
+    {"smooth", [](auto& g, auto* p) { smooth(g, whole_grid, smooth_kind::smooth, p); }},
+    {"smooth more", [](auto& g, auto* p) { smooth(g, whole_grid, smooth_kind::smooth_more, p); }},
+    {"sharpen", [](auto& g, auto* p) { sharpen(g, whole_grid, p); }},
+    {"gaussian", [](auto& g, auto* p) { gaussian_blur(g, 5, p); }},
+    {"unsharp", [](auto& g, auto* p) { unsharp_mask(g, 3, 1, 0.5, p); }},
+    {"motion", [](auto& g, auto* p) { motion_blur(g, 62, 4, p); }},
+    {"radial", [](auto& g, auto* p) { radial_blur(g, 10, 50, 4, p); }},
+    {"zoom", [](auto& g, auto* p) { zoom_blur(g, 10, 50, 0.95, 1.05, 1, p); }},
 };
 
 TEST(filters, average_the_old_posts_that_exist) {
@@ -76,19 +81,19 @@ TEST(filters, average_the_old_posts_that_exist) {
     for (const auto [width, breadth] : {int_size{37, 30}, {1, 4}, {5, 1}, {2, 2}}) {
         const int_rect all = int_rect::of_size(width, breadth);
         test::grid grid(width, breadth, test::rough);
-        EXPECT_TRUE(grid.smooth(whole_grid, smooth_kind::smooth));
+        EXPECT_TRUE(smooth(grid, whole_grid, smooth_kind::smooth));
         expect_posts(grid, [&](int x, int z) { return rough_average(x, z, all, near_weight); });
 
         test::set_posts(grid, width, breadth, test::rough);
-        grid.smooth(whole_grid, smooth_kind::smooth_more);
+        smooth(grid, whole_grid, smooth_kind::smooth_more);
         expect_posts(grid, [&](int x, int z) { return rough_average(x, z, all, far_weight); });
 
         test::set_posts(grid, width, breadth, test::rough);
-        grid.gaussian_blur(4);
+        gaussian_blur(grid, 4);
         expect_posts(grid, [&](int x, int z) { return rough_average(x, z, all, radius_4_weight); });
 
         test::set_posts(grid, width, breadth, test::rough);
-        grid.smooth_post(0, 0);
+        smooth_post(grid, 0, 0);
         EXPECT_NEAR(grid.elevation(0, 0), rough_average(0, 0, all, near_weight), 1e-3);
     }
 }
@@ -106,14 +111,14 @@ TEST(filters, under_a_selection_only_the_gaussian_ignores_the_posts_around_it) {
     };
     const int_rect all = int_rect::of_size(12, 9);
     const auto clamped = [](float value) { return std::clamp(value, 30.0f, 70.0f); };
-    expect_fifth_towards([](auto& g) { g.smooth(whole_grid, smooth_kind::smooth_more); },
+    expect_fifth_towards([](auto& g) { smooth(g, whole_grid, smooth_kind::smooth_more); },
                          [&](int x, int z) { return clamped(rough_average(x, z, all, far_weight)); });
     expect_fifth_towards(
-        [](auto& g) { g.sharpen(); },
+        [](auto& g) { sharpen(g); },
         [&](int x, int z) { return clamped(2 * test::rough(x, z) - rough_average(x, z, all, near_weight)); });
-    expect_fifth_towards([](auto& g) { g.gaussian_blur(4); },
+    expect_fifth_towards([](auto& g) { gaussian_blur(g, 4); },
                          [&](int x, int z) { return rough_average(x, z, part, radius_4_weight); });
-    expect_fifth_towards([](auto& g) { g.unsharp_mask(4.9, 15, 0.5); },
+    expect_fifth_towards([](auto& g) { unsharp_mask(g, 4.9, 15, 0.5); },
                          [&](int x, int z) {
                              const float detail = test::rough(x, z) - rough_average(x, z, part, radius_4_weight);
                              return clamped(test::rough(x, z) + (std::abs(detail) >= 15 ? detail / 2 : 0));
@@ -123,7 +128,7 @@ TEST(filters, under_a_selection_only_the_gaussian_ignores_the_posts_around_it) {
 TEST(filters, the_gaussian_radius_lies_between_1_and_248) {
     EXPECT_EQ(blur_kernel(300).radius(), 248);
     test::grid grid(9, 9, test::rough);
-    grid.gaussian_blur(-3);
+    gaussian_blur(grid, -3);
     expect_posts(grid, test::rough);
 }
 
@@ -164,16 +169,17 @@ TEST(filters, report_progress_and_pass_on_a_cancel_or_a_lack_of_memory) {
 
 TEST(filters, refuse_grids_that_they_cannot_work_on) {
     heightfield empty;
-    EXPECT_FALSE(empty.smooth(whole_grid, smooth_kind::smooth) || empty.sharpen() || empty.gaussian_blur(2) ||
-                 empty.unsharp_mask(2, 0, 1) || empty.motion_blur(0, 1));
-    EXPECT_THROW(empty.radial_blur(0, 0, 10), code_error);
+    EXPECT_FALSE(smooth(empty, whole_grid, smooth_kind::smooth) || sharpen(empty) || gaussian_blur(empty, 2) ||
+                 unsharp_mask(empty, 2, 0, 1) || motion_blur(empty, 0, 1));
+    EXPECT_THROW(radial_blur(empty, 0, 0, 10), code_error);
 
     heightfield line(5, 1);
-    EXPECT_FALSE(line.motion_blur(0, 1));
-    EXPECT_THROW(line.radial_blur(0, 0, 10), range_error);
-    EXPECT_THROW(line.zoom_blur(0, 0, 1, 2, 1), range_error);
-    EXPECT_THROW(heightfield(3, 3).zoom_blur(0, 0, 0, 2, 1), range_error);
-    EXPECT_THROW(heightfield(3, 3).motion_blur(0, -1), range_error);
+    EXPECT_FALSE(motion_blur(line, 0, 1));
+    EXPECT_THROW(radial_blur(line, 0, 0, 10), range_error);
+    EXPECT_THROW(zoom_blur(line, 0, 0, 1, 2, 1), range_error);
+    heightfield square(3, 3);
+    EXPECT_THROW(zoom_blur(square, 0, 0, 0, 2, 1), range_error);
+    EXPECT_THROW(motion_blur(square, 0, -1), range_error);
 }
 
 TEST(motion_blur, along_an_axis_is_a_running_mean_that_repeats_the_edge) {
@@ -182,7 +188,7 @@ TEST(motion_blur, along_an_axis_is_a_running_mean_that_repeats_the_edge) {
         const int_rect part{1, 0, 8, 5};
         test::grid grid(9, 9, test::rough);
         select(grid, part, full);
-        EXPECT_TRUE(grid.motion_blur(degrees, 2));
+        EXPECT_TRUE(motion_blur(grid, degrees, 2));
         expect_posts(grid, [&](int x, int z) {
             float sum = 0;
             for (int i = -2; i <= 2; ++i) {
@@ -199,7 +205,7 @@ TEST(motion_blur, at_any_angle_leaves_flat_ground_flat) {
         for (const int_rect area : {int_rect{0, 0, 39, 69}, {5, 7, 30, 7}, {9, 3, 9, 60}}) {
             test::grid grid(40, 70, [](int, int) { return 8000; });
             select(grid, area, full);
-            grid.motion_blur(degrees, 5);
+            motion_blur(grid, degrees, 5);
             ASSERT_THAT(grid.elevations(), Each(FloatNear(8000, 0.01))) << degrees;
         }
     }
@@ -209,7 +215,7 @@ TEST(motion_blur, draws_a_spike_out_along_its_direction) {
     for (const float degrees : {20, 45, 70, 110, 135, 160, -30}) {
         SCOPED_TRACE(degrees);
         test::grid grid(41, 41, [](int x, int z) { return x == 20 && z == 20 ? 1000 : 0; });
-        grid.motion_blur(degrees, 10);
+        motion_blur(grid, degrees, 10);
         double total = 0, farthest = 0;
         for (int z = 0; z < 41; ++z) {
             for (int x = 0; x < 41; ++x) {
@@ -227,17 +233,17 @@ TEST(motion_blur, draws_a_spike_out_along_its_direction) {
 
 TEST(box_average, weights_posts_by_their_overlap) {
     const test::grid grid(rows{{0, 8}, {16, 32}});
-    EXPECT_EQ(grid.box_average(0.25, 0.5, 1), 11);
-    EXPECT_EQ(grid.box_average(1.5, -3, 9), 20);
-    EXPECT_EQ(grid.box_average(0.25, 1.25, 0.5), 16);
-    EXPECT_EQ(grid.box_average(2, 0, 1), std::nullopt);
-    EXPECT_EQ(grid.box_average(-1e300, NAN, 1), std::nullopt);
+    EXPECT_EQ(box_average(grid, 0.25, 0.5, 1), 11);
+    EXPECT_EQ(box_average(grid, 1.5, -3, 9), 20);
+    EXPECT_EQ(box_average(grid, 0.25, 1.25, 0.5), 16);
+    EXPECT_EQ(box_average(grid, 2, 0, 1), std::nullopt);
+    EXPECT_EQ(box_average(grid, -1e300, NAN, 1), std::nullopt);
 }
 
 TEST(radial_blur, averages_along_an_arc) {
     // Over an arc of 2a, the mean of the cosine is sin(a) / a.
     test::grid grid(41, 41, [](int x, int) { return x - 20; });
-    grid.radial_blur(20, 20, 90);
+    radial_blur(grid, 20, 20, 90);
     EXPECT_NEAR(grid.elevation(35, 20), 15 * 0.9003, 0.02);
     EXPECT_NEAR(grid.elevation(20, 5), 0, 0.02);
     EXPECT_EQ(grid.elevation(20, 20), 0);
@@ -245,7 +251,7 @@ TEST(radial_blur, averages_along_an_arc) {
 
 TEST(zoom_blur, averages_boxes_along_a_ray) {
     test::grid grid(12, 2, [](int x, int) { return 1 + x * x; });
-    grid.zoom_blur(0, 0, 0.5, 1, 1);
+    zoom_blur(grid, 0, 0, 0.5, 1, 1);
     // Column 2 takes the boxes from 4 to 6, from 3 to 4.5 and from 2 to 3.
     EXPECT_FLOAT_EQ(grid.elevation(2, 0), (21.5 + (10 + 17 / 2.0) / 1.5 + 5) / 3);
 }
@@ -255,10 +261,10 @@ TEST(radial_blurs, keep_posts_that_have_no_other_samples_within_the_grids_own_li
     test::grid grid(9, 9, high);
     grid.set_limits({-9000, 9000});
     const rows before = rows_of(grid);
-    grid.radial_blur(4, 4, 0);
-    grid.radial_blur(4, 4, -90);
-    grid.zoom_blur(4, 4, 1, 1, 1);
-    grid.zoom_blur(-100, 4, 2, 3, 1);
+    radial_blur(grid, 4, 4, 0);
+    radial_blur(grid, 4, 4, -90);
+    zoom_blur(grid, 4, 4, 1, 1, 1);
+    zoom_blur(grid, -100, 4, 2, 3, 1);
     EXPECT_EQ(rows_of(grid), before);
 }
 

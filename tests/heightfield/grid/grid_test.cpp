@@ -7,7 +7,10 @@
 #include "foundation/plugin/raster_records.h"
 #include "foundation/system/strips.h"
 #include "heightfield/display_names.h"
+#include "heightfield/grid/report.h"
 #include "heightfield/grid/row_writer.h"
+#include "heightfield/plugin_records.h"
+#include "heightfield/surface/normals.h"
 #include "support/grids.h"
 
 namespace quorin {
@@ -120,11 +123,11 @@ TEST(heightfield, describes_itself_to_plug_ins_and_coordinate_systems) {
     grid.set_work_area({1, 0, 2, 0});
     MSF_HF_INFO info{};
     MSF_HF_LIMITS limits{};
-    grid.get_raster_record(info);
-    grid.get_limits_record(limits);
+    get_raster_record(grid, info);
+    get_limits_record(grid, limits);
     EXPECT_THAT(info, testing::FieldsAre(-1, 5, 3, 1, 4, 12, testing::_, ElementsAre(4, 0, 1, 1)));
     EXPECT_THAT(limits, testing::FieldsAre(-4096, 4096, -3, 4, 1, 0, 2, 0, 1, testing::_));
-    EXPECT_EQ(grid.raster_size_callback(), (int_size{3, 2}));
+    EXPECT_EQ(raster_size_callback(grid), (int_size{3, 2}));
 }
 
 TEST(row_writer, obeys_each_of_its_rules) {
@@ -155,22 +158,22 @@ TEST(row_writer, transforms_a_rectangle_on_several_threads) {
 }
 
 TEST(heightfield_report, measures_volume_area_and_memory) {
-    EXPECT_DOUBLE_EQ(test::grid({{3, 3}, {3, 7}}).volume(), 1);
-    EXPECT_NEAR(test::grid({{0, 0}, {0, 1}}).surface_area(), 0.5 + std::sqrt(3.0) / 2, 1e-12);
-    EXPECT_EQ(heightfield(1, 5).surface_area(), 0);
+    EXPECT_DOUBLE_EQ(volume(test::grid({{3, 3}, {3, 7}})), 1);
+    EXPECT_NEAR(surface_area(test::grid({{0, 0}, {0, 1}})), 0.5 + std::sqrt(3.0) / 2, 1e-12);
+    EXPECT_EQ(surface_area(heightfield(1, 5)), 0);
 
     heightfield grid(256, 256);
-    EXPECT_EQ(grid.memory_usage(), 267780u);
-    EXPECT_EQ(grid.memory_usage(memory_kind::elevations, 40000, 40000), 6400000000u);
-    grid.build_normals_cache({0, 0, 10, 6}, 2);
-    EXPECT_EQ(grid.memory_usage(memory_kind::normals_cache), 5u * 3 * 12);
+    EXPECT_EQ(memory_usage(grid), 267780u);
+    EXPECT_EQ(memory_usage(grid, memory_kind::elevations, 40000, 40000), 6400000000u);
+    build_normals_cache(grid, {0, 0, 10, 6}, 2);
+    EXPECT_EQ(memory_usage(grid, memory_kind::normals_cache), 5u * 3 * 12);
 }
 
 TEST(heightfield_report, lists_everything_in_order) {
     test::grid grid(1025, 3, [](int, int) { return 12.5f; });
     grid.set_work_area({1, 0, 4, 1});
     std::string text = "Before\r\n";
-    grid.describe(text);
+    describe(grid, text);
     EXPECT_THAT(text, testing::StartsWith(
                           "Before\r\nSize:\t1,025 x 3 vertices\r\n\t1,024 x 2 faces\r\n"
                           "Physical span:\tFlat at 12.5 px\r\nMax. polygons:\t4,096\r\nVolume:\t0 cubic pixels\r\n"
@@ -181,7 +184,7 @@ TEST(heightfield_report, lists_everything_in_order) {
                           "Memory usage:\r\n    Elevations:\t12.01 K\r\n    Slabs:\t88"));
 
     grid.set_elevation_clipped(1, 0, 2000.25);
-    grid.describe(text);
+    describe(grid, text);
     EXPECT_THAT(text, HasSubstr("Physical span:\t12.5 to 2,000.25 px\r\n"));
     EXPECT_STREQ(wireframe_style_name(3), "Point cloud");
     EXPECT_THROW(lighting_quality_name(5), enum_error);

@@ -5,6 +5,8 @@
 #include "foundation/logging/command_log.h"
 #include "foundation/memory/memory_manager.h"
 #include "foundation/system/strips.h"
+#include "heightfield/grid/paste.h"
+#include "heightfield/merge_function.h"
 #include "support/grids.h"
 #include "support/scratch_folder.h"
 
@@ -18,7 +20,7 @@ constexpr scaling_mode all_modes[] = {scaling_mode::nearest, scaling_mode::area_
 
 rows scaled(const rows& source, int width, int breadth, scaling_mode mode) {
     heightfield result(width, breadth);
-    result.paste(test::grid(source), whole_grid, whole_grid, merge_mode::replace, mode);
+    paste(result, test::grid(source), whole_grid, whole_grid, merge_mode::replace, mode);
     return rows_of(result);
 }
 
@@ -27,7 +29,7 @@ TEST(paste, merges_in_seven_ways) {
                            {2, -2, -3, 0}, {0, 3, 2, 0},  {2.5, 0.5, -0.5, 0}};
     for (unsigned index = 0; index < expected.size(); ++index) {
         test::grid grid(rows{{2, -2, 2, 0}});
-        grid.paste(test::grid(rows{{3, 3, -3, 0}}), whole_grid, whole_grid, merge_mode(index));
+        paste(grid, test::grid(rows{{3, 3, -3, 0}}), whole_grid, whole_grid, merge_mode(index));
         EXPECT_EQ(rows_of(grid).front(), expected[index]) << index;
         EXPECT_EQ(mesaform::get_elevation_merge_function(index).merge(3, -2), expected[index][1]);
     }
@@ -53,7 +55,7 @@ TEST(paste, keeps_to_the_work_area_and_the_limits_but_ignores_the_selection) {
         test::grid grid({{1, 1, 1, -5000}, {1, 1, 1, 1}});
         grid.select({{1, 0, 0, 0}, {0, 0, 0, 0}});
         grid.set_work_area({2, 0, 3, 0});
-        grid.paste(test::grid(rows{{0, 6000}}), int_rect{1, 0, 1, 0}, int_rect{1, 0, 9, 9}, merge_mode::add, mode);
+        paste(grid, test::grid(rows{{0, 6000}}), int_rect{1, 0, 1, 0}, int_rect{1, 0, 9, 9}, merge_mode::add, mode);
         EXPECT_EQ(rows_of(grid), (rows{{1, 1, 4096, 1000}, {1, 1, 1, 1}}));
     }
 }
@@ -67,8 +69,8 @@ TEST(paste, onto_itself_gives_what_a_paste_from_a_copy_gives) {
         test::grid grid(9, 9, high), expected(9, 9, high);
         grid.remove_limits();
         expected.remove_limits();
-        expected.paste(test::grid(9, 9, high), from, to, merge_mode::add);
-        grid.paste(grid, from, to, merge_mode::add);
+        paste(expected, test::grid(9, 9, high), from, to, merge_mode::add);
+        paste(grid, grid, from, to, merge_mode::add);
         EXPECT_EQ(rows_of(grid), rows_of(expected));
     }
 }
@@ -78,14 +80,14 @@ TEST(paste, block_copies_are_raw_and_fills_are_clamped) {
     const test::grid source(rows{{1, 9000, 60, 9000}});
     grid.select({{0, 13107, 65535}});
     grid.set_work_area({0, 0, 0, 0});
-    grid.copy_rect_from(source, source.extents(), {-1, 0}, true);
+    copy_rect_from(grid, source, source.extents(), {-1, 0}, true);
     EXPECT_EQ(rows_of(grid), (rows{{10, 20, 9000}}));
 
     grid.set_limits({0, 120});
-    grid.fill(whole_grid, 9000);
+    fill(grid, whole_grid, 9000);
     EXPECT_EQ(rows_of(grid), (rows{{10, 40, 120}}));
 
-    grid.copy_rect_from(source, {1, 0, 2, 0}, {0, 0});
+    copy_rect_from(grid, source, {1, 0, 2, 0}, {0, 0});
     EXPECT_EQ(rows_of(grid), (rows{{9000, 60, 120}}));
 }
 

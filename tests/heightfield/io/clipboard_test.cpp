@@ -6,6 +6,8 @@
 #include "foundation/drawing/dib.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/tags/root_tag.h"
+#include "heightfield/io/heixels.h"
+#include "heightfield/io/text_hf.h"
 #include "support/grids.h"
 
 namespace quorin {
@@ -56,7 +58,7 @@ root_tag two_by_two(fields given, const std::vector<Sample>& samples, int versio
 template <typename Sample>
 rows heixels(const fields& given, const std::vector<Sample>& samples) {
     heightfield grid;
-    grid.read_heixels(two_by_two(given, samples));
+    read_heixels(grid, two_by_two(given, samples));
     return rows_of(grid);
 }
 
@@ -78,12 +80,12 @@ TEST(heixels, a_bad_tree_changes_nothing) {
     const fields refused[] = {{{"extents/width", 0}},    {{"extents/breadth", -2}},   {{"extents/width", INT32_MAX}},
                               {{"format/depth", 12}},    {{"format/depth", 24}},      {{"format/fp", 1}},
                               {{"format/fracsize", 17}}, {{"readoffsets/column", 8}}, {{"readoffsets/first", 65}}};
-    for (const fields& given : refused) EXPECT_THROW(grid.read_heixels(two_by_two(given, samples)), range_error);
-    EXPECT_THROW(grid.read_heixels(two_by_two({}, samples, 1)), range_error);
+    for (const fields& given : refused) EXPECT_THROW(read_heixels(grid, two_by_two(given, samples)), range_error);
+    EXPECT_THROW(read_heixels(grid, two_by_two({}, samples, 1)), range_error);
 
     const fields out_of_reach[] = {{{"readoffsets/row", -32}}, {{"readoffsets/row", 0}, {"readoffsets/column", 128}}};
     for (const fields& given : out_of_reach)
-        EXPECT_THROW(grid.read_heixels(two_by_two(given, samples)), unexpected_eof);
+        EXPECT_THROW(read_heixels(grid, two_by_two(given, samples)), unexpected_eof);
     EXPECT_EQ(rows_of(grid), rows{{42}});
 }
 
@@ -98,7 +100,7 @@ TEST(text_heightfields, follow_tabs_and_line_ends) {
     for (const auto& [text, expected] : cases) {
         heightfield grid;
         intensity_map16 given;
-        grid.load_text(text, 1, given);
+        load_text(grid, text, 1, given);
         EXPECT_EQ(rows_of(grid), expected) << text;
     }
 }
@@ -106,10 +108,10 @@ TEST(text_heightfields, follow_tabs_and_line_ends) {
 TEST(text_heightfields, select_the_posts_that_they_give) {
     test::grid grid({{7, 7}, {7, 7}});
     intensity_map16 given;
-    EXPECT_THROW(grid.load_text("none", 1, given), general_error);
+    EXPECT_THROW(load_text(grid, "none", 1, given), general_error);
     EXPECT_EQ(rows_of(grid), (rows{{7, 7}, {7, 7}}));
 
-    grid.load_text("1\t0\r\n\t4", 2, given);
+    load_text(grid, "1\t0\r\n\t4", 2, given);
     EXPECT_EQ(rows_of(grid), (rows{{0.5, 0}, {0, 2}}));
     EXPECT_EQ(test::values_of(given), (mask_rows{{65535, 65535}, {0, 65535}}));
     EXPECT_EQ(grid.range(), (float_range{0, 2}));

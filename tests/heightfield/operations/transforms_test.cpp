@@ -5,6 +5,10 @@
 #include <cmath>
 
 #include "foundation/errors/exceptions.h"
+#include "heightfield/operations/flip.h"
+#include "heightfield/operations/options.h"
+#include "heightfield/operations/rotate.h"
+#include "heightfield/operations/slide.h"
 #include "support/grids.h"
 
 namespace quorin {
@@ -19,19 +23,20 @@ using test::values_of;
 
 TEST(flip, mirrors_a_rectangle_and_leaves_its_middle) {
     test::grid grid(rows{{1, 2, 9000, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}});
-    EXPECT_TRUE(grid.flip(true, int_rect{4, 1, 0, 0}));
+    EXPECT_TRUE(flip(grid, true, int_rect{4, 1, 0, 0}));
     EXPECT_EQ(rows_of(grid), (rows{{5, 4, 9000, 2, 1}, {10, 9, 8, 7, 6}, {11, 12, 13, 14, 15}}));
     grid.set_work_area({0, 1, 4, 2});
-    grid.flip(false, int_rect{0, 0, 1, 2});
+    flip(grid, false, int_rect{0, 0, 1, 2});
     EXPECT_EQ(rows_of(grid), (rows{{5, 4, 9000, 2, 1}, {10, 9, 8, 7, 6}, {5, 4, 13, 14, 15}}));
-    EXPECT_FALSE(heightfield().flip(true));
+    heightfield empty;
+    EXPECT_FALSE(flip(empty, true));
 }
 
 TEST(flip, under_a_selection_each_post_takes_its_own_share) {
     test::grid grid(rows{{0, 10, 20, 90}});
     grid.select({{full, fifth, 0, 0}});
     grid.set_edit_limits({0, 50});
-    grid.flip(true);
+    flip(grid, true);
     EXPECT_EQ(rows_of(grid), (rows{{50, 12, 20, 90}}));
 }
 
@@ -53,7 +58,7 @@ TEST(slide, takes_every_post_from_where_it_was_before) {
                     return mode == slide_mode::fill ? 7 : test::rough(x, z);
                 };
                 test::grid grid(width, breadth, test::rough);
-                EXPECT_TRUE(grid.slide(part, dx, dz, mode, 7));
+                EXPECT_TRUE(slide(grid, part, dx, dz, mode, 7));
                 ASSERT_EQ(rows_of(grid), rows_of(test::grid(width, breadth, expected))) << dx << ", " << dz;
             }
         }
@@ -63,9 +68,9 @@ TEST(slide, takes_every_post_from_where_it_was_before) {
 TEST(slide, wraps_under_a_partial_selection) {
     test::grid grid(rows{{10, 20, 30, 40, 50}});
     grid.select({{full, 0, fifth, full, 0}});
-    grid.slide(whole_grid, 1, 0, slide_mode::wrap);
+    slide(grid, whole_grid, 1, 0, slide_mode::wrap);
     EXPECT_EQ(rows_of(grid), (rows{{50, 20, 28, 30, 50}}));
-    EXPECT_FALSE(grid.slide(int_rect{4, 0, 4, 0}, 1, 0, slide_mode::wrap));
+    EXPECT_FALSE(slide(grid, int_rect{4, 0, 4, 0}, 1, 0, slide_mode::wrap));
 }
 
 TEST(rotation, by_multiples_of_90_degrees_is_exact_and_unclamped) {
@@ -73,12 +78,12 @@ TEST(rotation, by_multiples_of_90_degrees_is_exact_and_unclamped) {
     const rows turned[] = {
         {{1, 2, 3}, {4, 5, 8000}}, {{4, 1}, {5, 2}, {8000, 3}}, {{8000, 5, 4}, {3, 2, 1}}, {{3, 8000}, {2, 5}, {1, 4}}};
     for (int quarters = -6; quarters <= 6; ++quarters) {
-        EXPECT_EQ(rows_of(*grid.rotated_copy(int_rect{1, 1, 3, 2}, 90 * quarters)), turned[(quarters + 8) % 4]);
+        EXPECT_EQ(rows_of(*rotated_copy(grid, int_rect{1, 1, 3, 2}, 90 * quarters)), turned[(quarters + 8) % 4]);
     }
-    EXPECT_THROW(grid.rotated_copy(whole_grid, NAN), range_error);
+    EXPECT_THROW(rotated_copy(grid, whole_grid, NAN), range_error);
 
     const test::grid wide(32767, 1, test::rough);
-    EXPECT_EQ(wide.rotated_copy(int_rect{32000, 0, 32009, 0}, 90)->size(), (int_size{1, 10}));
+    EXPECT_EQ(rotated_copy(wide, int_rect{32000, 0, 32009, 0}, 90)->size(), (int_size{1, 10}));
 }
 
 TEST(rotation, in_place_announces_the_new_size_and_can_be_turned_back) {
@@ -87,29 +92,29 @@ TEST(rotation, in_place_announces_the_new_size_and_can_be_turned_back) {
     grid.set_limits({-9000, 9000});
     grid.set_work_area({1, 1, 5, 5});
     test::event_recorder events(grid);
-    grid.rotate(90);
+    rotate(grid, 90);
     EXPECT_EQ(grid.size(), (int_size{50, 100}));
     EXPECT_EQ(events.codes, test::codes_of(heightfield_event::area_changed, heightfield_event::changed));
     EXPECT_FALSE(grid.has_work_area());
     EXPECT_EQ(grid.elevmax(), 9000);
-    grid.rotate(-90);
+    rotate(grid, -90);
     EXPECT_EQ(rows_of(grid), before);
 }
 
 TEST(rotation, by_other_angles_looks_up_and_averages) {
     test::grid grid(11, 11, [](int x, int z) { return 100 + x + 20 * z; });
-    const auto nearest = grid.rotated_copy(whole_grid, 45);
+    const auto nearest = rotated_copy(grid, whole_grid, 45);
     EXPECT_EQ(nearest->size(), (int_size{15, 15}));
     EXPECT_EQ(nearest->elevation(0, 0), 100);                // the lowest elevation
     EXPECT_EQ(nearest->elevation(10, 7), 100 + 6 + 20 * 3);  // (6.41, 2.88)
 
     // The other three lookups are at (6.77, 2.53), (6.77, 3.23) and (7.12, 2.88).
-    EXPECT_EQ(grid.rotated_copy(whole_grid, 45, 2)->elevation(10, 7), 100 + 6.75 + 20 * 3);
-    EXPECT_EQ(rows_of(*grid.rotated_copy(whole_grid, 45, 99)), rows_of(*grid.rotated_copy(whole_grid, 45, 4)));
-    EXPECT_EQ(rows_of(*grid.rotated_copy(whole_grid, 45, -1)), rows_of(*nearest));
+    EXPECT_EQ(rotated_copy(grid, whole_grid, 45, 2)->elevation(10, 7), 100 + 6.75 + 20 * 3);
+    EXPECT_EQ(rows_of(*rotated_copy(grid, whole_grid, 45, 99)), rows_of(*rotated_copy(grid, whole_grid, 45, 4)));
+    EXPECT_EQ(rows_of(*rotated_copy(grid, whole_grid, 45, -1)), rows_of(*nearest));
 
     test::set_posts(grid, 11, 11, [](int x, int z) { return x == 5 && z == 5 ? -30 : 7; });
-    EXPECT_EQ(grid.rotated_copy(whole_grid, 45)->elevation(0, 0), 7);  // the level of the border
+    EXPECT_EQ(rotated_copy(grid, whole_grid, 45)->elevation(0, 0), 7);  // the level of the border
 }
 
 TEST(mask_transforms, a_turned_mask_stays_on_its_elevations) {
@@ -119,7 +124,7 @@ TEST(mask_transforms, a_turned_mask_stays_on_its_elevations) {
     std::ranges::copy(grid.elevations(), mask.values().begin());
     for (const double degrees : {0.0, 90.0, -180.0, 270.0, 33.0, -100.5}) {
         for (const int samples : {1, 3, 9}) {
-            const auto posts = grid.rotated_copy(int_rect{2, 3, 38, 30}, degrees, samples);
+            const auto posts = rotated_copy(grid, int_rect{2, 3, 38, 30}, degrees, samples);
             const auto weights = mask.rotated_copy({2, 3, 38, 30}, degrees, samples);
             ASSERT_EQ(weights->size(), posts->size());
             EXPECT_TRUE(std::ranges::equal(weights->values(), posts->elevations(), {}, {}, std::roundf)) << degrees;

@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "foundation/errors/exceptions.h"
+#include "heightfield/grid/resample.h"
+#include "heightfield/operations/options.h"
+#include "heightfield/operations/ramp_fill.h"
 #include "heightfield/operations/ramp_params.h"
+#include "heightfield/operations/values.h"
 #include "support/grids.h"
 
 namespace quorin {
@@ -26,56 +30,59 @@ TEST(value_operations, give_their_values_with_and_without_a_selection) {
         std::function<void(heightfield&)> run;
         std::vector<float> plain, selected;
     } cases[] = {
-        {"scale", [](auto& g) { g.scale_elevations(whole_grid, 2); }, {0, 20, 40, 60, 80}, {0, 20, 40, 60, 40}},
-        {"scale by 0", [](auto& g) { g.scale_elevations(whole_grid, 0); }, {0, 0, 0, 0, 0}, {0, 8, 20, 0, 40}},
+        {"scale", [](auto& g) { scale_elevations(g, whole_grid, 2); }, {0, 20, 40, 60, 80}, {0, 20, 40, 60, 40}},
+        {"scale by 0", [](auto& g) { scale_elevations(g, whole_grid, 0); }, {0, 0, 0, 0, 0}, {0, 8, 20, 0, 40}},
         {"offset",
-         [](auto& g) { g.scale_and_offset(whole_grid, -1, 5); },
+         [](auto& g) { scale_and_offset(g, whole_grid, -1, 5); },
          {5, -5, -15, -25, -35},
          {0, -5, -15, -25, 40}},
         {"remap",
          [](auto& g) {
-             g.remap_range({10, 30}, {0, 100});
+             remap_range(g, {10, 30}, {0, 100});
          },
          {-50, 0, 50, 100, 150},
          {0, 8, 20, 100, 40}},
         {"remap flat",
          [](auto& g) {
-             g.remap_range({0, 0}, {10, 20});
+             remap_range(g, {0, 0}, {10, 20});
          },
          {10, 20, 30, 40, 50},
          {0, 12, 20, 40, 40}},
         {"rescale",
-         [](auto& g) { g.rescale_to_range(whole_grid, 100, 0); },
+         [](auto& g) { rescale_to_range(g, whole_grid, 100, 0); },
          {100, 125, 150, 175, 200},
          {0, 125, 150, 175, 40}},
         {"rescale part",
          [](auto& g) {
-             g.rescale_to_range(int_rect{0, 0, 2, 0}, 0, 2);
+             rescale_to_range(g, int_rect{0, 0, 2, 0}, 0, 2);
          },
          {0, 1, 2, 30, 40},
          {0, 0, 2, 30, 40}},
-        {"elevate", [](auto& g) { g.elevate(whole_grid, 5); }, {5, 15, 25, 35, 45}, {0, 11, 20, 35, 40}},
-        {"invert", [](auto& g) { g.invert(whole_grid, 25); }, {50, 40, 30, 20, 10}, {0, 16, 20, 20, 40}},
-        {"terrace", [](auto& g) { g.terrace(whole_grid, 2); }, {0, 0, 20, 20, 40}, {0, 8, 20, 20, 40}},
+        {"elevate", [](auto& g) { elevate(g, whole_grid, 5); }, {5, 15, 25, 35, 45}, {0, 11, 20, 35, 40}},
+        {"invert", [](auto& g) { invert(g, whole_grid, 25); }, {50, 40, 30, 20, 10}, {0, 16, 20, 20, 40}},
+        {"terrace", [](auto& g) { terrace(g, whole_grid, 2); }, {0, 0, 20, 20, 40}, {0, 8, 20, 20, 40}},
         {"ceiling",
-         [](auto& g) { g.clip_elevations(whole_grid, 5, 0, clip_mode::ceiling); },
+         [](auto& g) { clip_elevations(g, whole_grid, 5, 0, clip_mode::ceiling); },
          {0, 5, 5, 5, 5},
          {0, 9, 20, 5, 40}},
         {"floor",
-         [](auto& g) { g.clip_elevations(whole_grid, 25, 0, clip_mode::floor); },
+         [](auto& g) { clip_elevations(g, whole_grid, 25, 0, clip_mode::floor); },
          {25, 25, 25, 30, 40},
          {0, 13, 20, 30, 40}},
         {"between",
-         [](auto& g) { g.clip_elevations(whole_grid, 15, 25, clip_mode::between); },
+         [](auto& g) { clip_elevations(g, whole_grid, 15, 25, clip_mode::between); },
          {15, 15, 20, 25, 25},
          {0, 11, 20, 25, 40}},
         {"reversed",
-         [](auto& g) { g.clip_elevations(whole_grid, 10, 5, clip_mode::between); },
+         [](auto& g) { clip_elevations(g, whole_grid, 10, 5, clip_mode::between); },
          {10, 10, 10, 10, 10},
          {0, 10, 20, 10, 40}},
-        {"replace", [](auto& g) { g.replace_value(whole_grid, 10, 60); }, {0, 60, 20, 30, 40}, {0, 20, 20, 30, 40}},
-        {"combine", [&](auto& g) { g.combine(a, b, merge_mode::subtract); }, {10, 20, 30, 40, 50}, {0, 12, 20, 40, 40}},
-        {"interpolate", [&](auto& g) { g.interpolate_between(a, b, 0.1f); }, {2, 4, 6, 8, 10}, {0, 8.8, 20, 8, 40}},
+        {"replace", [](auto& g) { replace_value(g, whole_grid, 10, 60); }, {0, 60, 20, 30, 40}, {0, 20, 20, 30, 40}},
+        {"combine",
+         [&](auto& g) { combine(g, a, b, merge_mode::subtract); },
+         {10, 20, 30, 40, 50},
+         {0, 12, 20, 40, 40}},
+        {"interpolate", [&](auto& g) { interpolate_between(g, a, b, 0.1f); }, {2, 4, 6, 8, 10}, {0, 8.8, 20, 8, 40}},
     };
     for (const auto& [name, run, plain, selected] : cases) {
         for (const bool selecting : {false, true}) {
@@ -91,10 +98,10 @@ TEST(value_operations, only_remapping_keeps_to_the_work_area_and_the_editing_lim
     test::grid grid(rows{{0, 10, 4090}});
     grid.set_work_area({0, 0, 1, 0});
     grid.set_edit_limits({-5, 15});
-    grid.elevate(whole_grid, 10);
+    elevate(grid, whole_grid, 10);
     EXPECT_EQ(rows_of(grid), (rows{{10, 20, 4096}}));
     EXPECT_EQ(grid.current_max(), 4096);
-    grid.remap_range({10, 20}, {-100, 100});
+    remap_range(grid, {10, 20}, {-100, 100});
     EXPECT_EQ(rows_of(grid), (rows{{-5, 15, 4096}}));
     EXPECT_EQ(grid.current_min(), -5);
 }
@@ -102,36 +109,36 @@ TEST(value_operations, only_remapping_keeps_to_the_work_area_and_the_editing_lim
 TEST(value_operations, terracing_keeps_the_summit_and_flat_ground) {
     for (int levels = 1; levels < 60; ++levels) {
         test::grid grid(rows{{0.1f, 77.7f}});
-        grid.terrace(whole_grid, levels);
+        terrace(grid, whole_grid, levels);
         EXPECT_EQ(rows_of(grid), (rows{{0.1f, 77.7f}})) << levels;
     }
     test::grid flat(rows{{3, 3}});
-    flat.terrace(whole_grid, 4);
+    terrace(flat, whole_grid, 4);
     EXPECT_EQ(rows_of(flat), (rows{{3, 3}}));
 }
 
 TEST(value_operations, nan_posts_match_any_value_but_nan_matches_only_them) {
     test::grid grid(rows{{0, NAN, 9000}});
-    grid.replace_value(whole_grid, 0, 7);
+    replace_value(grid, whole_grid, 0, 7);
     EXPECT_EQ(rows_of(grid), (rows{{7, 7, 9000}}));
 
     test::set_posts(grid, {{1, NAN, 2}});
     grid.select({{full, fifth, full}});
-    grid.replace_value(whole_grid, NAN, 7);
+    replace_value(grid, whole_grid, NAN, 7);
     EXPECT_EQ(rows_of(grid), (rows{{1, 7, 2}}));
 }
 
 TEST(value_operations, refuse_what_they_cannot_do) {
     heightfield empty;
-    EXPECT_THROW(empty.scale_elevations(whole_grid, 2), invalid_hf);
-    EXPECT_NO_THROW(empty.invert(whole_grid, 0));
-    EXPECT_FALSE(empty.ramp_fill({}));
+    EXPECT_THROW(scale_elevations(empty, whole_grid, 2), invalid_hf);
+    EXPECT_NO_THROW(invert(empty, whole_grid, 0));
+    EXPECT_FALSE(ramp_fill(empty, {}));
 
     test::grid grid(rows{{1, 2}});
-    EXPECT_THROW(grid.clip_elevations(whole_grid, 0, 0, clip_mode(3)), enum_error);
-    EXPECT_THROW(grid.combine(grid, grid, merge_mode(7)), code_error);
-    EXPECT_THROW(grid.interpolate_between(grid, heightfield(1, 1), 0), range_error);
-    EXPECT_THROW(grid.ramp_fill({.profile = ramp_profile(4)}), enum_error);
+    EXPECT_THROW(clip_elevations(grid, whole_grid, 0, 0, clip_mode(3)), enum_error);
+    EXPECT_THROW(combine(grid, grid, grid, merge_mode(7)), code_error);
+    EXPECT_THROW(interpolate_between(grid, grid, heightfield(1, 1), 0), range_error);
+    EXPECT_THROW(ramp_fill(grid, {.profile = ramp_profile(4)}), enum_error);
     EXPECT_EQ(rows_of(grid), (rows{{1, 2}}));
 }
 
@@ -150,20 +157,20 @@ TEST(resampling, filters_only_an_axis_that_changes_and_merges_unclamped) {
     const test::grid source(rows{{0, 0, 0, 0, 0}, {0, 0, 6000, 0, 0}});
     test::grid grid(10, 2, [](int, int) { return 1; });
     grid.set_limits({-9000, 9000});
-    heightfield::resample_into(grid, source, source.extents(), grid.extents(), merge_mode::add);
+    resample_into(grid, source, source.extents(), grid.extents(), merge_mode::add);
     EXPECT_THAT(grid.row(0), testing::Each(1));
     // The B-spline at distances of 2, 1.5, 1, 0.5 and 0 is 0, 1/48, 1/6, 23/48 and 2/3.
     EXPECT_THAT(rows_of(grid)[1], Pointwise(FloatNear(0.01), {1, 126, 1001, 2876, 4001, 2876, 1001, 126, 1, 1}));
 
     const test::grid high(3, 3, [](int, int) { return 8000; });
-    heightfield::resample_into(grid, high, {0, 0, 1, 1}, {0, 0, 4, 0}, merge_mode::replace);
+    resample_into(grid, high, {0, 0, 1, 1}, {0, 0, 4, 0}, merge_mode::replace);
     EXPECT_EQ(grid.elevation(4, 0), 8000);
     EXPECT_EQ(grid.elevation(5, 0), 1);
 }
 
 float ramp_at(const ramp_params& params, int column, int row) {
     test::grid grid(16, 16, [](int, int) { return 10; });
-    EXPECT_TRUE(grid.ramp_fill(params));
+    EXPECT_TRUE(ramp_fill(grid, params));
     return grid.elevation(column, row);
 }
 
@@ -201,7 +208,7 @@ TEST(ramp, obeys_the_selection_the_work_area_and_the_editing_limits) {
     grid.select({{0, fifth, 0, full, full}});
     grid.set_work_area({0, 0, 3, 0});
     grid.set_edit_limits({0, 60});
-    grid.ramp_fill({{0, 0}, {4, 0}, 0, 100});
+    ramp_fill(grid, {{0, 0}, {4, 0}, 0, 100});
     EXPECT_THAT(rows_of(grid)[0], ElementsAre(0, FloatNear(5, 1e-4), 0, 60, 0));
 }
 

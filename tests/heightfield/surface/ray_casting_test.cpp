@@ -4,6 +4,7 @@
 #include <random>
 
 #include "heightfield/heightfield.h"
+#include "heightfield/surface/ray_casting.h"
 
 namespace quorin {
 namespace {
@@ -61,7 +62,7 @@ TEST(ray_casting, agrees_with_a_test_of_every_triangle) {
             fray ray{{within(size.width * 0.6f), within(25), within(size.height * 0.6f)}, special[i / 2 % 10]};
             if (i % 2) ray.aim_at({within(size.width * 0.5f), within(20), within(size.height * 0.5f)});
             const std::optional<DVector> expected = slow_cast(grid, ray);
-            ASSERT_TRUE(lands_at(grid.cast_ray(ray), expected)) << size.width << " ray " << i;
+            ASSERT_TRUE(lands_at(cast_ray(grid, ray), expected)) << size.width << " ray " << i;
             hits += expected.has_value();
         }
         EXPECT_GT(hits, 30);
@@ -72,39 +73,39 @@ TEST(ray_casting, meets_a_spike_that_begins_in_the_slab_before_its_own) {
     heightfield grid(301, 301);
     grid.post(128, 128) = 10;
     grid.update_range();
-    EXPECT_TRUE(lands_at(grid.cast_ray({{-200, 5, 22}, {1, 0, 0}}), DVector{-22.5, 5, 22}));
-    EXPECT_TRUE(lands_at(grid.cast_ray({{-22, 5, 200}, {0, 0, -1}}), DVector{-22, 5, 22.5}));
-    EXPECT_TRUE(lands_at(grid.cast_ray({{-22.2f, 50, 22.2f}, {0, -1, 0}}), DVector{-22.2, 6, 22.2}));
+    EXPECT_TRUE(lands_at(cast_ray(grid, {{-200, 5, 22}, {1, 0, 0}}), DVector{-22.5, 5, 22}));
+    EXPECT_TRUE(lands_at(cast_ray(grid, {{-22, 5, 200}, {0, 0, -1}}), DVector{-22, 5, 22.5}));
+    EXPECT_TRUE(lands_at(cast_ray(grid, {{-22.2f, 50, 22.2f}, {0, -1, 0}}), DVector{-22.2, 6, 22.2}));
 }
 
 TEST(ray_casting, reaches_the_faces_and_corners_of_the_box) {
     heightfield grid(3, 3);
     grid.update_range();
-    EXPECT_TRUE(lands_at(grid.cast_ray({{0, 3, -3}, {0.1f, -0.7f, 0.7f}}), DVector{3 / 7.0, 0, 0}));
+    EXPECT_TRUE(lands_at(cast_ray(grid, {{0, 3, -3}, {0.1f, -0.7f, 0.7f}}), DVector{3 / 7.0, 0, 0}));
 
     grid.post(1, 1) = 4.1f;
     grid.update_range();
-    EXPECT_TRUE(lands_at(grid.cast_ray({{0, 9, 0}, {0, -1, 0}}), DVector{0, 4.1, 0}));
-    EXPECT_TRUE(lands_at(grid.cast_ray({{1, 9, -1}, {0, -1, 0}}), DVector{1, 0, -1}));
-    EXPECT_FALSE(grid.cast_ray({{-5, 4.2f, 0}, {1, 0, 0}}));
+    EXPECT_TRUE(lands_at(cast_ray(grid, {{0, 9, 0}, {0, -1, 0}}), DVector{0, 4.1, 0}));
+    EXPECT_TRUE(lands_at(cast_ray(grid, {{1, 9, -1}, {0, -1, 0}}), DVector{1, 0, -1}));
+    EXPECT_FALSE(cast_ray(grid, {{-5, 4.2f, 0}, {1, 0, 0}}));
 }
 
 TEST(ray_casting, senseless_rays_and_grids_without_cells_miss) {
     heightfield grid(200, 200);
     grid.post(0, 0) = 9;
     grid.update_range();
-    EXPECT_FALSE(grid.cast_ray({{0, 1, 0}, {0, 0, 0}}));
-    EXPECT_FALSE(grid.cast_ray({{0, 1, 0}, FVector{}.normalized()}));
-    EXPECT_FALSE(heightfield(1, 200).cast_ray({{0, 1, 0}, {0, -1, 0}}));
+    EXPECT_FALSE(cast_ray(grid, {{0, 1, 0}, {0, 0, 0}}));
+    EXPECT_FALSE(cast_ray(grid, {{0, 1, 0}, FVector{}.normalized()}));
+    EXPECT_FALSE(cast_ray(heightfield(1, 200), {{0, 1, 0}, {0, -1, 0}}));
 }
 
 TEST(ray_casting, the_level_plane_spans_ten_footprints) {
     const heightfield grid(11, 5);
     for (const float side : {-1.0f, 1.0f}) {
         const fray ray{{49 * side, 9, -19 * side}, {0, -1, 0}};
-        EXPECT_TRUE(lands_at(grid.intersect_level_plane(ray, 2), DVector{49 * side, 2, -19 * side}));
-        EXPECT_FALSE(grid.intersect_level_plane({{51 * side, 9, 0}, {0, -1, 0}}, 2));
-        EXPECT_FALSE(grid.intersect_level_plane({{0, 9, 21 * side}, {0, -1, 0}}, 2));
+        EXPECT_TRUE(lands_at(intersect_level_plane(grid, ray, 2), DVector{49 * side, 2, -19 * side}));
+        EXPECT_FALSE(intersect_level_plane(grid, {{51 * side, 9, 0}, {0, -1, 0}}, 2));
+        EXPECT_FALSE(intersect_level_plane(grid, {{0, 9, 21 * side}, {0, -1, 0}}, 2));
     }
 }
 

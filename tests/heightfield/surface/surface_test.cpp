@@ -3,8 +3,11 @@
 
 #include <cmath>
 
+#include "heightfield/grid/paste.h"
 #include "heightfield/surface/geometry_obtainer.h"
 #include "heightfield/surface/normal_method_scope.h"
+#include "heightfield/surface/normals.h"
+#include "heightfield/surface/sampling.h"
 #include "support/grids.h"
 
 namespace quorin {
@@ -20,10 +23,11 @@ MATCHER_P3(PointsAlong, x, y, z, "") {
 TEST(normals, every_fan_finds_the_normal_of_a_plane) {
     test::grid plane(3, 3, [](int x, int z) { return x - 2 * z; });
     for (int method = 0; method < 5; ++method) {
-        plane.set_normal_comp_method(normal_method(method));
-        for (int post = 0; post < 9; ++post) EXPECT_THAT(plane.normal_at(post % 3, post / 3, 2), PointsAlong(-2, 1, 4));
+        set_normal_comp_method(plane, normal_method(method));
+        for (int post = 0; post < 9; ++post)
+            EXPECT_THAT(normal_at(plane, post % 3, post / 3, 2), PointsAlong(-2, 1, 4));
     }
-    EXPECT_EQ(test::grid({{1}, {5}, {2}}).normal_at(0, 1), FVector::unit_y());
+    EXPECT_EQ(normal_at(test::grid({{1}, {5}, {2}}), 0, 1), FVector::unit_y());
 }
 
 TEST(normals, each_method_has_its_own_fan) {
@@ -32,40 +36,40 @@ TEST(normals, each_method_has_its_own_fan) {
     const double tilted = std::sqrt(0.5);
     const auto by = [&](normal_method method) {
         const normal_method_scope scope(grid, method, true);
-        return grid.normal_at(1, 1);
+        return normal_at(grid, 1, 1);
     };
     EXPECT_THAT(by(normal_method::one_triangle), PointsAlong(0, 1, 0));
     EXPECT_THAT(by(normal_method::four_triangles), PointsAlong(-2 * tilted, 2 + 2 * tilted, 0));
     EXPECT_THAT(by(normal_method::six_triangles), PointsAlong(-tilted, 4 + 2 * tilted, tilted));
-    EXPECT_EQ(grid.normal_comp_method(), normal_method::eight_triangles);
-    EXPECT_THAT(grid.normal_at(1, 1), PointsAlong(-tilted, 6 + 2 * tilted, tilted));
-    EXPECT_THAT(grid.normal_at(1, 0), PointsAlong(-tilted, 1 + tilted, 0));
-    EXPECT_THAT(grid.normal_at(2, 1), PointsAlong(0, 1 + tilted, tilted));
+    EXPECT_EQ(normal_comp_method(grid), normal_method::eight_triangles);
+    EXPECT_THAT(normal_at(grid, 1, 1), PointsAlong(-tilted, 6 + 2 * tilted, tilted));
+    EXPECT_THAT(normal_at(grid, 1, 0), PointsAlong(-tilted, 1 + tilted, 0));
+    EXPECT_THAT(normal_at(grid, 2, 1), PointsAlong(0, 1 + tilted, tilted));
 }
 
 TEST(normals, the_lattice_serves_only_its_own_posts_scale_and_method) {
     test::grid grid(8, 8, [](int x, int) { return x; });
-    grid.build_normals_cache({1, 1, 5, 5}, 2);
-    EXPECT_THAT(grid.normal_at(3, 3, 2), PointsAlong(-2, 1, 0));
+    build_normals_cache(grid, {1, 1, 5, 5}, 2);
+    EXPECT_THAT(normal_at(grid, 3, 3, 2), PointsAlong(-2, 1, 0));
 
-    grid.fill(whole_grid, 0);
-    grid.set_normal_comp_method(normal_method::eight_triangles);
-    EXPECT_THAT(grid.normal_at(3, 3), PointsAlong(-1, 1, 0));
-    EXPECT_THAT(grid.normal_at(2, 3), PointsAlong(0, 1, 0));
-    EXPECT_THAT(grid.normal_at(5, 3), PointsAlong(0, 1, 0));
-    grid.set_normal_comp_method(normal_method::six_triangles);
-    EXPECT_THAT(grid.normal_at(3, 3), PointsAlong(0, 1, 0));
+    fill(grid, whole_grid, 0);
+    set_normal_comp_method(grid, normal_method::eight_triangles);
+    EXPECT_THAT(normal_at(grid, 3, 3), PointsAlong(-1, 1, 0));
+    EXPECT_THAT(normal_at(grid, 2, 3), PointsAlong(0, 1, 0));
+    EXPECT_THAT(normal_at(grid, 5, 3), PointsAlong(0, 1, 0));
+    set_normal_comp_method(grid, normal_method::six_triangles);
+    EXPECT_THAT(normal_at(grid, 3, 3), PointsAlong(0, 1, 0));
 }
 
 TEST(normals, cached_corners_are_never_stale) {
     test::grid grid(4, 4, test::rough);
     corner_normal_cache corners;
     const auto check = [&](float scale) {
-        EXPECT_EQ(grid.interpolated_normal(1.25, 1.5, scale, corners), grid.interpolated_normal(1.25, 1.5, scale));
+        EXPECT_EQ(interpolated_normal(grid, 1.25, 1.5, scale, corners), interpolated_normal(grid, 1.25, 1.5, scale));
     };
-    grid.set_interpolate_normals(false);
-    EXPECT_EQ(grid.interpolated_normal(1.25, 1.5, 1, corners), grid.normal_at(1, 1));
-    grid.set_interpolate_normals(true);
+    set_interpolate_normals(grid, false);
+    EXPECT_EQ(interpolated_normal(grid, 1.25, 1.5, 1, corners), normal_at(grid, 1, 1));
+    set_interpolate_normals(grid, true);
     check(1);
     check(3);
     grid.set_elevation(2, 2, -40);
@@ -73,28 +77,28 @@ TEST(normals, cached_corners_are_never_stale) {
     check(3);
 
     // In the lower left triangle, the corners weigh 1 - fz, fz - fx and fx.
-    const FVector blend = grid.normal_at(1, 1) * 0.5f + grid.normal_at(1, 2) * 0.25f + grid.normal_at(2, 2) * 0.25f;
-    EXPECT_THAT(grid.interpolated_normal(1.25, 1.5), PointsAlong(blend.x, blend.y, blend.z));
+    const FVector blend = normal_at(grid, 1, 1) * 0.5f + normal_at(grid, 1, 2) * 0.25f + normal_at(grid, 2, 2) * 0.25f;
+    EXPECT_THAT(interpolated_normal(grid, 1.25, 1.5), PointsAlong(blend.x, blend.y, blend.z));
 }
 
 TEST(sampling, cells_are_split_along_the_main_diagonal) {
     const test::grid grid({{0, 100}, {20, 8}});
     const double cases[][3] = {{0, 0.5, 10},     {0.5, 0, 50}, {0.5, 0.5, 4}, {0.75, 0.25, 52},
                                {0.25, 0.75, 12}, {1, 0.5, 54}, {0.5, 1, 14},  {1, 1, 8}};
-    for (const auto& [x, z, expected] : cases) EXPECT_NEAR(grid.interpolated_elevation(x, z), expected, 1e-12);
+    for (const auto& [x, z, expected] : cases) EXPECT_NEAR(interpolated_elevation(grid, x, z), expected, 1e-12);
 }
 
 TEST(sampling, gives_slope_shade_and_points_by_uv) {
     const test::grid ramp(5, 3, [](int x, int) { return x; });
-    EXPECT_NEAR(ramp.slope_at(1.5, 0.25), 45, 1e-4);
-    EXPECT_EQ(heightfield(2, 2).slope_at(0.5, 0.25), 0);
+    EXPECT_NEAR(slope_at(ramp, 1.5, 0.25), 45, 1e-4);
+    EXPECT_EQ(slope_at(heightfield(2, 2), 0.5, 0.25), 0);
 
     // The shade is |a / π − 1|, where a is the fast arctangent of the rise d, d / (0.28 d² + 1) below 1 and else
     // π / 2 − d / (d² + 0.28) (less π for a fall), turned back by an eighth of a turn into 0 to 2π.
     const float shades[][2] = {{0, 0.75}, {1, 0.9987}, {-1, 0.4987}, {0.5, 0.8987}, {-1000, 0.2503}};
     for (const auto& [rise, shade] : shades)
-        EXPECT_NEAR(test::grid({{0, 0}, {0, rise}}).gradient_at(0, 0), shade, 1e-4);
-    EXPECT_EQ(test::grid(rows{{0, 9}}).gradient_at(1, 0), 0.75);
+        EXPECT_NEAR(gradient_at(test::grid({{0, 0}, {0, rise}}), 0, 0), shade, 1e-4);
+    EXPECT_EQ(gradient_at(test::grid(rows{{0, 9}}), 1, 0), 0.75);
 
     FVector point, normal;
     hf_geometry_obtainer(ramp).obtain({0.375, 1}, &point, &normal);

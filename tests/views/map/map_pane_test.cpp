@@ -10,6 +10,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/logging/command_log.h"
 #include "foundation/system/strips.h"
+#include "heightfield/grid/paste.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/screen/dib_image.h"
 #include "settings/prefs.h"
@@ -185,7 +186,7 @@ TEST_F(map_pane_test, a_dab_repaints_its_own_area_and_the_rest_catches_up_after_
     tool.on_event = [&](const tool_event& event) {
         if (event.code != MSF_TOOL_LEFT_DOWN) return;
         const int_rect dab{95, 45, 104, 54};
-        document.hf.fill(dab, 900);  // a new range, which changes every colour
+        fill(document.hf, dab, 900);  // a new range, which changes every colour
         document.hf.update_slabs(dab);
         map().refresh_brush_dab(event.position.column, event.position.row);
     };
@@ -248,11 +249,13 @@ TEST_F(map_pane_test, what_a_tool_draws_lasts_until_the_next_paint) {
     EXPECT_EQ(map().marker_at({22, 40}), nullptr);
     const quorin::dib bare = window();
 
+    const std::vector<int_point> selected = map().selected_marker_pixels();
+    ASSERT_EQ(selected.size(), 1u);
     for (const int offset : {10, 50}) {
-        map().draw_markers_dragged({offset, 0});
-        map().draw_now();
+        const int_point ghost = selected.front() + int_point{offset, 0};
+        map().show_marker_ghosts({&ghost, 1});
         test::settle();
-        EXPECT_EQ(difference(bare, window()), pixel_rect::at(22 + offset, 32, 17, 17));
+        EXPECT_EQ(difference(bare, window()), pixel_rect::at(22 + offset, 32, 17, 17)) << "the last ghost has gone";
     }
     map().invalidate_pixels();
     test::settle();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "heightfield/heightfield.h"
+#include "heightfield/surface/normals.h"
 #include "scene/base_shapes/hf_uv_map.h"
 #include "scene/base_shapes/plane_map.h"
 #include "scene/camera/object_3D.h"
@@ -94,7 +95,7 @@ TEST_F(shaped, normals_are_those_of_the_scaled_slope_with_every_method) {
     }
     const FVector expected = FVector{-3, 2, 0}.normalized();
     for (const int method : {0, 1, 2, 3}) {
-        hf.set_normal_comp_method(static_cast<normal_method>(method));
+        set_normal_comp_method(hf, static_cast<normal_method>(method));
         for (const int column : {0, 7, 256}) {
             for (const int row : {0, 7, 128}) {
                 EXPECT_LT(distance(surface.get_vertex_normal(column, row), expected), 1e-5f) << column << ' ' << row;
@@ -112,7 +113,7 @@ TEST_F(shaped, normals_are_blended_within_the_triangles_of_a_cell) {
     EXPECT_LT(distance(surface.get_normal_at(5.75, 5.25), (at(5, 5) + 2.0f * at(6, 5) + at(6, 6)).normalized()), 1e-5f);
     EXPECT_LT(distance(surface.get_normal_at(5.25, 5.75), (at(5, 5) + 2.0f * at(5, 6) + at(6, 6)).normalized()), 1e-5f);
 
-    hf.set_interpolate_normals(false);
+    set_interpolate_normals(hf, false);
     EXPECT_EQ(surface.get_normal_at(5.5, 5.5), at(5, 5));
 }
 

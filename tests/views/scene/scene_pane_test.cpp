@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "foundation/errors/exceptions.h"
+#include "heightfield/grid/paste.h"
 #include "platform/input/input_gate.h"
 #include "platform/screen/dib_image.h"
 #include "scene/base_shapes/plane_map.h"
@@ -172,7 +173,7 @@ TEST_F(scene, water_fog_and_light_color_the_surface) {
 
 TEST_F(scene, walls_face_outwards_with_either_diagonal) {
     heightfield block(64, 64);
-    block.fill(whole_grid, 20);
+    fill(block, whole_grid, 20);
     block.post(32, 32) = 0;
     set_terrain(block);
     objects().hf.vol = true;
@@ -236,7 +237,7 @@ TEST_F(scene, a_tool_is_given_the_surface_at_a_press_and_that_level_during_the_d
     EXPECT_NEAR(pressed.grid_x, 31.5, 0.2);
     EXPECT_NEAR(pressed.grid_z, 43.5, 0.2);
 
-    document.hf.fill(whole_grid, 10);
+    fill(document.hf, whole_grid, 10);
     document.hf.update_range();
     test::send_release(pane().surface(), {middle.x, middle.y});
     EXPECT_NEAR(tool.events.back().position.grid_z, 43.5, 0.2);

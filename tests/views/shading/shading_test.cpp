@@ -5,6 +5,7 @@
 
 #include "document/doc.h"
 #include "foundation/drawing/dib.h"
+#include "heightfield/surface/normals.h"
 #include "support/grids.h"
 #include "support/scratch_folder.h"
 #include "views/shading/hf_shading_context.h"
@@ -146,12 +147,12 @@ TEST_F(shading, a_wall_casts_a_shadow_away_from_the_light) {
 }
 
 TEST_F(shading, the_best_lighting_interpolates_normals_for_the_pass_only) {
-    hf.set_interpolate_normals(false);
+    set_interpolate_normals(hf, false);
     context.lighting_quality = lighting_level::best;
     context.begin();
-    EXPECT_TRUE(hf.interpolates_normals());
+    EXPECT_TRUE(interpolates_normals(hf));
     context.end();
-    EXPECT_FALSE(hf.interpolates_normals());
+    EXPECT_FALSE(interpolates_normals(hf));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "edits/macros/macro_keywords.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/script_args.h"
+#include "heightfield/operations/flip.h"
 #include "ui/commands/command_table.h"
 
 namespace mesaform {
@@ -16,7 +17,7 @@ void flip_floating_selection_edit::perform(doc_state& state) {
     hf_selection& selection = state.selection;
     if (!selection.is_floating()) throw quorin::general_error("selection must be floating");
     selection.detach_floating_piece();
-    selection.linked_heightfield().flip(east_west_, quorin::whole_grid, progress);
+    flip(selection.linked_heightfield(), east_west_, quorin::whole_grid, progress);
     selection.linked_heightfield().update_range_quietly();
     selection.flip(east_west_, selection.extents());
 }

@@ -5,6 +5,8 @@
 #include "edits/macros/macro_args.h"
 #include "edits/macros/macro_keywords.h"
 #include "edits/selection/selection_rules.h"
+#include "heightfield/grid/paste.h"
+#include "heightfield/merge_function.h"
 #include "ui/commands/command_table.h"
 
 namespace mesaform {
@@ -47,7 +49,7 @@ void defloat_selection_edit::save_backing_store(doc_state& state, int budget_kb)
     saved_selection_.save(state.selection, static_cast<int>((budget_in_bytes(budget_kb) - landing_bytes) / 1024));
     if (!saved_selection_.has_saved() || landing_bytes == 0) return;
     saved_elevs_.allocate(landing_area_.width(), landing_area_.height());
-    saved_elevs_.copy_rect_from(state.hf, landing_area_, {});
+    copy_rect_from(saved_elevs_, state.hf, landing_area_, {});
 }
 
 void defloat_selection_edit::restore_backing_store(doc_state& state) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document/edits/sel_edit.h"
+#include "heightfield/merge_function.h"
 
 namespace mesaform {
 

@@ -11,6 +11,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/system/strips.h"
 #include "heightfield/surface/hf_ray_box.h"
+#include "heightfield/surface/ray_casting.h"
 #include "settings/visibility_ray_tolerance.h"
 #include "ui/commands/command_table.h"
 #include "views/map/map_pane.h"
@@ -64,7 +65,7 @@ public:
             selection.extents().translated(offset.x, offset.y).intersected(state.hf.extents());
         if (!area.has_cells()) return;
 
-        const quorin::hf_ray_box box = state.hf.get_bounding_box();
+        const quorin::hf_ray_box box = get_bounding_box(state.hf);
         const auto select_in_row = [&](int row) {
             const std::span<const float> posts = state.hf.row(row);
             for (int column = area.left; column <= area.right; ++column) {
@@ -81,7 +82,7 @@ private:
         for (;;) {
             const float to_viewpoint = (viewpoint_ - start).length();
             if (!(to_viewpoint > 0)) return to_viewpoint == 0;
-            const std::optional<FVector> hit = ground.intersect_ray(box, {start, (viewpoint_ - start) / to_viewpoint});
+            const std::optional<FVector> hit = intersect_ray(ground, box, {start, (viewpoint_ - start) / to_viewpoint});
             if (!hit) return true;
 
             const float to_hit = (*hit - start).length();

@@ -7,6 +7,7 @@
 #include "document/selection/hf_selection.h"
 #include "foundation/drawing/dib.h"
 #include "foundation/system/strips.h"
+#include "heightfield/surface/sampling.h"
 #include "views/map/map_geometry.h"
 #include "views/shading/visualization.h"
 
@@ -157,7 +158,7 @@ void hf_sel_marquee::draw_floating_piece(quorin::dib& target, const pixel_rect& 
             const quorin::int_point post = cell + selection_.source_position();
             const int band = quorin::to_int((piece.elevation(post.x, post.y) - range.min) * band_scale);
             quorin::_RGBcolor color = bands[std::clamp(band, 0, last_band)];
-            if (shaded) color *= piece.gradient_at(post.x, post.y);
+            if (shaded) color *= gradient_at(piece, post.x, post.y);
             target.set_pixel24(x, y, blended(target.get_pixel24(x, y), color, weight));
         }
     };

@@ -2,6 +2,7 @@
 
 #include "document/doc_state.h"
 #include "foundation/text/number_text.h"
+#include "heightfield/surface/sampling.h"
 #include "settings/prefs.h"
 
 namespace mesaform {
@@ -31,7 +32,7 @@ marker_label marker_label_text(const doc_state& state, const hf_marker& marker) 
     if (!state.hf.contains(at.x, at.z)) return label;
 
     if (marker.captions.show_elevation) add(elevation_text(state, {static_cast<int>(at.x), static_cast<int>(at.z)}));
-    if (marker.captions.show_slope) add(quorin::format_number(state.hf.slope_at(at.x, at.z), decimals) + "°");
+    if (marker.captions.show_slope) add(quorin::format_number(slope_at(state.hf, at.x, at.z), decimals) + "°");
     return label;
 }
 

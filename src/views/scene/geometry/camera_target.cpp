@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "heightfield/heightfield.h"
+#include "heightfield/surface/hf_ray_box.h"
+#include "heightfield/surface/ray_casting.h"
 #include "scene/base_shapes/hf_uv_map.h"
 #include "scene/camera/object_3D.h"
 #include "views/scene/geometry/shaped_surface.h"
@@ -51,12 +53,12 @@ std::optional<FVector> shaped_surface::look_at_flat_shape(const object_3D& camer
     const FVector scale = shape_->map_model_point(1, 1, 1);
     if (scale.x == 0 || scale.y == 0 || scale.z == 0) return std::nullopt;
 
-    const hf_ray_box bounds = hf_.get_bounding_box();
+    const hf_ray_box bounds = get_bounding_box(hf_);
     for (const float degrees : {0.0f, retry_degrees, -retry_degrees}) {
         CFMatrix axes = camera.orientation;
         if (degrees != 0) axes.rotate_about_axis(camera.orientation.up, degrees);
         const fray ray{divided(camera.position, scale), divided(axes.forward, scale).normalized()};
-        if (const auto hit = hf_.intersect_ray(bounds, ray)) {
+        if (const auto hit = intersect_ray(hf_, bounds, ray)) {
             return FVector{hit->x * scale.x, hit->y * scale.y, hit->z * scale.z};
         }
     }

@@ -4,6 +4,7 @@
 
 #include "foundation/numbers/to_int.h"
 #include "heightfield/heightfield.h"
+#include "heightfield/surface/normals.h"
 #include "scene/base_shapes/hf_uv_map.h"
 #include "views/scene/geometry/shaped_surface.h"
 
@@ -29,7 +30,7 @@ FVector shaped_surface::get_vertex_normal(int column, int row) const {
         return shape_->map_model_point(post.x, hf_.elevation(post.x, post.y), post.y);
     };
     const FVector centre = point_at({});
-    const auto fan = normal_fan(hf_.size(), {column, row}, hf_.normal_comp_method());
+    const auto fan = normal_fan(hf_.size(), {column, row}, normal_comp_method(hf_));
 
     // A triangle without area, as at a pole, counts like the one before it.
     std::optional<FVector> last_normal;
@@ -51,7 +52,7 @@ void shaped_surface::fill_vertex_normals(std::span<FVector> normals, const int_r
     auto out = normals.begin();
     for (int row = area.top; row <= area.bottom; row += step_z) {
         for (int column = area.left; column <= area.right; column += step_x) {
-            *out++ = flat ? hf_.normal_at(column, row) : get_vertex_normal(column, row);
+            *out++ = flat ? normal_at(hf_, column, row) : get_vertex_normal(column, row);
         }
     }
 }
@@ -62,7 +63,7 @@ FVector shaped_surface::get_normal_at(double x, double z) const {
     const double fz = std::max(z - row, 0.0);
 
     const FVector n00 = get_vertex_normal(column, row);
-    const bool smooth = hf_.interpolates_normals() && column < hf_.width() - 1 && row < hf_.breadth() - 1;
+    const bool smooth = interpolates_normals(hf_) && column < hf_.width() - 1 && row < hf_.breadth() - 1;
     if (!smooth || (fx == 0 && fz == 0)) return n00;
 
     // The cell is two triangles that share the diagonal from the post.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "document/doc.h"
+#include "heightfield/surface/normals.h"
 #include "views/scene/objects/gl_drawing.h"
 #include "views/scene/objects/slab_drawing.h"
 #include "views/scene/objects/surface_scene_object.h"
@@ -161,7 +162,7 @@ normal_method normals_for(lighting_level level) {
 }  // namespace
 
 void hf_scene_object::draw(view_aspects& style, progress_reporter* progress) {
-    if (style.gl_lighting) view_.document().hf.set_normal_comp_method(normals_for(style.general.solid.lighting));
+    if (style.gl_lighting) set_normal_comp_method(view_.document().hf, normals_for(style.general.solid.lighting));
 
     hf_shading_context shading(view_);
     view_.scene().configure_shading(shading, &style);

@@ -5,6 +5,7 @@
 
 #include "document/doc.h"
 #include "foundation/files/folders.h"
+#include "heightfield/surface/sampling.h"
 #include "images/bitmaps/bitmap24.h"
 #include "ui/pictures.h"
 #include "views/map/overlays/map_text.h"
@@ -87,7 +88,7 @@ void markers_scene_object::draw(view_aspects& style, progress_reporter*) {
     const markerset_view_aspects& aspects = style.objects.markers;
     for (const hf_marker* marker : document.markers.all()) {
         DVector foot = marker->position();
-        foot.y = document.hf.contains(foot.x, foot.z) ? document.hf.interpolated_elevation(foot.x, foot.z) : 0;
+        foot.y = document.hf.contains(foot.x, foot.z) ? interpolated_elevation(document.hf, foot.x, foot.z) : 0;
         const FVector point = raised(view_.grid_to_scene(foot.as<float>()), glyph_.height(), style);
 
         glRasterPos3f(point.x, point.y, point.z);
