@@ -100,11 +100,12 @@ struct dialog_numbers : test::running_app {
             refused = true;
             ASSERT_GT(user.messages().size(), before) << where << ": refused without a word";
             // A limit that another one must respect may be the one that the message names.
-            if (!relates_fields.contains(command.objectName().toStdString()))
+            if (!relates_fields.contains(command.objectName().toStdString())) {
                 EXPECT_EQ(dialog.focusWidget(), &box)
                     << where << ": the focus is not on the box but on "
                     << (dialog.focusWidget() ? dialog.focusWidget()->objectName().toStdString() : "nothing")
                     << " after " << user.messages().back().text;
+            }
             dialog.close();
         });
         if (refused) {
