@@ -214,7 +214,8 @@ hf_input_ref_dialog::hf_input_ref_dialog(const hf_ref_dialog_setup& setup, hf_in
 }
 
 // A file whose extension only one of the offered formats claims is read with that format, whichever was left chosen.
-// Otherwise the chosen format must open the file, or the dialog stays open on the path, saying why.
+// Otherwise the chosen format must open the file and read its header, or the dialog stays open on the path, saying
+// why.
 void hf_input_ref_dialog::check_source() {
     if (is_known_url(saved_path())) return;
     const pathspec path(saved_path());
@@ -234,6 +235,7 @@ void hf_input_ref_dialog::check_source() {
         if (setup_.format_hook) setup_.format_hook(*format);
         dataset->set_params(input_.params());
         dataset->open(false);
+        dataset->read_info();  // what the import reads first, so that its failure too is told here
         dataset->close();
     } catch (const exception& error) {
         path_field_->fail(error.what());
