@@ -111,9 +111,13 @@ TEST_F(host_binding, a_call_inside_another_leaves_the_outer_ones_exception_to_it
     EXPECT_THROW(outer.rethrow_kept(), quorin::user_cancelled_process);
 }
 
-TEST_F(host_binding, memory_that_runs_out_gives_null_and_ends_the_run_as_full) {
+TEST_F(host_binding, memory_beyond_the_users_limit_gives_null_and_ends_the_run_as_full) {
+    quorin::memory_manager::instance().set_limit_kb(1024 * 1024);
     host_call_scope scope(&document, nullptr, a);
     EXPECT_EQ(host_table().alloc_zeroed_block(0xFFFFFFFFu, 0xFFFFFFFFu, "huge"), nullptr);
+    EXPECT_EQ(host_table().alloc_block(0xFFFFFFFFu, "huge"), nullptr);
+    quorin::memory_manager::instance().set_limit_kb(0);
+    EXPECT_TRUE(host().blocks.empty());
     EXPECT_THROW(scope.rethrow_kept(), quorin::memory_full_exception);
 }
 
