@@ -183,7 +183,7 @@ menu_items document_menus() {
     const plugin_menu_layout plugin_items = layout_plugin_menus(plugins());
     return {
         file_menu({"file.new", "file.open", "file.close", "-", "file.save", "file.save_as", "-",
-                   "file.import", "file.export", "file.convert", submenu("&Output", plugin_items.output),
+                   "file.import", "file.export", "file.convert", submenu("O&utput", plugin_items.output),
                    submenu("&Input", plugin_items.input)}),
         edit_menu(), view_menu(plugin_items), selection_menu(plugin_items), filter_menu(plugin_items),
         navigate_menu(), tools_menu(), window_menu(), help_menu(),
