@@ -11,7 +11,9 @@
 #include "edits/edit_commands.h"
 #include "formats/export/export_commands.h"
 #include "formats/import/import_command.h"
+#include "pluginhost/plugin_commands.h"
 #include "render/raytracer/raytrace_commands.h"
+#include "render/scanline/scanline_renderer.h"
 #include "tools/tool_commands.h"
 #include "views/appearance/appearance_commands.h"
 #include "views/map/map_commands.h"
@@ -22,6 +24,7 @@ namespace mesaform {
 
 void add_all_commands(quorin::command_table& table) {
     add_view_commands(table);
+    add_scanline_commands(table);
     add_map_commands(table);
     add_appearance_commands(table);
     add_camera_commands(table);
@@ -39,6 +42,7 @@ void add_all_commands(quorin::command_table& table) {
     add_window_commands(table);
     add_help_commands(table);
     add_log_commands(table);
+    add_plugin_host_commands(table);
 }
 
 }  // namespace mesaform

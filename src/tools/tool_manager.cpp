@@ -13,6 +13,7 @@
 #include "settings/prefs.h"
 #include "tools/brushes/brush_tool.h"
 #include "tools/builtin_tools.h"
+#include "tools/plugin_tool.h"
 #include "tools/tool_plugin.h"
 #include "tools/tool_settings_panel.h"
 #include "tools/view_tools/marker_tool.h"
@@ -26,8 +27,8 @@ namespace {
 
 std::unique_ptr<tool> make_plugin_tool(tool_id id, tool_plugin& plugin) {
     switch (plugin.declared().kind) {
-        case tool_plugin::tool_kind::plain: return std::make_unique<tool>(id, plugin);
-        case tool_plugin::tool_kind::brush: return std::make_unique<brush_tool>(id, plugin);
+        case tool_plugin::tool_kind::plain: return std::make_unique<plugin_tool>(id, plugin);
+        case tool_plugin::tool_kind::brush: return std::make_unique<plugin_brush_tool>(id, plugin);
     }
     throw quorin::text_error("Unknown tool type");
 }
@@ -118,9 +119,9 @@ void tool_manager::make_current(tool_id id) {
     current_id_ = id;
     current_ = chosen;
 
-    if (tool_plugin* plugin = current_->plugin()) {
-        plugin->take_use();
-        plugin_in_use_ = plugin;
+    if (const auto* driven = dynamic_cast<const plugged_in*>(current_)) {
+        driven->plugin().take_use();
+        plugin_in_use_ = &driven->plugin();
     }
     if (view* shown = current_view()) {
         current_->attach(shown);

@@ -6,6 +6,8 @@
 #include "edits/whole/resample.h"
 #include "foundation/app_identity.h"
 #include "foundation/text/format_text.h"
+#include "pluginhost/plugin_manager.h"
+#include "pluginhost/plugin_menus.h"
 #include "tools/brush_commands.h"
 #include "views/view_commands.h"
 
@@ -15,6 +17,11 @@ namespace {
 using quorin::menu_item;
 using quorin::menu_items;
 using quorin::submenu;
+
+menu_items operator+(menu_items items, const menu_items& more) {
+    items.insert(items.end(), more.begin(), more.end());
+    return items;
+}
 
 menu_items operator+(menu_items items, const std::vector<std::string>& ids) {
     items.insert(items.end(), ids.begin(), ids.end());
@@ -42,7 +49,7 @@ menu_item help_menu() {
         "-",
         submenu("D&iagnostics", {"help.startup_log", "help.log_commands", "edit.test_undo_buffer"}),
         "-",
-        "help.about",
+        "help.about", "help.about_plugins",
         submenu(quorin::format_text("&Visit %s Web Pages", program_name().c_str()),
                 menu_items() + add_web_link_commands(quorin::commands())),
     });
@@ -59,11 +66,12 @@ menu_item edit_menu() {
     });
 }
 
-menu_item view_menu() {
+menu_item view_menu(const plugin_menu_layout& plugin_items) {
     return submenu("&View", {
         "view.refresh", "view.set_render_area",
         "-",
         submenu("Ra&ytracer", {"scene.raytrace", "scene.colorize", "scene.colorizer_settings", "scene.raytrace_to_disk"}),
+        submenu("Sca&nline Rendering", {"scene.render_scanline", "scene.relight_scanline"}),
         "-",
         "view.colormap", "view.scene_appearance",
         submenu("Reference S&hapes", {"view.shapes.attach", "view.shapes.detach"}),
@@ -77,11 +85,11 @@ menu_item view_menu() {
         "-",
         "window.main_toolbar", "window.status_bar",
         "-",
-        submenu("Pl&ug-ins", {"plugins.none_loaded"}),
+        submenu("Pl&ug-ins", plugin_items.view),
     });
 }
 
-menu_item selection_menu() {
+menu_item selection_menu(const plugin_menu_layout& plugin_items) {
     return submenu("&Selection", {
         "selection.all", "selection.none", "selection.invert",
         "-",
@@ -99,12 +107,12 @@ menu_item selection_menu() {
         "-",
         "selection.save", "selection.load",
         "-",
-        submenu("Pl&ug-ins", {"plugins.none_loaded"}),
+        submenu("Pl&ug-ins", plugin_items.selection),
     });
 }
 
-menu_item filter_menu() {
-    return submenu("F&ilter", {
+menu_item filter_menu(const plugin_menu_layout& plugin_items) {
+    return submenu("F&ilter", menu_items{
         "filter.invert",
         submenu("F&lip", {"filter.flip_horizontal", "filter.flip_vertical"}),
         "filter.sharpen", "filter.unsharp_mask", "filter.terrace", "filter.smooth", "filter.smooth_more",
@@ -114,7 +122,7 @@ menu_item filter_menu() {
         submenu("&Rotate", {"filter.rotate_clockwise", "filter.rotate_counterclockwise", "filter.rotate_180",
                             "filter.rotate"}),
         "filter.span",
-    });
+    } + plugin_items.filter);
 }
 
 menu_item navigate_menu() {
@@ -140,7 +148,7 @@ menu_item tools_menu() {
         "-",
         "tools.run_macro",
         "-",
-        "tools.customize",
+        "tools.reload_plugins", "tools.customize",
     });
 }
 
@@ -166,17 +174,19 @@ menu_items start_menus() {
     return {
         file_menu({"file.new", "file.open", "-", "file.import", "file.convert"}),
         submenu("&View", {"window.main_toolbar", "window.status_bar"}),
-        submenu("T&ools", {"tools.customize"}),
+        submenu("T&ools", {"tools.reload_plugins", "tools.customize"}),
         help_menu(),
     };
 }
 
 menu_items document_menus() {
+    const plugin_menu_layout plugin_items = layout_plugin_menus(plugins());
     return {
         file_menu({"file.new", "file.open", "file.close", "-", "file.save", "file.save_as", "-",
-                   "file.import", "file.export", "file.convert"}),
-        edit_menu(), view_menu(), selection_menu(), filter_menu(), navigate_menu(), tools_menu(), window_menu(),
-        help_menu(),
+                   "file.import", "file.export", "file.convert", submenu("O&utput", plugin_items.output),
+                   submenu("&Input", plugin_items.input)}),
+        edit_menu(), view_menu(plugin_items), selection_menu(plugin_items), filter_menu(plugin_items),
+        navigate_menu(), tools_menu(), window_menu(), help_menu(),
     };
 }
 
