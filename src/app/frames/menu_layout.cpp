@@ -180,10 +180,13 @@ menu_items start_menus() {
 
 menu_items document_menus() {
     const plugin_menu_layout plugin_items = layout_plugin_menus(plugins());
+    menu_items file_items{"file.new",    "file.open",   "file.close",  "-", "file.save", "file.save_as", "-",
+                          "file.import", "file.export", "file.convert"};
+    // The outputters and inputters of the plug-ins, when there are any.
+    if (!plugin_items.output.empty()) file_items.push_back(submenu("O&utput", plugin_items.output));
+    if (!plugin_items.input.empty()) file_items.push_back(submenu("&Input", plugin_items.input));
     return {
-        file_menu({"file.new", "file.open", "file.close", "-", "file.save", "file.save_as", "-",
-                   "file.import", "file.export", "file.convert", submenu("&Output", plugin_items.output),
-                   submenu("&Input", plugin_items.input)}),
+        file_menu(file_items),
         edit_menu(), view_menu(plugin_items), selection_menu(plugin_items), filter_menu(plugin_items),
         navigate_menu(), tools_menu(), window_menu(), help_menu(),
     };
