@@ -13,6 +13,7 @@
 #include "formats/import/import_command.h"
 #include "pluginhost/plugin_commands.h"
 #include "render/raytracer/raytrace_commands.h"
+#include "render/scanline/scanline_renderer.h"
 #include "tools/tool_commands.h"
 #include "views/appearance/appearance_commands.h"
 #include "views/map/map_commands.h"
@@ -23,6 +24,7 @@ namespace mesaform {
 
 void add_all_commands(quorin::command_table& table) {
     add_view_commands(table);
+    add_scanline_commands(table);
     add_map_commands(table);
     add_appearance_commands(table);
     add_camera_commands(table);

@@ -99,6 +99,18 @@ TEST_F(host_binding, what_an_entry_caught_is_thrown_again_once_the_module_has_re
     EXPECT_NO_THROW(scope.rethrow_kept());
 }
 
+TEST_F(host_binding, a_call_inside_another_leaves_the_outer_ones_exception_to_it) {
+    stopping_reporter escape;
+    host_call_scope outer(&document, &escape, a);
+    EXPECT_EQ(host_table().set_progress(0.5f), MSF_FAILED);
+    {
+        host_call_scope inner(&document, nullptr, b);
+        EXPECT_NO_THROW(inner.rethrow_kept());
+    }
+    EXPECT_EQ(host().client, &a);
+    EXPECT_THROW(outer.rethrow_kept(), quorin::user_cancelled_process);
+}
+
 TEST_F(host_binding, memory_that_runs_out_gives_null_and_ends_the_run_as_full) {
     host_call_scope scope(&document, nullptr, a);
     EXPECT_EQ(host_table().alloc_zeroed_block(0xFFFFFFFFu, 0xFFFFFFFFu, "huge"), nullptr);

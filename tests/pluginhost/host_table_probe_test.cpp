@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/errors/exceptions.h"
 #include "foundation/progress_reporter.h"
 #include "pluginhost/services/host_binding.h"
 #include "probe_fixture.h"
@@ -327,6 +328,7 @@ const expectations everywhere = {
     {"set_error_text/1023", 0},
     {"set_error_text/1024", 18},
     {"set_error_text/null", 19},
+    {"get_unit_name/null text", 1},
 };
 
 // The entries that need a view, without one: 19, or 12 where the view record is asked for.
@@ -399,7 +401,8 @@ protected:
 
     void run_probe() {
         ASSERT_EQ(load("probe.mtf"), 1);
-        ASSERT_EQ(run(&progress), MSF_OK);
+        // The refused null text reaches us only now, after the run.
+        EXPECT_THROW(run(&progress), quorin::null_pointer_argument);
     }
 };
 

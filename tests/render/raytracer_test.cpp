@@ -122,6 +122,29 @@ TEST_F(raytracing, a_render_mask_weighs_a_colorizer_by_the_selection) {
     set_shader_runner(nullptr);
 }
 
+// The sky is there only for a shader to colour; the camera sits inside the sphere and looks up at its dome.
+TEST_F(raytracing, a_colorized_sky_is_met_above_the_camera) {
+    test_shader_runner runner;
+    set_shader_runner(&runner);
+    set_shader_lookup(
+        [](std::string_view name) { return name == "Red 1.0" ? std::optional(shader_settings()) : std::nullopt; });
+    look_down_from(20);
+    view->camera.orientation = {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}};  // straight up
+    pane().aspects.objects.background.sky = quorin::CRGBColor(0, 0, 1);
+    raytrace();
+    EXPECT_THAT(at(200, 200), testing::ElementsAre(0, 0, 255));  // no sky without a shader
+
+    settings().shaders.assign(shader_kind::colorizer, shader_slot::sky, {"Red 1.0", {}});
+    settings().sky_angle = 90;  // tilts the plane from above the camera to before it
+    for (const sky_shape shape : {sky_shape::sphere, sky_shape::plane}) {
+        settings().sky = shape;
+        raytrace();
+        EXPECT_THAT(at(200, 200), testing::ElementsAre(255, 0, 0)) << static_cast<int>(shape);
+        EXPECT_TRUE(hitmap.kind_is(200, 200, 1));
+    }
+    set_shader_runner(nullptr);
+}
+
 TEST_F(raytracing, the_field_of_view_is_matched_to_the_scene_panes_picture) {
     settings().projection = ray_projection::perspective;
     view->camera.fov = 60;

@@ -290,7 +290,8 @@ host_call_scope::host_call_scope(doc_state* state, quorin::progress_reporter* pr
       state_(host().state),
       view_(host().bound_view),
       progress_(host().progress),
-      panel_(host().lent_panel) {
+      panel_(host().lent_panel),
+      outer_kept_(host().call_depth++ > 0 ? std::exchange(host().kept, nullptr) : nullptr) {
     host().kept = nullptr;
     if (state)
         fill_host_table_for_document(*state, progress, plugin);
@@ -306,6 +307,9 @@ host_call_scope::~host_call_scope() {
     binding.bound_view = view_;
     binding.progress = progress_;
     binding.lent_panel = panel_;
+    // What the call kept and nobody threw belongs to the call around it, which throws it when its module returns.
+    if (outer_kept_) binding.kept = outer_kept_;
+    if (--binding.call_depth == 0) binding.kept = nullptr;
     binding.table.set_progress = progress_ ? entries::set_progress : nullptr;
     binding.hf_slots[document_slot].grid = state_ ? &state_->hf : nullptr;
 }

@@ -128,6 +128,7 @@ public:
     std::uint64_t next_block_serial = 0;
     const void* base_module = nullptr;  // whose blocks they are while no plug-in is current (registration)
     std::exception_ptr kept;
+    int call_depth = 0;  // of host_call_scope
 
     // ---- For the entries ----
 
@@ -203,6 +204,7 @@ private:
     view* view_;
     quorin::progress_reporter* progress_;
     tool_settings_panel* panel_;
+    std::exception_ptr outer_kept_;
 };
 
 // Lends the tool settings panel to the plug-in for one settings event.

@@ -55,7 +55,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const QRect frame(0, 0, picture.width() + 4, picture.height() + 4);
+        const QSize inside = picture.is_created() ? QSize(picture.width(), picture.height()) : preview_frame;
+        const QRect frame(0, 0, inside.width() + 3, inside.height() + 3);
         painter.setPen(palette().color(QPalette::Dark));
         painter.drawLine(frame.topLeft(), frame.topRight());
         painter.drawLine(frame.topLeft(), frame.bottomLeft());

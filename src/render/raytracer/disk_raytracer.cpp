@@ -179,6 +179,7 @@ void disk_raytracer::raytrace() {
         }
         const quorin::normal_method_scope normals(document.hf, settings_.normal_method, settings_.smooth_normals);
         keep_normals(document.hf);
+        scene_->prepare_march();
         provider pixels(*this, job_.width, job_.height);
         try {
             quorin::write_bitmap(disk_.output, pixels, &progress);

@@ -1,6 +1,7 @@
 #include "render/raytracer/raytracer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -412,19 +413,35 @@ int raytracer::trace_sample(shading_sample& sample) {
 
 // ---- Rows ----
 
+// Rows are handed out a few at a time, which evens out rows of sky and rows of ground, and cores that other programs
+// keep busy. A worker that did not do the row above traces the edge that it would have handed down.
 void raytracer::for_rows(int first, int last, const std::function<void(int y, ray_worker& worker)>& work) {
-    const quorin::int_rect rows{0, first, job_.width - 1, last};
-    const int count = threads_allowed() ? std::min(quorin::count_strips(rows, quorin::strip_direction::rows),
-                                                   static_cast<int>(workers_.size()))
-                                        : 1;
-    quorin::run_strip_workers(rows, count, quorin::strip_direction::rows, [&](const quorin::work_strip& strip) {
-        ray_worker& worker = *workers_[static_cast<std::size_t>(strip.index)];
-        worker.last_row = -2;
-        for (int y = strip.rect.top; y <= strip.rect.bottom && !strip.cancelled(); ++y) {
-            work(y, worker);
-            worker.last_row = y;
+    if (!threads_allowed()) {
+        ray_worker& alone = *workers_.front();
+        alone.last_row = -2;
+        for (int y = first; y <= last; ++y) {
+            work(y, alone);
+            alone.last_row = y;
         }
-    });
+        return;
+    }
+    static std::atomic<std::uint64_t> runs{0};
+    const std::uint64_t run = ++runs;
+    std::atomic<std::size_t> taken{0};
+    quorin::for_each_row(
+        quorin::int_rect{0, first, job_.width - 1, last}, nullptr,
+        [&](int y) {
+            thread_local std::uint64_t my_run = 0;
+            thread_local ray_worker* mine = nullptr;
+            if (my_run != run) {
+                mine = workers_[taken++].get();
+                mine->last_row = -2;
+                my_run = run;
+            }
+            work(y, *mine);
+            mine->last_row = y;
+        },
+        sample_cost);
 }
 
 // Rays that meet the ground take the normals of four posts each, and neighbouring rays mostly of others; working them
@@ -438,15 +455,13 @@ void raytracer::prepare_workers() {
     depth_limit_ = settings_.max_trace_depth;
     color_depth_ = 0;
     bump_depth_ = 0;
-    const int count =
-        quorin::count_strips(quorin::int_rect{0, 0, job_.width - 1, job_.height - 1}, quorin::strip_direction::rows);
+    // One for each thread that the strip runner may use.
     workers_.clear();
-    for (int i = 0; i < std::max(count, 1); ++i) {
+    for (int i = 0; i < quorin::max_strips; ++i) {
         auto worker = std::make_unique<ray_worker>();
         if (settings_.samples_per_side > 1) {
             worker->row_edges.resize(static_cast<std::size_t>(settings_.samples_per_side) * job_.width);
         }
-        worker->cells.resize(static_cast<std::size_t>(job_.width));
         workers_.push_back(std::move(worker));
     }
     shader_worker_ = workers_.front().get();
@@ -502,6 +517,7 @@ void raytracer::hit_pass(quorin::progress_reporter* progress) {
     }
 
     job_.hitmap->resize(job_.width, job_.height);
+    for (auto& worker : workers_) worker->cells.resize(static_cast<std::size_t>(job_.width));
     try {
         const int band = band_rows();
         for (int top = 0; top < job_.height; top += band) {
@@ -523,8 +539,10 @@ void raytracer::hit_pass(quorin::progress_reporter* progress) {
     hit_session_.reset();
 }
 
+// Between bands the picture is brought up to date, progress reported and Escape read.
 int raytracer::band_rows() const {
-    return std::max(16, 4 * static_cast<int>(workers_.size()));
+    constexpr int rows = 64;
+    return rows;
 }
 
 void raytracer::color_row(int y, ray_worker& worker, std::uint8_t* pixels) {
@@ -595,6 +613,7 @@ void raytracer::raytrace() {
     keep_normals(document.hf);
 
     if (!job_.colorize_only) {
+        scene_->prepare_march();
         hit_pass(progress);
         staged.next_stage();
     }

@@ -80,6 +80,8 @@ public:
     }
 
     std::optional<object_hit> intersect(object_kind kind, const quorin::fray& ray, scene_scratch& scratch) const;
+    // Makes what the heightfield's rays need now, on all cores, for a pass that traces.
+    void prepare_march() const { march(); }
 
     // The object's own colour at the sample's hit, with its coverage.
     void own_color(shading_sample& sample) const;

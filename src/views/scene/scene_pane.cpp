@@ -49,9 +49,11 @@ scene_pane::scene_pane(view& owner)
     flight_timer_.callOnTimeout(request_idle_pass);
 
     for (notifier* source : watched()) source->add_listener(this);
+    for (notifier* source : scanline_cache_sources()) source->add_listener(&scanline_cache_);
 }
 
 scene_pane::~scene_pane() {
+    for (notifier* source : scanline_cache_sources()) source->remove_listener(&scanline_cache_);
     for (notifier* source : watched()) source->remove_listener(this);
     if (gl_->is_current()) shared_bitmaps().forget_textures();
 }
@@ -59,6 +61,11 @@ scene_pane::~scene_pane() {
 std::vector<notifier*> scene_pane::watched() {
     doc& shown = document();
     return {&idle_notifier(), &shown, &shown.hf, &shown.water, &shown.selection, &shown.markers, &key_navigator_};
+}
+
+std::vector<notifier*> scene_pane::scanline_cache_sources() {
+    doc& shown = document();
+    return {this, &shown.hf, &shown.water};
 }
 
 // ---- The light ----

@@ -20,6 +20,7 @@
 #include "views/scene/geometry/pixel_projection.h"
 #include "views/scene/geometry/shaped_surface.h"
 #include "views/scene/raytracer_hitmap.h"
+#include "views/scene/scanline_cache.h"
 #include "views/scene/scene_rendering.h"
 
 namespace quorin {
@@ -82,6 +83,9 @@ public:
     void read_pixels();       // what OpenGL drew last becomes the scene image
     void swap_buffers();      // or goes to the window
     void blit_scene_image();  // the scene image goes to the window
+
+    // What the last scanline rendering found at each of its pixels.
+    mesaform::scanline_cache& scanline_cache() { return scanline_cache_; }
 
     // Makes the context current, with the viewport and the matrices of the view's camera.
     void setup_projection();
@@ -164,6 +168,7 @@ protected:
 
 private:
     std::vector<quorin::notifier*> watched();
+    std::vector<quorin::notifier*> scanline_cache_sources();
     bool take_dropped_file(const quorin::pathspec& file);
 
     void paint();
@@ -183,6 +188,7 @@ private:
 
     std::unique_ptr<quorin::gl_context> gl_;
     quorin::dib_pane scene_dib_;
+    mesaform::scanline_cache scanline_cache_;
     bool suppress_redraw_ = false;
     bool rendering_ = false;
     bool drawing_tool_outline_ = false;

@@ -6,7 +6,7 @@
  * The run expects slot 1 to be a flat heightfield of 64 x 64 posts at 0, a progress reporter, a root object with the
  * integer "count", the double "ratio" and the child "docs/current" (the document), and in the folder named by the
  * environment variable PROBE_FOLDER a picture "probe.png" of 4 x 2 pixels. Only "view/..." cases depend on whether a
- * view is open.
+ * view is open. Its last case leaves the host an exception to throw once the run has returned.
  *
  * Built with one of these defines it is one of the modules that a plugins folder must refuse or warn about:
  * PROBE_COUNT_ZERO (it declares no plug-in), PROBE_NEWER_TABLE (it needs a larger table than any program gives),
@@ -692,6 +692,10 @@ static void probe_units_and_errors(void) {
     text[1024] = 0;
     note("set_error_text/1024", host->set_error_text(text)); /* the 1023 characters stay */
     note("set_error_text/null", host->set_error_text(NULL));
+
+    /* Refused with an exception of the host's, which must not cross this module: built without unwind tables, it
+     * would end the program. The host throws it on its side once the run has returned. */
+    note("get_unit_name/null text", host->get_unit_name(MSF_UNIT_CODE('m', 0, 0, 0), 1, NULL));
 }
 
 static void probe_everything(void) {
