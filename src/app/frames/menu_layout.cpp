@@ -61,7 +61,7 @@ menu_item edit_menu() {
         "-",
         "edit.clear", "edit.crop",
         "-",
-        "edit.elevation_limits", "edit.water_level", "edit.work_area", "edit.pad",
+        "edit.elevation_limits", "edit.pad",
         submenu("Re&sample", menu_items() + resample_command_ids()),
     });
 }
@@ -71,7 +71,6 @@ menu_item view_menu(const plugin_menu_layout& plugin_items) {
         "view.refresh", "view.set_render_area",
         "-",
         submenu("Ra&ytracer", {"scene.raytrace", "scene.colorize", "scene.colorizer_settings", "scene.raytrace_to_disk"}),
-        submenu("Sca&nline Rendering", {"scene.render_scanline", "scene.relight_scanline"}),
         "-",
         "view.colormap", "view.scene_appearance",
         submenu("Reference S&hapes", {"view.shapes.attach", "view.shapes.detach"}),
@@ -181,10 +180,13 @@ menu_items start_menus() {
 
 menu_items document_menus() {
     const plugin_menu_layout plugin_items = layout_plugin_menus(plugins());
+    menu_items file_items{"file.new",    "file.open",   "file.close",  "-", "file.save", "file.save_as", "-",
+                          "file.import", "file.export", "file.convert"};
+    // The outputters and inputters of the plug-ins, when there are any.
+    if (!plugin_items.output.empty()) file_items.push_back(submenu("O&utput", plugin_items.output));
+    if (!plugin_items.input.empty()) file_items.push_back(submenu("&Input", plugin_items.input));
     return {
-        file_menu({"file.new", "file.open", "file.close", "-", "file.save", "file.save_as", "-",
-                   "file.import", "file.export", "file.convert", submenu("&Output", plugin_items.output),
-                   submenu("&Input", plugin_items.input)}),
+        file_menu(file_items),
         edit_menu(), view_menu(plugin_items), selection_menu(plugin_items), filter_menu(plugin_items),
         navigate_menu(), tools_menu(), window_menu(), help_menu(),
     };
