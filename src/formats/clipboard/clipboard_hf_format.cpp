@@ -98,9 +98,8 @@ void clipboard_hf_dataset::read_info() {
 
     const std::int64_t first = tree.read_int32("body/heixels/readoffsets/first", 0);
     const std::int64_t column_step = tree.read_int32("body/heixels/readoffsets/column", depth_);
-    const std::int64_t row_step =
-        tree.read_int32("body/heixels/readoffsets/row",
-                        static_cast<std::int32_t>(std::clamp<std::int64_t>(column_step * columns, 0, INT32_MAX)));
+    constexpr std::string_view row_path = "body/heixels/readoffsets/row";
+    const std::int64_t row_step = tree.find(row_path) ? tree.read_int32(row_path, 0) : column_step * columns;
     if (first != 0 || column_step != depth_ || row_step != depth_ * columns) refuse("unsupported read offset");
 
     stored_type_ = type_of_samples(depth_, floating, is_unsigned, fraction_bits);
