@@ -153,8 +153,7 @@ void after_paste(view& shown) {
 void paste(view& shown, bool positional) {
     clipboard board;
     if (board.has_format(elevation_clipboard_format())) {
-        const root_tag tree = clipboard_tag_tree();
-        paste_binary(shown.map(), tree, positional);
+        paste_binary(shown.map(), clipboard_tag_tree(), positional);
     } else if (board.has_format(marker_clipboard_format())) {
         const std::span<const std::uint8_t> bytes = board.get_data(marker_clipboard_format());
         std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -1,6 +1,7 @@
 #include "formats/output/pane_pictures.h"
 
 #include "document/doc.h"
+#include "foundation/system/strips.h"
 #include "images/dialogs/image_choosers.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
@@ -50,18 +51,11 @@ double map_bitmap_provider::selection_at(int x, int y) const {
 
 _RGBcolor map_bitmap_provider::get_rgb(int x, int y) {
     _RGBcolor color = shading_.shade_heixel(x, y);
-    if (!masked_) return color;
-    const auto t = static_cast<float>(1 - selection_at(x, y));
-    if (through_hsv_) {
-        color.lerp_hsv(mask_color_, t);
-    } else {
-        color.lerp(mask_color_, t);
-    }
+    blend(x, y, {&color, 1});
     return color;
 }
 
-void map_bitmap_provider::get_rgb_row(int x, int y, std::span<_RGBcolor> colors) {
-    shading_.shade_patch(colors, {x, y, x + static_cast<int>(colors.size()) - 1, y}, 1, 1);
+void map_bitmap_provider::blend(int x, int y, std::span<_RGBcolor> colors) const {
     if (!masked_) return;
     for (_RGBcolor& color : colors) {
         const auto t = static_cast<float>(1 - selection_at(x++, y));
@@ -71,6 +65,29 @@ void map_bitmap_provider::get_rgb_row(int x, int y, std::span<_RGBcolor> colors)
             color.lerp(mask_color_, t);
         }
     }
+}
+
+void map_bitmap_provider::shade_band(int first_row) {
+    const int last_row = std::min(first_row + band_rows, size_.height) - 1;
+    const auto width = static_cast<std::size_t>(size_.width);
+    band_.resize(width * static_cast<std::size_t>(last_row - first_row + 1));
+    constexpr int cost_of_a_heixel = 20;
+    for_each_row(
+        {0, first_row, size_.width - 1, last_row}, nullptr,
+        [&](int row) {
+            const std::span<_RGBcolor> colors(band_.data() + (row - first_row) * width, width);
+            shading_.shade_patch(colors, {0, row, size_.width - 1, row}, 1, 1);
+            blend(0, row, colors);
+        },
+        cost_of_a_heixel);
+    band_top_ = first_row;
+}
+
+void map_bitmap_provider::get_rgb_row(int x, int y, std::span<_RGBcolor> colors) {
+    if (band_top_ < 0 || y < band_top_ || y >= band_top_ + band_rows) shade_band(y);
+    const auto width = static_cast<std::size_t>(size_.width);
+    const _RGBcolor* row = band_.data() + static_cast<std::size_t>(y - band_top_) * width;
+    std::copy_n(row + x, std::min(colors.size(), width - static_cast<std::size_t>(x)), colors.begin());
 }
 
 float map_bitmap_provider::get_alpha(int x, int y) {
