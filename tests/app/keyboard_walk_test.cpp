@@ -548,7 +548,10 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
         }
     };
     walk_enabled_ones();
-    // Those that need a selection, a marker, or an edit to go back from.
+    // Those that need a selection, a marker, an edit to go back from, or a raytrace to colour again.
+    user.expect_ok("Raytrace Scene");
+    test::run_command("scene.raytrace");
+    walk_enabled_ones();
     test::run_command("selection.all");
     test::run_command("filter.smooth");
     document.markers.append(document.markers.new_marker());

@@ -66,7 +66,7 @@ menu_item edit_menu() {
         "-",
         "edit.clear", "edit.crop",
         "-",
-        "edit.elevation_limits", "edit.pad",
+        "edit.elevation_limits", "edit.water_level", "edit.work_area", "edit.pad",
         submenu("Re&sample", menu_items() + resample_command_ids()),
     });
 }
@@ -74,6 +74,9 @@ menu_item edit_menu() {
 menu_item view_menu() {
     return submenu("&View", {
         "view.refresh", "view.set_render_area",
+        "-",
+        submenu("Ra&ytracer", {"scene.raytrace", "scene.colorize", "scene.colorizer_settings", "scene.raytrace_to_disk"}),
+        submenu("Sca&nline Rendering", {"scene.render_scanline", "scene.relight_scanline"}),
         "-",
         "view.colormap", "view.scene_appearance",
         submenu("Reference S&hapes", {"view.shapes.attach", "view.shapes.detach"}),
