@@ -3,6 +3,7 @@
 #include "document/doc.h"
 #include "foundation/system/strips.h"
 #include "images/dialogs/image_choosers.h"
+#include "images/io/whole_bitmap_io.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
 #include "ui/status/status_busy_scope.h"
@@ -25,6 +26,14 @@ const std::vector<data_format_id> alpha_formats = {png, tga, tiff};
 
 image_choice offered(const std::vector<data_format_id>& formats) {
     return {.formats = formats, .default_format = preferences().bitmaps.format, .depths = offered_depths};
+}
+
+// The user chooses the file first, so that the status shows work only while there is some.
+void choose_and_write(std::string_view title, const char* busy_text, image_output_ref& file, bitmap_provider& picture,
+                      const std::vector<data_format_id>& formats) {
+    if (!choose_image_output(title, file, offered(formats))) return;
+    const status_busy_scope busy(busy_text);
+    write_bitmap(file, picture, busy.reporter());
 }
 
 }  // namespace
@@ -97,9 +106,8 @@ float map_bitmap_provider::get_alpha(int x, int y) {
 void on_output_scene_to_bitmap(scene_pane& scene) {
     if (!scene.scene_dib().is_created()) return;
     scene_bitmap_provider picture(scene);
-    const status_busy_scope busy("Outputting scene to bitmap file...");
-    choose_and_write_image("Output Scene to Bitmap", scene.scene_bitmap_output, picture, offered(plain_formats),
-                           busy.reporter());
+    choose_and_write("Output Scene to Bitmap", "Outputting scene to bitmap file...", scene.scene_bitmap_output, picture,
+                     plain_formats);
 }
 
 void on_map_export_to_bitmap(map_pane& map) {
@@ -121,14 +129,12 @@ void on_map_export_to_bitmap(map_pane& map) {
     map_bitmap_provider picture(shading, selection, document.hf.size());
     if (alpha) {
         picture.mask_by_alpha();
-        const status_busy_scope busy("Exporting masked map to bitmap file...");
-        choose_and_write_image("Output Masked Map Pane to Bitmap", map.image_output, picture, offered(alpha_formats),
-                               busy.reporter());
+        choose_and_write("Output Masked Map Pane to Bitmap", "Exporting masked map to bitmap file...", map.image_output,
+                         picture, alpha_formats);
     } else {
         if (color) picture.mask_by_color(masked_map_choice().mask_color, preferences().colors.blend_using_hsv);
-        const status_busy_scope busy("Exporting map to bitmap file...");
-        choose_and_write_image("Output Map Pane to Bitmap", map.image_output, picture, offered(plain_formats),
-                               busy.reporter());
+        choose_and_write("Output Map Pane to Bitmap", "Exporting map to bitmap file...", map.image_output, picture,
+                         plain_formats);
     }
     set_status_text("_");
     shading.end();
