@@ -13,6 +13,7 @@
 #include "formats/export/export_commands.h"
 #include "formats/import/import_command.h"
 #include "formats/output/pane_pictures.h"
+#include "pluginhost/plugin_commands.h"
 #include "render/raytracer/raytrace_commands.h"
 #include "render/scanline/scanline_renderer.h"
 #include "tools/tool_commands.h"
@@ -45,6 +46,7 @@ void add_all_commands(quorin::command_table& table) {
     add_window_commands(table);
     add_help_commands(table);
     add_log_commands(table);
+    add_plugin_host_commands(table);
 }
 
 }  // namespace mesaform

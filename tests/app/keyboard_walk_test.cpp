@@ -189,8 +189,8 @@ const std::map<std::string, std::string, std::less<>> given_texts = {
     {"window.resize_scene.custom", "&Custom..."},
     {"window.properties", "&Properties...\tShift+I"},
 };
-const std::set<std::string, std::less<>> given_submenus = {"Re&sample", "Pl&ug-ins", "&Defloat",
-                                                           "F&lip",     "&Blur",     "&Rotate"};
+const std::set<std::string, std::less<>> given_submenus = {"Re&sample", "Pl&ug-ins", "&Defloat", "F&lip",
+                                                           "&Blur",     "&Rotate",   "&Input"};
 // Commands that stand in two menus show another text in the second.
 const std::map<std::string, std::vector<std::string>, std::less<>> texts_within = {
     {"View > Map Pane", {"&Show Panel", "&Navigate...\tF9"}},
@@ -576,8 +576,11 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
     test::run_command("filter.smooth");
     document.markers.append(document.markers.new_marker());
     walk_enabled_ones();
-    for (QAction* item : dialog_commands())
-        EXPECT_TRUE(walked.contains(item->objectName().toStdString())) << item->objectName().toStdString();
+    // About Plug-ins is enabled only while plug-ins are loaded, and none are here.
+    for (QAction* item : dialog_commands()) {
+        const std::string id = item->objectName().toStdString();
+        if (id != "help.about_plugins") EXPECT_TRUE(walked.contains(id)) << id;
+    }
 }
 
 // Return presses OK from the control that has the focus when the dialog opens.

@@ -87,7 +87,11 @@ public:
         glFinish();
     }
 
-    void progress(float fraction) override { report_progress(progress_, fraction); }
+    // What the progress display paints may make another context current.
+    void progress(float fraction) override {
+        report_progress(progress_, fraction);
+        make_gl_context_current(pane_.gl());
+    }
 
     // Rows of what OpenGL has drawn so far.
     void show(int first_row, int end_row) {
@@ -197,6 +201,7 @@ scanline_result render_scanline_with_opengl(scene_pane& pane, scanline_render_se
         scene_pane::rendered_picture shown(pane);
         const wait_cursor waiting;
         const status_busy_scope busy("Scanline rendering...", {.cancellable = true, .repaint = true});
+        make_gl_context_current(pane.gl());
         opengl_target target(pane, shown, busy.reporter());
         const struct last_rows {
             opengl_target& target;

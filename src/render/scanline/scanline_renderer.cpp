@@ -251,6 +251,7 @@ scanline_render_settings& scanline_settings() {
 }
 
 scanline_result render_scanline_picture(scene_pane& pane, scanline_render_settings& settings) {
+    if (pane.picture_size().width <= 0 || pane.picture_size().height <= 0) return {};
     if (settings.use_opengl) return render_scanline_with_opengl(pane, settings);
     return render_in_software(pane, settings);
 }
