@@ -13,6 +13,7 @@
 #include "plugin_calls.h"
 #include "pluginhost/shaders/shader_plugins.h"
 #include "render/raytracer/plugin_shaders.h"
+#include "render/raytracer/raytracer_scene.h"
 #include "render/raytracer/shader_calls.h"
 #include "support/message_recorder.h"
 
@@ -142,6 +143,35 @@ TEST_F(plugin_shaders, samples_cross_to_shaders_and_back_without_unusable_normal
         from_plugin_sample(record, back);
         EXPECT_EQ(back.normal, c.expected);
         EXPECT_EQ(back.color, (quorin::FVector{0, 0.5f, 1}));
+    }
+}
+
+// x / (width - 1) and z / (breadth - 1), each plus 0.5; an axis of one post has no extent and gives its middle.
+TEST_F(plugin_shaders, surface_coordinates_run_across_the_grid_and_are_its_middle_on_an_axis_of_one_post) {
+    const struct {
+        int width, breadth;
+        quorin::FVector position;
+        float u, v;
+    } cases[] = {
+        {5, 3, {-2, 0, -1}, 0, 0},
+        {5, 3, {1, 0, 1}, 0.75f, 1},
+        {1, 3, {0, 0, 0.5f}, 0.5f, 0.75f},
+        {4, 1, {-1.5f, 0, 0}, 0, 0.5f},
+    };
+    for (const auto& c : cases) {
+        quorin::heightfield grid(c.width, c.breadth);
+        grid.update_range();
+        set_terrain(grid);
+        open_view();
+        const raytracer_settings defaults;
+        const raytracer_scene scene(*view, defaults, {{0, 50, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}}, 10, 10, {1, 1, 1},
+                                    false);
+        shading_sample sample;
+        sample.kind = object_kind::heightfield;
+        sample.position = c.position;
+        scene.surface_coordinates(sample);
+        EXPECT_EQ(sample.surface_uv.x, c.u) << c.width << " x " << c.breadth;
+        EXPECT_EQ(sample.surface_uv.y, c.v) << c.width << " x " << c.breadth;
     }
 }
 
