@@ -213,9 +213,12 @@ shader_plugin::shader_plugin(shader_library& library, const MSF_REGISTRATION& re
     : library_(&library), record_(record), kind_(kind) {}
 
 shader_plugin::~shader_plugin() {
-    if (use_count_ > 0) {
-        use_count_ = 1;
+    if (use_count_ == 0) return;
+    use_count_ = 1;
+    try {
         end_use();
+    } catch (...) {
+        quorin::report_current_exception();
     }
 }
 
