@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/errors/exceptions.h"
 #include "foundation/files/diskfile.h"
 #include "foundation/files/folders.h"
 #include "module_files.h"
@@ -116,6 +117,33 @@ TEST_F(shader_plugins, a_render_pass_loads_the_module_once_and_starts_each_attac
         EXPECT_EQ(calls("shutdown"), 1);
         EXPECT_EQ(calls("unload"), 1);
     }
+}
+
+TEST_F(shader_plugins, a_start_that_fails_gives_its_use_back_and_only_the_started_ones_are_stopped) {
+    test::install_module("shaders/plainshade.mtf", "shaders");
+    mesaform::load_shader_libraries(nullptr);
+    mesaform::shader_plugin& tilt = *mesaform::find_shader("Tilt 1.0");
+    mesaform::shader_attachment fine{"Tilt 1.0", tilt.create_settings()};
+    mesaform::shader_attachment refused = fine;
+    const float too_far = 200;
+    std::memcpy(refused.settings.data(), &too_far, sizeof too_far);
+    plugin_calls_reset();
+    {
+        auto started = mesaform::started_shader::start(shader_kind::bumpmapper, shader_slot::heightfield, fine);
+        ASSERT_NE(started, nullptr);
+        try {
+            mesaform::started_shader::start(shader_kind::bumpmapper, shader_slot::water, refused);
+            ADD_FAILURE() << "the start was refused";
+        } catch (const quorin::text_error& error) {
+            EXPECT_STREQ(error.what(), "Shader \"Tilt 1.0\" did not initialize.");
+        }
+        EXPECT_EQ(tilt.use_count(), 1);
+        EXPECT_EQ(calls("stop"), 0);
+    }
+    EXPECT_EQ(calls("stop"), 1);
+    EXPECT_EQ(tilt.use_count(), 0);
+    EXPECT_EQ(calls("shutdown Tilt"), 1);
+    EXPECT_EQ(calls("unload"), 1);
 }
 
 TEST_F(shader_plugins, attachments_of_a_missing_shader_another_kind_or_another_settings_size_do_not_resolve) {
