@@ -108,8 +108,14 @@ TEST_F(shader_plugins, a_render_pass_loads_the_module_once_and_starts_each_attac
             EXPECT_NEAR(sample.normal.x, 0.70711, 1e-5);
             EXPECT_NEAR(sample.normal.y, 0.70711, 1e-5);
             EXPECT_EQ(sample.instance_data, 2u);
+            // A shader called from inside another's call, as a traced sample is, leaves the host as it found it.
+            mesaform::host_client& proxy = mesaform::shader_proxy();
+            const MSF_PLUGIN_KIND kind_before = proxy.kind;
+            mesaform::host_client* const client_before = mesaform::host().client;
             red->shade(sample);
             EXPECT_EQ(sample.color.red, 1.0f);
+            EXPECT_EQ(proxy.kind, kind_before);
+            EXPECT_EQ(mesaform::host().client, client_before);
             EXPECT_EQ(sample.settings, nullptr);
         }
         EXPECT_EQ(calls("stop"), 3);
