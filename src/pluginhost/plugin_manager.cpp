@@ -21,6 +21,7 @@
 #include "pluginhost/plugin_edit.h"
 #include "pluginhost/plugin_module.h"
 #include "pluginhost/services/host_binding.h"
+#include "pluginhost/shaders/shader_plugins.h"
 
 namespace mesaform {
 namespace {
@@ -391,6 +392,7 @@ void register_plugins(quorin::diskfile* log, quorin::progress_reporter* progress
         the_manager()->log_counts(*log);
         log->puts("\r\n");
     }
+    load_shader_libraries(log);
 }
 
 void reload_plugins() {
@@ -402,6 +404,7 @@ void reload_plugins() {
 }
 
 void unregister_plugins() {
+    unload_shader_libraries();
     if (the_manager()) the_manager()->unload_all();
     the_manager().reset();
 }

@@ -16,6 +16,7 @@
 #include "images/textures/shared_bitmap_system.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
+#include "render/raytracer/plugin_shaders.h"
 #include "settings/prefs.h"
 #include "settings/prefs_file.h"
 #include "tools/brushes/dabs/round_brush.h"
@@ -66,6 +67,7 @@ void initialize(quorin::logging_file& log, splash_window* splash) {
         if (splash) splash->splash_progress(fraction);
     });
     register_plugins(&log, &splash_bar);
+    install_plugin_shaders();
     log_hf_formats(log);
     log.puts("\r\n");
     install_format_hooks();
