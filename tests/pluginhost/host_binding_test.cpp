@@ -83,6 +83,15 @@ TEST_F(host_binding, a_resized_block_stays_a_plugin_block) {
     EXPECT_EQ(host_table().free_block(block), MSF_OK);
 }
 
+TEST_F(host_binding, help_opens_what_the_plugin_names_and_a_failure_to_is_answered_not_thrown) {
+    host_call_scope scope(nullptr, nullptr, a);
+    EXPECT_EQ(host_table().open_help(MSF_HELP_WEB_PAGE), MSF_OK);
+    EXPECT_EQ(a.support_urls_opened, 1);
+    EXPECT_EQ(host_table().open_help(MSF_HELP_DOCUMENTATION), MSF_FAILED);  // it has none
+    EXPECT_EQ(host_table().open_help(2), MSF_OUT_OF_RANGE);
+    EXPECT_NO_THROW(scope.rethrow_kept());
+}
+
 // ---- Exceptions ----
 
 class stopping_reporter : public quorin::progress_reporter {
@@ -111,9 +120,13 @@ TEST_F(host_binding, a_call_inside_another_leaves_the_outer_ones_exception_to_it
     EXPECT_THROW(outer.rethrow_kept(), quorin::user_cancelled_process);
 }
 
-TEST_F(host_binding, memory_that_runs_out_gives_null_and_ends_the_run_as_full) {
+TEST_F(host_binding, memory_beyond_the_users_limit_gives_null_and_ends_the_run_as_full) {
+    quorin::memory_manager::instance().set_limit_kb(1024 * 1024);
     host_call_scope scope(&document, nullptr, a);
     EXPECT_EQ(host_table().alloc_zeroed_block(0xFFFFFFFFu, 0xFFFFFFFFu, "huge"), nullptr);
+    EXPECT_EQ(host_table().alloc_block(0xFFFFFFFFu, "huge"), nullptr);
+    quorin::memory_manager::instance().set_limit_kb(0);
+    EXPECT_TRUE(host().blocks.empty());
     EXPECT_THROW(scope.rethrow_kept(), quorin::memory_full_exception);
 }
 

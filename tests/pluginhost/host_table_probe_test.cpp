@@ -10,6 +10,8 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/progress_reporter.h"
+#include "pluginhost/plugin.h"
+#include "pluginhost/plugin_manager.h"
 #include "pluginhost/services/host_binding.h"
 #include "probe_fixture.h"
 #include "support/message_recorder.h"
@@ -192,7 +194,7 @@ const expectations everywhere = {
     {"set_progress/below", 10},
     {"set_progress/nan", 10},
     {"open_help/unknown", 10},
-    {"open_help/web page", 0},
+    {"open_help/web page", 1},  // it names neither
     {"open_help/documentation", 1},
     // What needs no view to be refused.
     {"preview/null", 19},
@@ -397,13 +399,6 @@ void expect_answers(const expectations& cases) {
 class host_table_probe : public test::probe_fixture {
 protected:
     test::message_recorder messages;
-    quorin::progress_reporter progress;
-
-    void run_probe() {
-        ASSERT_EQ(load("probe.mtf"), 1);
-        // The refused null text reaches us only now, after the run.
-        EXPECT_THROW(run(&progress), quorin::null_pointer_argument);
-    }
 };
 
 TEST_F(host_table_probe, answers_every_entry_as_the_table_promises_without_a_view) {
@@ -411,15 +406,16 @@ TEST_F(host_table_probe, answers_every_entry_as_the_table_promises_without_a_vie
     expect_answers(everywhere);
     expect_answers(without_view);
 
-    // The longer text was refused and the 1023 characters stayed.
-    EXPECT_EQ(std::string(mesaform::get_plugin_error_text()), std::string(1023, 'e'));
-    // Every block it allocated it freed; the settings block is the plug-in's, and the scratch slots are gone.
-    EXPECT_TRUE(mesaform::host().blocks_of(&module).empty());
-    EXPECT_NE(client.settings_block, nullptr);
-    EXPECT_EQ(client.settings_block_size, 12u);
-    EXPECT_EQ(client.support_urls_opened, 1);
-    // The writes went through the document's own limits and work area; nothing is left open.
-    EXPECT_EQ(document.hf.elevation(3, 2), 7);
+    // The refused null text failed the run after all the cases: nothing of it is kept, and the user reads the last
+    // error text, the 1023 characters that stayed when the longer one was refused.
+    EXPECT_EQ(document.hf.elevation(3, 2), 0);
+    EXPECT_FALSE(document.journal.can_undo());
+    EXPECT_THAT(messages.texts(), testing::Contains("Error occurred: " + std::string(1023, 'e')));
+    // Every block it allocated it freed; the settings block is the plug-in's, and nothing is left open.
+    EXPECT_TRUE(mesaform::host().blocks.empty());
+    const mesaform::plugin& probe = *mesaform::plugins()->plugin_at(0);
+    EXPECT_NE(probe.settings_block, nullptr);
+    EXPECT_EQ(probe.settings_block_size, 12u);
     EXPECT_EQ(mesaform::host().hf_slots[1].modify_count, 0);
     EXPECT_THAT(messages.texts(), testing::Contains("LoadPicture() failed."));
     EXPECT_THAT(messages.texts(), testing::Contains("UnloadPicture() failed."));

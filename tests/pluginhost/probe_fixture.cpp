@@ -3,11 +3,13 @@
 #include <QColor>
 #include <QImage>
 #include <cstdlib>
-#include <type_traits>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/memory/allocator.h"
+#include "module_files.h"
 #include "plugin_calls.h"
+#include "pluginhost/plugin_edit.h"
+#include "pluginhost/plugin_manager.h"
 
 namespace test {
 
@@ -36,6 +38,8 @@ quorin::generic_object* probe_root::docs::find_child(std::string_view name) {
 }
 
 probe_fixture::probe_fixture() {
+    install_module("probe.mtf");
+    mesaform::register_plugins(nullptr, nullptr);
     plugin_calls_reset();
     mesaform::host().object_root = &root;
     ::setenv("PROBE_FOLDER", folder.path().c_str(), 1);
@@ -50,29 +54,12 @@ probe_fixture::probe_fixture() {
 
 probe_fixture::~probe_fixture() {
     mesaform::host().object_root = nullptr;
-    if (module.is_loaded())
-        module.get_function<std::remove_pointer_t<MSF_PIDLL_SHUTDOWN_FN>>(MSF_EXPORT_PIDLL_SHUTDOWN)();
+    mesaform::unregister_plugins();
 }
 
-int32_t probe_fixture::load(const std::string& relative_path) {
-    module.load(quorin::pathspec(std::string(MESAFORM_TEST_PLUGINS) + "/" + relative_path));
-    client.module = &module;
-    mesaform::bind_host_table_base(&module);
-    int32_t count = -1;
-    const MSF_ERRCODE code = module.get_function<std::remove_pointer_t<MSF_PIDLL_INIT_FN>>(MSF_EXPORT_PIDLL_INIT)(
-        &mesaform::host_table(), &count);
-    EXPECT_EQ(code, MSF_OK);
-    MSF_REGISTRATION record{MSF_REGISTRATION_SIZE, 1, -1, -1, -1};
-    EXPECT_EQ(module.get_function<std::remove_pointer_t<MSF_REGISTER_FN>>(MSF_EXPORT_REGISTER)(1, &record), MSF_OK);
-    return count;
-}
-
-MSF_ERRCODE probe_fixture::run(quorin::progress_reporter* progress) {
-    mesaform::clear_plugin_error_text();
-    mesaform::host_call_scope scope(&document, progress, client);
-    const MSF_ERRCODE code = module.get_function<std::remove_pointer_t<MSF_RUN_FN>>(MSF_EXPORT_RUN)(1);
-    scope.rethrow_kept();
-    return code;
+void probe_fixture::run_probe() {
+    constexpr int32_t probe_command = 20000;
+    mesaform::run_plugin_command(document, probe_command);
 }
 
 double probe_fixture::answer(const std::string& name) {

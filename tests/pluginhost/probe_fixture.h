@@ -1,15 +1,13 @@
-// Loads a test module as the program does, with dlopen by absolute path, and calls its exports with the host service
-// table bound to a document, the way a plug-in run binds it.
+// probe.mtf installed in the user's plugins folder and run from its Filter command, as the program runs it; and the
+// plug-in and object tree that tests of the binding hand to the entries directly.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "foundation/files/pathspec.h"
 #include "foundation/objects/generic_object.h"
 #include "foundation/plugin/plugin_api.h"
-#include "foundation/system/dynamic_code_library.h"
 #include "pluginhost/services/host_binding.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
@@ -55,16 +53,13 @@ public:
     static double answer(const std::string& name);
 
 protected:
-    quorin::dynamic_code_library module;
-    probe_client client;
     probe_root root{document};
 
+    // Installs and registers the probe; its filter is the first plug-in.
     probe_fixture();
     ~probe_fixture() override;
 
-    // Loads the module from the build's test modules and initialises it with the host's table; returns its count.
-    int32_t load(const std::string& relative_path);
-    MSF_ERRCODE run(quorin::progress_reporter* progress);
+    void run_probe();
 
     scratch_folder folder;  // the probe's pictures go here
 };

@@ -7,6 +7,7 @@
 #include "support/exact_undo.h"
 #include "support/tool_fixture.h"
 #include "tools/view_tools/marker_edits.h"
+#include "tools/view_tools/marker_tool.h"
 #include "ui/commands/command_table.h"
 #include "views/map/map_pane.h"
 
@@ -139,6 +140,25 @@ TEST_F(marker_tool_test, one_marker_moved_beyond_the_heightfield_lies_at_elevati
     EXPECT_DOUBLE_EQ(markers()[0]->position().x, 70);
     EXPECT_EQ(markers()[0]->position().y, 0);
     EXPECT_EQ(last_title(), "Move Marker");
+}
+
+TEST_F(marker_tool_test, markers_dragged_to_the_edge_scroll_the_map_and_land_under_the_pointer) {
+    start_tool();
+    zoom_map({16, 1});
+    map_pane& map = view->map();
+    hf_marker& marker = add_marker(30, 30, true);
+    const quorin::int_point at = map.grid_point_to_pane({30, 30});
+    QWidget& surface = map.surface();
+    test::send_press(surface, {at.x, at.y});
+    test::send_move(surface, {at.x + 30, at.y}, Qt::LeftButton);
+    test::send_move(surface, {5, at.y}, Qt::LeftButton);
+    const quorin::int_point pan = map.pan();
+    toolbox().current_tool()->on_timer(marker_tool::scroll_timer_id);
+    EXPECT_LT(map.pan().x, pan.x) << "near the left edge";
+    test::send_release(surface, {5, at.y});
+    const quorin::int_point landed = map.grid_point_to_pane({static_cast<float>(marker.position().x), 30});
+    EXPECT_NEAR(landed.x, 5, 1);
+    EXPECT_DOUBLE_EQ(marker.position().z, 30);
 }
 
 TEST_F(marker_tool_test, the_last_of_overlapping_markers_is_hit) {
