@@ -140,6 +140,7 @@ TEST_F(shape_tools, text_floats_at_the_click_and_the_rectangle_tool_follows) {
     start(tool_id::text);
     user.expect("Text Tool", [](test::dialog_driver& dialog) {
         EXPECT_EQ(dialog.text("Text"), "Hi");
+        EXPECT_EQ(dialog.text("Font style"), "Book") << "upright, of the usual weight and width";
         EXPECT_TRUE(dialog.checked("Antialias"));
         dialog.set("Text", "").ok();
     });

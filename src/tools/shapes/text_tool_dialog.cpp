@@ -45,13 +45,23 @@ quorin::choices entries_of(const QStringList& names) {
     return entries;
 }
 
-// The style of the family that comes nearest to the font's weight and slant.
+// Oblique counts as slanted, as italic does.
+bool is_slanted(const QString& family, const QString& style) {
+    return QFontDatabase::font(family, style, text_font::default_height).style() != QFont::StyleNormal;
+}
+
+// The style of the family that comes nearest to the font's weight and slant, at its usual width.
 int nearest_style(const QString& family, const QStringList& styles, const text_font& font) {
+    constexpr int narrowed = 500;  // a condensed or expanded style is a last resort
     int best = styles.isEmpty() ? -1 : 0;
     int best_distance = INT_MAX;
     for (int index = 0; index < styles.size(); ++index) {
-        const int distance = std::abs(QFontDatabase::weight(family, styles[index]) - weight_of(font)) +
-                             (QFontDatabase::italic(family, styles[index]) != font.italic ? italic_mismatch : 0);
+        const QString& style = styles[index];
+        const bool is_narrowed =
+            style.contains("Condensed", Qt::CaseInsensitive) || style.contains("Expanded", Qt::CaseInsensitive);
+        const int distance = std::abs(QFontDatabase::weight(family, style) - weight_of(font)) +
+                             (is_slanted(family, style) != font.italic ? italic_mismatch : 0) +
+                             (is_narrowed ? narrowed : 0);
         if (distance < best_distance) {
             best = index;
             best_distance = distance;
@@ -114,7 +124,7 @@ void text_tool_dialog::show_styles_of_family() {
     text_font wanted = shown_font_;
     if (const int style = style_list_->index(); listed_family_ >= 0 && style >= 0) {
         wanted.weight = QFontDatabase::weight(families_[listed_family_], styles_[style]);
-        wanted.italic = QFontDatabase::italic(families_[listed_family_], styles_[style]);
+        wanted.italic = is_slanted(families_[listed_family_], styles_[style]);
     }
     styles_ = QFontDatabase::styles(families_[family]);
     listed_family_ = family;
@@ -136,7 +146,7 @@ text_font text_tool_dialog::chosen_font() const {
         const QString style = styles_.value(style_);
         const int weight = QFontDatabase::weight(family, style);
         font.weight = weight > 0 ? weight : 0;
-        font.italic = QFontDatabase::italic(family, style);
+        font.italic = is_slanted(family, style);
     }
     font.height = -quorin::round_to_int(points_ * logicalDpiY() / points_per_inch);
     return font;
