@@ -5,6 +5,7 @@
 
 #include "document/doc_state.h"
 #include "document/parts/brush_limit_mask.h"
+#include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "heightfield/surface/sampling.h"
 #include "pluginhost/plugin.h"
@@ -317,6 +318,31 @@ void add_plugin_tools() {
 bool is_orphaned_plugin_stroke(const doc_edit& edit) {
     const auto* stroke = dynamic_cast<const plugin_tooledit_stuff*>(&edit);
     return stroke && !stroke->find_plugin();
+}
+
+}  // namespace mesaform
+
+namespace mesaform {
+
+std::vector<plugin_tool_button> plugin_tool_buttons() {
+    std::vector<plugin_tool_button> rows;
+    plugin_manager* const manager = plugins();
+    if (!manager) return rows;
+    for (tool_kind_plugin* each = manager->tool_plugin_at(0); each; each = manager->next_tool_plugin(each)) {
+        plugin_tool_button& row = rows.emplace_back();
+        row.command_id = each->command_id();
+        row.name = each->display_name();
+        for (std::size_t at = 0; at < row.icon.size(); at += 3) row.icon[at + 2] = 1;  // transparent
+        try {
+            const about_request request{MSF_ABOUT_TOOLBAR_ICON, row.icon.data(), MSF_ICON_LENGTH};
+            each->about_query({&request, 1});
+        } catch (const quorin::string_error& error) {
+            quorin::report_error(error.text + "\n\nCould not extract toolbar icon");
+        } catch (const quorin::text_error& error) {
+            quorin::report_error(std::string(error.what()) + "\n\nCould not extract toolbar icon");
+        }
+    }
+    return rows;
 }
 
 }  // namespace mesaform

@@ -4,6 +4,7 @@
 // module file name and index, so that they find it again after Reload Plug-ins.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "foundation/memory/tracked_array.h"
+#include "foundation/plugin/plugin_api.h"
 #include "tools/brushes/brushtool_edit.h"
 #include "tools/tool_edit.h"
 #include "tools/tool_plugin.h"
@@ -100,5 +102,21 @@ void add_plugin_tools();
 
 // An edit of a plug-in tool whose plug-in is gone, after a reload.
 bool is_orphaned_plugin_stroke(const doc_edit& edit);
+
+}  // namespace mesaform
+
+namespace mesaform {
+
+// A row of the Plug-in Tools toolbar: the command that selects the tool, and the plug-in's 16 x 15 icon, row by row
+// from the top, three bytes a pixel in the order red, green, blue; (0, 0, 1) is transparent.
+struct plugin_tool_button {
+    int32_t command_id = 0;
+    std::string name;
+    std::array<uint8_t, MSF_ICON_BYTES> icon{};
+};
+
+// One row per tool plug-in, in the manager's order. An icon that the plug-in cannot give is reported, and keeps what
+// it did give of it, else transparent.
+std::vector<plugin_tool_button> plugin_tool_buttons();
 
 }  // namespace mesaform
