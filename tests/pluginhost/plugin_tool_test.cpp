@@ -152,3 +152,24 @@ TEST_F(plugin_tools, a_reload_that_loses_the_module_withdraws_its_tools_and_rest
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(plugin_tools, the_toolbar_rows_carry_each_tool_plugins_command_and_icon) {
+    const std::vector<mesaform::plugin_tool_button> rows = mesaform::plugin_tool_buttons();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0].command_id, mesaform::plugins()->tool_plugin_at(0)->command_id());
+    const auto pixel = [&](const mesaform::plugin_tool_button& row, int x, int y) {
+        const auto at = static_cast<std::size_t>((y * MSF_ICON_WIDTH + x) * 3);
+        return std::vector<int>{row.icon[at], row.icon[at + 1], row.icon[at + 2]};
+    };
+    const auto& etch = rows[0].name == "Etch" ? rows[0] : rows[1];
+    const auto& stamp = rows[0].name == "Etch" ? rows[1] : rows[0];
+    EXPECT_EQ(pixel(etch, 4, 4), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(pixel(etch, 5, 4), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(pixel(etch, 6, 4), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(pixel(stamp, 4, 4), (std::vector<int>{200, 0, 0}));
+    EXPECT_EQ(pixel(stamp, 0, 0), (std::vector<int>{0, 0, 1}));
+}
+
+}  // namespace
