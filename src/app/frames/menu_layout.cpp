@@ -172,7 +172,7 @@ menu_items start_menus() {
 menu_items document_menus() {
     return {
         file_menu({"file.new", "file.open", "file.close", "-", "file.save", "file.save_as", "-",
-                   "file.import", "file.export", "file.convert"}),
+                   "file.import", "file.export", "file.convert", submenu("Ou&tput", {"file.output_texture"})}),
         edit_menu(), view_menu(), selection_menu(), filter_menu(), navigate_menu(), tools_menu(), window_menu(),
         help_menu(),
     };
