@@ -177,11 +177,11 @@ public:
     void extend_range(float_range values) { range_.include(values); }
     void extend_range_over(const int_rect& area);  // which must lie inside the grid
 
-    // Recomputes the slabs that `area` touches, and the range. Sends event_area_changed, then event_changed.
+    // Recomputes the slabs that `area` touches, and the range. Sends area_changed, then changed.
     void update_range(const optional_rect& area = whole_grid);
     void update_range_quietly(const optional_rect& area = whole_grid);
 
-    // As update_range, but keeps the cached normals and sends event_area_changed alone.
+    // As update_range, but keeps the cached normals and sends area_changed alone.
     void update_slabs(const optional_rect& area = whole_grid, bool quiet = false);
 
     // A rectangle is scanned; whole_grid answers with range(). Nothing when there are no such posts.
@@ -204,7 +204,7 @@ public:
 
     // These do nothing when the size is the present one. Otherwise the posts are 0, unless they are kept.
     void allocate(int width, int breadth);  // tells nobody
-    void reshape(int width, int breadth);   // sends event_changed, and leaves the range to the caller
+    void reshape(int width, int breadth);   // sends changed, and leaves the range to the caller
     void resize(int width, int breadth, bool keep = false, scaling_mode mode = scaling_mode::nearest,
                 progress_reporter* progress = nullptr);  // ends with update_range
 

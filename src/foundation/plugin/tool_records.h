@@ -34,8 +34,9 @@ enum MSF_TOOL_EVENT_CODE {
     MSF_TOOL_SHOW_SETTINGS = 8,
     MSF_TOOL_SETTINGS_TEXT_CHANGED = 9,
     MSF_TOOL_SETTINGS_BUTTON_CLICKED = 10,
+    MSF_TOOL_BRUSH_DAB = 11, /* a plug-in brush's dab; the second argument is its MSF_DAB_BLOCK */
     MSF_TOOL_DRAW_RETICLE = 14,
-    MSF_TOOL_BRUSH_STROKE_BEGINS = 15
+    MSF_TOOL_BRUSH_STROKE_BEGINS = 15 /* the argument points to an int32_t, 1 when a stroke is replayed */
 };
 
 enum MSF_DEVICE_FLAG {

@@ -1,0 +1,216 @@
+// "Test grid", a heightfield format of its own: "TGD1", the width and the breadth as int32, then the posts as floats,
+// row after row. Its read settings add an offset to every post; its write settings scale them.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "foundation/errors/exceptions.h"
+#include "foundation/files/diskfile.h"
+#include "foundation/files/safe_save.h"
+#include "kit.h"
+#include "plugins.h"
+
+namespace testkit {
+namespace {
+
+using mesaform::sdk::about_answer;
+using mesaform::sdk::format_plugin;
+using mesaform::sdk::plugin;
+
+constexpr char magic[4] = {'T', 'G', 'D', '1'};
+constexpr int64_t header_size = 12;
+constexpr int32_t largest_side = 1 << 16;
+
+struct read_settings {
+    float offset;
+};
+struct write_settings {
+    float scale;
+};
+
+struct read_session {
+    quorin::diskfile file;
+    int32_t width = 0;
+    int32_t breadth = 0;
+};
+
+struct write_session {
+    quorin::diskfile file;
+    std::optional<quorin::safe_save> save;
+    int32_t width = 0;
+    int32_t breadth = 0;
+};
+
+template <class Session>
+Session& session_of(MSF_HF_SESSION* record) {
+    if (!record || !record->session) throw MSF_BAD_LENGTH;
+    return *static_cast<Session*>(record->session);
+}
+
+bool rect_inside(const MSF_TILE& tile, int32_t width, int32_t breadth) {
+    return tile.left >= 0 && tile.top >= 0 && tile.left <= tile.right && tile.top <= tile.bottom &&
+           tile.right < width && tile.bottom < breadth;
+}
+
+class test_grid : public kit_plugin<format_plugin> {
+public:
+    explicit test_grid(uint32_t index)
+        : kit_plugin(index, MSF_KIND_HEIGHTFIELD_FORMAT, 1, 4, {"Test grid", "Test grid heightfield", "dataformat"}) {}
+
+    void DescribeReadSettings(void* block, char* text, uint32_t length) override {
+        describe(text, length, "Offset: %g", block ? static_cast<read_settings*>(block)->offset : 0.0f);
+    }
+    void DescribeWriteSettings(void* block, char* text, uint32_t length) override {
+        describe(text, length, "Scale: %g", block ? static_cast<write_settings*>(block)->scale : 1.0f);
+    }
+    void InitReadSettings(MSF_HF_SESSION*, void* block) override {
+        if (block) static_cast<read_settings*>(block)->offset = 0;
+    }
+    void InitWriteSettings(MSF_HF_SESSION*, void* block) override {
+        if (block) static_cast<write_settings*>(block)->scale = 1;
+    }
+
+    void StartReadSession(const char* path, void** session_word) override {
+        if (!path || !session_word) throw MSF_NULL_POINTER;
+        auto session = std::make_unique<read_session>();
+        session->file.open(path, "rb");
+        char read_magic[sizeof magic];
+        session->file.read_block(read_magic, sizeof read_magic);
+        if (std::memcmp(read_magic, magic, sizeof magic) != 0) throw quorin::string_error{"not a Test grid file"};
+        session->width = session->file.read_int32(quorin::byte_order::little_endian);
+        session->breadth = session->file.read_int32(quorin::byte_order::little_endian);
+        if (session->width < 1 || session->breadth < 1 || session->width > largest_side ||
+            session->breadth > largest_side ||
+            session->file.length() != header_size + int64_t{session->width} * session->breadth * 4)
+            throw quorin::string_error{"damaged Test grid file"};
+        *session_word = session.release();
+    }
+
+    void ReadHeader(MSF_HF_SESSION* record, void*) override {
+        const auto& session = session_of<read_session>(record);
+        record->width = session.width;
+        record->breadth = session.breadth;
+        record->rect = {0, 0, session.width - 1, session.breadth - 1};
+        record->sample_type = MSF_SAMPLE_FLOAT32;
+        record->data_range_low = record->data_range_high = 0;
+        record->void_value = 0;
+        record->wkt[0] = 0;
+    }
+
+    // Row by row through the window that the host asks for.
+    void DefineNextTileRead(MSF_HF_SESSION* record, MSF_TILE* tile, void*) override {
+        if (!tile) throw MSF_NULL_POINTER;
+        session_of<read_session>(record);
+        const bool first = !tile->buffer || tile->bottom < record->rect.top || tile->bottom >= record->rect.bottom;
+        const int32_t row = first ? record->rect.top : tile->bottom + 1;
+        tile->bytes_per_sample = 4;
+        tile->left = record->rect.left;
+        tile->right = record->rect.right;
+        tile->top = tile->bottom = row;
+    }
+
+    void ReadTile(MSF_HF_SESSION* record, MSF_TILE* tile, void* block) override {
+        auto& session = session_of<read_session>(record);
+        if (!tile || !tile->buffer || tile->bytes_per_sample != 4 ||
+            !rect_inside(*tile, session.width, session.breadth))
+            throw MSF_OUT_OF_RANGE;
+        const int32_t columns = tile->right - tile->left + 1;
+        if (int64_t{columns} * (tile->bottom - tile->top + 1) * 4 > tile->buffer_size) throw MSF_BAD_LENGTH;
+        const float offset = block ? static_cast<read_settings*>(block)->offset : 0.0f;
+        auto* samples = static_cast<float*>(tile->buffer);
+        for (int32_t row = tile->top; row <= tile->bottom; ++row) {
+            session.file.seek(header_size + (int64_t{row} * session.width + tile->left) * 4);
+            session.file.read_block(samples, static_cast<std::size_t>(columns) * 4);
+            for (int32_t column = 0; column < columns; ++column) samples[column] += offset;
+            samples += columns;
+        }
+    }
+
+    void StopReadSession(MSF_HF_SESSION* record) override {
+        if (!record) return;
+        delete static_cast<read_session*>(record->session);
+        record->session = nullptr;
+    }
+
+    void StartWriteSession(const char* path, void** session_word) override {
+        if (!path || !session_word) throw MSF_NULL_POINTER;
+        auto session = std::make_unique<write_session>();
+        session->save.emplace(session->file, path);
+        *session_word = session.release();
+    }
+
+    void WriteHeader(MSF_HF_SESSION* record, void*) override {
+        auto& session = session_of<write_session>(record);
+        if (record->width < 1 || record->breadth < 1 || record->width > largest_side || record->breadth > largest_side)
+            throw MSF_OUT_OF_RANGE;
+        session.width = record->width;
+        session.breadth = record->breadth;
+        session.file.write_block(magic, sizeof magic);
+        session.file.write_int32(session.width, quorin::byte_order::little_endian);
+        session.file.write_int32(session.breadth, quorin::byte_order::little_endian);
+    }
+
+    // The host hands the samples over as doubles.
+    void WriteNextTile(MSF_HF_SESSION* record, MSF_TILE* tile, void* block) override {
+        auto& session = session_of<write_session>(record);
+        if (!tile || !tile->buffer || tile->bytes_per_sample != 8 ||
+            !rect_inside(*tile, session.width, session.breadth))
+            throw MSF_OUT_OF_RANGE;
+        const int32_t columns = tile->right - tile->left + 1;
+        if (int64_t{columns} * (tile->bottom - tile->top + 1) * 8 > tile->buffer_size) throw MSF_BAD_LENGTH;
+        const float scale = block ? static_cast<write_settings*>(block)->scale : 1.0f;
+        const auto* samples = static_cast<const double*>(tile->buffer);
+        for (int32_t row = tile->top; row <= tile->bottom; ++row) {
+            session.file.seek(header_size + (int64_t{row} * session.width + tile->left) * 4);
+            for (int32_t column = 0; column < columns; ++column)
+                session.file.write_value(static_cast<float>(samples[column]) * scale,
+                                         quorin::byte_order::little_endian);
+            samples += columns;
+        }
+    }
+
+    void StopWriteSession(MSF_HF_SESSION* record) override {
+        if (!record) return;
+        std::unique_ptr<write_session> session(static_cast<write_session*>(record->session));
+        record->session = nullptr;
+        if (session && session->width > 0) session->save->commit();
+    }
+
+protected:
+    bool answer_more(about_answer& answer) override {
+        switch (answer.code()) {
+            case MSF_ABOUT_FILE_PATTERNS: answer.text("*.tgd"); return true;
+            case MSF_ABOUT_DEFAULT_EXTENSION: answer.text("tgd"); return true;
+            case MSF_ABOUT_DIRECTION: answer.integer(MSF_FORMAT_READ_WRITE); return true;
+            case MSF_ABOUT_FORMAT_ID: answer.integer(4101); return true;
+            case MSF_ABOUT_HAS_VOID_VALUE:
+            case MSF_ABOUT_PATH_IS_FOLDER:
+            case MSF_ABOUT_HAS_ELEV_COORDSYS:
+            case MSF_ABOUT_NO_OVERVIEW_CACHE: answer.integer(0); return true;
+            case MSF_ABOUT_READ_SETTINGS_SIZE: answer.integer(sizeof(read_settings)); return true;
+            case MSF_ABOUT_WRITE_SETTINGS_SIZE: answer.integer(sizeof(write_settings)); return true;
+            case MSF_ABOUT_READ_SETTINGS_VERSION:
+            case MSF_ABOUT_WRITE_SETTINGS_VERSION: answer.integer(1); return true;
+            default: return false;
+        }
+    }
+
+private:
+    static void describe(char* text, uint32_t length, const char* format, float value) {
+        if (!text) return;
+        char described[64];
+        std::snprintf(described, sizeof described, format, value);
+        const std::size_t kept = std::min<std::size_t>(std::strlen(described), length);
+        std::memcpy(text, described, kept);
+        text[kept] = 0;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<plugin> make_test_grid(uint32_t index) {
+    return std::make_unique<test_grid>(index);
+}
+
+}  // namespace testkit
