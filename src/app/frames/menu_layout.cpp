@@ -48,9 +48,21 @@ menu_item help_menu() {
     });
 }
 
+menu_item copy_other_menu() {
+    return submenu("Copy &Other", {
+        "edit.copy_text", "scene.copy_bitmap", "map.copy_image", "map.copy_display",
+        submenu("Copy &Camera", {"view.copy_camera.renderman", "view.copy_camera.povray", "view.copy_camera.polyray",
+                                 "view.copy_camera.vrml"}),
+        "edit.copy_selection_mask", "edit.copy_projection",
+    });
+}
+
 menu_item edit_menu() {
     return submenu("&Edit", {
         "edit.undo", "edit.redo", "edit.regress_to", "edit.clear_undo_buffer",
+        "-",
+        "edit.cut", "edit.copy", copy_other_menu(), "edit.paste", "edit.paste_raw", "edit.paste_positionally",
+        "edit.empty_clipboard",
         "-",
         "edit.clear", "edit.crop",
         "-",
@@ -71,7 +83,8 @@ menu_item view_menu() {
         "view.save", "view.save_as", "view.set_to", "view.revert",
         "-",
         submenu("&Map Pane", {"map.zoom_in", "map.zoom_out", "-", "map.render", "map.always_render", "-",
-                              "view.map.show_panel", "view.map.navigate"}),
+                              "view.map.show_panel", "view.map.navigate", "-",
+                              "map.export_bitmap"}),
         "-",
         "window.main_toolbar", "window.status_bar",
         "-",
@@ -162,7 +175,7 @@ menu_item window_menu() {
 
 menu_items start_menus() {
     return {
-        file_menu({"file.new", "file.open", "-", "file.import", "file.convert"}),
+        file_menu({"file.new", "file.new_from_clipboard", "file.open", "-", "file.import", "file.convert"}),
         submenu("&View", {"window.main_toolbar", "window.status_bar"}),
         submenu("T&ools", {"tools.customize"}),
         help_menu(),
@@ -171,8 +184,9 @@ menu_items start_menus() {
 
 menu_items document_menus() {
     return {
-        file_menu({"file.new", "file.open", "file.close", "-", "file.save", "file.save_as", "-",
-                   "file.import", "file.export", "file.convert", submenu("Ou&tput", {"file.output_texture"})}),
+        file_menu({"file.new", "file.new_from_clipboard", "file.open", "file.close", "-", "file.save",
+                   "file.save_as", "-", "file.import", "file.export", "file.convert",
+                   submenu("O&utput", {"scene.output_bitmap", "map.output_image", "file.output_texture"})}),
         edit_menu(), view_menu(), selection_menu(), filter_menu(), navigate_menu(), tools_menu(), window_menu(),
         help_menu(),
     };

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -29,6 +30,35 @@ void hand_over(std::unique_ptr<QMimeData> data) {
 
 std::string text_in(std::string_view bytes) {
     return decode_text(bytes.substr(0, bytes.find('\0')));
+}
+
+// What the clipboard offered when it was last asked, forgotten whenever it changes.
+struct offered_formats {
+    std::uint64_t generation = 0;
+    std::optional<bool> anything;
+    std::map<std::string, bool, std::less<>> formats;
+    bool watching = false;
+
+    void watch() {
+        if (watching) return;
+        watching = true;
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, [this](QClipboard::Mode mode) {
+            if (mode != QClipboard::Clipboard) return;
+            ++generation;
+            anything.reset();
+            formats.clear();
+        });
+    }
+};
+
+offered_formats& offered() {
+    static offered_formats known;
+    known.watch();
+    return known;
+}
+
+bool has_application() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 }  // namespace
@@ -118,6 +148,31 @@ dib clipboard::get_image() const {
 
 void copy_to_clipboard(const dib& picture) {
     clipboard().put_image(picture);
+}
+
+bool clipboard_offers(const clipboard_format& format) {
+    if (!has_application()) return false;
+    offered_formats& known = offered();
+    const auto found = known.formats.find(format.mime_type);
+    if (found != known.formats.end()) return found->second;
+    const QMimeData* data = contents();
+    const bool has = data && data->hasFormat(QString::fromStdString(format.mime_type));
+    known.formats.emplace(format.mime_type, has);
+    return has;
+}
+
+bool clipboard_offers_anything() {
+    if (!has_application()) return false;
+    offered_formats& known = offered();
+    if (!known.anything) {
+        const QMimeData* data = contents();
+        known.anything = data && !data->formats().isEmpty();
+    }
+    return *known.anything;
+}
+
+std::uint64_t clipboard_generation() {
+    return has_application() ? offered().generation : 0;
 }
 
 }  // namespace quorin

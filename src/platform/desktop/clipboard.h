@@ -57,4 +57,12 @@ private:
 // Replaces what the clipboard holds by the picture.
 void copy_to_clipboard(const dib& picture);
 
+// Which formats the clipboard offers, for enable rules. Under X11 every question about another owner's data waits for
+// that owner, so the answers are asked once after each change of the clipboard and kept until the next.
+bool clipboard_offers(const clipboard_format& format);
+bool clipboard_offers_anything();
+
+// Counts the changes of the clipboard, for whoever keeps an answer that depends on what it holds.
+std::uint64_t clipboard_generation();
+
 }  // namespace quorin
