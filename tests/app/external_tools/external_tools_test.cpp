@@ -7,8 +7,12 @@
 #include <fstream>
 
 #include "app/external_tools/external_tools.h"
+#include "document/doc.h"
+#include "formats/clipboard/clipboard_commands.h"
+#include "formats/clipboard/clipboard_copy.h"
 #include "foundation/files/diskfile.h"
 #include "foundation/logging/command_log.h"
+#include "platform/desktop/clipboard.h"
 #include "settings/prefs.h"
 #include "settings/prefs_file.h"
 #include "support/running_app.h"
@@ -142,6 +146,33 @@ TEST_F(external_tools, an_entry_starts_its_program_with_its_arguments_as_they_st
     build_tools_menu(window());
     run_command("tools.external_0");
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(folder.path("work/bin/tool.sh.out")); }));
+    EXPECT_THAT(user.texts(), testing::IsEmpty());
+}
+
+TEST_F(external_tools, the_copy_flag_puts_the_selection_on_the_clipboard_first) {
+    const std::string marker = folder.path("started");
+    tool_command tool;
+    tool.name = "Reader";
+    tool.exe = "/usr/bin/touch";
+    tool.args = "\"" + marker + "\"";
+    tool.copy = true;
+    preferences().external_tools.append(tool);
+    build_tools_menu(window());
+
+    // Without a selection there is nothing to copy, and the program starts all the same.
+    quorin::clipboard().empty();
+    doc& document = new_document();
+    run_command("tools.external_0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(marker); }));
+    EXPECT_FALSE(quorin::clipboard().has_format(elevation_clipboard_format()));
+
+    document.selection.select_shape({2, 3, 5, 7});
+    document.selection.update_selection();
+    run_command("tools.external_0");
+    EXPECT_TRUE(quorin::clipboard().has_format(elevation_clipboard_format()));
+    doc_state copied;
+    read_clipboard_into(copied);
+    EXPECT_EQ(copied.hf.size(), (quorin::int_size{4, 5}));
     EXPECT_THAT(user.texts(), testing::IsEmpty());
 }
 
