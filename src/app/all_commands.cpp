@@ -14,6 +14,9 @@
 #include "formats/export/export_commands.h"
 #include "formats/import/import_command.h"
 #include "formats/output/pane_pictures.h"
+#include "pluginhost/plugin_commands.h"
+#include "render/raytracer/raytrace_commands.h"
+#include "render/scanline/scanline_renderer.h"
 #include "tools/tool_commands.h"
 #include "views/appearance/appearance_commands.h"
 #include "views/map/map_commands.h"
@@ -24,9 +27,11 @@ namespace mesaform {
 
 void add_all_commands(quorin::command_table& table) {
     add_view_commands(table);
+    add_scanline_commands(table);
     add_map_commands(table);
     add_appearance_commands(table);
     add_camera_commands(table);
+    add_raytrace_commands(table);
     add_edit_commands(table);
     add_tool_commands(table);
     add_import_commands(table);
@@ -43,6 +48,7 @@ void add_all_commands(quorin::command_table& table) {
     add_window_commands(table);
     add_help_commands(table);
     add_log_commands(table);
+    add_plugin_host_commands(table);
 }
 
 }  // namespace mesaform

@@ -10,6 +10,7 @@
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "images/textures/shared_bitmap_system.h"
+#include "pluginhost/services/host_binding.h"
 #include "settings/user_elevs.h"
 #include "ui/idle.h"
 #include "views/view.h"
@@ -33,9 +34,13 @@ quorin::generic_object* documents::find_child(std::string_view name) {
     return get_active_document();
 }
 
-app::app(std::span<const std::string> arguments) : command_line_(arguments) {}
+// Plug-ins find the program's objects from here, by paths such as "/docs/current/coordsys".
+app::app(std::span<const std::string> arguments) : command_line_(arguments) {
+    host().object_root = this;
+}
 
 app::~app() {
+    host().object_root = nullptr;
     window_.reset();
     quorin::idle_notifier().remove_listener(this);
     quorin::shared_bitmaps().remove_listener(this);

@@ -10,6 +10,8 @@ namespace mesaform {
 void add_edit_commands(quorin::command_table& table) {
     ADD(add_macro_commands);
     ADD(add_undo_commands);
+    ADD(add_water_level_commands);
+    ADD(add_work_area_commands);
 
     // filters/
     ADD(add_clip_commands);

@@ -174,6 +174,7 @@ public:
     float current_max() const { return range_.max; }
     bool is_flat() const { return range_.min == range_.max; }
     void extend_range(float value) { range_.include(value); }
+    void set_range(float_range range) { range_ = range; }  // for whoever knows it better, such as a plug-in
     void extend_range(float_range values) { range_.include(values); }
     void extend_range_over(const int_rect& area);  // which must lie inside the grid
 

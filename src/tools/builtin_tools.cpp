@@ -4,8 +4,10 @@
 #include "tools/selection/selection_tools.h"
 #include "tools/view_tools/camera_tool.h"
 #include "tools/view_tools/light_tool.h"
+#include "tools/view_tools/marker_tool.h"
 #include "tools/view_tools/pan_tool.h"
 #include "tools/view_tools/sampler_tool.h"
+#include "tools/view_tools/texture_placer.h"
 #include "tools/view_tools/water_tool.h"
 #include "tools/view_tools/zoom_tool.h"
 
@@ -43,6 +45,8 @@ constexpr builtin_tool listed[] = {
     {tool_id::smudge, make_smudge_tool},
     {tool_id::clone, make_clone_tool},
     {tool_id::ramp, make_ramp_tool},
+    {tool_id::marker, make<marker_tool>},
+    {tool_id::texture_placer, make<tx_placer_tool>},
 };
 // clang-format on
 

@@ -6,13 +6,10 @@
 #include "document/doc.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/system/clocks.h"
-#include "foundation/text/format_text.h"
 #include "tools/pointer_status.h"
 #include "tools/tool_edit.h"
 #include "tools/tool_manager.h"
-#include "tools/tool_plugin.h"
 #include "tools/tool_settings_panel.h"
-#include "ui/cursors.h"
 #include "views/input/pointer_input_context.h"
 #include "views/map/map_pane.h"
 #include "views/view.h"
@@ -37,8 +34,6 @@ int steps_beyond(int position, int low, int high, int step) {
 }  // namespace
 
 tool::tool(tool_id id, std::string name) : id_(id), name_(std::move(name)) {}
-
-tool::tool(tool_id id, tool_plugin& plugin) : id_(id), name_(plugin.declared().name), plugin_(&plugin) {}
 
 tool::~tool() = default;
 
@@ -69,11 +64,11 @@ hf_selection& tool::selection() const {
 }
 
 bool tool::takes_right_button() const {
-    return plugin_ && plugin_->declared().takes_right_button;
+    return false;
 }
 
 bool tool::usable_while_floating() const {
-    return plugin_ && !plugin_->declared().refuses_floating;
+    return false;
 }
 
 void tool::show_pointer_status(const pointer_position& position) {
@@ -115,114 +110,69 @@ bool tool::call_handler(tool_event& event) {
     return (this->*handlers_by_code[event.code])(event);
 }
 
-std::unique_ptr<doc_edit> tool::make_edit(const tool_event& press) {
-    return plugin_ ? plugin_->make_edit(*this, press) : nullptr;
+std::unique_ptr<doc_edit> tool::make_edit(const tool_event& /*press*/) {
+    return nullptr;
 }
+
+// A tool accepts these events, and follows the pointer with its outline and the status line.
 
 bool tool::on_hover(tool_event& event) {
-    return follow_pointer(event, true);
-}
-
-bool tool::on_left_down(tool_event& event) {
-    return begin_plugin_stroke(event);
-}
-
-bool tool::on_left_drag(tool_event& event) {
-    return follow_pointer(event, false);
-}
-
-bool tool::on_left_up(tool_event& event) {
-    return end_plugin_stroke(event);
-}
-
-bool tool::on_right_down(tool_event& event) {
-    return begin_plugin_stroke(event);
-}
-
-bool tool::on_right_drag(tool_event& event) {
-    return follow_pointer(event, true);
-}
-
-bool tool::on_right_up(tool_event& event) {
-    return end_plugin_stroke(event);
-}
-
-bool tool::follow_pointer(tool_event& event, bool may_ignore) {
-    if (plugin_) {
-        set_cursor_resource(cursor_id::crosshair);
-        const int code = send_tool_event(&document(), event);
-        if (code != 0 && !(may_ignore && code == tool_plugin::event_ignored)) return false;
-        if (!event.show_pointer) return true;
-    }
-    if (event.code == MSF_TOOL_HOVER && (plugin_ || event.position.inside)) {
-        required(view_).draw_brush_outline(event.position.column, event.position.row);
-    }
-    show_pointer_status(event.position);
+    show_pointer(event, false);
     return true;
 }
 
-// ---- Plug-in tools. A built-in tool accepts these events, and does nothing. ----
-
-bool tool::begin_plugin_stroke(tool_event& event) {
-    if (!plugin_) return true;
-    if (plugin_->declared().makes_edit_on_press) stroke_edit = make_edit(event);
-    pane().marquee_paused = true;
-    return send_tool_event(&document(), event) == 0;
+bool tool::on_left_down(tool_event& /*event*/) {
+    return true;
 }
 
-// The stroke has changed the document, so it is committed whatever the plug-in answers.
-bool tool::end_plugin_stroke(tool_event& event) {
+bool tool::on_left_drag(tool_event& event) {
+    show_pointer(event, false);
+    return true;
+}
+
+bool tool::on_left_up(tool_event& /*event*/) {
     pane().marquee_paused = false;
-    const double start_time = quorin::seconds_since_start();
-    const int code = send_tool_event(&document(), event);
-    if (stroke_edit) {
-        stroke_edit->duration = tool_edit::duration_since(start_time);
-        document().add_edit(std::move(stroke_edit));
-    }
-    return code == 0;
+    commit_stroke(quorin::seconds_since_start());
+    return true;
 }
 
-int tool::send_tool_event(doc_state* state, tool_event& event) {
-    if (!plugin_) return 0;
-    event.position.from_host = 1;
-    const int code = plugin_->send(state, event);
+bool tool::on_right_down(tool_event& /*event*/) {
+    return true;
+}
 
-    auto* recorder = dynamic_cast<tool_edit_interface*>(stroke_edit.get());
-    if (recorder && code != tool_plugin::event_ignored && code != tool_plugin::event_not_for_replay) {
-        recorder->add_event(event);
+bool tool::on_right_drag(tool_event& event) {
+    show_pointer(event, false);
+    return true;
+}
+
+bool tool::on_right_up(tool_event& event) {
+    return on_left_up(event);
+}
+
+void tool::show_pointer(const tool_event& event, bool outline_anywhere) {
+    if (event.code == MSF_TOOL_HOVER && (outline_anywhere || event.position.inside)) {
+        required(view_).draw_brush_outline(event.position.column, event.position.row);
     }
-    return code;
+    show_pointer_status(event.position);
+}
+
+void tool::commit_stroke(double start_time) {
+    if (!stroke_edit) return;
+    stroke_edit->duration = tool_edit::duration_since(start_time);
+    document().add_edit(std::move(stroke_edit));
 }
 
 // ---- The settings panel ----
 
-int tool::send_settings_event(MSF_TOOL_EVENT_CODE code, tool_settings_panel& panel) {
-    if (!plugin_) return 0;
-    tool_event event{};
-    event.code = code;
-    event.argument = &panel;
-    event.position.from_host = 1;
-    return plugin_->send(view_ ? &document() : nullptr, event);
-}
-
 void tool::build_settings_panel(tool_settings_panel& panel) {
     panel.set_title(name_ + " Tool Settings");
-    if (const int code = send_settings_event(MSF_TOOL_BUILD_SETTINGS, panel)) {
-        panel.add_label(quorin::format_text("Plug-in returned error code %d", code));
-    }
 }
 
-void tool::show_settings(tool_settings_panel& panel) {
-    send_settings_event(MSF_TOOL_SHOW_SETTINGS, panel);
-}
+void tool::show_settings(tool_settings_panel& /*panel*/) {}
 
-void tool::settings_text_changed(tool_settings_panel& panel) {
-    send_settings_event(MSF_TOOL_SETTINGS_TEXT_CHANGED, panel);
-}
+void tool::settings_text_changed(tool_settings_panel& /*panel*/) {}
 
-void tool::settings_button_clicked(tool_settings_panel& panel) {
-    send_settings_event(MSF_TOOL_SETTINGS_BUTTON_CLICKED, panel);
-}
+void tool::settings_button_clicked(tool_settings_panel& /*panel*/) {}
 
 void tool::refresh_settings() {
     tool_settings_panel* panel = toolbox().settings_panel;

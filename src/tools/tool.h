@@ -1,7 +1,6 @@
 // The base of the interactive tools, which turn the panes' pointer events into edits. A new tool derives from it,
-// overrides the handlers that it needs, and takes one line in builtin_tools.cpp.
-//
-// As it stands, with a tool_plugin bound to it, it is the whole of a plug-in tool.
+// overrides the handlers that it needs, and takes one line in builtin_tools.cpp. Plug-in tools have a class of their
+// own, in plugin_tool.h.
 #pragma once
 
 #include <memory>
@@ -18,7 +17,6 @@ class doc;
 class doc_state;
 class hf_selection;
 class map_pane;
-class tool_plugin;
 class tool_settings_panel;
 
 inline quorin::int_point heixel_of(const pointer_position& position) {
@@ -67,14 +65,12 @@ public:
     tool_event last_event{};  // the one before, as its handler left it
 
     tool(tool_id id, std::string name);
-    tool(tool_id id, tool_plugin& plugin);
     ~tool() override;
     tool(const tool&) = delete;
     tool& operator=(const tool&) = delete;
 
     tool_id id() const final { return id_; }
     const std::string& name() const { return name_; }
-    tool_plugin* plugin() const { return plugin_; }  // null in a built-in tool
 
     void attach(view* target) override;
     view* attached_view() const final { return view_; }
@@ -102,9 +98,6 @@ public:
     // Brings the panel up to date after a setting has changed elsewhere, if this is the tool that it shows.
     void refresh_settings();
 
-    // Calls the plug-in, and returns its code.
-    int send_tool_event(doc_state* state, tool_event& event);
-
     autoscroll autoscroll_step() const;
 
 protected:
@@ -121,6 +114,12 @@ protected:
     virtual bool on_right_down(tool_event& event);
     virtual bool on_right_drag(tool_event& event);
     virtual bool on_right_up(tool_event& event);
+
+    // What the release of a stroke does with its edit, which has changed the document already.
+    void commit_stroke(double start_time);
+
+    // The brush outline where a hover points, and the status line.
+    void show_pointer(const tool_event& event, bool outline_anywhere);
 
     bool press_was_click() const;
     bool pointer_over_heightfield() const { return current_pos.inside; }
@@ -139,14 +138,8 @@ private:
     void track_pointer(const tool_event& event);
     bool call_handler(tool_event& event);
 
-    bool begin_plugin_stroke(tool_event& event);
-    bool follow_pointer(tool_event& event, bool may_ignore);
-    bool end_plugin_stroke(tool_event& event);
-    int send_settings_event(MSF_TOOL_EVENT_CODE code, tool_settings_panel& panel);
-
     tool_id id_;
     std::string name_;
-    tool_plugin* plugin_ = nullptr;
     view* view_ = nullptr;
 };
 

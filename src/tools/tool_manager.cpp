@@ -9,11 +9,14 @@
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/logging/logging_file.h"
+#include "images/overlays/app_font.h"
 #include "settings/prefs.h"
 #include "tools/brushes/brush_tool.h"
 #include "tools/builtin_tools.h"
+#include "tools/plugin_tool.h"
 #include "tools/tool_plugin.h"
 #include "tools/tool_settings_panel.h"
+#include "tools/view_tools/marker_tool.h"
 #include "ui/idle.h"
 #include "views/input/pointer_input_context.h"
 #include "views/map/map_pane.h"
@@ -24,8 +27,8 @@ namespace {
 
 std::unique_ptr<tool> make_plugin_tool(tool_id id, tool_plugin& plugin) {
     switch (plugin.declared().kind) {
-        case tool_plugin::tool_kind::plain: return std::make_unique<tool>(id, plugin);
-        case tool_plugin::tool_kind::brush: return std::make_unique<brush_tool>(id, plugin);
+        case tool_plugin::tool_kind::plain: return std::make_unique<plugin_tool>(id, plugin);
+        case tool_plugin::tool_kind::brush: return std::make_unique<plugin_brush_tool>(id, plugin);
     }
     throw quorin::text_error("Unknown tool type");
 }
@@ -45,6 +48,12 @@ void tool_manager::init(quorin::logging_file* log, std::span<tool_plugin* const>
         const auto id = static_cast<tool_id>(tools_.size());
         tools_.push_back(make_plugin_tool(id, *plugin));
         plugin->set_tool_id(id);
+    }
+
+    if (auto* markers = dynamic_cast<marker_tool*>(tool_at(tool_id::marker))) {
+        markers->char_test = [](char32_t code) {
+            return code <= 0xff && quorin::app_font::has_glyph(static_cast<int>(code));
+        };
     }
 
     read_brush_prefs(log);
@@ -110,9 +119,9 @@ void tool_manager::make_current(tool_id id) {
     current_id_ = id;
     current_ = chosen;
 
-    if (tool_plugin* plugin = current_->plugin()) {
-        plugin->take_use();
-        plugin_in_use_ = plugin;
+    if (const auto* driven = dynamic_cast<const plugged_in*>(current_)) {
+        driven->plugin().take_use();
+        plugin_in_use_ = &driven->plugin();
     }
     if (view* shown = current_view()) {
         current_->attach(shown);

@@ -14,6 +14,8 @@ class logging_file;
 
 namespace mesaform {
 
+class tool_plugin;
+
 class tool_manager : public tool_source {
 public:
     static constexpr int blur_buffer_side = 200;

@@ -77,6 +77,7 @@ const std::map<cursor_id, cursor_look> looks = {
     {cursor_id::light, {Qt::CrossCursor, "light", {15, 15}}},
     {cursor_id::sampler, {Qt::CrossCursor, "sampler", {4, 27}}},
     {cursor_id::polygon_close, {Qt::CrossCursor, "polygon_close", {15, 15}}},
+    {cursor_id::texture_move, {Qt::SizeAllCursor, "texture_move", {15, 15}}},
 };
 
 QPointer<QWidget> cursor_window;

@@ -49,6 +49,7 @@ enum class cursor_id {
     light,
     sampler,
     polygon_close,  // over the first corner of a polygon that a click would close
+    texture_move,
 };
 
 QCursor load_cursor(cursor_id id);

@@ -57,6 +57,26 @@ const std::map<std::string, std::string, std::less<>> given_texts = {
     {"edit.undo", "&Undo\tCtrl+Z"},
     {"edit.redo", "&Redo\tCtrl+Y"},
     {"edit.regress_to", "&Regress To...\tShift+Ctrl+Z"},
+    {"file.new_from_clipboard", "New from Clipboard\tShift+Ctrl+N"},
+    {"edit.cut", "Cu&t\tCtrl+X"},
+    {"edit.copy", "&Copy\tCtrl+C"},
+    {"edit.copy_text", "Copy to &Text"},
+    {"scene.copy_bitmap", "Copy &Scene"},
+    {"map.copy_image", "Copy Map Image"},
+    {"map.copy_display", "Copy Pane Display"},
+    {"view.copy_camera.renderman", "To &Renderman\tShift+F12"},
+    {"view.copy_camera.povray", "To &POV-Ray\tF12"},
+    {"view.copy_camera.polyray", "To Pol&yray"},
+    {"view.copy_camera.vrml", "To &VRML"},
+    {"edit.copy_selection_mask", "Copy Selection Mask"},
+    {"edit.copy_projection", "Copy &Projection"},
+    {"edit.paste", "&Paste\tCtrl+V"},
+    {"edit.paste_raw", "Paste &Raw\tShift+Ctrl+V"},
+    {"edit.paste_positionally", "Pas&te Positionally"},
+    {"edit.empty_clipboard", "&Empty Clipboard"},
+    {"scene.output_bitmap", "&Scene to Bitmap..."},
+    {"map.output_image", "&Map to Bitmap..."},
+    {"map.export_bitmap", "&Export to Bitmap..."},
     {"edit.clear_undo_buffer", "C&lear Undo Buffer"},
     {"edit.clear", "C&lear\tDel"},
     {"edit.crop", "Crop\tShift+R"},
@@ -171,8 +191,8 @@ const std::map<std::string, std::string, std::less<>> given_texts = {
     {"window.resize_scene.custom", "&Custom..."},
     {"window.properties", "&Properties...\tShift+I"},
 };
-const std::set<std::string, std::less<>> given_submenus = {"Re&sample", "Pl&ug-ins", "&Defloat",
-                                                           "F&lip",     "&Blur",     "&Rotate"};
+const std::set<std::string, std::less<>> given_submenus = {"Re&sample", "Pl&ug-ins", "&Defloat", "F&lip",
+                                                           "&Blur",     "&Rotate",   "&Input"};
 // Commands that stand in two menus show another text in the second.
 const std::map<std::string, std::vector<std::string>, std::less<>> texts_within = {
     {"View > Map Pane", {"&Show Panel", "&Navigate...\tF9"}},
@@ -550,7 +570,10 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
         }
     };
     walk_enabled_ones();
-    // Those that need a selection, a marker, or an edit to go back from.
+    // Those that need a selection, a marker, an edit to go back from, or a raytrace to colour again.
+    user.expect_ok("Raytrace Scene");
+    test::run_command("scene.raytrace");
+    walk_enabled_ones();
     test::run_command("selection.all");
     test::run_command("filter.smooth");
     document.markers.append(document.markers.new_marker());
@@ -561,8 +584,11 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
     shown().hf_vis.texture.load(quorin::image_input_ref(quorin::pathspec(folder.path("texture.bmp"))));
     ASSERT_NE(shown().hf_vis.texture.image(), nullptr);
     walk_enabled_ones();
-    for (QAction* item : dialog_commands())
-        EXPECT_TRUE(walked.contains(item->objectName().toStdString())) << item->objectName().toStdString();
+    // About Plug-ins is enabled only while plug-ins are loaded, and none are here.
+    for (QAction* item : dialog_commands()) {
+        const std::string id = item->objectName().toStdString();
+        if (id != "help.about_plugins") EXPECT_TRUE(walked.contains(id)) << id;
+    }
 }
 
 // Return presses OK from the control that has the focus when the dialog opens.

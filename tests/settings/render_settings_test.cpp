@@ -43,6 +43,28 @@ TEST(raytracer_settings_test, an_empty_file_leaves_the_defaults_which_are_stored
     EXPECT_EQ(file.get<position>("rts_skypos"), (position{0, 50, 0}));
 }
 
+// A file may hold values that would overrun the raytracer's buffers or divide by zero.
+TEST(raytracer_settings_test, values_outside_the_dialogs_ranges_load_as_their_defaults) {
+    item_file file;
+    file.put("txaa", 20).put("arealightgrid", 50).put("gamma", 0.0f).put("maxtrc", -1).put("oz", 0.5f);
+    const auto loaded = file.load<raytracer_settings>();
+    EXPECT_EQ(loaded.samples_per_side, 1);
+    EXPECT_EQ(loaded.area_light_grid, 2);
+    EXPECT_EQ(loaded.gamma, 1);
+    EXPECT_EQ(loaded.max_trace_depth, 5);
+    EXPECT_EQ(loaded.orthographic_width, 50);
+
+    item_file in_range;
+    in_range.put("txaa", 9).put("arealightgrid", 10).put("maxtrc", 32).put("tmlpct", 40.0f).put("tmhpct", 40.0f);
+    const auto kept = in_range.load<raytracer_settings>();
+    EXPECT_EQ(kept.samples_per_side, 9);
+    EXPECT_EQ(kept.area_light_grid, 10);
+    EXPECT_EQ(kept.max_trace_depth, 32);
+    // Equal ends would map every colour to nothing.
+    EXPECT_EQ(kept.tone_low_percent, 0);
+    EXPECT_EQ(kept.tone_high_percent, 100);
+}
+
 TEST(raytracer_settings_test, a_mask_is_stored_without_its_file) {
     raytracer_settings settings;
     settings.mask(rendermask_use::hf_coloring).in_use = true;

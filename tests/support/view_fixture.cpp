@@ -65,6 +65,10 @@ void send_release(QWidget& window, QPoint point, Qt::MouseButton button, Qt::Key
     send_mouse(window, QEvent::MouseButtonRelease, point, button, Qt::NoButton, keys);
 }
 
+void send_double_click(QWidget& window, QPoint point, Qt::MouseButton button) {
+    send_mouse(window, QEvent::MouseButtonDblClick, point, button, button, {});
+}
+
 void send_drag(QWidget& window, QPoint from, QPoint to, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
     send_press(window, from, button, keys);
     send_move(window, (from + to) / 2, button, keys);

@@ -43,6 +43,8 @@ void settle();
 void send_press(QWidget& window, QPoint point, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers = {});
 void send_move(QWidget& window, QPoint point, Qt::MouseButtons held = {}, Qt::KeyboardModifiers = {});
 void send_release(QWidget& window, QPoint point, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers = {});
+// The second press of a double click, which comes in place of a press.
+void send_double_click(QWidget& window, QPoint point, Qt::MouseButton button = Qt::LeftButton);
 void send_drag(QWidget& window, QPoint from, QPoint to, Qt::MouseButton = Qt::LeftButton, Qt::KeyboardModifiers = {});
 
 }  // namespace test

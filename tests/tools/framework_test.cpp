@@ -197,19 +197,24 @@ class idle_edit : public tool_edit {
 
 struct fake_plugin : tool_plugin {
     std::map<int, int> answers;  // by event code
+    std::vector<int> heard;      // the codes, in order
+    tool_kind kind = tool_kind::plain;
     bool loads = true;
     int uses = 0;
     tool_id id{};
     idle_edit* edit = nullptr;
 
-    traits declared() const override { return {.name = "Etch", .makes_edit_on_press = true}; }
+    traits declared() const override { return {.name = "Etch", .kind = kind, .makes_edit_on_press = true}; }
     void set_tool_id(tool_id given) override { id = given; }
     void take_use() override {
         if (!loads) throw quorin::text_error("module is gone");
         ++uses;
     }
     void release_use() override { --uses; }
-    int send(doc_state*, tool_event& event) override { return answers[event.code]; }
+    int send(doc_state*, tool_event& event) override {
+        heard.push_back(event.code);
+        return answers[event.code];
+    }
     std::unique_ptr<doc_edit> make_edit(tool&, const tool_event&) override {
         auto made = std::make_unique<idle_edit>();
         edit = made.get();
@@ -251,6 +256,30 @@ TEST_F(plugin_tools, a_failed_switch_falls_back_once_and_then_to_the_camera) {
     EXPECT_EQ(first.uses, 0);
     EXPECT_EQ(second.uses, 0);
     EXPECT_EQ(messages.texts().size(), 3u);
+}
+
+// A brush's dabs are its edit's business; the plug-in hears the pointer and the start of each stroke.
+class plugin_brushes : public test::tool_fixture {
+protected:
+    fake_plugin brush;
+
+    plugin_brushes() {
+        brush.kind = tool_plugin::tool_kind::brush;
+        toolbox().init(nullptr, std::array<tool_plugin*, 1>{&brush});
+    }
+    ~plugin_brushes() override { toolbox().shutdown(); }
+};
+
+TEST_F(plugin_brushes, a_plugin_brush_hears_the_pointer_and_the_start_of_its_stroke) {
+    EXPECT_TRUE(start(tool_id::first_plugin).is_brush_tool());
+    EXPECT_THAT(brush.heard, testing::Contains(MSF_TOOL_BUILD_SETTINGS));
+    brush.heard.clear();
+    hover({8, 8});
+    EXPECT_THAT(brush.heard, testing::Contains(MSF_TOOL_HOVER));
+    brush.heard.clear();
+    press({8, 8});
+    EXPECT_THAT(brush.heard, testing::ElementsAre(MSF_TOOL_BRUSH_STROKE_BEGINS));
+    release({8, 8});
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "foundation/errors/message_box.h"
 #include "images/textures/shared_bitmap_system.h"
 #include "platform/screen/display_traits.h"
+#include "pluginhost/plugin_manager.h"
+#include "pluginhost/plugin_menus.h"
 #include "settings/prefs.h"
 #include "tools/tool_settings_panel.h"
 #include "ui/idle.h"
@@ -52,18 +54,19 @@ app_window::app_window() : status_panes_(*statusBar()), new_documents_(std::make
 
     create_workspace();
     create_toolbars();
-    document_menus_ = make_menus(document_menus());
-    start_menus_ = make_menus(start_menus());
+    rebuild_menus();
     // A key works whichever menu bar shows; a command that needs a document is disabled without one.
     for (const std::string& id : table.ids()) addAction(table.action(id));
     read_recent_files();
     show_recent_files();
     watch_the_desktop();
     quorin::idle_notifier().add_listener(this);
+    plugin_host_notifier().add_listener(this);
 }
 
 app_window::~app_window() {
     quorin::idle_notifier().remove_listener(this);
+    plugin_host_notifier().remove_listener(this);
     close_without_asking(frames());
     workspace_->disconnect(this);
     delete takeCentralWidget();  // the views, while what they call on is still whole
@@ -110,6 +113,17 @@ QToolBar* app_window::add_bar(const char* title, Qt::ToolBarArea area, Qt::ToolB
     bar->setAllowedAreas(allowed);
     addToolBar(area, bar);
     return bar;
+}
+
+// With the items of the plug-ins that are loaded now; the bar shows the menus that it showed.
+void app_window::rebuild_menus() {
+    const bool showing_documents = active_frame_ != nullptr;
+    add_plugin_commands(plugins());
+    if (plugins()) plugins()->menus_stale = false;
+    document_menus_ = make_menus(document_menus());
+    start_menus_ = make_menus(start_menus());
+    menuBar()->clear();
+    menuBar()->addActions(showing_documents ? document_menus_ : start_menus_);
 }
 
 // They stay in the bar until the next ones are made or shown.
@@ -241,6 +255,7 @@ view* app_window::active_view() {
 }
 
 void app_window::view_activated(view&) {
+    if (plugins() && plugins()->menus_stale) rebuild_menus();
     show_global_elevations();
 }
 
@@ -282,6 +297,7 @@ void app_window::dropEvent(QDropEvent* event) {
 
 // The idle pass.
 void app_window::on_notify(int code, void*) {
+    if (code == quorin::event_code(plugin_host_event::reloaded)) return rebuild_menus();
     if (code != quorin::event_code(quorin::idle_event::pass)) return;
     if (std::exchange(files_may_have_changed_, false)) reload_changed_files();
     status_panes_.update();

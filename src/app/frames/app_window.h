@@ -80,6 +80,7 @@ private:
     void create_toolbars();
     QToolBar* add_bar(const char* title, Qt::ToolBarArea area, Qt::ToolBarAreas allowed = Qt::AllToolBarAreas);
     QList<QAction*> make_menus(const quorin::menu_items& layout);
+    void rebuild_menus();
     void watch_the_desktop();
 
     void follow_active_frame();

@@ -6,6 +6,8 @@
 #include "edits/whole/resample.h"
 #include "foundation/app_identity.h"
 #include "foundation/text/format_text.h"
+#include "pluginhost/plugin_manager.h"
+#include "pluginhost/plugin_menus.h"
 #include "tools/brush_commands.h"
 #include "views/view_commands.h"
 
@@ -15,6 +17,11 @@ namespace {
 using quorin::menu_item;
 using quorin::menu_items;
 using quorin::submenu;
+
+menu_items operator+(menu_items items, const menu_items& more) {
+    items.insert(items.end(), more.begin(), more.end());
+    return items;
+}
 
 menu_items operator+(menu_items items, const std::vector<std::string>& ids) {
     items.insert(items.end(), ids.begin(), ids.end());
@@ -42,7 +49,7 @@ menu_item help_menu() {
         "-",
         submenu("D&iagnostics", {"help.startup_log", "help.log_commands", "edit.test_undo_buffer"}),
         "-",
-        "help.about",
+        "help.about", "help.about_plugins",
         submenu(quorin::format_text("&Visit %s Web Pages", program_name().c_str()),
                 menu_items() + add_web_link_commands(quorin::commands())),
     });
@@ -71,9 +78,11 @@ menu_item edit_menu() {
     });
 }
 
-menu_item view_menu() {
+menu_item view_menu(const plugin_menu_layout& plugin_items) {
     return submenu("&View", {
         "view.refresh", "view.set_render_area",
+        "-",
+        submenu("Ra&ytracer", {"scene.raytrace", "scene.colorize", "scene.colorizer_settings", "scene.raytrace_to_disk"}),
         "-",
         "view.colormap", "view.scene_appearance",
         submenu("Reference S&hapes", {"view.shapes.attach", "view.shapes.detach"}),
@@ -88,11 +97,11 @@ menu_item view_menu() {
         "-",
         "window.main_toolbar", "window.status_bar",
         "-",
-        submenu("Pl&ug-ins", {"plugins.none_loaded"}),
+        submenu("Pl&ug-ins", plugin_items.view),
     });
 }
 
-menu_item selection_menu() {
+menu_item selection_menu(const plugin_menu_layout& plugin_items) {
     return submenu("&Selection", {
         "selection.all", "selection.none", "selection.invert",
         "-",
@@ -110,12 +119,12 @@ menu_item selection_menu() {
         "-",
         "selection.save", "selection.load",
         "-",
-        submenu("Pl&ug-ins", {"plugins.none_loaded"}),
+        submenu("Pl&ug-ins", plugin_items.selection),
     });
 }
 
-menu_item filter_menu() {
-    return submenu("F&ilter", {
+menu_item filter_menu(const plugin_menu_layout& plugin_items) {
+    return submenu("F&ilter", menu_items{
         "filter.invert",
         submenu("F&lip", {"filter.flip_horizontal", "filter.flip_vertical"}),
         "filter.sharpen", "filter.unsharp_mask", "filter.terrace", "filter.smooth", "filter.smooth_more",
@@ -125,7 +134,7 @@ menu_item filter_menu() {
         submenu("&Rotate", {"filter.rotate_clockwise", "filter.rotate_counterclockwise", "filter.rotate_180",
                             "filter.rotate"}),
         "filter.span",
-    });
+    } + plugin_items.filter);
 }
 
 menu_item navigate_menu() {
@@ -151,7 +160,7 @@ menu_item tools_menu() {
         "-",
         "tools.run_macro",
         "-",
-        "tools.customize",
+        "tools.reload_plugins", "tools.customize",
     });
 }
 
@@ -177,18 +186,25 @@ menu_items start_menus() {
     return {
         file_menu({"file.new", "file.new_from_clipboard", "file.open", "-", "file.import", "file.convert"}),
         submenu("&View", {"window.main_toolbar", "window.status_bar"}),
-        submenu("T&ools", {"tools.customize"}),
+        submenu("T&ools", {"tools.reload_plugins", "tools.customize"}),
         help_menu(),
     };
 }
 
 menu_items document_menus() {
+    const plugin_menu_layout plugin_items = layout_plugin_menus(plugins());
+    menu_items file_items{"file.new",  "file.new_from_clipboard", "file.open",   "file.close",  "-",
+                          "file.save", "file.save_as",            "-",           "file.import", "file.export",
+                          "file.convert"};
+    // The pictures of the panes, then the outputters and inputters of the plug-ins, when there are any.
+    menu_items outputs{"scene.output_bitmap", "map.output_image", "file.output_texture"};
+    outputs.insert(outputs.end(), plugin_items.output.begin(), plugin_items.output.end());
+    file_items.push_back(submenu("O&utput", outputs));
+    if (!plugin_items.input.empty()) file_items.push_back(submenu("&Input", plugin_items.input));
     return {
-        file_menu({"file.new", "file.new_from_clipboard", "file.open", "file.close", "-", "file.save",
-                   "file.save_as", "-", "file.import", "file.export", "file.convert",
-                   submenu("O&utput", {"scene.output_bitmap", "map.output_image", "file.output_texture"})}),
-        edit_menu(), view_menu(), selection_menu(), filter_menu(), navigate_menu(), tools_menu(), window_menu(),
-        help_menu(),
+        file_menu(file_items),
+        edit_menu(), view_menu(plugin_items), selection_menu(plugin_items), filter_menu(plugin_items),
+        navigate_menu(), tools_menu(), window_menu(), help_menu(),
     };
 }
 

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "app/help/help_commands.h"
 #include "app/identity/splash_window.h"
 #include "app/startup/startup_reports.h"
 #include "formats/io/format_hooks.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/logging/logging_file.h"
+#include "foundation/network/url.h"
+#include "foundation/progress_reporter.h"
 #include "images/dialogs/channel_mapping_dialog.h"
 #include "images/io/picture_loading.h"
 #include "images/overlays/app_font.h"
 #include "images/textures/shared_bitmap_system.h"
+#include "pluginhost/plugin.h"
+#include "pluginhost/plugin_manager.h"
 #include "settings/prefs.h"
 #include "settings/prefs_file.h"
 #include "tools/brushes/dabs/round_brush.h"
@@ -54,9 +59,13 @@ void init_raster_formats(quorin::diskfile& log) {
 void initialize(quorin::logging_file& log, splash_window* splash) {
     quorin::set_favorite_folders(&preferences().favorite_folders);
 
-    log.puts("\r\nRegistering plug-ins...\r\n\r\n");
-    if (splash) splash->splash_progress(1);
-    log.puts("\r\nNumber of plug-ins registered:\r\n    none\r\n\r\n");
+    set_plugin_url_opener([](const std::string& location) {
+        open_url(location.starts_with('/') ? quorin::path_to_url(location) : quorin::url(location));
+    });
+    quorin::progress_reporter splash_bar([splash](float fraction) {
+        if (splash) splash->splash_progress(fraction);
+    });
+    register_plugins(&log, &splash_bar);
     log_hf_formats(log);
     log.puts("\r\n");
     install_format_hooks();
@@ -79,6 +88,7 @@ void shutdown() {
         toolbox().shutdown();
         quorin::release_application_fonts();
         quorin::shared_bitmaps().release_all();
+        unregister_plugins();
     });
 }
 

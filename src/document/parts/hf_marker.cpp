@@ -1,5 +1,8 @@
 #include "document/parts/hf_marker.h"
 
+#include <optional>
+
+#include "foundation/text/encoding.h"
 #include "foundation/text/text_utilities.h"
 
 namespace mesaform {
@@ -13,7 +16,7 @@ marker_captions captions_of(const quorin::marker& any) {
 // A blank keeps the closing quote apart from a final quote or backslash. Reading trims it again.
 std::string escaped(std::string_view text) {
     std::string result;
-    for (const char letter : quorin::trim_view(text)) {
+    for (const char letter : trim_marker_text(text)) {
         if (letter == '"') result += '\\';
         result += letter;
     }
@@ -23,11 +26,35 @@ std::string escaped(std::string_view text) {
 
 }  // namespace
 
+int marker_id_of(std::string_view text) {
+    if (text.empty()) return 0;
+    std::size_t length = 1;
+    while (length < text.size() && quorin::is_continuation_byte(text[length])) ++length;
+    const std::optional<std::string> byte = quorin::utf8_to_windows1252(text.substr(0, length));
+    // A marker keeps one byte, so a letter that the code page lacks cannot be its ID.
+    return byte && byte->size() == 1 ? static_cast<unsigned char>(byte->front()) : '?';
+}
+
+std::string marker_id_text(int id) {
+    const char byte = static_cast<char>(id);
+    return byte == 0 ? std::string() : quorin::windows1252_to_utf8({&byte, 1});
+}
+
+std::string trim_marker_text(std::string_view text) {
+    const auto is_trimmed = [](char letter) {
+        const auto code = static_cast<unsigned char>(letter);
+        return code >= 1 && code <= ' ';
+    };
+    while (!text.empty() && is_trimmed(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_trimmed(text.back())) text.remove_suffix(1);
+    return std::string(text);
+}
+
 void hf_marker::assign(const marker& other) {
     marker::assign(other);
     captions = captions_of(other);
-    captions.label = quorin::trim(captions.label);
-    captions.note = quorin::trim(captions.note);
+    captions.label = trim_marker_text(captions.label);
+    captions.note = trim_marker_text(captions.note);
 }
 
 bool hf_marker::equals(const marker& other) const {

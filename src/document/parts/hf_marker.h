@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "heightfield/markers/marker.h"
 
@@ -25,6 +26,20 @@ struct marker_captions {
 
     bool operator==(const marker_captions&) const = default;
 };
+
+// What the Marker Properties dialog shows and sets.
+struct marker_properties {
+    std::string id;  // its first character is the ID; none when empty
+    marker_captions captions;
+};
+
+// The byte that a marker keeps as its ID for the first character of a text: 0 for none. The byte is Windows-1252.
+int marker_id_of(std::string_view text);
+// The text of that byte.
+std::string marker_id_text(int id);
+
+// Without the control characters and spaces at its ends. Letters beyond ASCII stay, at the ends too.
+std::string trim_marker_text(std::string_view text);
 
 class hf_marker : public quorin::marker {
 public:

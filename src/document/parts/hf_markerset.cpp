@@ -1,7 +1,6 @@
 #include "document/parts/hf_markerset.h"
 
 #include "foundation/numbers/to_int.h"
-#include "foundation/text/text_utilities.h"
 #include "heightfield/markers/marker_parser.h"
 
 namespace mesaform {
@@ -14,9 +13,9 @@ public:
 protected:
     void parse(std::string_view token) override {
         if (token == "label")
-            captions_.label = quorin::trim(get_string_argument());
+            captions_.label = trim_marker_text(get_string_argument());
         else if (token == "note")
-            captions_.note = quorin::trim(get_string_argument());
+            captions_.note = trim_marker_text(get_string_argument());
         else if (token == "showlabel")
             captions_.show_label = get_bool_argument();
         else if (token == "showelev")

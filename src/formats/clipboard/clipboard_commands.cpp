@@ -18,7 +18,6 @@
 #include "settings/user_elevs.h"
 #include "tools/tool_commands.h"
 #include "ui/commands/command_table.h"
-#include "views/main_window_services.h"
 #include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
@@ -154,8 +153,7 @@ void after_paste(view& shown) {
 void paste(view& shown, bool positional) {
     clipboard board;
     if (board.has_format(elevation_clipboard_format())) {
-        const root_tag tree = clipboard_tag_tree();
-        paste_binary(shown.map(), tree, positional);
+        paste_binary(shown.map(), clipboard_tag_tree(), positional);
     } else if (board.has_format(marker_clipboard_format())) {
         const std::span<const std::uint8_t> bytes = board.get_data(marker_clipboard_format());
         std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -232,7 +230,7 @@ void read_clipboard_into(doc_state& state) {
     state.sync_coordsys();
 }
 
-void on_file_new_from_clipboard() {
+std::shared_ptr<doc> document_from_clipboard() {
     doc_state state;
     read_clipboard_into(state);
     const bool has_selection = state.selection.has_selection();
@@ -244,34 +242,30 @@ void on_file_new_from_clipboard() {
     document->fit_gridlines_to_coordsys();
     if (has_selection) {
         std::ranges::copy(weights, document->selection.values().begin());
-        document->selection.update_selection();
+        document->selection.update_selection_quietly();
     }
     document->clear_undo_buffer();
-    view* shown = main_window().open_document_window(document);
-    if (!shown) throw general_error("no current view");
-    shown->map().center_on_heightfield(false);
+    return document;
+}
+
+bool clipboard_offers_new_document() {
+    return offers_heightfield() || offers_text();
 }
 
 void add_clipboard_commands(command_table& table) {
     table.add({
-        {"file.new_from_clipboard",
-         "New from Clipboard",
-         "Shift+Ctrl+N",
-         "Create a new document and place the clipboard contents into it",
-         on_file_new_from_clipboard,
-         {.enabled = [] { return offers_heightfield() || offers_text(); }}},
         {"edit.cut",
          "Cu&t",
          "Ctrl+X",
-         "Cut the selection and put it on the Clipboard\nCut",
+         "Cut the selection and put it on the Clipboard",
          on_edit_cut,
-         {.enabled = has_selected_content, .icon = "cut"}},
+         {.enabled = has_selected_content, .icon = "cut", .tip = "Cut"}},
         {"edit.copy",
          "&Copy",
          "Ctrl+C",
-         "Copy the selection and put it on the Clipboard\nCopy",
+         "Copy the selection and put it on the Clipboard",
          on_edit_copy,
-         {.enabled = has_selected_content, .icon = "copy"}},
+         {.enabled = has_selected_content, .icon = "copy", .tip = "Copy"}},
         {"edit.copy_text",
          "Copy to &Text",
          "",
@@ -303,7 +297,7 @@ void add_clipboard_commands(command_table& table) {
         {"edit.paste",
          "&Paste",
          "Ctrl+V",
-         "Insert Clipboard contents\nPaste",
+         "Insert Clipboard contents",
          [](view& shown) { paste(shown, true); },
          {.enabled = [](view&) { return offers_something_to_paste(); }, .text = paste_text_now, .icon = "paste"}},
         {"edit.paste_raw",

@@ -16,7 +16,12 @@ class doc_state;
 // or a text that is no heightfield.
 void read_clipboard_into(doc_state& state);
 
-void on_file_new_from_clipboard();
+// A new document of what the clipboard holds, without a window or a title yet. Reads the clipboard first, so that
+// nothing is made when it holds no heightfield.
+std::shared_ptr<doc> document_from_clipboard();
+
+// Whether the clipboard holds what document_from_clipboard can read.
+bool clipboard_offers_new_document();
 
 void add_clipboard_commands(quorin::command_table& table);
 

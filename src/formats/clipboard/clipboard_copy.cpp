@@ -224,14 +224,23 @@ root_tag heightfield_clipboard_tree(const doc_state& state) {
     return tree;
 }
 
+// The tree is written straight into the clipboard's room, which every record fills.
 void copy_hf_to_clipboard(const doc_state& state) {
     try {
-        const root_tag tree = heightfield_clipboard_tree(state);
+        const copied_part part = choose_part(state);
+        tree_writer counter(nullptr);
+        write_tree(counter, part);
+
         clipboard board;
         board.empty();
-        const std::span<const std::byte> block = tree.bytes();
-        board.put_data(elevation_clipboard_format(),
-                       {reinterpret_cast<const std::uint8_t*>(block.data()), block.size()});
+        const std::span<std::uint8_t> room =
+            board.begin_put(elevation_clipboard_format(), counter.size(), clipboard::room::written_whole);
+        root_tag tree = root_tag::writing_into(std::as_writable_bytes(room));
+        tree.begin(tag_mode::writing);
+        tree_writer out(&tree);
+        write_tree(out, part);
+        tree.end();
+        board.end_put();
     } catch (...) {
         throw general_error("cannot place data on clipboard");
     }

@@ -76,12 +76,12 @@ root_tag clipboard_tag_tree() {
 
 // ---- Binary paste ----
 
-void paste_binary_hf_edit::setup(const root_tag& data, int_point position, bool raw) {
+void paste_binary_hf_edit::setup(root_tag data, int_point position, bool raw) {
     title = format_text("Paste %sHeightfield", raw ? "Raw" : "");
     description = format_text("Paste %sheightfield data", raw ? "raw" : "");
     keep_mapping_ = !raw;
     position_ = position;
-    data_.copy_buffer(data);
+    data_ = std::move(data);
 }
 
 void paste_binary_hf_edit::perform(doc_state& state) {
@@ -94,16 +94,16 @@ void paste_binary_hf_edit::perform(doc_state& state) {
 void paste_binary_hf_edit::read_macro_args(script_args& args, doc_state& state) {
     bool raw = false;
     args.get_bool("raw", raw, false);
-    const root_tag data = clipboard_tag_tree();
+    root_tag data = clipboard_tag_tree();
     const map_pane* map = map_showing(state);
-    setup(data, map ? heixel_at_centre(*map) : int_point{state.hf.width() / 2, state.hf.breadth() / 2}, raw);
+    setup(std::move(data), map ? heixel_at_centre(*map) : int_point{state.hf.width() / 2, state.hf.breadth() / 2}, raw);
 }
 
-void paste_binary(map_pane& map, const root_tag& data, bool use_mapping) {
+void paste_binary(map_pane& map, root_tag data, bool use_mapping) {
     const clipboard_hf_format format;
     read_dataset(format, data);  // a damaged block is refused before the edit is made
     auto edit = std::make_unique<paste_binary_hf_edit>();
-    edit->setup(data, heixel_at_centre(map), !use_mapping);
+    edit->setup(std::move(data), heixel_at_centre(map), !use_mapping);
     map.document().perform_edit(std::move(edit));
 }
 

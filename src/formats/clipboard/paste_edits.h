@@ -21,7 +21,8 @@ class paste_binary_hf_edit : public sel_edit {
 public:
     paste_binary_hf_edit() : sel_edit({}, {}) {}
 
-    void setup(const quorin::root_tag& data, quorin::int_point position, bool raw);
+    // Keeps the tree, which must own its block.
+    void setup(quorin::root_tag data, quorin::int_point position, bool raw);
 
     void perform(doc_state& state) override;
     // "raw", a boolean, and the clipboard's block; the position is the centre of the current map pane.
@@ -82,7 +83,8 @@ private:
 };
 
 // What the clipboard commands call. Each builds its edit and has the document perform it.
-void paste_binary(map_pane& map, const quorin::root_tag& data, bool use_mapping);
+// The tree must own its block.
+void paste_binary(map_pane& map, quorin::root_tag data, bool use_mapping);
 void paste_positioned(map_pane& map);
 void paste_text(map_pane& map, std::string_view text, bool use_mapping);
 void paste_markers(map_pane& map, std::string text);

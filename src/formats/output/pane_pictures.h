@@ -2,6 +2,8 @@
 // heixel, optionally masked by the selection.
 #pragma once
 
+#include <vector>
+
 #include "foundation/color/color.h"
 #include "images/bitmaps/bitmap_provider.h"
 
@@ -46,6 +48,12 @@ public:
     double selection_at(int x, int y) const;
 
 private:
+    // Rows are shaded a band at a time, on all cores, since a writer asks for them in order.
+    static constexpr int band_rows = 64;
+
+    void shade_band(int first_row);
+    void blend(int x, int y, std::span<quorin::_RGBcolor> colors) const;
+
     const hf_shading_context& shading_;
     const quorin::mask_map16& selection_;
     quorin::int_size size_;
@@ -53,6 +61,8 @@ private:
     bool masked_ = false;
     bool through_hsv_ = false;
     bool alpha_ = false;
+    std::vector<quorin::_RGBcolor> band_;
+    int band_top_ = -1;
 };
 
 void on_output_scene_to_bitmap(scene_pane& scene);

@@ -32,6 +32,12 @@ void set_shader_lookup(shader_lookup lookup) {
     find_default_settings = std::move(lookup);
 }
 
+shader_attachment default_attachment(std::string_view name) {
+    shader_attachment attached{std::string(name), {}};
+    reset_settings(attached);
+    return attached;
+}
+
 const shader_attachment& active_shaders::attachment(shader_kind kind, shader_slot slot) const {
     return slots_.at(static_cast<std::size_t>(slot)).at(static_cast<std::size_t>(kind));
 }

@@ -41,6 +41,9 @@ using shader_lookup = std::function<std::optional<shader_settings>(std::string_v
 // The plug-in host sets it. Until then no shader is available.
 void set_shader_lookup(shader_lookup lookup);
 
+// The shader of that name with its default settings, or none when it is not available.
+shader_attachment default_attachment(std::string_view name);
+
 class active_shaders : public quorin::archivable {
 public:
     const shader_attachment& attachment(shader_kind kind, shader_slot slot) const;

@@ -1,4 +1,4 @@
-// Everything that a document tells the raytracer. The dialog checks the ranges; the record takes what a file holds.
+// Everything that a document tells the raytracer. The dialog checks the ranges; what a file holds is checked too.
 #pragma once
 
 #include <array>
@@ -49,6 +49,10 @@ struct raytracer_settings : quorin::archivable {
 
     rendermask& mask(rendermask_use use) { return masks[static_cast<std::size_t>(use)]; }
     const rendermask& mask(rendermask_use use) const { return masks[static_cast<std::size_t>(use)]; }
+
+    // Values outside the dialog's ranges, and tone-map ends that are equal, take their defaults. Loading does this, and
+    // so does every render, since a file may hold anything.
+    void keep_in_range();
 
     void archive(const quorin::archiver& ar) override;
 };

@@ -88,17 +88,6 @@ void brush_tool::set_cursor(bool, const pointer_position&) {
     set_cursor_resource(cursor_id::crosshair);
 }
 
-bool brush_tool::draw_own_outline(quorin::drawing_context& dc, const quorin::pixel_rect& box) {
-    if (!plugin()) return false;
-    quorin::pixel_rect lent_box = box;
-    tool_event event{};
-    event.code = MSF_TOOL_DRAW_RETICLE;
-    event.argument = &dc;
-    event.second_argument = &lent_box;
-    send_tool_event(attached_view() ? &document() : nullptr, event);
-    return true;
-}
-
 bool brush_tool::on_hover(tool_event& event) {
     if (event.position.from_map) {
         set_cursor(false, event.position);
@@ -118,11 +107,7 @@ bool brush_tool::on_left_down(tool_event& event) {
     invalidate_normals_cache(heightfield());
     brush_data.pressure().apply(event.device);
     refresh_size();
-    if (plugin()) {
-        tool_event notice = event;
-        notice.code = MSF_TOOL_BRUSH_STROKE_BEGINS;
-        send_tool_event(&document(), notice);
-    }
+    stroke_begins(event);
     set_dirty_point(event.position.column, event.position.row);
 
     std::unique_ptr<doc_edit> edit = make_edit(event);

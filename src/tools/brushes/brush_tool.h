@@ -1,7 +1,7 @@
 // What all brushes share: the size, the pressure curve, and the stroke from press to release, which becomes one edit.
 //
 // A brush overrides `make_edit` to give a brushtool_edit with its style and its own settings; the rest is filled in
-// here. The size is the panel's field 0. With a tool_plugin bound to it, this is the whole of a plug-in's brush.
+// here. The size is the panel's field 0. A plug-in's brush is a plugin_brush_tool (tools/plugin_tool.h).
 #pragma once
 
 #include <string>
@@ -23,7 +23,6 @@ public:
     bool is_brush_tool() const final { return true; }
     bool usable_while_floating() const final { return false; }
     void set_cursor(bool pressed, const pointer_position& position) override;
-    bool draw_own_outline(quorin::drawing_context& dc, const quorin::pixel_rect& box) override;
 
     // While the size's text does not convert, this is the last size that did.
     int brush_size() const final;
@@ -41,6 +40,9 @@ protected:
     bool on_right_down(tool_event& event) override;
     bool on_right_drag(tool_event& event) override;
     bool on_right_up(tool_event& event) override;
+
+    // Called at a press, before the stroke's edit is made.
+    virtual void stroke_begins(const tool_event& /*press*/) {}
 
     // The size in the attached document's heixels. Throws when its text does not convert.
     int refresh_size() const;

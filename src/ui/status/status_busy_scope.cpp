@@ -1,6 +1,7 @@
 #include "ui/status/status_busy_scope.h"
 
 #include <QStatusBar>
+#include <algorithm>
 #include <utility>
 
 #include "ui/status/auxilliary_status_bar.h"
@@ -10,6 +11,17 @@ namespace mesaform {
 namespace {
 
 bool busy = false;
+
+QWidget* main_window_of_bar() {
+    return message_bar() ? message_bar()->window() : nullptr;
+}
+
+void show_in_title(float fraction, const QString& title) {
+    if (QWidget* window = main_window_of_bar()) {
+        const int percent = fraction >= 0 ? static_cast<int>(std::min(fraction, 1.0f) * 100) : 0;
+        window->setWindowTitle(QString("%1% - %2").arg(percent).arg(title));
+    }
+}
 
 void forward_progress(float fraction, bool cancellable) {
     if (auto* bar = quorin::auxilliary_status_bar::instance()) {
@@ -41,7 +53,13 @@ void status_busy_scope::begin(std::string_view message, busy_options options) {
     if (auto* bar = quorin::auxilliary_status_bar::instance()) {
         bar->begin_progress(options.cancellable, options.pump_paint);
     }
-    reporter_->set_callback([options](float fraction) { forward_progress(fraction, options.cancellable); });
+    if (options.title_progress) {
+        if (QWidget* window = main_window_of_bar()) saved_title_ = window->windowTitle();
+    }
+    reporter_->set_callback([options, this](float fraction) {
+        if (saved_title_) show_in_title(fraction, *saved_title_);
+        forward_progress(fraction, options.cancellable);
+    });
     if (options.repaint && message_bar()) message_bar()->window()->repaint();
 }
 
@@ -55,6 +73,10 @@ void status_busy_scope::end() {
     if (outermost_) {
         set_status_text({});
         if (auto* bar = quorin::auxilliary_status_bar::instance()) bar->end_progress();
+        if (saved_title_) {
+            if (QWidget* window = main_window_of_bar()) window->setWindowTitle(*saved_title_);
+            saved_title_.reset();
+        }
         busy = false;
     }
     gate_.reset();

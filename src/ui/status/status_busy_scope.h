@@ -7,6 +7,7 @@
 // needed, nor even an application object.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -17,9 +18,10 @@
 namespace mesaform {
 
 struct busy_options {
-    bool cancellable = false;  // Escape makes the next report throw user_cancelled_process
-    bool repaint = false;      // the main window is painted first, to wipe away a dialog that has just closed
-    bool pump_paint = false;   // invalid panes are drawn anew as the meter moves, so their data must stay whole
+    bool cancellable = false;     // Escape makes the next report throw user_cancelled_process
+    bool repaint = false;         // the main window is painted first, to wipe away a dialog that has just closed
+    bool pump_paint = false;      // invalid panes are drawn anew as the meter moves, so their data must stay whole
+    bool title_progress = false;  // the main window's title shows how far the work has got, for when it is minimised
 };
 
 class status_busy_scope {
@@ -47,6 +49,7 @@ private:
     std::function<void(float)> previous_callback_;
     std::optional<quorin::input_gate_scope> gate_;  // held for as long as the scope is open
     bool outermost_ = false;
+    std::optional<QString> saved_title_;
 };
 
 }  // namespace mesaform

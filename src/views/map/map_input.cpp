@@ -148,14 +148,27 @@ hf_marker* map_pane::marker_at(int_point pixel) const {
     return overlays_->markers.marker_at(pixel);
 }
 
-void map_pane::draw_markers_dragged(int_point offset) {
-    quorin::drawing_context dc(composite());
-    overlays_->markers.draw_ghosts(dc, offset);
+std::vector<int_point> map_pane::selected_marker_pixels() const {
+    return overlays_->markers.selected_pixels();
+}
+
+void map_pane::show_marker_ghosts(std::span<const int_point> centres) {
+    paint();  // so that the composite has what lies under the ghosts
+    quorin::current_device_context window(surface());
+    const quorin::pixel_rect erased = std::exchange(ghost_area_, {}).intersected(pane_bounds());
+    if (!erased.is_empty()) window.blit(erased.top_left(), composite_, erased);
+    for (const int_point centre : centres) {
+        ghost_area_ = ghost_area_.united(overlays_->markers.draw_ghost(window, centre));
+    }
+}
+
+int_point map_pane::texture_point(quorin::FPoint uv) const {
+    const quorin::FPoint on_grid = owner().hf_vis.texture.inverse_transform_uv(uv);
+    return grid_point_to_pane({on_grid.x * (grid_size().width - 1), (1 - on_grid.y) * (grid_size().height - 1)});
 }
 
 int_point map_pane::texture_handle_point(int index) const {
-    const quorin::FPoint uv = owner().hf_vis.texture.inverse_transform_uv(texture_handles.at(index));
-    return grid_point_to_pane({uv.x * (grid_size().width - 1), (1 - uv.y) * (grid_size().height - 1)});
+    return texture_point(texture_handles.at(index));
 }
 
 std::vector<int_point> map_pane::texture_handle_points() const {

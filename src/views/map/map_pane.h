@@ -111,7 +111,14 @@ public:
     located<quorin::int_point> pane_to_selection(quorin::int_point pixel) const;
 
     hf_marker* marker_at(quorin::int_point pixel) const;
-    void draw_markers_dragged(quorin::int_point offset);  // on the composite
+    std::vector<quorin::int_point> selected_marker_pixels() const;
+
+    // Ghosts of dragged markers at these pixels, straight on the window, in place of those shown before. It costs
+    // what it draws, however many markers there are. Any paint of the area takes them away.
+    void show_marker_ghosts(std::span<const quorin::int_point> centres);
+
+    // A point of the view's texture, from (0, 0) at its first corner to (1, 1) at the opposite one.
+    quorin::int_point texture_point(quorin::FPoint uv) const;
 
     // The corners of the texture and the middles of its sides, row by row from its point (0, 0).
     static constexpr int texture_handle_count = 8;
@@ -201,6 +208,7 @@ private:
     quorin::packed_color background_;
     std::optional<quorin::int_point> pointer_;
     quorin::pixel_rect feedback_area_;  // where the brush outline and the readout may be showing
+    quorin::pixel_rect ghost_area_;     // where marker ghosts may be showing
     bool always_render_ = false;
     bool fit_pending_ = false;
     bool composite_smeared_ = false;  // overlays were drawn over themselves outside the area last composed

@@ -16,34 +16,15 @@ using namespace quorin;
 
 namespace {
 
-struct clipping_planes {
-    float near_plane;
-    float far_plane;
-};
-
 void set_enabled(GLenum capability, bool on) {
     (on ? glEnable : glDisable)(capability);
-}
-
-// As close together as the scene allows, which is what gives the depth buffer its precision.
-clipping_planes planes_around(const fbox& scene_box, const view_aspects& style) {
-    constexpr clipping_planes small_scene{0.1f, 10000};
-
-    float farthest = 0;
-    for (const FVector& corner : scene_box.corners()) {
-        farthest = std::max(farthest, (corner - style.objects.camera.position).length());
-    }
-    const int depth_bits = current_gl_driver().depth_bits;
-    if (depth_bits < 24) return {depth_bits == 16 ? farthest * 0.000006f : style.general.nearp, farthest};
-    return farthest < small_scene.far_plane ? small_scene : clipping_planes{farthest * 0.0015f, farthest};
 }
 
 void load_matrices(view_aspects& style, const scene_pane& pane) {
     const general_view_aspects& general = style.general;
     const camera_view_aspects& camera = style.objects.camera;
 
-    const clipping_planes planes = general.acpc ? planes_around(mirror_z(pane.geometry().surface_bounds()), style)
-                                                : clipping_planes{general.nearp, general.farp};
+    const clipping_planes planes = scene_clipping_planes(style, pane, camera.position);
     set_perspective({general.viewport_width, general.viewport_height}, camera.fov, planes.near_plane, planes.far_plane);
     gl_look_along(camera.position, camera.orientation.up, camera.orientation.forward);
     glScalef(1, 1, -1);
@@ -69,6 +50,20 @@ void set_up_light(const view_aspects& style) {
 }
 
 }  // namespace
+
+// As close together as the scene allows, which is what gives the depth buffer its precision.
+clipping_planes scene_clipping_planes(const view_aspects& style, const scene_pane& pane, const FVector& eye) {
+    constexpr clipping_planes small_scene{0.1f, 10000};
+    if (!style.general.acpc) return {style.general.nearp, style.general.farp};
+
+    float farthest = 0;
+    for (const FVector& corner : mirror_z(pane.geometry().surface_bounds()).corners()) {
+        farthest = std::max(farthest, (corner - eye).length());
+    }
+    const int depth_bits = current_gl_driver().depth_bits;
+    if (depth_bits < 24) return {depth_bits == 16 ? farthest * 0.000006f : style.general.nearp, farthest};
+    return farthest < small_scene.far_plane ? small_scene : clipping_planes{farthest * 0.0015f, farthest};
+}
 
 void set_perspective(int_size viewport, float fov, float near_plane, float far_plane) {
     glViewport(0, 0, viewport.width, viewport.height);

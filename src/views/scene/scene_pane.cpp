@@ -49,9 +49,11 @@ scene_pane::scene_pane(view& owner)
     flight_timer_.callOnTimeout(request_idle_pass);
 
     for (notifier* source : watched()) source->add_listener(this);
+    for (notifier* source : scanline_cache_sources()) source->add_listener(&scanline_cache_);
 }
 
 scene_pane::~scene_pane() {
+    for (notifier* source : scanline_cache_sources()) source->remove_listener(&scanline_cache_);
     for (notifier* source : watched()) source->remove_listener(this);
     if (gl_->is_current()) shared_bitmaps().forget_textures();
 }
@@ -59,6 +61,11 @@ scene_pane::~scene_pane() {
 std::vector<notifier*> scene_pane::watched() {
     doc& shown = document();
     return {&idle_notifier(), &shown, &shown.hf, &shown.water, &shown.selection, &shown.markers, &key_navigator_};
+}
+
+std::vector<notifier*> scene_pane::scanline_cache_sources() {
+    doc& shown = document();
+    return {this, &shown.hf, &shown.water};
 }
 
 // ---- The light ----
@@ -187,14 +194,18 @@ void scene_pane::on_notify(int code, void* param) {
         case event_code(texdrape_event::changed):
             return redraw_if(param == &owner().water_vis.texture ? water_do() && water_do_tx() : hf_do_tx());
         case event_code(markerset_event::changed): return redraw_if(markers_do());
-        case event_code(water_event::changed): return redraw_if(water_do());
-        case event_code(heightfield_event::changed): return redraw();
+        case event_code(water_event::changed):
+            if (hitmap.water) hitmap.invalidate();
+            return redraw_if(water_do());
+        case event_code(heightfield_event::changed): hitmap.invalidate(); return redraw();
 
         case event_code(heightfield_event::area_changed):
+            hitmap.invalidate();
             return geometry_.invalidate_slabs(param ? optional_rect(*static_cast<const int_rect*>(param)) : whole_grid);
 
         case event_code(doc_event::resized):
         case event_code(doc_event::replaced):
+            hitmap.invalidate();
             geometry_.invalidate_slabs();  // a base shape may take its measures from the georeference
             return redraw();
 

@@ -19,6 +19,8 @@
 #include "views/heightfield_display.h"
 #include "views/scene/geometry/pixel_projection.h"
 #include "views/scene/geometry/shaped_surface.h"
+#include "views/scene/raytracer_hitmap.h"
+#include "views/scene/scanline_cache.h"
 #include "views/scene/scene_rendering.h"
 
 namespace quorin {
@@ -82,8 +84,38 @@ public:
     void swap_buffers();      // or goes to the window
     void blit_scene_image();  // the scene image goes to the window
 
+    // What the last scanline rendering found at each of its pixels.
+    mesaform::scanline_cache& scanline_cache() { return scanline_cache_; }
+
     // Makes the context current, with the viewport and the matrices of the view's camera.
     void setup_projection();
+
+    // ---- Pictures of the software renderers ----
+
+    raytracer_hitmap hitmap;
+    bool is_rendering() const { return rendering_; }
+
+    // While it lives, rows go into the scene image and onto the screen, which shows them a few times a second. Once it
+    // ends, OpenGL draws the pane again only after the scene, the camera or the size has changed.
+    class rendered_picture {
+    public:
+        explicit rendered_picture(scene_pane& pane);  // the scene image keeps what it has until rows come
+        ~rendered_picture();
+        rendered_picture(const rendered_picture&) = delete;
+        rendered_picture& operator=(const rendered_picture&) = delete;
+
+        // 24-bit rows in the order blue, green, red, `stride` bytes apart.
+        void show_rows(int first_row, int count, const std::uint8_t* rows, std::size_t stride);
+        // A line across the window alone, where rows are being worked on.
+        void mark_row(int y);
+
+    private:
+        void present(bool now);
+
+        scene_pane& pane_;
+        double last_present_ = 0;
+        int marked_row_ = -1;
+    };
 
     // The pointer's overlays, at a heixel. `erase_first` takes the previous cursor away.
     void draw_tool_outline(const pointer_tool* tool, quorin::int_point heixel);
@@ -136,6 +168,7 @@ protected:
 
 private:
     std::vector<quorin::notifier*> watched();
+    std::vector<quorin::notifier*> scanline_cache_sources();
     bool take_dropped_file(const quorin::pathspec& file);
 
     void paint();
@@ -155,7 +188,9 @@ private:
 
     std::unique_ptr<quorin::gl_context> gl_;
     quorin::dib_pane scene_dib_;
+    mesaform::scanline_cache scanline_cache_;
     bool suppress_redraw_ = false;
+    bool rendering_ = false;
     bool drawing_tool_outline_ = false;
     QTimer resize_timer_;  // runs for as long as another resize would belong to the same drag
     bool resizing_interactively_ = false;

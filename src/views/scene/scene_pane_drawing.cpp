@@ -27,6 +27,7 @@ void scene_pane::resized(int_size size) {
     make_gl_context_current(*gl_);
     gl_->resize(size);
     scene_dib_.create(size.width, size.height, 24, row_order::bottom_up);
+    hitmap.invalidate();
     scene_dib_.invalidate();
     spin_controller_.set_pane_size(size);
     notify(scene_pane_event::resized, this);

@@ -73,6 +73,7 @@ void scene_pane::apply_navigation_settings() {
 }
 
 void scene_pane::update_camera(camera_update how) {
+    hitmap.invalidate();
     try {
         notify(scene_pane_event::camera_moved, this);
         if (how.keep_above_ground) keep_camera_above_ground();
@@ -85,6 +86,7 @@ void scene_pane::update_camera(camera_update how) {
 }
 
 void scene_pane::camera_changed() {
+    hitmap.invalidate();
     try {
         notify(scene_pane_event::camera_moved, this);
         refresh_camera_tool();

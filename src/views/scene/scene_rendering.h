@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/geometry/int_rect.h"
+#include "foundation/geometry/vector.h"
 
 namespace quorin {
 class camera;
@@ -14,6 +15,7 @@ class gl_context;
 namespace mesaform {
 
 class scene_object;
+class scene_pane;
 class view;
 struct view_aspects;
 
@@ -44,6 +46,14 @@ std::vector<scene_object*> make_list(view_aspects& style, view& shown);
 
 void setup_OpenGL(view_aspects& style, view& shown);
 bool lit_by_opengl(const view_aspects& style);
+
+struct clipping_planes {
+    float near_plane;
+    float far_plane;
+};
+
+// The pane's, or those that fit the scene as seen from `eye` when the style chooses them itself.
+clipping_planes scene_clipping_planes(const view_aspects& style, const scene_pane& pane, const quorin::FVector& eye);
 
 // Sets the viewport and the projection. The field of view belongs to the longer side.
 void set_perspective(quorin::int_size viewport, float fov, float near_plane, float far_plane);

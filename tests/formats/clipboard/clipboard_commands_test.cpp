@@ -13,6 +13,7 @@
 #include "settings/user_elevs.h"
 #include "support/edits_fixture.h"
 #include "support/message_recorder.h"
+#include "support/throws_text.h"
 #include "ui/commands/command_table.h"
 
 namespace mesaform {
@@ -83,14 +84,24 @@ TEST_F(clipboard_commands, new_from_clipboard_of_text_selects_the_cells_that_it_
 
 TEST_F(clipboard_commands, new_from_clipboard_reads_before_it_makes_a_document) {
     const std::size_t open_before = open_documents().size();
-    std::vector<std::uint8_t> forged(44, 0);
-    std::memcpy(forged.data(), "hf10", 4);
-    clipboard().put_data(elevation_clipboard_format(), forged);
-    EXPECT_EQ(run("file.new_from_clipboard"), quorin::command_result::failed);
+    // A block that claims 30000 x 30000 posts and carries four.
+    test::set_terrain(document, {{1, 2}, {3, 4}});
+    quorin::root_tag forged = heightfield_clipboard_tree(document);
+    const auto bytes = forged.bytes();
+    std::vector<std::uint8_t> block(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                    reinterpret_cast<const std::uint8_t*>(bytes.data()) + bytes.size());
+    const std::int32_t huge = 30000;
+    for (const char* name : {"width", "breadth"}) {
+        const auto at = std::search(block.begin(), block.end(), name, name + std::strlen(name));
+        ASSERT_NE(at, block.end());
+        std::memcpy(&*at + 36, &huge, sizeof huge);
+    }
+    clipboard().put_data(elevation_clipboard_format(), block);
+    EXPECT_THAT([] { document_from_clipboard(); }, test::throws_text<quorin::text_error>("bad dimensions"));
     clipboard().put_text("no heightfield");
-    EXPECT_EQ(run("file.new_from_clipboard"), quorin::command_result::failed);
+    EXPECT_THAT([] { document_from_clipboard(); },
+                test::throws_text<quorin::general_error>("bad clipboard heightfield resolution"));
     EXPECT_EQ(open_documents().size(), open_before);
-    EXPECT_EQ(boxes.messages().size(), 2u);
 }
 
 TEST_F(clipboard_commands, cut_fills_the_selection_and_writes_the_clipboard_once) {
@@ -232,12 +243,13 @@ TEST_F(clipboard_commands, a_positioned_paste_too_large_for_a_heightfield_is_ref
 TEST_F(clipboard_commands, the_enable_rules_follow_the_clipboard) {
     test::set_terrain(document, {{1, 2}, {3, 4}});
     EXPECT_FALSE(state_of("edit.empty_clipboard").enabled);
-    EXPECT_FALSE(state_of("file.new_from_clipboard").enabled);
+    EXPECT_FALSE(clipboard_offers_new_document());
     clipboard().put_text("1\t2");
     EXPECT_TRUE(state_of("edit.empty_clipboard").enabled);
-    EXPECT_TRUE(state_of("file.new_from_clipboard").enabled);
+    EXPECT_TRUE(clipboard_offers_new_document());
     EXPECT_EQ(run("edit.empty_clipboard"), quorin::command_result::done);
-    EXPECT_FALSE(state_of("file.new_from_clipboard").enabled);
+    EXPECT_FALSE(clipboard_offers_new_document());
+    EXPECT_FALSE(state_of("edit.empty_clipboard").enabled);
 
     // A local system has a text; a raster one has none.
     EXPECT_TRUE(state_of("edit.copy_projection").enabled);

@@ -8,6 +8,7 @@
 #include "georef/gdal_setup.h"
 #include "images/io/image_io_ref.h"
 #include "images/io/whole_bitmap_io.h"
+#include "support/dialog_user.h"
 #include "support/exact_undo.h"
 #include "support/grids.h"
 #include "support/scratch_folder.h"
@@ -109,6 +110,36 @@ TEST_F(map_picture, masked_by_colour_a_half_selected_heixel_lies_halfway) {
     masked.get_rgb_row(5, 5, row);
     EXPECT_FLOAT_EQ(row[0].g, half.g);
     EXPECT_FLOAT_EQ(row[2].r, 1);
+}
+
+}  // namespace
+}  // namespace mesaform
+
+namespace mesaform {
+namespace {
+
+TEST(map_pane_export_dialog, keeps_the_choice_of_method_and_switch) {
+    test::dialog_user user;
+    masked_map_settings settings;
+    user.expect("Export Masked Map Image", [](test::dialog_driver& dialog) {
+        EXPECT_TRUE(dialog.checked("As alpha channel"));
+        dialog.press("Directly within the image as color");
+        dialog.ok();
+    });
+    ASSERT_TRUE(run_map_pane_export_dialog(settings));
+    EXPECT_EQ(settings.method, map_masking::as_color);
+    EXPECT_TRUE(settings.include_mask);
+
+    user.expect("Export Masked Map Image", [](test::dialog_driver& dialog) {
+        dialog.set("Include mask", false);
+        EXPECT_FALSE(dialog.enabled("As alpha channel"));
+        dialog.ok();
+    });
+    ASSERT_TRUE(run_map_pane_export_dialog(settings));
+    EXPECT_FALSE(settings.include_mask);
+
+    user.expect_cancel("Export Masked Map Image");
+    EXPECT_FALSE(run_map_pane_export_dialog(settings));
 }
 
 }  // namespace

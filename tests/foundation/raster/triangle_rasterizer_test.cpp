@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 
+#include "foundation/raster/linewalker.h"
 #include "foundation/text/format_text.h"
 
 namespace quorin {
@@ -55,6 +58,71 @@ TEST(triangle_rasterizer, counts_micropolygons_and_drops_single_rows) {
     EXPECT_EQ(recorder.counters().triangles_drawn, 2u);
     EXPECT_EQ(recorder.counters().micropolygons_generated, 3u);
     EXPECT_EQ(recorder.counters().micropolygons_accepted, 1u);
+}
+
+// The ends of each row, as the pixels of walk_line give them.
+std::map<int, std::pair<int, int>> walked_ends(const std::array<int_point, 3>& corners, const int_rect& clip) {
+    std::map<int, std::pair<int, int>> ends;
+    for (const auto& [from, to] : std::array<std::pair<int, int>, 3>{{{0, 1}, {0, 2}, {1, 2}}}) {
+        if (corners[from].y == corners[to].y) continue;
+        walk_line(corners[from], corners[to], [&](int x, int y) {
+            if (y < clip.top || y > clip.bottom) return;
+            auto [entry, fresh] = ends.try_emplace(y, x, x);
+            entry->second.first = std::min(entry->second.first, x);
+            entry->second.second = std::max(entry->second.second, x);
+        });
+    }
+    return ends;
+}
+
+TEST(triangle_rasterizer, finds_the_rows_ends_where_the_line_walk_would) {
+    const int_rect clip = int_rect::of_size(40, 30);
+    std::uint32_t state = 12345;
+    const auto next = [&state](int range) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(range)) - range / 4;
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        const std::array<int_point, 3> corners{{{next(80), next(60)}, {next(80), next(60)}, {next(80), next(60)}}};
+        struct widths_only : triangle_rasterizer {
+            using triangle_rasterizer::triangle_rasterizer;
+            void begin_edge(int, int) override {}
+            void left_moved(int, double) override {}
+            void right_moved(int, double) override {}
+            void begin_row(int y, int width) override { widths[y] = width; }
+            void pixel(int, double) override {}
+            std::map<int, int> widths;
+        } rasterizer(clip);
+        rasterizer.rasterize(corners);
+
+        const auto expected = walked_ends(corners, clip);
+        if (rasterizer.widths.empty()) continue;
+        for (const auto& [y, width] : rasterizer.widths) {
+            ASSERT_TRUE(expected.contains(y)) << trial;
+            EXPECT_EQ(width, expected.at(y).second - expected.at(y).first) << trial << " row " << y;
+        }
+    }
+}
+
+TEST(triangle_rasterizer, an_edge_that_runs_far_outside_costs_only_its_visible_rows) {
+    struct counting : triangle_rasterizer {
+        using triangle_rasterizer::triangle_rasterizer;
+        void begin_edge(int, int) override {}
+        void left_moved(int, double) override { ++calls; }
+        void right_moved(int, double) override { ++calls; }
+        void begin_row(int, int) override {}
+        void pixel(int, double) override { ++pixels; }
+        long calls = 0;
+        long pixels = 0;
+    } rasterizer(int_rect::of_size(100, 100));
+
+    // A corner beside the eye projects to the limits of int.
+    constexpr int far = 2'000'000'000;
+    rasterizer.rasterize({{{-far, 50}, {60, 10}, {60, 90}}});
+    EXPECT_LE(rasterizer.calls, 6 * 100);
+    EXPECT_EQ(rasterizer.pixels, 81 * 61);  // rows 10 to 90, from the left edge to column 60
+    rasterizer.rasterize({{{far, -far}, {-far, far}, {0, 0}}});
+    EXPECT_LE(rasterizer.calls, 6 * 200);
 }
 
 }  // namespace

@@ -98,6 +98,17 @@ TEST_F(status_bars, escape_stops_only_cancellable_work_and_other_keys_are_lost) 
     EXPECT_EQ(shortcuts, 1);
 }
 
+// For work that goes on while the main window is minimised.
+TEST_F(status_bars, the_title_can_show_how_far_the_work_has_got) {
+    window.setWindowTitle("Mesaform - hills");
+    {
+        status_busy_scope busy("Raytracing scene to disk...", {.title_progress = true});
+        busy.report(0.376f);
+        EXPECT_EQ(window.windowTitle(), "37% - Mesaform - hills");
+    }
+    EXPECT_EQ(window.windowTitle(), "Mesaform - hills");
+}
+
 TEST_F(status_bars, the_meter_is_painted_once_for_each_width) {
     status_busy_scope busy("Working...");
     busy.report(0);

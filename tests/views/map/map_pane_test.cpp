@@ -249,11 +249,13 @@ TEST_F(map_pane_test, what_a_tool_draws_lasts_until_the_next_paint) {
     EXPECT_EQ(map().marker_at({22, 40}), nullptr);
     const quorin::dib bare = window();
 
+    const std::vector<int_point> selected = map().selected_marker_pixels();
+    ASSERT_EQ(selected.size(), 1u);
     for (const int offset : {10, 50}) {
-        map().draw_markers_dragged({offset, 0});
-        map().draw_now();
+        const int_point ghost = selected.front() + int_point{offset, 0};
+        map().show_marker_ghosts({&ghost, 1});
         test::settle();
-        EXPECT_EQ(difference(bare, window()), pixel_rect::at(22 + offset, 32, 17, 17));
+        EXPECT_EQ(difference(bare, window()), pixel_rect::at(22 + offset, 32, 17, 17)) << "the last ghost has gone";
     }
     map().invalidate_pixels();
     test::settle();

@@ -6,6 +6,7 @@
 
 #include "tools/brushes/brush_tool.h"
 #include "tools/brushes/brush_tools.h"
+#include "tools/plugin_tool.h"
 #include "tools/tool_manager.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -92,8 +93,8 @@ private:
     void add_plugin_row(dialog_form& table, const tool_manager& tools) {
         quorin::choices names;
         for (const auto& each : tools.all()) {
-            auto* brush = dynamic_cast<brush_tool*>(each.get());
-            if (!brush || !brush->plugin()) continue;
+            auto* brush = dynamic_cast<plugin_brush_tool*>(each.get());
+            if (!brush) continue;
             plugins_.push_back({brush, brush->brush_data});
             names.emplace_back(brush->name());
         }

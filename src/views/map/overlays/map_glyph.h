@@ -16,6 +16,7 @@ public:
     explicit map_glyph(std::string_view file_name) : picture_(quorin::load_picture(file_name, quorin::app_folder())) {}
 
     quorin::int_point half_size() const { return {picture_.width() / 2, picture_.height() / 2}; }
+    quorin::int_size size() const { return {picture_.width(), picture_.height()}; }
 
     void draw(quorin::drawing_context& dc, quorin::int_point centre) const {
         quorin::draw_image_map(dc, centre - half_size(), picture_);

@@ -72,19 +72,28 @@ void map_markers::draw_label(quorin::dib& target, int_point centre, const hf_mar
                        map_text_style(quorin::packed_color::white(), alignment));
 }
 
-void map_markers::draw_ghosts(quorin::drawing_context& dc, int_point offset) const {
-    for (const hf_marker* marker : state_.markers.all()) {
-        if (marker->is_selected()) ghost_.draw(dc, pixel_of(*marker) + offset);
-    }
+pixel_rect map_markers::draw_ghost(quorin::drawing_context& dc, int_point centre) const {
+    ghost_.draw(dc, centre);
+    const int_point corner = centre - ghost_.half_size();
+    return pixel_rect::at(corner.x, corner.y, ghost_.size().width, ghost_.size().height);
 }
 
 hf_marker* map_markers::marker_at(int_point pixel) const {
     const int_point half = glyph_.half_size();
     const quorin::int_rect around{1 - half.x, 1 - half.y, half.x, half.y};
-    for (hf_marker* marker : state_.markers.all()) {
-        if (around.contains(pixel - pixel_of(*marker))) return marker;
+    const std::vector<hf_marker*> markers = state_.markers.all();
+    for (auto marker = markers.rbegin(); marker != markers.rend(); ++marker) {
+        if (around.contains(pixel - pixel_of(**marker))) return *marker;
     }
     return nullptr;
+}
+
+std::vector<int_point> map_markers::selected_pixels() const {
+    std::vector<int_point> pixels;
+    for (const hf_marker* marker : state_.markers.all()) {
+        if (marker->is_selected()) pixels.push_back(pixel_of(*marker));
+    }
+    return pixels;
 }
 
 }  // namespace mesaform

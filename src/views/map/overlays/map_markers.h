@@ -1,6 +1,8 @@
 // The document's markers as the map shows them.
 #pragma once
 
+#include <vector>
+
 #include "views/map/overlays/map_glyph.h"
 
 namespace mesaform {
@@ -15,10 +17,13 @@ public:
     map_markers(const doc_state& state, const map_geometry& map) : state_(state), map_(map) {}
 
     void draw(quorin::drawing_context& dc, const markerset_view_aspects& style, bool frame_selected) const;
-    void draw_ghosts(quorin::drawing_context& dc, quorin::int_point offset) const;  // of the selected ones
+    // A ghost stands where a dragged marker would land. Gives where it was drawn.
+    quorin::pixel_rect draw_ghost(quorin::drawing_context& dc, quorin::int_point centre) const;
 
-    // The first whose glyph covers the pixel, or null.
+    // The last whose glyph covers the pixel, or null: the one that is drawn on top.
     hf_marker* marker_at(quorin::int_point pixel) const;
+
+    std::vector<quorin::int_point> selected_pixels() const;
 
 private:
     quorin::int_point pixel_of(const hf_marker& marker) const;

@@ -1,0 +1,46 @@
+// A scanline rendering of the rough terrain at 1920 x 1080, with bumps, rocks and waves and without antialias.
+#include <QApplication>
+#include <memory>
+
+#include "bench.h"
+#include "document/doc.h"
+#include "images/io/picture_loading.h"
+#include "render/scanline/scanline_renderer.h"
+#include "render/scanline/scanline_settings.h"
+#include "terrain.h"
+#include "views/scene/scene_pane.h"
+#include "views/view.h"
+
+namespace {
+
+using namespace mesaform;
+
+void scanline_1080(benchmark::State& state) {
+    int argument_count = 1;
+    char program_name[6] = "bench";
+    char* arguments[1] = {program_name};
+    const QApplication application(argument_count, arguments);
+    quorin::install_picture_loader();
+
+    doc document;
+    document.init_content();
+    bench::give_rough_terrain(document);
+    document.set_water_level(150);
+
+    const auto shown = std::make_unique<view>(document);
+    const float reach = bench::grid_side * 2.0f;
+    shown->camera.position.set(0, reach * 0.8f, -reach);
+    shown->camera.look_at({0, 250, 0});
+    scene_pane& pane = shown->scene();
+    pane.aspects.objects.shown.water = true;
+    pane.surface().resize(1920, 1080);
+    pane.surface().update_window();
+
+    scanline_render_settings settings;
+    settings.bumpy_terrain = settings.rocks = settings.water_waves = true;
+    settings.antialias = false;
+    for (auto _ : state) render_scanline_picture(pane, settings);
+}
+MESAFORM_BENCHMARK(scanline_1080);
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include "pluginhost/dialogs/about_plugins_dialog.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "foundation/app_identity.h"
+#include "foundation/errors/catch_ladder.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/text/format_text.h"
+#include "foundation/text/text_utilities.h"
+#include "pluginhost/plugin.h"
+#include "pluginhost/plugin_manager.h"
+#include "ui/exception_relay.h"
+#include "ui/ui_text.h"
+
+namespace mesaform {
+namespace {
+
+constexpr std::array<const char*, 9> root_titles = {
+    "Heightfield formats", "Inputters", "Outputters", "Filters and generators", "Tools", "Selectors", "Viewers",
+    "Renderers",           "Shaders",
+};
+constexpr std::array<const char*, 3> shader_titles = {"Bumpmappers", "Colorizers", "Backgrounders"};
+constexpr int position_role = Qt::UserRole;
+
+// The root of each kind that the tree shows, by its place in root_titles; -1 for the others.
+int root_of_kind(int32_t kind) {
+    switch (kind) {
+        case MSF_KIND_HEIGHTFIELD_FORMAT: return 0;
+        case MSF_KIND_INPUTTER: return 1;
+        case MSF_KIND_OUTPUTTER: return 2;
+        case MSF_KIND_FILTER: return 3;
+        case MSF_KIND_TOOL: return 4;
+        case MSF_KIND_SELECTOR: return 5;
+        case MSF_KIND_VIEWER: return 6;
+        case MSF_KIND_RENDERER: return 7;
+        default: return -1;
+    }
+}
+
+std::string without_words(std::string text, std::initializer_list<const char*> words) {
+    for (const char* word : words) text = quorin::replace_all(std::move(text), word, "");
+    return text;
+}
+
+std::string item_text(const plugin& each) {
+    std::string text =
+        quorin::format_text("%s %d.%d", each.display_name().c_str(), each.major_version(), each.minor_version());
+    switch (each.kind) {
+        case MSF_KIND_OUTPUTTER: return without_words(std::move(text), {" export", " Export", " output", " Output"});
+        case MSF_KIND_INPUTTER: return without_words(std::move(text), {" import", " Import", " input", " Input"});
+        case MSF_KIND_HEIGHTFIELD_FORMAT: {
+            const auto* format = dynamic_cast<const hf_format_plugin*>(&each);
+            const int32_t direction = format ? format->direction : MSF_FORMAT_READ_ONLY;
+            const char* mode = direction == MSF_FORMAT_WRITE_ONLY   ? "write-only"
+                               : direction == MSF_FORMAT_READ_WRITE ? "read/write"
+                                                                    : "read-only";
+            return text + " (" + mode + ")";
+        }
+        default: return text;
+    }
+}
+
+// A text object is shown like a character string.
+void report_failure() {
+    try {
+        throw;
+    } catch (const quorin::string_error& error) {
+        quorin::report_error(error.text);
+    } catch (...) {
+        quorin::report_current_exception();
+    }
+}
+
+}  // namespace
+
+about_plugins_dialog::about_plugins_dialog(const plugin_manager* manager)
+    : CRuggedDialog("About Plug-ins", "dialogs/about_plugins.htm"), manager_(manager), tree_(new QTreeWidget) {
+    try {
+        set_title(quorin::format_text("About %s Plug-ins", program_name().c_str()));
+    } catch (...) {
+        // The plain title stays.
+    }
+    set_resizable();
+    tree_->setHeaderHidden(true);
+    tree_->setMinimumSize(360, 220);
+    tree_->setObjectName("Plug-ins");
+    form().add_note("Currently loaded plug-ins:");
+    form().add_widget("", tree_);
+
+    quorin::dialog_form& buttons = form().add_row();
+    buttons.add_button("About...", [this] { guarded(&plugin::show_about_box); });
+    buttons.add_button("&Help", [this] { guarded(&plugin::open_documentation); });
+    buttons.add_button("&Support", [this] { guarded(&plugin::open_support_url); });
+
+    description_ = &form().add_readout("Function:");
+    vendor_ = &form().add_readout("Vendor:");
+    author_ = &form().add_readout("Author:");
+    rights_ = &form().add_readout("Copyright:");
+    module_ = &form().add_readout("DLL:");
+
+    remove_cancel_button();
+    ok_button()->setText("Close");
+
+    fill_tree();
+    connect(tree_, &QTreeWidget::currentItemChanged, this, quorin::relayed([this] { show_selected(); }));
+    if (QTreeWidgetItem* first = tree_->topLevelItem(0)) tree_->setCurrentItem(first);
+    show_selected();
+}
+
+void about_plugins_dialog::fill_tree() {
+    std::vector<QTreeWidgetItem*> roots;
+    for (const char* title : root_titles) {
+        roots.push_back(new QTreeWidgetItem(tree_, {quorin::to_qt(title)}));
+    }
+    for (const char* title : shader_titles) new QTreeWidgetItem(roots.back(), {quorin::to_qt(title)});
+
+    const std::size_t count = manager_ ? manager_->size() : 0;
+    for (std::size_t position = 0; position < count; ++position) {
+        const plugin& each = *manager_->plugin_at(position);
+        const int root = root_of_kind(each.kind);
+        if (root < 0) continue;
+        auto* item = new QTreeWidgetItem(roots[static_cast<std::size_t>(root)], {quorin::to_qt(item_text(each))});
+        item->setData(0, position_role, static_cast<qulonglong>(position));
+    }
+    tree_->expandAll();
+}
+
+// Nothing for a root, for a category of the shaders, or without a selection.
+plugin* about_plugins_dialog::selected_plugin() const {
+    const QTreeWidgetItem* item = tree_->currentItem();
+    if (!item || !item->parent() || !item->data(0, position_role).isValid() || !manager_) return nullptr;
+    return manager_->plugin_at(item->data(0, position_role).toULongLong());
+}
+
+void about_plugins_dialog::show_selected() {
+    for (quorin::label_item* value : {description_, vendor_, author_, rights_, module_}) value->set_text("");
+    plugin* const chosen = selected_plugin();
+    if (!chosen) return;
+    try {
+        std::array<std::array<char, MSF_ABOUT_DESCRIPTION_LENGTH + 1>, 4> texts{};
+        const std::array<about_request, 4> requests{{
+            {MSF_ABOUT_DESCRIPTION, texts[0].data(), MSF_ABOUT_DESCRIPTION_LENGTH},
+            {MSF_ABOUT_COMPANY, texts[1].data(), MSF_ABOUT_COMPANY_LENGTH},
+            {MSF_ABOUT_AUTHOR, texts[2].data(), MSF_ABOUT_AUTHOR_LENGTH},
+            {MSF_ABOUT_COPYRIGHT, texts[3].data(), MSF_ABOUT_COPYRIGHT_LENGTH},
+        }};
+        chosen->about_query(requests);
+        description_->set_text(texts[0].data());
+        vendor_->set_text(texts[1].data());
+        author_->set_text(texts[2].data());
+        rights_->set_text(texts[3].data());
+        module_->set_text("plugins/" + chosen->module_file_name());
+    } catch (...) {
+        report_failure();
+    }
+}
+
+void about_plugins_dialog::guarded(void (plugin::*operation)()) {
+    plugin* const chosen = selected_plugin();
+    if (!chosen) return;
+    try {
+        (chosen->*operation)();
+    } catch (...) {
+        report_failure();
+    }
+}
+
+}  // namespace mesaform

@@ -1,0 +1,98 @@
+#include "pluginhost/plugin_module.h"
+
+#include <string>
+#include <utility>
+
+#include "foundation/errors/catch_ladder.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/memory/memory_manager.h"
+#include "foundation/text/format_text.h"
+#include "pluginhost/dialogs/plugin_cleanup_dialog.h"
+#include "pluginhost/services/host_binding.h"
+
+namespace mesaform {
+namespace {
+
+// The tag as the module gave it: its first character carries the mark of a plug-in block, which is no part of it.
+std::string block_line(const void* block, std::size_t size) {
+    std::string tag = quorin::memory_manager::instance().find(block).tag;
+    if (!tag.empty()) tag[0] = static_cast<char>(tag[0] & ~quorin::plugin_block_marker);
+    if (tag.starts_with('\0')) tag.erase(0, 1);
+    return quorin::format_text("Tag: \"%s\". Size: %zu\r\n", tag.c_str(), size);
+}
+
+}  // namespace
+
+plugin_module::plugin_module(quorin::pathspec path) : path_(std::move(path)) {}
+
+plugin_module::~plugin_module() {
+    if (use_count_ > 0) {
+        use_count_ = 0;
+        shut_down(nullptr);
+    }
+}
+
+void plugin_module::acquire(host_client& caller) {
+    if (use_count_ == 0) {
+        library_.load(path_);
+        try {
+            const auto init = library_.get_function<std::remove_pointer_t<MSF_PIDLL_INIT_FN>>(MSF_EXPORT_PIDLL_INIT);
+            host_call_scope scope(nullptr, nullptr, caller);
+            int32_t count = 0;
+            const MSF_ERRCODE result = init(&host_table(), &count);
+            scope.rethrow_kept();
+            if (result != MSF_OK) throw_plugin_error("MesaformPIDLL_Init() failed");
+        } catch (...) {
+            library_.unload();
+            throw;
+        }
+    }
+    ++use_count_;
+}
+
+void plugin_module::release(host_client& caller) {
+    if (use_count_ == 0 || --use_count_ > 0) return;
+    shut_down(&caller);
+}
+
+void plugin_module::shut_down(host_client* caller) {
+    try {
+        const auto shutdown =
+            library_.get_function<std::remove_pointer_t<MSF_PIDLL_SHUTDOWN_FN>>(MSF_EXPORT_PIDLL_SHUTDOWN);
+        if (caller) {
+            host_call_scope scope(nullptr, nullptr, *caller);
+            shutdown();
+            scope.rethrow_kept();
+        } else {
+            bind_host_table_base(this);
+            shutdown();
+        }
+    } catch (...) {
+        quorin::report_current_exception();
+    }
+    library_.unload();
+    check_module_memory(this);
+}
+
+void throw_plugin_error(const char* fixed_text) {
+    const char* const left = get_plugin_error_text();
+    throw quorin::string_error{left && *left ? std::string(left) : std::string(fixed_text)};
+}
+
+std::size_t check_module_memory(const void* module) {
+    host_binding& binding = host();
+    const auto left = binding.blocks_of(module);
+    if (left.empty()) return 0;
+    std::string lines;
+    for (const auto& [block, record] : left) lines += block_line(block, record.size);
+    try {
+        show_plugin_cleanup(lines);
+    } catch (...) {
+        binding.free_blocks_of(module);
+        throw;
+    }
+    binding.free_blocks_of(module);
+    return left.size();
+}
+
+}  // namespace mesaform

@@ -1,0 +1,64 @@
+// One plug-in module file while the program knows it: loaded while any of its plug-ins is in use, and unloaded when the
+// last use ends. All the plug-ins of a file share one of these, so the module is initialised once for all of them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "foundation/files/pathspec.h"
+#include "foundation/system/dynamic_code_library.h"
+
+namespace mesaform {
+
+class host_client;
+
+class plugin_module {
+public:
+    // `path` is absolute.
+    explicit plugin_module(quorin::pathspec path);
+    ~plugin_module();  // shuts a module down that is still in use
+    plugin_module(const plugin_module&) = delete;
+    plugin_module& operator=(const plugin_module&) = delete;
+
+    const quorin::pathspec& path() const { return path_; }
+    std::string file_name() const { return std::string(path_.file_name()); }
+    int use_count() const { return use_count_; }
+    bool is_loaded() const { return library_.is_loaded(); }
+
+    // Takes one use. The first loads the module and calls MesaformPIDLL_Init; when either fails, nothing is taken and
+    // the module is unloaded again. Throws the loader's text_error, or "MesaformPIDLL_Init() failed".
+    // `caller` is the plug-in whose use it is, which the host binds meanwhile.
+    void acquire(host_client& caller);
+    // Gives one back. The last calls MesaformPIDLL_Shutdown, unloads the module and checks what its plug-ins left
+    // allocated. Reports what fails and goes on.
+    void release(host_client& caller);
+
+    // While a module registers, its plug-ins need the module loaded without a use, and without its initialisation,
+    // which the registration does itself. The unload does nothing while a use holds the module.
+    void load_for_registration() { library_.load(path_); }
+    void unload_after_registration() {
+        if (use_count_ == 0) library_.unload();
+    }
+
+    // Throws function_not_found, or library_not_loaded outside a use.
+    template <class Signature>
+    Signature* function(const char* name) const {
+        return library_.get_function<Signature>(name);
+    }
+
+private:
+    void shut_down(host_client* caller);
+
+    quorin::pathspec path_;
+    quorin::dynamic_code_library library_;
+    int use_count_ = 0;
+};
+
+// The plug-in error: the text that the plug-in left through the host, else `fixed_text`, as a string_error.
+[[noreturn]] void throw_plugin_error(const char* fixed_text);
+
+// The plug-in memory check for one module (the records of host_binding.h): the blocks that its plug-ins allocated and
+// did not free are shown in the clean-up dialog and freed. Returns how many there were.
+std::size_t check_module_memory(const void* module);
+
+}  // namespace mesaform

@@ -1,0 +1,286 @@
+#include "render/raytracer/disk_raytracer.h"
+
+#include <QStatusBar>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "document/doc.h"
+#include "document/open_documents.h"
+#include "foundation/errors/catch_ladder.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/errors/message_box.h"
+#include "foundation/text/format_text.h"
+#include "heightfield/surface/normal_method_scope.h"
+#include "images/bitmaps/bitmap_provider.h"
+#include "images/io/image_formats.h"
+#include "images/io/whole_bitmap_io.h"
+#include "platform/desktop/power_off.h"
+#include "render/dialogs/raytrace_to_disk_dialog.h"
+#include "ui/cursors.h"
+#include "ui/status/status_busy_scope.h"
+#include "ui/status/status_text.h"
+#include "views/view.h"
+
+namespace mesaform {
+namespace {
+
+// Rows rendered at a time when the writer asks for one that is not there yet.
+constexpr int disk_band_rows = 32;
+
+std::string text_of_current_exception() {
+    try {
+        throw;
+    } catch (const quorin::exception& error) {
+        return error.what();
+    } catch (const quorin::text_error& error) {
+        return error.what();
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown";
+    }
+}
+
+int percent_of(std::uint64_t done, std::uint64_t count) {
+    return count ? static_cast<int>(std::trunc(static_cast<double>(done) / static_cast<double>(count) * 100 + 0.5)) : 0;
+}
+
+}  // namespace
+
+// Answers the writer from a band of rendered rows. What goes wrong is noted, and from then on the pixels are black.
+class disk_raytracer::provider : public quorin::bitmap_provider {
+public:
+    provider(disk_raytracer& tracer, int width, int height)
+        : tracer_(tracer), width_(width), height_(height), served_(static_cast<std::size_t>(height)) {}
+
+    quorin::int_size get_size() override { return {width_, height_}; }
+
+    quorin::_RGBcolor get_rgb(int x, int y) override {
+        quorin::_RGBcolor color;
+        get_rgb_row(x, y, {&color, 1});
+        return color;
+    }
+
+    void get_rgb_row(int x, int y, std::span<quorin::_RGBcolor> colors) override {
+        if (y < 0 || y >= height_ || x < 0) {
+            std::ranges::fill(colors, quorin::_RGBcolor{0, 0, 0});
+            return;
+        }
+        bring_in(y);
+        const std::size_t row = static_cast<std::size_t>(y - band_top_) * width_;
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            const int column = x + static_cast<int>(i);
+            const quorin::FVector c = column < width_ && !band_.empty() ? band_[row + column] : quorin::FVector{};
+            colors[i] = {c.x, c.y, c.z};
+        }
+        // Each pixel that was rendered counts once, however often a writer asks for it.
+        if (!finished_[static_cast<std::size_t>(y - band_top_)]) return;
+        int& served = served_[static_cast<std::size_t>(y)];
+        const int reached = std::min(width_, x + static_cast<int>(colors.size()));
+        if (x <= served && reached > served) {
+            tracer_.pixels_done_ += static_cast<std::uint64_t>(reached - served);
+            served = reached;
+        }
+    }
+
+private:
+    void bring_in(int y) {
+        if (!band_.empty() && y >= band_top_ && y < band_top_ + band_count_) return;
+        band_top_ = y;
+        band_count_ = std::min(disk_band_rows, height_ - y);
+        band_.assign(static_cast<std::size_t>(band_count_) * width_, quorin::FVector{});
+        finished_.assign(static_cast<std::size_t>(band_count_), 0);
+        if (!tracer_.failure_.empty()) return tracer_.mark_unrendered_rows(band_top_, band_count_, finished_);
+        // Rows that a failure cut short stay black.
+        try {
+            tracer_.render_rows(band_top_, band_count_, band_, finished_);
+        } catch (const quorin::user_cancelled_process&) {
+            tracer_.stopped_ = true;
+            tracer_.failure_ = quorin::user_cancelled_process().what();
+        } catch (...) {
+            tracer_.failure_ = text_of_current_exception();
+        }
+    }
+
+    disk_raytracer& tracer_;
+    int width_;
+    int height_;
+    std::vector<int> served_;  // of each row, the columns from 0 that were handed out
+    std::vector<quorin::FVector> band_;
+    std::vector<char> finished_;  // rows of the band
+    int band_top_ = 0;
+    int band_count_ = 0;
+};
+
+disk_raytracer::disk_raytracer(const raytrace_job& job, const disk_render_settings& settings)
+    : raytracer(job), disk_(settings) {
+    first_row_ = settings.partial ? std::clamp(settings.first_row - 1, 0, job.height - 1) : 0;
+    last_row_ = settings.partial ? std::clamp(settings.last_row - 1, first_row_, job.height - 1) : job.height - 1;
+    const quorin::image_format* format = quorin::image_formats::instance().find(settings.output.format());
+    unmapped_ = format && format->is_hdr;
+}
+
+std::uint64_t disk_raytracer::pixel_count() const {
+    return static_cast<std::uint64_t>(job_.width) * static_cast<std::uint64_t>(job_.height);
+}
+
+void disk_raytracer::mark_unrendered_rows(int first, int count, std::vector<char>& finished) const {
+    for (int y = first; y < first + count; ++y) {
+        if (y < first_row_ || y > last_row_) finished[static_cast<std::size_t>(y - first)] = 1;
+    }
+}
+
+void disk_raytracer::render_rows(int first, int count, std::vector<quorin::FVector>& colors,
+                                 std::vector<char>& finished) {
+    const int last = first + count - 1;
+    const int from = std::max(first, first_row_);
+    const int to = std::min(last, last_row_);
+    mark_unrendered_rows(first, count, finished);
+    if (from > to) return;
+    if (workers_.empty()) prepare_workers();
+    for_rows(from, to, [&](int y, ray_worker& worker) {
+        quorin::FVector* row = colors.data() + static_cast<std::size_t>(y - first) * job_.width;
+        for (int x = 0; x < job_.width; ++x) {
+            const quorin::FVector color = pixel_color(x, y, worker);
+            row[x] = unmapped_ ? color : mapping_.map(color);
+        }
+        finished[static_cast<std::size_t>(y - first)] = 1;
+    });
+}
+
+void disk_raytracer::raytrace() {
+    pixels_done_ = 0;
+    status_busy_scope busy("Raytracing scene to disk...",
+                           {.cancellable = true, .repaint = true, .title_progress = true});
+    // Escape must not throw through the writer's frames: it is noted, and the rest comes out black.
+    quorin::progress_reporter progress([this, &busy](float fraction) {
+        if (!failure_.empty()) return;
+        try {
+            busy.report(fraction);
+        } catch (const quorin::user_cancelled_process& stop) {
+            stopped_ = true;
+            failure_ = stop.what();
+        }
+    });
+    try {
+        prepare_workers();
+        session_ = std::make_unique<shader_session>(settings_.shaders, true);
+        shaders_ = session_.get();
+        doc& document = job_.shown->document();
+        rendermask_usage masks[4] = {{settings_.masks[0], document.selection},
+                                     {settings_.masks[1], document.selection},
+                                     {settings_.masks[2], document.selection},
+                                     {settings_.masks[3], document.selection}};
+        for (int i = 0; i < 4; ++i) {
+            masks[i].begin();
+            masks_[i] = &masks[i];
+        }
+        const quorin::normal_method_scope normals(document.hf, settings_.normal_method, settings_.smooth_normals);
+        keep_normals(document.hf);
+        scene_->prepare_march();
+        provider pixels(*this, job_.width, job_.height);
+        try {
+            quorin::write_bitmap(disk_.output, pixels, &progress);
+        } catch (...) {
+            writer_failed_ = true;
+            if (failure_.empty()) failure_ = text_of_current_exception();
+        }
+        for (auto*& mask : masks_) mask = nullptr;
+    } catch (...) {
+        for (auto*& mask : masks_) mask = nullptr;
+        if (failure_.empty()) failure_ = text_of_current_exception();
+    }
+    shaders_ = nullptr;
+    session_.reset();
+    shader_worker_ = nullptr;
+    set_status_text({});
+}
+
+// ---- The command ----
+
+namespace {
+
+QWidget* program_window() {
+    return message_bar() ? message_bar()->window() : nullptr;
+}
+
+bool any_document_unsaved() {
+    return std::ranges::any_of(open_documents(), [](const doc* each) { return each->is_modified(); });
+}
+
+}  // namespace
+
+void on_raytrace_to_disk(view& shown) {
+    doc& document = shown.document();
+    if (shown.scene().is_rendering()) return;
+    disk_render_settings chosen = document.disk_render;
+    chosen.shut_down = false;  // asked anew every time
+    run_raytrace_to_disk_dialog(chosen, shown);
+    document.disk_render = chosen;
+    document.disk_render.shut_down = false;
+
+    QWidget* window = program_window();
+    const QString title = window ? window->windowTitle() : QString();
+    if (chosen.minimize && window) window->showMinimized();
+
+    const quorin::wait_cursor waiting;
+    raytrace_job job;
+    job.shown = &shown;
+    job.settings = &document.raytracer;
+    job.width = chosen.width;
+    job.height = chosen.height;
+    job.show_progress = true;
+    const quorin::_RGBcolor light = shown.light_color * shown.light_tint;
+    job.light_color = {light.r, light.g, light.b};
+
+    std::optional<disk_raytracer> tracer;
+    std::string failure;
+    try {
+        tracer.emplace(job, chosen);
+        tracer->raytrace();
+        failure = tracer->failure();
+    } catch (...) {
+        failure = text_of_current_exception();
+    }
+    if (window) window->setWindowTitle(title);
+
+    const std::uint64_t done = tracer ? tracer->pixels_done() : 0;
+    const std::uint64_t count = static_cast<std::uint64_t>(chosen.width) * static_cast<std::uint64_t>(chosen.height);
+    const std::string path = chosen.output.path().str();
+    if (!failure.empty()) {
+        quorin::report_exception(quorin::raytracer_error(quorin::format_text(
+            "with %d%% of the image done, the following occurred: %s.", percent_of(done, count), failure.c_str())));
+        // The writer removes what it could not finish; a file that was finished in black can be kept.
+        if (tracer && !tracer->writer_failed()) {
+            const auto keep = quorin::ask_question(
+                quorin::format_text("Raytracing to disk stopped. %d%% of the image was written.\n\nDo you want to "
+                                    "keep whatever was rendered?",
+                                    percent_of(done, count)),
+                quorin::question_kind::yes_no);
+            if (keep != quorin::answer::yes) {
+                std::error_code ignored;
+                std::filesystem::remove(chosen.output.path().str(), ignored);
+            }
+        }
+        return;
+    }
+    if (!chosen.shut_down) {
+        quorin::message_box(quorin::format_text("Raytracing to disk file \"%s\" completed.", path.c_str()));
+        return;
+    }
+    if (any_document_unsaved()) {
+        quorin::message_box(
+            quorin::format_text("Raytracing to disk file \"%s\" completed.\n\nThe computer was not "
+                                "shut down, since documents have unsaved changes.",
+                                path.c_str()));
+        return;
+    }
+    if (!confirm_shut_down()) return;
+    if (!quorin::request_power_off()) {
+        quorin::message_box("The computer could not be shut down.", quorin::message_kind::warning);
+    }
+}
+
+}  // namespace mesaform

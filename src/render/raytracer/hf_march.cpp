@@ -1,0 +1,263 @@
+#include "render/raytracer/hf_march.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "foundation/system/strips.h"
+#include "heightfield/heightfield.h"
+
+namespace mesaform {
+namespace {
+
+using quorin::DVector;
+using quorin::float_range;
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+float_range unite(float_range a, float_range b) {
+    return {std::min(a.min, b.min), std::max(a.max, b.max)};
+}
+
+bool overlaps(double low, double high, float_range range) {
+    return high >= range.min && low <= range.max;
+}
+
+int truncated(double value) {
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+// ---- The pyramid ----
+
+elevation_pyramid::elevation_pyramid(const quorin::heightfield& grid) {
+    const int cells_across = std::max(grid.width() - 1, 0);
+    const int cells_down = std::max(grid.breadth() - 1, 0);
+    for (int level = 0; level < levels; ++level) {
+        const int s = side(level);
+        counts_[level] = {(cells_across + s - 1) / s, (cells_down + s - 1) / s};
+        ranges_[level].resize(static_cast<std::size_t>(counts_[level].x) * counts_[level].y);
+    }
+    if (ranges_[0].empty()) return;
+
+    // A square includes the posts on its right and lower edges, which its last cells reach.
+    const count finest = counts_[0];
+    quorin::for_each_row(
+        quorin::int_rect::of_size(1, finest.y), nullptr,
+        [&](int j) {
+            const int last_row = std::min((j + 1) * finest_side, grid.breadth() - 1);
+            for (int i = 0; i < finest.x; ++i) {
+                const int first_column = i * finest_side;
+                const int last_column = std::min(first_column + finest_side, grid.width() - 1);
+                float low = grid.elevation(first_column, j * finest_side);
+                float high = low;
+                for (int z = j * finest_side; z <= last_row; ++z) {
+                    for (const float e : grid.row(z).subspan(first_column, last_column - first_column + 1)) {
+                        low = std::min(low, e);
+                        high = std::max(high, e);
+                    }
+                }
+                ranges_[0][static_cast<std::size_t>(j) * finest.x + i] = {low, high};
+            }
+        },
+        finest.x * (finest_side + 1) * (finest_side + 1));
+
+    for (int level = 1; level < levels; ++level) {
+        const count below = counts_[level - 1];
+        for (int j = 0; j < counts_[level].y; ++j) {
+            for (int i = 0; i < counts_[level].x; ++i) {
+                float_range united = range(level - 1, i * branching, j * branching);
+                for (int jj = j * branching; jj < std::min((j + 1) * branching, below.y); ++jj) {
+                    for (int ii = i * branching; ii < std::min((i + 1) * branching, below.x); ++ii) {
+                        united = unite(united, range(level - 1, ii, jj));
+                    }
+                }
+                ranges_[level][static_cast<std::size_t>(j) * counts_[level].x + i] = united;
+            }
+        }
+    }
+}
+
+// ---- The march ----
+
+hf_march::hf_march(const quorin::heightfield& grid, const elevation_pyramid* pyramid, float lowest, float highest)
+    : grid_(grid),
+      pyramid_(pyramid),
+      width_(grid.width()),
+      breadth_(grid.breadth()),
+      lowest_(lowest),
+      highest_(highest) {}
+
+std::optional<march_hit> hf_march::march(const grid_ray& ray, const ray_span& span, const DVector& entry) const {
+    if (width_ < 2 || breadth_ < 2) return std::nullopt;
+    const DVector& d = ray.direction;
+    if (std::fabs(d.x) < tolerance && std::fabs(d.z) < tolerance) {
+        const double end = d.y >= 0 ? highest_ : lowest_;
+        return test_cell(truncated(entry.x), truncated(entry.z), ray, span, std::min(entry.y, end),
+                         std::max(entry.y, end));
+    }
+    if (!pyramid_) {
+        return march_within(ray, span, entry, 0, 0, width_ - 1, breadth_ - 1, lowest_ - tolerance);
+    }
+    return walk_pyramid(ray, span);
+}
+
+std::optional<march_hit> hf_march::march_within(const grid_ray& ray, const ray_span& span, DVector e, int left, int top,
+                                                int right, int bottom, double lowest) const {
+    const DVector& d = ray.direction;
+    const auto pull_in = [](double& coordinate, int low, int high) {
+        if (coordinate < low) {
+            if (coordinate < low - 0.001) return false;
+            coordinate = low;
+        } else if (coordinate > high + 1 - tolerance) {
+            if (coordinate > high + 1 + tolerance) return false;
+            coordinate = high + 1 - tolerance;
+        }
+        return true;
+    };
+    if (!pull_in(e.x, left, right) || !pull_in(e.z, top, bottom)) return std::nullopt;
+
+    int cell[2] = {truncated(e.x), truncated(e.z)};
+    const double fraction[2] = {e.x - std::floor(e.x), e.z - std::floor(e.z)};
+    const int step[2] = {d.x >= 0 ? 1 : -1, d.z >= 0 ? 1 : -1};
+    const double along[2] = {d.x, d.z};
+    const int low_bound[2] = {left, top};
+    const int high_bound[2] = {right, bottom};
+
+    const int major = std::fabs(d.x) >= std::fabs(d.z) ? 0 : 1;
+    const int minor = 1 - major;
+    const double slope = std::fabs(along[minor] / along[major]);
+    const double g = step[major] > 0 ? 1 - fraction[major] : fraction[major];
+    double err = step[minor] > 0 ? slope * g + fraction[minor] - 1 : -(fraction[minor] - slope * g);
+    const double k = d.y / std::fabs(along[major]);
+    double l = e.y - (1 - g) * k;
+    double u = l + k;
+
+    const auto inside = [&](int axis) { return cell[axis] >= low_bound[axis] && cell[axis] <= high_bound[axis]; };
+    do {
+        const double low = std::min(l, u);
+        const double high = std::max(l, u);
+        if (auto hit = test_cell(cell[0], cell[1], ray, span, low, high)) return hit;
+        if (err > tolerance) {
+            cell[minor] += step[minor];
+            if (!inside(minor)) return std::nullopt;
+            if (auto hit = test_cell(cell[0], cell[1], ray, span, low, high)) return hit;
+            err -= 1;
+        } else if (err > -tolerance) {
+            cell[minor] += step[minor];
+            err -= 1;
+        }
+        cell[major] += step[major];
+        err += slope;
+        l = u;
+        u += k;
+    } while (l >= lowest && inside(0) && inside(1));
+    return std::nullopt;
+}
+
+std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray& ray, const ray_span& span, double low,
+                                             double high) const {
+    if (column < 0 || row < 0 || column >= width_ - 1 || row >= breadth_ - 1) return std::nullopt;
+    const quorin::cell_elevations c = grid_.cell_corners(column, row);
+    const double e00 = c.top_left;
+    const double e10 = c.top_right;
+    const double e01 = c.bottom_left;
+    const double e11 = c.bottom_right;
+    if (high < std::min({e00, e10, e01, e11}) || low > std::max({e00, e10, e01, e11})) return std::nullopt;
+
+    const DVector& o = ray.origin;
+    const DVector& d = ray.direction;
+    // On a flat grid the box has no depth, and the plane's distance must not fall out of it by a rounding.
+    const double slack = tolerance * std::max(1.0, std::fabs(span.t_far));
+    const auto plane_distance = [&](const DVector& normal, const DVector& corner) -> std::optional<double> {
+        const double den = dot(normal, d);
+        if (den == 0) return std::nullopt;
+        const double t = dot(normal, corner - o) / den;
+        if (!(t >= span.t_near - slack && t <= span.t_far + slack)) return std::nullopt;
+        return std::clamp(t, span.t_near, span.t_far);
+    };
+
+    std::optional<march_hit> best;
+    const auto accept = [&](double t, double u, double v) {
+        if (best && best->t <= t) return;
+        best = march_hit{t, {column + std::clamp(u, 0.0, 0.9999), row + std::clamp(v, 0.0, 0.9999)}};
+    };
+    if (high >= std::min({e00, e10, e01}) && low <= std::max({e00, e10, e01})) {
+        if (const auto t = plane_distance({e00 - e10, 1, e00 - e01}, {double(column), e00, double(row)})) {
+            const double u = o.x + *t * d.x - column;
+            const double v = o.z + *t * d.z - row;
+            if (u >= -tolerance && v >= -tolerance && u + v <= 1 + tolerance) accept(*t, u, v);
+        }
+    }
+    if (high >= std::min({e11, e01, e10}) && low <= std::max({e11, e01, e10})) {
+        if (const auto t = plane_distance({e01 - e11, 1, e10 - e11}, {column + 1.0, e11, row + 1.0})) {
+            const double u = o.x + *t * d.x - column;
+            const double v = o.z + *t * d.z - row;
+            if (u <= 1 + tolerance && v <= 1 + tolerance && u + v >= 1 - tolerance) accept(*t, u, v);
+        }
+    }
+    return best;
+}
+
+// ---- The walk through the pyramid ----
+
+std::optional<march_hit> hf_march::walk_pyramid(const grid_ray& ray, const ray_span& span) const {
+    const DVector& d = ray.direction;
+    const walk along{ray, span, d.x == 0 ? infinity : 1 / d.x, d.z == 0 ? infinity : 1 / d.z,
+                     0.001 / std::max(std::fabs(d.x), std::fabs(d.z))};
+    const int top = elevation_pyramid::levels - 1;
+    return walk_level(along, top, 0, 0, pyramid_->across(top) - 1, pyramid_->down(top) - 1, span.t_near, span.t_far);
+}
+
+// Visits the squares of a level (cells below level 0) in the order in which the ray crosses them between t0 and t1.
+std::optional<march_hit> hf_march::walk_level(const walk& along, int level, int left, int top, int right, int bottom,
+                                              double t0, double t1) const {
+    const double side = level < 0 ? 1 : elevation_pyramid::side(level);
+    const DVector& o = along.ray.origin;
+    const DVector& d = along.ray.direction;
+
+    const DVector start = along.ray.point_at(t0);
+    int i = std::clamp(static_cast<int>(std::floor(start.x / side)), left, right);
+    int j = std::clamp(static_cast<int>(std::floor(start.z / side)), top, bottom);
+    const int step_i = d.x > 0 ? 1 : -1;
+    const int step_j = d.z > 0 ? 1 : -1;
+    double next_i = d.x == 0 ? infinity : ((i + (step_i > 0 ? 1 : 0)) * side - o.x) * along.inverse_x;
+    double next_j = d.z == 0 ? infinity : ((j + (step_j > 0 ? 1 : 0)) * side - o.z) * along.inverse_z;
+    const double delta_i = side * std::fabs(along.inverse_x);
+    const double delta_j = side * std::fabs(along.inverse_z);
+
+    double t = t0;
+    for (;;) {
+        const double t_exit = std::min({next_i, next_j, t1});
+        const double y0 = o.y + (t - along.widening) * d.y;
+        const double y1 = o.y + (t_exit + along.widening) * d.y;
+        const double low = std::min(y0, y1) - tolerance;
+        const double high = std::max(y0, y1) + tolerance;
+        if (level < 0) {
+            if (auto hit = test_cell(i, j, along.ray, along.span, low, high)) return hit;
+        } else if (overlaps(low, high, pyramid_->range(level, i, j))) {
+            const int b = elevation_pyramid::branching;
+            const int finer_across = level == 0 ? width_ - 2 : pyramid_->across(level - 1) - 1;
+            const int finer_down = level == 0 ? breadth_ - 2 : pyramid_->down(level - 1) - 1;
+            if (auto hit = walk_level(along, level - 1, i * b, j * b, std::min(i * b + b - 1, finer_across),
+                                      std::min(j * b + b - 1, finer_down), t, t_exit)) {
+                return hit;
+            }
+        }
+        if (t_exit >= t1) return std::nullopt;
+        if (next_i < next_j) {
+            i += step_i;
+            t = next_i;
+            next_i += delta_i;
+            if (i < left || i > right) return std::nullopt;
+        } else {
+            j += step_j;
+            t = next_j;
+            next_j += delta_j;
+            if (j < top || j > bottom) return std::nullopt;
+        }
+    }
+}
+
+}  // namespace mesaform

@@ -1,0 +1,109 @@
+// Where a ray first meets the surface of a heightfield. Each cell is split into two triangles along the diagonal from
+// its top-right to its bottom-left corner, and the ray is walked cell by cell in grid coordinates: x is the column, z
+// the row and y the elevation. All of it is in double precision.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "foundation/geometry/vector.h"
+#include "heightfield/float_range.h"
+
+namespace quorin {
+class heightfield;
+}
+
+namespace mesaform {
+
+struct grid_ray {
+    quorin::DVector origin;
+    quorin::DVector direction;
+
+    quorin::DVector point_at(double t) const { return origin + direction * t; }
+};
+
+// The stretch of the ray that lies in the heightfield's box; a hit outside it does not count.
+struct ray_span {
+    double t_near = 0;
+    double t_far = 0;
+};
+
+struct march_hit {
+    double t = 0;
+    quorin::DPoint at;  // the grid position whose normal the hit takes
+};
+
+// The lowest and highest elevation over squares of 4, 16, 64 and 256 cells a side, each with the posts on all four
+// of its edges. A ray skips every square that it passes above or below.
+class elevation_pyramid {
+public:
+    static constexpr int levels = 4;
+    static constexpr int branching = 4;  // squares a side in the square of the next level
+    static constexpr int finest_side = 4;
+
+    explicit elevation_pyramid(const quorin::heightfield& grid);
+
+    static constexpr int side(int level) { return finest_side << (2 * level); }  // in cells
+    int across(int level) const { return counts_[level].x; }
+    int down(int level) const { return counts_[level].y; }
+    quorin::float_range range(int level, int i, int j) const {
+        return ranges_[level][static_cast<std::size_t>(j) * counts_[level].x + i];
+    }
+
+private:
+    struct count {
+        int x = 0;
+        int y = 0;
+    };
+    count counts_[levels];
+    std::vector<quorin::float_range> ranges_[levels];
+};
+
+class hf_march {
+public:
+    static constexpr double tolerance = 0.0001;
+
+    // The pyramid may be null for a grid of at most 128 x 128 posts, which is marched cell by cell. The ray stops once
+    // it is below the lowest or above the highest elevation of the box.
+    hf_march(const quorin::heightfield& grid, const elevation_pyramid* pyramid, float lowest, float highest);
+
+    static constexpr int plain_march_side = 128;  // posts, up to which no pyramid is needed
+
+    // From the point where the ray enters the box. Cells in the last column or row have no far corners, and are missed.
+    std::optional<march_hit> march(const grid_ray& ray, const ray_span& span, const quorin::DVector& entry) const;
+
+    // Cells in the bounds (inclusive) from the entry, while the ray's elevation stays at `lowest` or above.
+    std::optional<march_hit> march_within(const grid_ray& ray, const ray_span& span, quorin::DVector entry, int left,
+                                          int top, int right, int bottom, double lowest) const;
+
+    // The two triangles of a cell, for a ray whose elevation over the cell lies in [low, high].
+    std::optional<march_hit> test_cell(int column, int row, const grid_ray& ray, const ray_span& span, double low,
+                                       double high) const;
+
+    float lowest() const { return lowest_; }
+    float highest() const { return highest_; }
+
+private:
+    // What the walk needs of a ray at every level, worked out once.
+    struct walk {
+        const grid_ray& ray;
+        const ray_span& span;
+        double inverse_x;  // infinite along an axis that the ray does not move on
+        double inverse_z;
+        double widening;  // of each stretch, so that rounding at the edges of a square loses no hit
+    };
+
+    std::optional<march_hit> walk_pyramid(const grid_ray& ray, const ray_span& span) const;
+    std::optional<march_hit> walk_level(const walk& along, int level, int left, int top, int right, int bottom,
+                                        double t0, double t1) const;
+
+    const quorin::heightfield& grid_;
+    const elevation_pyramid* pyramid_;
+    int width_;
+    int breadth_;
+    float lowest_;
+    float highest_;
+};
+
+}  // namespace mesaform

@@ -1,0 +1,102 @@
+// The pixel engine of the scanline renderer: it interpolates depth, normal, scene point and colour across a triangle,
+// keeps the nearest surface in a depth buffer, lights each pixel from a point light, fogs it and writes it into a
+// 24-bit picture, and can note every visible pixel in the scene pane's scanline cache.
+//
+// The renderer sets the vertices' normals and colours directly and then calls set_triangle with their points; the
+// normals and colours stay from one triangle to the next, which the renderer relies on when it shifts them along.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "foundation/color/color.h"
+#include "foundation/geometry/vector.h"
+#include "foundation/memory/tracked_array.h"
+#include "foundation/raster/triangle_rasterizer.h"
+
+namespace quorin {
+class dib;
+}
+
+namespace mesaform {
+
+class scanline_cache;
+
+struct scanline_fog {
+    bool on = false;
+    quorin::_RGBcolor color;
+    float distance = 1;  // where the colour is wholly the fog's; none or less fogs everything
+};
+
+// Channels clamped to 0..1, NaN as 0, and rounded to bytes.
+quorin::packed_color pack_scanline_color(const quorin::_RGBcolor& color);
+
+class my_triangle_rasterizer : public quorin::triangle_rasterizer {
+public:
+    // The depth buffer covers the clip rectangle, which must start at (0, 0), and starts at `far_distance`.
+    my_triangle_rasterizer(const quorin::int_rect& clip, float far_distance);
+
+    std::array<quorin::FVector, 3> vertex_normals;
+    std::array<quorin::FVector, 3> vertex_positions;
+    std::array<quorin::_RGBcolor, 3> vertex_colors;
+    std::array<float, 3> vertex_depths{};
+
+    quorin::FVector eye;
+    quorin::FVector light;
+    quorin::dib* target = nullptr;
+    scanline_cache* cache = nullptr;  // when the pixels are to be noted
+    bool deferred = false;            // geometry alone, in one colour, for the cache to be coloured later
+    scanline_fog fog;
+
+    // Every pixel of a deferred rendering gets it.
+    static constexpr quorin::_RGBcolor deferred_color{0, 0, 0};
+
+    // Takes the three points and their distances from the eye.
+    void set_triangle(const std::array<quorin::FVector, 3>& positions);
+    void draw(const std::array<quorin::int_point, 3>& points) { rasterize(points); }
+
+    // Whether the triangle turns its back on the eye, or has no area; the renderer culls terrain then.
+    bool faces_eye(const std::array<quorin::FVector, 3>& points) const;
+
+    float depth_at(int x, int y) const { return depth_[index_of(x, y)]; }
+
+    // Such as "1.5 kilotriangles drawn.\nNo micropolygons generated.".
+    std::string statistics_text() const;
+
+protected:
+    void begin_edge(int from, int to) override;
+    void left_moved(int y, double t) override;
+    void right_moved(int y, double t) override;
+    void begin_row(int y, int width) override;
+    void pixel(int x, double t) override;
+    bool accept_point(int x, int y, double t) override;
+
+private:
+    struct side {
+        float depth = 0;
+        quorin::FVector normal;
+        quorin::FVector position;
+        quorin::_RGBcolor color;
+    };
+    struct row_record {
+        side left;
+        side right;
+    };
+
+    std::size_t index_of(int x, int y) const {
+        return static_cast<std::size_t>(y - clip().top) * static_cast<std::size_t>(clip().width()) +
+               static_cast<std::size_t>(x - clip().left);
+    }
+    void edge_point(side& at, double t) const;
+
+    quorin::tracked_array<float> depth_;
+    quorin::tracked_array<row_record> rows_;
+
+    // The current edge, and the current row's differences right minus left.
+    side edge_start_;
+    side edge_end_;
+    int current_row_ = 0;
+    side difference_;
+};
+
+}  // namespace mesaform

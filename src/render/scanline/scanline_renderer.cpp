@@ -1,0 +1,259 @@
+#include "render/scanline/scanline_renderer.h"
+
+#include <memory>
+
+#include "document/doc.h"
+#include "foundation/drawing/drawing_context.h"
+#include "foundation/errors/message_box.h"
+#include "foundation/system/clocks.h"
+#include "images/bitmaps/bitmap.h"
+#include "images/io/whole_bitmap_io.h"
+#include "platform/input/input_gate.h"
+#include "render/raytracer/render_masks.h"
+#include "render/scanline/scanline_opengl.h"
+#include "render/scanline/scanline_rasterizer.h"
+#include "render/scanline/scanline_scene.h"
+#include "render/scanline/scanline_settings.h"
+#include "ui/cursors.h"
+#include "ui/status/status_busy_scope.h"
+#include "ui/status/status_text.h"
+#include "views/map/map_pane.h"
+#include "views/scene/geometry/scene_projection.h"
+#include "views/scene/scene_pane.h"
+#include "views/shading/hf_shading_context.h"
+#include "views/view.h"
+
+namespace mesaform {
+
+using namespace quorin;
+
+namespace {
+
+// The faces of a box, each as the triangle that tests its facing, and its second triangle.
+struct box_face {
+    std::array<int, 3> first;
+    std::array<int, 3> second;
+};
+constexpr box_face box_faces[] = {
+    {{1, 2, 0}, {2, 3, 0}}, {{2, 6, 3}, {6, 7, 3}}, {{5, 6, 1}, {6, 2, 1}},
+    {{6, 5, 7}, {5, 4, 7}}, {{5, 1, 4}, {1, 0, 4}}, {{0, 3, 4}, {3, 7, 4}},
+};
+
+class software_target : public scanline_target {
+public:
+    software_target(scene_pane& pane, scene_pane::rendered_picture& shown, my_triangle_rasterizer& rasterizer,
+                    dib& picture, int scale, progress_reporter* progress)
+        : pane_(pane), shown_(shown), rasterizer_(rasterizer), picture_(picture), scale_(scale), progress_(progress) {}
+
+    bool wants_colors() const override { return !rasterizer_.deferred; }
+
+    void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool in_front) override {
+        // OpenGL would cut such a triangle at the near plane; projected whole, it would come out mirrored.
+        if (!in_front) return;
+        for (std::size_t i = 0; i < 3; ++i) {
+            rasterizer_.vertex_normals[i] = corners[i].normal;
+            rasterizer_.vertex_colors[i] = corners[i].color;
+        }
+        rasterizer_.set_triangle({corners[0].position, corners[1].position, corners[2].position});
+        rasterizer_.draw({corners[0].point, corners[1].point, corners[2].point});
+    }
+
+    void draw_box(const scanline_box& corners) override {
+        int drawn = 0;
+        for (std::size_t tried = 0; tried < std::size(box_faces); ++tried) {
+            const box_face& face = box_faces[tried];
+            const auto corner = [&](int index) -> const scanline_vertex& {
+                return corners[static_cast<std::size_t>(index)];
+            };
+            if (rasterizer_.faces_eye(
+                    {corner(face.first[0]).position, corner(face.first[1]).position, corner(face.first[2]).position})) {
+                for (const auto& triangle : {face.first, face.second}) {
+                    draw_triangle({corner(triangle[0]), corner(triangle[1]), corner(triangle[2])}, true);
+                }
+                ++drawn;
+            }
+            if (tried >= 2 && tried <= 4 && drawn == 3) break;
+        }
+    }
+
+    // Escape is looked at once a second.
+    bool stop_requested() override {
+        constexpr int cells_between_clocks = 64;  // reading the clock costs more than most cells
+        if (++cells_ % cells_between_clocks != 0) return false;
+        const double now = seconds_since_start();
+        if (now - last_check_ < 1) return false;
+        if (escape_pressed()) return stopped_ = true;
+        last_check_ = now;
+        return false;
+    }
+
+    void row_finished(int, const std::optional<int_rect>& drawn) override {
+        if (!drawn) return;
+        const pixel_rect area = pixel_rect::covering(*drawn).intersected(picture_.bounds());
+        if (area.is_empty()) return;
+        show(area.top / scale_, (area.bottom - 1) / scale_ + 1);
+    }
+
+    void progress(float fraction) override { report_progress(progress_, fraction); }
+
+    // Rows of the pane, from the render pixels; with antialias the means of 2 x 2 of them.
+    void show(int first_row, int end_row) {
+        const int_size size = pane_.picture_size();
+        first_row = std::max(first_row, 0);
+        end_row = std::min(end_row, size.height);
+        if (first_row >= end_row) return;
+        const dib* rows = &picture_;
+        if (scale_ != 1) {
+            display_.create(size.width, size.height, 24);
+            picture_.shrink_by_2_into(display_, pixel_rect{0, first_row, size.width, end_row});
+            rows = &display_;
+        }
+        shown_.show_rows(first_row, end_row - first_row, rows->picture_row(first_row), rows->stride());
+    }
+
+    bool stopped() const { return stopped_; }
+    double last_check_ = 0;
+
+private:
+    scene_pane& pane_;
+    scene_pane::rendered_picture& shown_;
+    my_triangle_rasterizer& rasterizer_;
+    dib& picture_;
+    dib display_;
+    int scale_;
+    progress_reporter* progress_;
+    bool stopped_ = false;
+    unsigned cells_ = 0;
+};
+
+FVector flipped_z(const FVector& v) {
+    return {v.x, v.y, -v.z};
+}
+
+// The background picture at the top left corner, unscaled and cut at the pane's edges.
+void draw_background(dib& picture, const scanline_render_settings& settings, int_size pane, int scale) {
+    if (!settings.background || !settings.background_image.is_usable()) return;
+    const std::unique_ptr<bitmap> image = read_bitmap(settings.background_image);
+    const int width = std::min(image->width(), pane.width);
+    const int height = std::min(image->height(), pane.height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const packed_color color = image->get_colorref(x, y);
+            for (int j = 0; j < scale; ++j) {
+                for (int i = 0; i < scale; ++i) picture.set_pixel24(x * scale + i, y * scale + j, color);
+            }
+        }
+    }
+}
+
+packed_color background_color(const scene_pane& pane) {
+    _RGBcolor sky = pane.aspects.objects.background.sky;
+    return pack_scanline_color(sky);
+}
+
+// Where the pane's lighting comes from, as its OpenGL picture has it.
+FVector pane_light(const scene_pane& pane) {
+    const view& shown = pane.owner();
+    return shown.lights_linked ? shown.map().light_position() : pane.light_position();
+}
+
+// Colours the cache of a rendering that drew geometry alone.
+void colour_deferred(scene_pane& pane, const hf_shading_context& shading) {
+    scanline_cache& cache = pane.scanline_cache();
+    const heightfield& hf = pane.document().hf;
+    const float half_width = static_cast<float>(hf.width() - 1) / 2;
+    const float half_breadth = static_cast<float>(hf.breadth() - 1) / 2;
+    for (int y = 0; y < cache.height(); ++y) {
+        for (int x = 0; x < cache.width(); ++x) {
+            const std::optional<scanline_sample> sample = cache.fetch(x, y);
+            if (!sample) continue;
+            const FVector& point = sample->point;
+            if (point.x < -half_width || point.x > half_width || point.z < -half_breadth || point.z > half_breadth) {
+                continue;
+            }
+            // The texture is looked up by the point's place on the grid.
+            const FVector on_grid{point.x + half_width, point.y, point.z + half_breadth};
+            cache.store(x, y, point, sample->normal, shading.shade_point(on_grid));
+        }
+    }
+}
+
+scanline_result render_in_software(scene_pane& pane, scanline_render_settings& settings) {
+    const double started = seconds_since_start();
+    const int_size size = pane.picture_size();
+    const int scale = settings.antialias ? 2 : 1;
+    const int_size render_size{size.width * scale, size.height * scale};
+    const packed_color background = background_color(pane);
+    const bool cached = settings.cache_lighting || settings.defer_lighting;
+    const view& shown = pane.owner();
+
+    dib picture(render_size.width, render_size.height, 24);
+    picture.fill(background);
+    draw_background(picture, settings, size, scale);
+
+    scanline_cache& cache = pane.scanline_cache();
+    if (cached) {
+        cache.texture_ref = settings.background ? settings.background_image : image_input_ref();
+        cache.resize(render_size.width, render_size.height);
+        cache.clear();
+        cache.built_with_water = pane.water_do();
+    }
+
+    const scene_projection projection = project_scene(pane, shown.camera, size);
+    my_triangle_rasterizer rasterizer(int_rect::of_size(render_size), projection.far_plane);
+    rasterizer.target = &picture;
+    rasterizer.cache = cached ? &cache : nullptr;
+    rasterizer.deferred = settings.defer_lighting;
+    rasterizer.eye = flipped_z(shown.camera.position);
+    rasterizer.light = flipped_z(pane_light(pane));
+    const fog_view_aspects& fog = pane.aspects.objects.fog;
+    rasterizer.fog = {.on = pane.aspects.objects.shown.fog, .color = fog.c, .distance = fog.dist};
+
+    hf_shading_context shading(pane.owner());
+    shading.use_texture = shown.hf_vis.texture.image() && pane.hf_do_tx();
+    shading.texture_opacity = pane.effective_tx_opacity();
+    shading.lighting_quality = lighting_level::none;
+    shading.light_position = pane.light_position();
+    shading.begin();
+    const scanline_normals_scope normals(pane);
+
+    const scanline_view view(projection.transform, projection.near_plane, size, scale, rasterizer.eye);
+
+    scanline_result result;
+    {
+        const wait_cursor waiting;
+        const status_busy_scope busy("Scanline rendering...", {.cancellable = true, .repaint = true});
+        scene_pane::rendered_picture shown(pane);
+        software_target target(pane, shown, rasterizer, picture, scale, busy.reporter());
+        target.last_check_ = started;
+        target.show(0, size.height);
+
+        rendermask_usage bump_weights(settings.bump_mask, pane.document().selection);
+        rendermask_usage rock_weights(settings.rock_mask, pane.document().selection);
+        bump_weights.begin();
+        rock_weights.begin();
+        scanline_scene scene(pane, settings, view, shading, {bump_weights, rock_weights}, target);
+        result.stopped = !scene.run();
+        set_status_text("_");
+        if (settings.defer_lighting && !result.stopped) colour_deferred(pane, shading);
+        target.show(0, size.height);
+    }
+    result.statistics = rasterizer.statistics_text();
+    result.seconds = seconds_since_start() - started;
+    return result;
+}
+
+}  // namespace
+
+scanline_render_settings& scanline_settings() {
+    static scanline_render_settings settings;
+    return settings;
+}
+
+scanline_result render_scanline_picture(scene_pane& pane, scanline_render_settings& settings) {
+    if (pane.picture_size().width <= 0 || pane.picture_size().height <= 0) return {};
+    if (settings.use_opengl) return render_scanline_with_opengl(pane, settings);
+    return render_in_software(pane, settings);
+}
+
+}  // namespace mesaform

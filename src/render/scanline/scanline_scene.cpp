@@ -1,0 +1,594 @@
+#include "render/scanline/scanline_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "document/doc.h"
+#include "heightfield/surface/sampling.h"
+#include "render/raytracer/render_masks.h"
+#include "render/scanline/scanline_settings.h"
+#include "scene/base_shapes/hf_uv_map.h"
+#include "views/scene/scene_pane.h"
+#include "views/shading/hf_shading_context.h"
+#include "views/view.h"
+
+namespace mesaform {
+
+using namespace quorin;
+
+namespace {
+
+constexpr float unset_height = 1e20f;
+constexpr int deepest_rock = 9;
+constexpr float cube_normal = 0.5773503f;
+
+// The unit cube, and its faces in the order in which they are tried: the triangle that tests the facing, and the
+// second triangle of the face.
+constexpr std::array<FVector, 8> cube_corners{{{-0.5f, -0.5f, -0.5f},
+                                               {-0.5f, 0.5f, -0.5f},
+                                               {0.5f, 0.5f, -0.5f},
+                                               {0.5f, -0.5f, -0.5f},
+                                               {-0.5f, -0.5f, 0.5f},
+                                               {-0.5f, 0.5f, 0.5f},
+                                               {0.5f, 0.5f, 0.5f},
+                                               {0.5f, -0.5f, 0.5f}}};
+
+int saturated_trunc(double value) {
+    if (!(value == value)) return 0;
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::trunc(std::clamp(value, lowest, highest)));
+}
+
+float corner_max(const std::array<float, 4>& elevations) {
+    return *std::ranges::max_element(elevations);
+}
+
+float corner_min(const std::array<float, 4>& elevations) {
+    return *std::ranges::min_element(elevations);
+}
+
+struct cell_box {
+    int min_x = 0;
+    int min_y = 0;
+    int max_x = 0;
+    int max_y = 0;
+};
+
+// The picture area of a cell's corners, unless the cell lies outside the picture or spans its whole width or height.
+std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corners, int width, int height) {
+    double low_x = corners[0].x, high_x = corners[0].x, low_y = corners[0].y, high_y = corners[0].y;
+    for (const projected_point& corner : corners) {
+        low_x = std::min(low_x, corner.x);
+        high_x = std::max(high_x, corner.x);
+        low_y = std::min(low_y, corner.y);
+        high_y = std::max(high_y, corner.y);
+    }
+    cell_box box{saturated_trunc(low_x), saturated_trunc(low_y), saturated_trunc(high_x), saturated_trunc(high_y)};
+    if (box.min_x >= width || box.max_x < 0 || (box.min_x < 0 && box.max_x >= width)) return std::nullopt;
+    if (box.min_y >= height || box.max_y < 0 || (box.min_y < 0 && box.max_y >= height)) return std::nullopt;
+    return box;
+}
+
+bool any_in_depth(const std::array<projected_point, 4>& corners) {
+    return std::ranges::any_of(corners, &projected_point::in_depth);
+}
+
+void grow(std::optional<int_rect>& area, const cell_box& box) {
+    const int_rect cell{box.min_x, box.min_y, box.max_x, box.max_y};
+    area = area ? area->united(cell) : cell;
+}
+
+}  // namespace
+
+// The normalised dot product that decides has the sign of the plain one, so no lengths are taken.
+bool faces_eye(const FVector& eye, const std::array<FVector, 3>& points) {
+    const FVector view = points[2] - eye;
+    const FVector normal = cross(points[1] - points[0], points[2] - points[0]);
+    if (normal.x == 0 && normal.y == 0 && normal.z == 0) return true;
+    return dot(normal, view) < 0;
+}
+
+namespace {
+
+normal_method normals_for(const scene_pane& pane) {
+    const lighting_level level = pane.aspects.general.solid.lighting;
+    if (level <= lighting_level::good) return normal_method::one_triangle;
+    return level == lighting_level::better ? normal_method::four_triangles : normal_method::eight_triangles;
+}
+
+}  // namespace
+
+scanline_normals_scope::scanline_normals_scope(scene_pane& pane)
+    : normal_method_scope(pane.document().hf, normals_for(pane), pane.aspects.general.solid.smoothpolys) {}
+
+int_point projected_point::point() const {
+    return {saturated_trunc(x), saturated_trunc(y)};
+}
+
+scanline_view::scanline_view(const view_transform& transform, float near, int_size pane, int render_scale,
+                             const FVector& eye_point)
+    : near_plane(near),
+      width(pane.width),
+      height(pane.height),
+      scale(render_scale),
+      eye(eye_point),
+      combined_(multiply(transform.projection, transform.modelview)),
+      viewport_(transform.viewport) {}
+
+// As gluProject, with both matrices in one. For a perspective projection, w is the distance in front of the eye.
+projected_point scanline_view::project_unscaled(const FVector& point) const {
+    const matrix4d& m = combined_;
+    const double x = point.x, y = point.y, z = point.z;
+    const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
+    projected_point result;
+    if (w == 0) return result;
+    const double half_over_w = 0.5 / w;
+    result.projected = true;
+    result.x = ((m[0] * x + m[4] * y + m[8] * z + m[12]) * half_over_w + 0.5) * viewport_[2] + viewport_[0];
+    result.y = height - (((m[1] * x + m[5] * y + m[9] * z + m[13]) * half_over_w + 0.5) * viewport_[3] + viewport_[1]);
+    result.depth = (m[2] * x + m[6] * y + m[10] * z + m[14]) * half_over_w + 0.5;
+    result.in_front = w >= near_plane;
+    return result;
+}
+
+projected_point scanline_view::project(const FVector& point) const {
+    projected_point result = project_unscaled(point);
+    result.x *= scale;
+    result.y *= scale;
+    return result;
+}
+
+scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings& settings, const scanline_view& view,
+                               const hf_shading_context& shading, masks weights, scanline_target& target)
+    : pane_(pane),
+      settings_(settings),
+      view_(view),
+      shading_(shading),
+      weights_(weights),
+      target_(target),
+      hf_(pane.document().hf),
+      shape_(pane.base_shape()),
+      micro_heights_(micro_side * micro_side),
+      micro_points_(micro_side * micro_side),
+      micro_normals_(micro_side * micro_side) {
+    random_.seed(0);
+}
+
+bool scanline_scene::run() {
+    if (pane_.water_do()) {
+        water_pass(0.5f);
+        return terrain_pass(0.5f, 0.5f);
+    }
+    return terrain_pass(0, 1);
+}
+
+void scanline_scene::draw_cell_triangles(std::array<scanline_vertex, 4>& corners, std::array<bool, 4> front,
+                                         bool first_culled, bool second_culled) {
+    // Corners (c, r), (c + 1, r), (c, r + 1), (c + 1, r + 1). The colours and normals of the first triangle are set.
+    if (!first_culled) {
+        triangle_[0].position = corners[0].position;
+        triangle_[1].position = corners[1].position;
+        triangle_[2].position = corners[2].position;
+        triangle_[0].point = corners[0].point;
+        triangle_[1].point = corners[1].point;
+        triangle_[2].point = corners[2].point;
+        target_.draw_triangle(triangle_, front[0] && front[1] && front[2]);
+        ++polygons_;
+    }
+    if (second_culled) return;
+    triangle_[0] = triangle_[1];
+    triangle_[0].position = corners[1].position;
+    triangle_[0].point = corners[1].point;
+    triangle_[1] = corners[3];
+    triangle_[2].position = corners[2].position;
+    triangle_[2].point = corners[2].point;
+    target_.draw_triangle(triangle_, front[1] && front[3] && front[2]);
+    ++polygons_;
+}
+
+// The posts of one row, each worked out once for the two rows of cells that share it.
+struct scanline_scene::post_row {
+    int row = -1;
+    std::vector<float> elevation;
+    std::vector<FVector> position;
+    std::vector<projected_point> projected;
+    std::vector<FVector> normal;
+    std::vector<_RGBcolor> color;
+    std::vector<std::uint8_t> known;  // bit 0: the normal, bit 1: the colour
+
+    void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
+        const int columns = scene.hf_.width();
+        const auto count = static_cast<std::size_t>(columns);
+        row = new_row;
+        elevation.resize(count);
+        position.resize(count);
+        projected.resize(count);
+        normal.resize(count);
+        color.resize(count);
+        known.assign(count, 0);
+        for (int c = 0; c < columns; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            elevation[i] = scene.hf_.elevation(c, row);
+            position[i] = scene.shape_.map_scene_point(c, level.value_or(elevation[i]), row);
+            projected[i] = scene.view_.project(position[i]);
+        }
+    }
+};
+
+const FVector& scanline_scene::vertex_normal(post_row& posts, int column) const {
+    const auto i = static_cast<std::size_t>(column);
+    if (!(posts.known[i] & 1)) {
+        posts.normal[i] = pane_.geometry().get_vertex_normal(column, posts.row);
+        posts.known[i] |= 1;
+    }
+    return posts.normal[i];
+}
+
+const _RGBcolor& scanline_scene::heixel_color(post_row& posts, int column) const {
+    const auto i = static_cast<std::size_t>(column);
+    if (!(posts.known[i] & 2)) {
+        posts.color[i] = shading_.shade_heixel(column, posts.row);
+        posts.known[i] |= 2;
+    }
+    return posts.color[i];
+}
+
+const FVector& scanline_scene::displacement(post_row& posts, int column) const {
+    const auto i = static_cast<std::size_t>(column);
+    if (!(posts.known[i] & 1)) {
+        posts.normal[i] = shape_.displacement_direction(column, posts.row);
+        posts.known[i] |= 1;
+    }
+    return posts.normal[i];
+}
+
+void scanline_scene::water_pass(float progress_scale) {
+    const int columns = hf_.width();
+    const int rows = hf_.breadth();
+    const float level = pane_.document().water_level();
+    const _RGBcolor water_color = pane_.aspects.objects.water.c;
+    texdrape& texture = pane_.owner().water_vis.texture;
+    const bool textured = texture.image() && pane_.water_do_tx();
+    const bool colored = target_.wants_colors();
+    if (textured) texture.begin_lookup(columns, rows);
+
+    for (scanline_vertex& corner : triangle_) {
+        corner.color = water_color;
+        corner.normal = FVector::unit_y();
+    }
+    const int width = view_.width * view_.scale;
+    const int height = view_.height * view_.scale;
+    post_row top;
+    post_row bottom;
+    if (rows > 1) bottom.fill(*this, 0, level);
+    for (int r = 0; r + 1 < rows; ++r) {
+        std::swap(top, bottom);
+        bottom.fill(*this, r + 1, level);
+        for (int c = 0; c + 1 < columns; ++c) {
+            const auto left = static_cast<std::size_t>(c);
+            const auto right = left + 1;
+            const std::array<projected_point, 4> projected{top.projected[left], top.projected[right],
+                                                           bottom.projected[left], bottom.projected[right]};
+            if (!any_in_depth(projected) || !cell_box_of(projected, width, height)) continue;
+
+            const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
+            post_row* const owners[4] = {&top, &top, &bottom, &bottom};
+            std::array<scanline_vertex, 4> corners;
+            corners[0].position = top.position[left];
+            corners[1].position = top.position[right];
+            corners[2].position = bottom.position[left];
+            corners[3].position = bottom.position[right];
+            for (std::size_t i = 0; i < 4; ++i) corners[i].point = projected[i].point();
+
+            std::array<_RGBcolor, 4> colors;
+            for (std::size_t i = 0; i < 4; ++i) {
+                colors[i] = water_color;
+                if (textured && colored) {
+                    if (const auto sample =
+                            texture.sample(static_cast<float>(posts[i].x), static_cast<float>(posts[i].y))) {
+                        colors[i] = sample->color;
+                    }
+                }
+            }
+            if (settings_.water_waves) {
+                for (std::size_t i = 0; i < 3; ++i) triangle_[i].normal = displacement(*owners[i], posts[i].x);
+                const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
+                                                      bottom.elevation[right]};
+                const float depth = level - corner_max(elevations);
+                if (depth <= settings_.shore_depth) {
+                    if (depth < -1) continue;
+                    const float blend = depth < 0 || settings_.shore_depth == 0 ? 1 : 1 - depth / settings_.shore_depth;
+                    if (colored) {
+                        for (std::size_t i = 0; i < 4; ++i) {
+                            colors[i].lerp(heixel_color(*owners[i], posts[i].x), blend);
+                        }
+                    }
+                }
+                for (_RGBcolor& color : colors) color *= random_.fraction() * 0.2f + 0.8f;
+            }
+            for (std::size_t i = 0; i < 3; ++i) triangle_[i].color = colors[i];
+            corners[3].color = colors[3];
+            corners[3].normal = displacement(bottom, c + 1);
+            draw_cell_triangles(
+                corners, {projected[0].in_front, projected[1].in_front, projected[2].in_front, projected[3].in_front},
+                false, false);
+        }
+        target_.row_finished(r, std::nullopt);
+        target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1));
+    }
+    if (textured) texture.end_lookup();
+}
+
+bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
+    const int columns = hf_.width();
+    const int rows = hf_.breadth();
+    const float level = pane_.document().water_level();
+    const float camera_height = pane_.owner().camera.position.y;
+    const bool water_culls = pane_.water_do() && pane_.aspects.objects.hf.wcull && level != camera_height;
+    const bool camera_above_water = level < camera_height;
+    const bool colored = target_.wants_colors();
+    const shaped_surface& surface = pane_.geometry();
+    const int width = view_.width * view_.scale;
+    const int height = view_.height * view_.scale;
+
+    post_row top;
+    post_row bottom;
+    if (rows > 1) bottom.fill(*this, 0, std::nullopt);
+    for (int r = 0; r + 1 < rows; ++r) {
+        std::swap(top, bottom);
+        bottom.fill(*this, r + 1, std::nullopt);
+        std::optional<int_rect> drawn;
+        for (int c = 0; c + 1 < columns; ++c) {
+            const auto left = static_cast<std::size_t>(c);
+            const auto right = left + 1;
+            const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
+                                                  bottom.elevation[right]};
+            if (water_culls && (camera_above_water ? level > corner_max(elevations) : level < corner_min(elevations))) {
+                continue;
+            }
+
+            const FVector &p00 = top.position[left], &p10 = top.position[right], &p01 = bottom.position[left],
+                          &p11 = bottom.position[right];
+            const bool first_culled = p00 == p10 || p00 == p01 || faces_eye(view_.eye, {p00, p10, p01});
+            const bool second_culled = p11 == p10 || p11 == p01 || faces_eye(view_.eye, {p10, p11, p01});
+            if (first_culled && second_culled) continue;
+
+            const std::array<projected_point, 4> projected{top.projected[left], top.projected[right],
+                                                           bottom.projected[left], bottom.projected[right]};
+            if (!any_in_depth(projected)) continue;
+            const std::optional<cell_box> box = cell_box_of(projected, width, height);
+            if (!box) continue;
+
+            int extent = 0;
+            if (settings_.bumpy_terrain) {
+                extent = std::max(box->max_x - box->min_x, box->max_y - box->min_y);
+                if (random_.next() > 16383) extent /= 2;
+                extent = std::min(extent, micro_side);
+            }
+            if (extent >= 3) {
+                int size = 3;
+                while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
+                const double step = 1.0 / (size - 1);
+                for (int j = 0; j < size; ++j) {
+                    const double v = r + j * step;
+                    for (int i = 0; i < size; ++i) {
+                        const double u = c + i * step;
+                        micro_point(i, j) = shape_.map_scene_point(u, interpolated_elevation(hf_, u, v), v);
+                        micro_normal(i, j) = surface.get_normal_at(u, v);
+                    }
+                }
+                draw_bumpy_cell(c, r, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r));
+            } else {
+                std::array<scanline_vertex, 4> corners;
+                corners[0].position = p00;
+                corners[1].position = p10;
+                corners[2].position = p01;
+                corners[3].position = p11;
+                for (std::size_t i = 0; i < 4; ++i) corners[i].point = projected[i].point();
+                triangle_[0].normal = vertex_normal(top, c);
+                triangle_[1].normal = vertex_normal(top, c + 1);
+                triangle_[2].normal = vertex_normal(bottom, c);
+                corners[3].normal = vertex_normal(bottom, c + 1);
+                if (colored) {
+                    triangle_[0].color = heixel_color(top, c);
+                    triangle_[1].color = heixel_color(top, c + 1);
+                    triangle_[2].color = heixel_color(bottom, c);
+                    corners[3].color = heixel_color(bottom, c + 1);
+                }
+                draw_cell_triangles(
+                    corners,
+                    {projected[0].in_front, projected[1].in_front, projected[2].in_front, projected[3].in_front},
+                    first_culled, second_culled);
+            }
+            if (settings_.rocks) place_rock(c, r, elevations);
+
+            if (target_.stop_requested()) return false;
+            grow(drawn, *box);
+        }
+        target_.row_finished(r, drawn);
+        target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1) + progress_offset);
+    }
+    return true;
+}
+
+// ---- Bumps ----
+
+void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplitude) {
+    for (int j = 0; j < size; ++j) {
+        for (int i = 0; i < size; ++i) micro_height(i, j) = unset_height;
+    }
+    micro_height(0, 0) = micro_height(size - 1, 0) = micro_height(0, size - 1) = micro_height(size - 1, size - 1) = 0;
+    displace_midpoints(0, 0, size, size, amplitude);
+
+    // The border stays where it is, so that the cell meets its neighbours without gaps.
+    for (int j = 1; j < size - 1; ++j) {
+        for (int i = 1; i < size - 1; ++i) micro_point(i, j) += micro_normal(i, j) * (2 * micro_height(i, j));
+    }
+
+    const bool colored = target_.wants_colors();
+    const double step = 1.0 / (size - 1);
+    const auto ground = [&](double u, double v) {
+        return FVector{static_cast<float>(u), static_cast<float>(interpolated_elevation(hf_, u, v)),
+                       static_cast<float>(v)};
+    };
+    const auto face_normal = [](const FVector& a, const FVector& b) {
+        const FVector product = cross(a, b);
+        const float length = product.length();
+        return length > 0 ? product / length : FVector::unit_y();
+    };
+
+    for (int j = 0; j + 1 < size; ++j) {
+        const double v0 = row + j * step;
+        for (int i = 0; i + 1 < size; ++i) {
+            const double u0 = column + i * step;
+            const FVector& q00 = micro_point(i, j);
+            const FVector& q10 = micro_point(i + 1, j);
+            const FVector& q01 = micro_point(i, j + 1);
+            const FVector& q11 = micro_point(i + 1, j + 1);
+            const std::array<projected_point, 4> projected{view_.project(q00), view_.project(q10), view_.project(q01),
+                                                           view_.project(q11)};
+            if (!any_in_depth(projected)) continue;
+
+            const FVector first_normal = face_normal(q01 - q00, q10 - q00);
+            for (scanline_vertex& corner : triangle_) corner.normal = first_normal;
+            if (colored) {
+                triangle_[0].color = shading_.shade_point(ground(u0, v0));
+                triangle_[1].color = shading_.shade_point(ground(u0 + step, v0));
+                triangle_[2].color = shading_.shade_point(ground(u0, v0 + step));
+            }
+            triangle_[0].position = q00;
+            triangle_[1].position = q10;
+            triangle_[2].position = q01;
+            triangle_[0].point = projected[0].point();
+            triangle_[1].point = projected[1].point();
+            triangle_[2].point = projected[2].point();
+            target_.draw_triangle(triangle_, projected[0].in_front && projected[1].in_front && projected[2].in_front);
+            ++polygons_;
+
+            triangle_[0].normal = triangle_[1].normal;
+            triangle_[1].normal = face_normal(q01 - q10, q11 - q10);
+            if (colored) {
+                triangle_[0].color = triangle_[1].color;
+                triangle_[1].color = shading_.shade_point(ground(u0 + step, v0 + step));
+            }
+            triangle_[0].position = q10;
+            triangle_[1].position = q11;
+            triangle_[0].point = projected[1].point();
+            triangle_[1].point = projected[3].point();
+            target_.draw_triangle(triangle_, projected[1].in_front && projected[3].in_front && projected[2].in_front);
+            ++polygons_;
+        }
+    }
+}
+
+void scanline_scene::displace_midpoints(int column, int row, int full_size, int block_size, float amplitude) {
+    float roughness = 0.2f;
+    if (random_.fraction() < 0.15f) {
+        const float draw = random_.fraction();
+        roughness = draw * draw + 0.05f;
+    }
+    const int last = block_size - 1;
+    const int half = block_size / 2;
+    const float h00 = micro_height(column, row);
+    const float h10 = micro_height(column + last, row);
+    const float h01 = micro_height(column, row + last);
+    const float h11 = micro_height(column + last, row + last);
+    const float q = random_.fraction();
+    micro_height(column + half, row + half) =
+        (h00 + h10 + h01 + h11) / 4 + (q - 0.5f) * amplitude * roughness * static_cast<float>(block_size) / full_size;
+
+    const auto set_if_unset = [this](int i, int j, float value) {
+        float& height = micro_height(i, j);
+        if (height == unset_height) height = value;
+    };
+    set_if_unset(column + half, row, (h00 + h10) / 2);
+    set_if_unset(column + last, row + half, (h10 + h11) / 2);
+    set_if_unset(column + half, row + last, (h01 + h11) / 2);
+    set_if_unset(column, row + half, (h00 + h01) / 2);
+
+    if (block_size < 4) return;
+    const int quarter = half + 1;
+    displace_midpoints(column, row, full_size, quarter, amplitude);
+    displace_midpoints(column + half, row, full_size, quarter, amplitude);
+    displace_midpoints(column, row + half, full_size, quarter, amplitude);
+    displace_midpoints(column + half, row + half, full_size, quarter, amplitude);
+}
+
+// ---- Rocks ----
+
+void scanline_scene::place_rock(int column, int row, const std::array<float, 4>& elevations) {
+    const float chance = random_.fraction();
+    if (!(weights_.rocks.weight_at(column, row) * settings_.rock_factor() >= chance)) return;
+
+    const float low = corner_min(elevations);
+    const float high = corner_max(elevations);
+    const float middle = (high + low) / 2;
+    const float x = std::max(static_cast<float>(column) + random_.fraction() - 0.5f, 0.0f);
+    const float z = std::max(static_cast<float>(row) + random_.fraction() - 0.5f, 0.0f);
+
+    rock first;
+    first.centre = shape_.map_scene_point(x, middle, z);
+    first.color = shading_.shade_heixel(column, row);
+    const FVector a = shape_.map_scene_point(column, elevations[0], row);
+    const FVector b = shape_.map_scene_point(column + 1, elevations[1], row);
+    const FVector c = shape_.map_scene_point(column, elevations[2], row + 1);
+    first.orientation.forward = (c - a).normalized();
+    first.orientation.right = (b - a).normalized();
+    first.orientation.up = cross(FVector(first.orientation.forward), FVector(first.orientation.right));
+    const float width = random_.fraction() + 0.5f;
+    const float depth = random_.fraction() + 0.5f;
+    first.size = {width, std::max(high - low, 0.25f), depth};
+    draw_rock_cluster(first);
+}
+
+void scanline_scene::draw_rock_cluster(const rock& box) {
+    if (!draw_rock_box(box) || box.level >= deepest_rock) return;
+    for (int child = 0; child < 4; ++child) {
+        const float dx = random_.fraction() - 0.5f;
+        const float dz = random_.fraction() - 0.5f;
+        rock smaller = box;
+        smaller.centre += box.orientation.transform({dx, 0, dz}) * (2.0f / static_cast<float>(box.level));
+        smaller.size = box.size * 0.75f;
+        smaller.level = box.level + 1;
+        draw_rock_cluster(smaller);
+    }
+}
+
+bool scanline_scene::draw_rock_box(const rock& box) {
+    const float r1 = random_.fraction();
+    const float r2 = random_.fraction();
+    const float r3 = random_.fraction();
+    const FVector axis = FVector{0.5f * r2, 1 - 0.5f * r1, 0.5f * r3}.normalized();
+    CFMatrix rotation;
+    rotation.set_axis_rotation(axis, random_.fraction() * 180);
+
+    scanline_box corners;
+    double low_x = 30000, low_y = 30000, high_x = -30000, high_y = -30000;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const FVector& unit = cube_corners[i];
+        scanline_vertex& corner = corners[i];
+        corner.position =
+            rotation.rotate_vector({unit.x * box.size.x, unit.y * box.size.y, unit.z * box.size.z}) + box.centre;
+        corner.normal = rotation.transform(unit * (2 * cube_normal));
+        const projected_point at = view_.project_unscaled(corner.position);
+        if (!at.projected || at.depth <= 0 || at.depth > 1) return false;
+        low_x = std::min(low_x, at.x);
+        high_x = std::max(high_x, at.x);
+        low_y = std::min(low_y, at.y);
+        high_y = std::max(high_y, at.y);
+        corner.point = projected_point{.x = at.x * view_.scale, .y = at.y * view_.scale}.point();
+    }
+    if (low_x >= view_.width || low_y >= view_.height || high_x < 0 || high_y < 0) return false;
+    const double detail = settings_.level_of_detail;
+    if (high_x - low_x <= detail && high_y - low_y <= detail) return false;
+
+    if (target_.wants_colors()) {
+        for (scanline_vertex& corner : corners) corner.color = box.color;
+    }
+    target_.draw_box(corners);
+    return true;
+}
+
+}  // namespace mesaform

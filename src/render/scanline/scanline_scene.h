@@ -1,0 +1,168 @@
+// The geometry of a scanline rendering: the water plane, the terrain's cells as triangles, bumpy cells as fractal
+// micro-grids and clusters of rocks, all in one order of random draws. The software renderer and the OpenGL one walk
+// the same scene and differ only in their target, which draws the triangles and boxes and shows the rows.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "foundation/color/color.h"
+#include "foundation/geometry/int_rect.h"
+#include "foundation/geometry/matrix.h"
+#include "foundation/geometry/projection.h"
+#include "foundation/geometry/vector.h"
+#include "heightfield/surface/normal_method_scope.h"
+#include "render/scanline/scanline_random.h"
+
+namespace quorin {
+class heightfield;
+class hf_uv_map;
+}  // namespace quorin
+
+namespace mesaform {
+
+class hf_shading_context;
+class rendermask_usage;
+class scene_pane;
+struct scanline_render_settings;
+
+// A corner of a box or a triangle, with where it lands in the picture.
+struct scanline_vertex {
+    quorin::FVector position;
+    quorin::FVector normal;
+    quorin::_RGBcolor color;
+    quorin::int_point point;
+};
+
+using scanline_box = std::array<scanline_vertex, 8>;
+
+// Whether a triangle turns its back on the eye, or has no area.
+bool faces_eye(const quorin::FVector& eye, const std::array<quorin::FVector, 3>& points);
+
+class scanline_target {
+public:
+    virtual ~scanline_target() = default;
+
+    // Without colours, only geometry is drawn.
+    virtual bool wants_colors() const = 0;
+
+    // `in_front` says whether every corner lies in front of the near plane.
+    virtual void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool in_front) = 0;
+    virtual void draw_box(const scanline_box& corners) = 0;
+
+    // After each cell that was drawn; true stops the rendering.
+    virtual bool stop_requested() { return false; }
+
+    // After each row of cells of a pass; `drawn` is what its cells covered, in render pixels, if anything.
+    virtual void row_finished(int row, const std::optional<quorin::int_rect>& drawn) = 0;
+    virtual void progress(float fraction) = 0;
+};
+
+// What a projected point gives: picture x and y, from the top left corner and in render pixels, and the depth.
+struct projected_point {
+    double x = 0;
+    double y = 0;
+    double depth = 0;       // 0 at the near plane and 1 at the far one
+    bool in_front = false;  // not behind the eye, nor nearer than the near plane
+    bool projected = false;
+
+    bool in_depth() const { return projected && depth > 0 && depth < 1; }
+    quorin::int_point point() const;  // truncated toward zero, and saturated
+};
+
+struct scanline_view {
+    // `scale` is the render pixels to a pane pixel.
+    scanline_view(const quorin::view_transform& transform, float near_plane, quorin::int_size pane, int scale,
+                  const quorin::FVector& eye);
+
+    float near_plane = 0;
+    int width = 0;  // of the pane
+    int height = 0;
+    int scale = 1;
+    quorin::FVector eye;
+
+    // With the picture's y downward, and x and y in render pixels.
+    projected_point project(const quorin::FVector& point) const;
+    // In pane pixels.
+    projected_point project_unscaled(const quorin::FVector& point) const;
+
+private:
+    quorin::matrix4d combined_;  // projection x modelview
+    std::array<int, 4> viewport_;
+};
+
+// Switches the heightfield to the normals that the pane's lighting asks for, until the rendering ends.
+class scanline_normals_scope : public quorin::normal_method_scope {
+public:
+    explicit scanline_normals_scope(scene_pane& pane);
+};
+
+class scanline_scene {
+public:
+    // The masks weigh the bumps and the rocks of each cell.
+    struct masks {
+        const rendermask_usage& bumps;
+        const rendermask_usage& rocks;
+    };
+
+    scanline_scene(scene_pane& pane, const scanline_render_settings& settings, const scanline_view& view,
+                   const hf_shading_context& shading, masks weights, scanline_target& target);
+
+    // Both passes, with water first when the pane shows it. False when stopped.
+    bool run();
+
+    std::uint64_t polygon_count() const { return polygons_; }
+
+private:
+    struct post_row;
+    const quorin::FVector& vertex_normal(post_row& posts, int column) const;
+    const quorin::_RGBcolor& heixel_color(post_row& posts, int column) const;
+    const quorin::FVector& displacement(post_row& posts, int column) const;
+
+    void water_pass(float progress_scale);
+    bool terrain_pass(float progress_offset, float progress_scale);
+    void draw_cell_triangles(std::array<scanline_vertex, 4>& corners, std::array<bool, 4> front, bool first_culled,
+                             bool second_culled);
+
+    // Bumps and rocks
+    void draw_bumpy_cell(int column, int row, int size, float amplitude);
+    void displace_midpoints(int column, int row, int full_size, int block_size, float amplitude);
+    void place_rock(int column, int row, const std::array<float, 4>& elevations);
+
+    struct rock {
+        quorin::_RGBcolor color;
+        quorin::FVector centre;
+        quorin::FVector size;
+        int level = 1;
+        quorin::CFMatrix orientation;
+    };
+    void draw_rock_cluster(const rock& box);
+    bool draw_rock_box(const rock& box);
+
+    float& micro_height(int i, int j) { return micro_heights_[static_cast<std::size_t>(j * micro_side + i)]; }
+    quorin::FVector& micro_point(int i, int j) { return micro_points_[static_cast<std::size_t>(j * micro_side + i)]; }
+    quorin::FVector& micro_normal(int i, int j) { return micro_normals_[static_cast<std::size_t>(j * micro_side + i)]; }
+
+    static constexpr int micro_side = 257;
+
+    scene_pane& pane_;
+    const scanline_render_settings& settings_;
+    const scanline_view& view_;
+    const hf_shading_context& shading_;
+    masks weights_;
+    scanline_target& target_;
+    const quorin::heightfield& hf_;
+    const quorin::hf_uv_map& shape_;
+    scanline_random random_;
+
+    // Normals and colours carry over from one triangle to the next, as the passes shift them along.
+    std::array<scanline_vertex, 3> triangle_{};
+
+    std::vector<float> micro_heights_;
+    std::vector<quorin::FVector> micro_points_;
+    std::vector<quorin::FVector> micro_normals_;
+    std::uint64_t polygons_ = 0;
+};
+
+}  // namespace mesaform

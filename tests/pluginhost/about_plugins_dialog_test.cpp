@@ -1,0 +1,83 @@
+// Help > About Plug-ins: the tree of the plug-ins by kind, and what the one chosen says of itself.
+#include <gmock/gmock.h>
+
+#include <QTreeWidget>
+#include <string>
+#include <vector>
+
+#include "module_files.h"
+#include "pluginhost/plugin.h"
+#include "pluginhost/plugin_commands.h"
+#include "pluginhost/plugin_manager.h"
+#include "support/dialog_user.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+// Each item as "parent/text", in the tree's order.
+std::vector<std::string> tree_items(QTreeWidget& tree) {
+    std::vector<std::string> items;
+    const auto walk = [&](auto& self, QTreeWidgetItem* item, const std::string& path) -> void {
+        const std::string here = path + item->text(0).toStdString();
+        items.push_back(here);
+        for (int i = 0; i < item->childCount(); ++i) self(self, item->child(i), here + "/");
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) walk(walk, tree.topLevelItem(i), "");
+    return items;
+}
+
+QTreeWidgetItem* find_item(QTreeWidget& tree, const char* text) {
+    const QList<QTreeWidgetItem*> found = tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+class about_plugins : public ::testing::Test {
+protected:
+    about_plugins() {
+        test::install_module("testkit.mtf");
+        mesaform::register_plugins(nullptr, nullptr);
+    }
+    ~about_plugins() override { mesaform::unregister_plugins(); }
+
+    test::dialog_user user;
+};
+
+TEST_F(about_plugins, lists_each_plugin_under_its_kind_and_shows_what_the_chosen_one_says) {
+    dynamic_cast<mesaform::hf_format_plugin&>(*mesaform::plugins()->find("testkit.mtf", 10)).query_format();
+    user.expect("About Mesaform Plug-ins", [](test::dialog_driver& dialog) {
+        auto& tree = dynamic_cast<QTreeWidget&>(dialog.control("Plug-ins"));
+        EXPECT_THAT(tree_items(tree),
+                    ElementsAre("Heightfield formats", "Heightfield formats/Test grid 1.4 (read/write)", "Inputters",
+                                "Inputters/Ramp 1.0", "Outputters", "Outputters/Sum 1.0", "Filters and generators",
+                                "Filters and generators/Add One 1.0", "Filters and generators/Bump 1.0",
+                                "Filters and generators/Mishap 1.0", "Tools", "Tools/Etch 1.0", "Tools/Stamp 1.0",
+                                "Selectors", "Selectors/Left Half 1.2", "Viewers", "Viewers/Peek 1.0", "Renderers",
+                                "Renderers/Flat Render 1.0", "Shaders", "Shaders/Bumpmappers", "Shaders/Colorizers",
+                                "Shaders/Backgrounders"));
+        // The first item is a root, which shows nothing.
+        EXPECT_EQ(dialog.text("Function"), "");
+
+        tree.setCurrentItem(find_item(tree, "Bump 1.0"));
+        EXPECT_EQ(dialog.text("Function"), "Raises every post by the height chosen");
+        EXPECT_EQ(dialog.text("Vendor"), "Mesaform");
+        EXPECT_EQ(dialog.text("Author"), "The Mesaform developers");
+        EXPECT_EQ(dialog.text("Copyright"), "Copyright the Mesaform developers");
+        EXPECT_EQ(dialog.text("DLL"), "plugins/testkit.mtf");
+
+        // A category of the shaders empties them again, and the buttons do nothing.
+        tree.setCurrentItem(find_item(tree, "Colorizers"));
+        EXPECT_EQ(dialog.text("Vendor"), "");
+        dialog.press("Support");
+
+        // A plug-in without a support page says so, and the dialog stays.
+        tree.setCurrentItem(find_item(tree, "Add One 1.0"));
+        dialog.press("Support");
+        EXPECT_TRUE(dialog.is_open());
+        dialog.ok();
+    });
+    mesaform::on_about_plugins();
+    EXPECT_THAT(user.texts(), ElementsAre("Error occurred: The plug-in does not have a support URL"));
+}
+
+}  // namespace

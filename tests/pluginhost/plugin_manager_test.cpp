@@ -1,0 +1,300 @@
+// The scan of the plugins folders: what the start-up log says, the command ids and the order of the list, the menus'
+// places, and the modules that are refused or fail.
+#include <gmock/gmock.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/files/folders.h"
+#include "module_files.h"
+#include "plugin_calls.h"
+#include "pluginhost/plugin.h"
+#include "pluginhost/plugin_manager.h"
+#include "pluginhost/plugin_menus.h"
+#include "support/dialog_user.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct unregister_at_end {
+    ~unregister_at_end() { mesaform::unregister_plugins(); }
+};
+
+TEST(plugin_manager, logs_each_plugin_of_the_module_in_registration_order_and_the_counts_by_kind) {
+    test::install_module("testkit.mtf");
+    const unregister_at_end cleanup;
+    EXPECT_EQ(test::registration_log(),
+              "\r\nRegistering plug-ins...\r\n\r\n"
+              "    testkit.mtf, 12 plug-ins:\r\n"
+              "        Add One 1.0 (filter)\r\n"
+              "        Bump 1.0 (filter)\r\n"
+              "        Gauge Report 1.0 (reporter)\r\n"
+              "        Sum output 1.0 (outputter)\r\n"
+              "        Ramp import 1.0 (inputter)\r\n"
+              "        Left Half 1.2 (selector)\r\n"
+              "        Peek 1.0 (viewer)\r\n"
+              "        Etch 1.0 (tool)\r\n"
+              "        Stamp 1.0 (tool)\r\n"
+              "        Test grid 1.4 (heightfield format)\r\n"
+              "        Mishap 1.0 (filter)\r\n"
+              "        Flat Render 1.0 (renderer)\r\n"
+              "\r\n"
+              "\r\nNumber of plug-ins registered:\r\n"
+              "    Filters:       3\r\n"
+              "    Outputters:    1\r\n"
+              "    Inputters:     1\r\n"
+              "    Reporters:     1\r\n"
+              "    Selectors:     1\r\n"
+              "    Renderers:     1\r\n"
+              "    Viewers:       1\r\n"
+              "    Tools:         2\r\n"
+              "    Dataformats:   1\r\n"
+              "    Total:        12\r\n"
+              "\r\n");
+    // Registration leaves every module unloaded.
+    EXPECT_EQ(plugin_calls_count("testkit", "load"), plugin_calls_count("testkit", "unload"));
+}
+
+TEST(plugin_manager, without_modules_logs_that_there_are_none_and_no_count) {
+    const unregister_at_end cleanup;
+    EXPECT_EQ(test::registration_log(),
+              "\r\nRegistering plug-ins...\r\n\r\n"
+              "  No plug-ins, or plugins folder inaccessible.\r\n"
+              "\r\nNumber of plug-ins registered:\r\n\r\n");
+    EXPECT_EQ(mesaform::plugins()->size(), 0U);
+}
+
+TEST(plugin_manager, keeps_the_ids_of_registration_order_when_it_sorts_by_name) {
+    test::install_module("testkit.mtf");
+    const unregister_at_end cleanup;
+    mesaform::register_plugins(nullptr, nullptr);
+    const mesaform::plugin_manager& manager = *mesaform::plugins();
+
+    std::vector<std::string> listed;
+    for (std::size_t i = 0; i < manager.size(); ++i) {
+        listed.push_back(manager.plugin_at(i)->name() + " " + std::to_string(manager.plugin_at(i)->command_id()));
+    }
+    EXPECT_THAT(listed, ElementsAre("Add One 20000", "Bump... 20001", "Etch 20007", "Flat Render 20011",
+                                    "Gauge Report 20002", "Left Half 20005", "Mishap 20010", "Peek 20006",
+                                    "Ramp import 20004", "Stamp 20008", "Sum output 20003", "Test grid 20009"));
+    EXPECT_EQ(manager.plugin_at(12), nullptr);
+    EXPECT_EQ(manager.find_by_command(20005)->name(), "Left Half");
+    EXPECT_EQ(manager.find_by_command(20012), nullptr);
+    EXPECT_EQ(manager.find("testkit.mtf", 11)->name(), "Mishap");
+
+    // The tools, in list order.
+    EXPECT_EQ(manager.tool_plugin_at(0)->name(), "Etch");
+    EXPECT_EQ(manager.next_tool_plugin(manager.tool_plugin_at(0))->name(), "Stamp");
+    EXPECT_EQ(manager.next_tool_plugin(manager.tool_plugin_at(1)), nullptr);
+    EXPECT_EQ(manager.tool_plugin_at(2), nullptr);
+    EXPECT_NE(dynamic_cast<mesaform::brush_tool_plugin*>(manager.tool_plugin_at(1)), nullptr);
+
+    // What registration asked of them: the filter's settings and replay, the tool's settings made and filled.
+    const mesaform::plugin& add_one = *manager.find_by_command(20000);
+    EXPECT_EQ(add_one.settings_size(), 4U);
+    EXPECT_TRUE(add_one.replayable);
+    EXPECT_EQ(add_one.settings_block, nullptr);  // until it asks for one
+    const mesaform::plugin& etch = *manager.tool_plugin_at(0);
+    ASSERT_NE(etch.settings_block, nullptr);
+    EXPECT_EQ(etch.settings_block_size, etch.settings_size());
+}
+
+std::vector<std::string> names_and_ids() {
+    std::vector<std::string> listed;
+    for (std::size_t i = 0; i < mesaform::plugins()->size(); ++i) {
+        const mesaform::plugin& each = *mesaform::plugins()->plugin_at(i);
+        listed.push_back(each.name() + " " + std::to_string(each.command_id()));
+    }
+    return listed;
+}
+
+struct reload_listener : quorin::listener {
+    std::vector<int> codes;
+    void on_notify(int code, void*) override { codes.push_back(code); }
+};
+
+TEST(plugin_manager, reloading_twice_gives_the_list_and_ids_of_a_fresh_start_and_tells_the_holders) {
+    test::install_module("testkit.mtf");
+    const unregister_at_end cleanup;
+    mesaform::register_plugins(nullptr, nullptr);
+    const std::vector<std::string> fresh = names_and_ids();
+    reload_listener holder;
+    mesaform::plugin_host_notifier().add_listener(&holder);
+    mesaform::reload_plugins();
+    mesaform::reload_plugins();
+    mesaform::plugin_host_notifier().remove_listener(&holder);
+    EXPECT_EQ(names_and_ids(), fresh);
+    EXPECT_TRUE(mesaform::plugins()->menus_stale);
+    using mesaform::plugin_host_event;
+    using quorin::event_code;
+    EXPECT_THAT(holder.codes,
+                ElementsAre(event_code(plugin_host_event::reloading), event_code(plugin_host_event::reloaded),
+                            event_code(plugin_host_event::reloading), event_code(plugin_host_event::reloaded)));
+}
+
+TEST(plugin_manager, places_each_kind_in_its_menu) {
+    test::install_module("testkit.mtf");
+    const unregister_at_end cleanup;
+    mesaform::register_plugins(nullptr, nullptr);
+    const mesaform::plugin_menu_layout menus = mesaform::layout_plugin_menus(mesaform::plugins());
+
+    // Add One sorts first, so its group comes first: A to F holds Add One, Bump... and Flat Render's neighbours.
+    ASSERT_EQ(menus.filter.size(), 4U);
+    EXPECT_EQ(menus.filter[0].name, "-");
+    EXPECT_EQ(menus.filter[1].name, "&A - F");
+    EXPECT_THAT(menus.filter[1].items[0].name, "plugin.20000");
+    std::vector<std::string> groups;
+    for (std::size_t i = 1; i < menus.filter.size(); ++i) {
+        std::string group = menus.filter[i].name + ":";
+        for (const quorin::menu_item& item : menus.filter[i].items) group += " " + item.name;
+        groups.push_back(group);
+    }
+    EXPECT_THAT(groups,
+                ElementsAre("&A - F: plugin.20000 plugin.20001", "&G - L: plugin.20002", "&M - R: plugin.20010"));
+    ASSERT_EQ(menus.selection.size(), 1U);
+    EXPECT_EQ(menus.selection[0].name, "plugin.20005");
+    ASSERT_EQ(menus.view.size(), 1U);
+    EXPECT_EQ(menus.view[0].name, "plugin.20006");
+    ASSERT_EQ(menus.output.size(), 1U);
+    EXPECT_EQ(menus.output[0].name, "plugin.20003");
+    ASSERT_EQ(menus.input.size(), 1U);
+    EXPECT_EQ(menus.input[0].name, "plugin.20004");
+
+    mesaform::add_plugin_commands(mesaform::plugins());
+    EXPECT_EQ(quorin::commands().state("plugin.20000").text, "&Add One");
+    EXPECT_EQ(quorin::commands().state("plugin.20005").text, "&Left Half");
+    EXPECT_EQ(quorin::commands().state("plugin.20003").text, "&Sum");
+    EXPECT_EQ(quorin::commands().state("plugin.20004").text, "&Ramp");
+}
+
+TEST(plugin_manager, without_selectors_or_viewers_the_menus_say_none_loaded) {
+    const unregister_at_end cleanup;
+    mesaform::register_plugins(nullptr, nullptr);
+    const mesaform::plugin_menu_layout menus = mesaform::layout_plugin_menus(mesaform::plugins());
+    EXPECT_TRUE(menus.filter.empty());
+    ASSERT_EQ(menus.selection.size(), 1U);
+    EXPECT_EQ(menus.selection[0].name, "plugins.none_loaded");
+    EXPECT_EQ(menus.view[0].name, "plugins.none_loaded");
+}
+
+TEST(plugin_menus, texts_double_the_ampersands_of_names_and_lose_a_trailing_word) {
+    EXPECT_EQ(mesaform::plugin_menu_text("Rock & Roll"), "&Rock && Roll");
+    struct case_ {
+        const char* name;
+        const char* word;
+        const char* expected;
+    };
+    for (const case_& c : {case_{"Resampled export...", "export", "Resampled..."}, case_{"BMP Export", "export", "BMP"},
+                           case_{"Sum output", "output", "Sum"}, case_{"Output", "output", ""},
+                           case_{"Outputs", "output", "Outputs"}, case_{"Terrain...", "import", "Terrain..."}}) {
+        EXPECT_EQ(mesaform::without_trailing_word(c.name, c.word), c.expected) << c.name;
+    }
+}
+
+TEST(plugin_manager, a_module_that_does_not_load_is_logged_and_reported_and_the_others_still_register) {
+    test::install_module("testkit.mtf");
+    test::install_module("extra/x.mtf");
+    const unregister_at_end cleanup;
+    test::message_recorder boxes;
+    const std::string log = test::registration_log();
+
+    EXPECT_THAT(log, HasSubstr("    testkit.mtf, 12 plug-ins:\r\n"));
+    EXPECT_THAT(log, HasSubstr("    x.mtf, ERROR ("));
+    ASSERT_EQ(boxes.messages().size(), 1U);
+    EXPECT_EQ(boxes.messages()[0].kind, quorin::message_kind::warning);
+    EXPECT_THAT(boxes.messages()[0].text, StartsWith("The following plug-ins had trouble loading:\r\n\r\nx.mtf: "));
+    EXPECT_EQ(mesaform::plugins()->size(), 12U);
+}
+
+TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported_and_the_others_register) {
+    test::install_module("extra/count0.mtf");
+    test::install_module("extra/newer.mtf");
+    test::install_module("testkit.mtf");
+    const unregister_at_end cleanup;
+    test::message_recorder boxes;
+    const std::string log = test::registration_log();
+    EXPECT_THAT(log, HasSubstr("    count0.mtf, ERROR (bad plug-in count returned.)\r\n"));
+    EXPECT_THAT(log, HasSubstr("    newer.mtf, ERROR (newer version of program required.)\r\n"));
+    EXPECT_THAT(boxes.texts(), ElementsAre("The following plug-ins had trouble loading:\r\n\r\nbad plug-in count "
+                                           "returned.\r\nnewer version of program required."));
+    EXPECT_EQ(mesaform::plugins()->size(), 12U);
+    // Neither was initialised, so neither is shut down.
+    EXPECT_EQ(plugin_calls_count("newer", "shutdown"), 0);
+    EXPECT_EQ(plugin_calls_count("count0", "unload"), plugin_calls_count("count0", "load"));
+}
+
+TEST(plugin_manager, loads_only_files_that_nobody_but_their_owner_may_change) {
+    const unregister_at_end cleanup;
+    struct case_ {
+        const char* what;
+        mode_t file_mode;
+        mode_t folder_mode;
+        bool loads;
+    };
+    for (const case_& c :
+         {case_{"protected", 0755, 0755, true}, case_{"group-writable", 0775, 0755, false},
+          case_{"world-writable", 0757, 0755, false}, case_{"in a world-writable folder", 0755, 0777, false}}) {
+        const std::string path = test::install_module("testkit.mtf");
+        ::chmod(path.c_str(), c.file_mode);
+        ::chmod(std::filesystem::path(path).parent_path().c_str(), c.folder_mode);
+        test::message_recorder boxes;
+        const std::string log = test::registration_log();
+        EXPECT_EQ(mesaform::plugins()->size(), c.loads ? 12U : 0U) << c.what;
+        EXPECT_EQ(log.find("    testkit.mtf, ERROR (testkit.mtf: not loaded") != std::string::npos, !c.loads) << c.what;
+        ::chmod(std::filesystem::path(path).parent_path().c_str(), 0755);
+    }
+}
+
+TEST(plugin_manager, a_link_is_followed_to_a_file_and_folder_that_must_be_protected_too) {
+    const unregister_at_end cleanup;
+    const test::scratch_folder elsewhere;
+    const std::string target = test::install_app_module("testkit.mtf", elsewhere.path());
+    const std::filesystem::path plugins = std::filesystem::path(quorin::user_folder().native()) / "plugins";
+    std::filesystem::create_directories(plugins);
+    ::chmod(plugins.c_str(), 0755);
+    std::filesystem::create_symlink(target, plugins / "linked.mtf");
+
+    test::message_recorder boxes;
+    mesaform::register_plugins(nullptr, nullptr);
+    EXPECT_EQ(mesaform::plugins()->size(), 12U);
+
+    ::chmod(std::filesystem::path(target).parent_path().c_str(), 0777);
+    const std::string log = test::registration_log();
+    EXPECT_THAT(log, HasSubstr("    linked.mtf, ERROR (linked.mtf: not loaded: its folder may be changed"));
+    EXPECT_EQ(mesaform::plugins()->size(), 0U);
+    ::chmod(std::filesystem::path(target).parent_path().c_str(), 0755);
+}
+
+TEST(plugin_manager, a_users_module_shadows_the_programs_of_the_same_name) {
+    const test::scratch_folder app;
+    const unregister_at_end cleanup;
+    const quorin::pathspec installed = quorin::app_folder();
+    quorin::set_app_folder(app.path());
+    test::install_app_module("testkit.mtf", app.path());
+    test::install_app_module("extra/outside.mtf", app.path());  // a colorizer, which belongs among the shaders
+    test::install_module("testkit.mtf");
+
+    const std::vector<mesaform::module_file> files = mesaform::list_module_files({});
+    ASSERT_EQ(files.size(), 2U);
+    EXPECT_EQ(files[0].name, "outside.mtf");
+    EXPECT_EQ(files[0].folder.str(), (quorin::pathspec(app.path()) / "plugins").str());
+    EXPECT_EQ(files[1].name, "testkit.mtf");
+    EXPECT_EQ(files[1].folder.str(), (quorin::user_folder() / "plugins").str());
+
+    // The shader outside its folder ends the scan with one warning, before testkit.mtf.
+    test::message_recorder boxes;
+    mesaform::register_plugins(nullptr, nullptr);
+    ASSERT_EQ(boxes.texts().size(), 1U);
+    EXPECT_EQ(boxes.texts()[0], "outside.mtf: Shader plug-in placed outside of 'shaders' subfolder.");
+    EXPECT_EQ(mesaform::plugins()->size(), 0U);
+    quorin::set_app_folder(installed);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// Raytrace to Disk, judged by GDAL's own tools where it can read the format.
+#include "render/raytracer/disk_raytracer.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "flat_scene.h"
+#include "foundation/errors/exceptions.h"
+#include "platform/desktop/power_off.h"
+#include "render/raytracer/raytrace_commands.h"
+#include "support/dialog_user.h"
+#include "support/run_shell.h"
+#include "support/scratch_folder.h"
+#include "ui/commands/command_table.h"
+
+namespace mesaform {
+namespace {
+
+using testing::HasSubstr;
+
+class raytracing_to_disk : public flat_scene {
+protected:
+    raytracing_to_disk() {
+        add_raytrace_commands(quorin::commands());
+        // Below the ground and facing away from it: nothing but the background.
+        look_down_from(-50);
+        pane().aspects.objects.background.sky = quorin::CRGBColor(0.2f, 0.5f, 0.9f);
+        settings().tone_low_percent = 25;
+        settings().tone_high_percent = 75;
+        output("scene.png");
+    }
+
+    void output(const std::string& name) {
+        path = folder.path(name);
+        document.disk_render.output = quorin::image_output_ref(quorin::pathspec(path));
+    }
+
+    // The dialog as the user fills it in: 100 x 50, rows 11 to 20.
+    void render(bool shut_down = false, bool notice_expected = false) {
+        user.expect("Raytrace Scene to Disk", [shut_down](test::dialog_driver& dialog) {
+            dialog.set("Size", 100).set("by", 50).set("Render subsection only", true);
+            dialog.set("Starting scanline", 11).set("Ending scanline", 20);
+            if (shut_down) dialog.set("Shut down computer when done", true);
+            dialog.ok();
+        });
+        if (notice_expected) user.expect("Shut Down", [](test::dialog_driver& dialog) { dialog.ok(); });
+        test::run_command("scene.raytrace_to_disk", *view);
+    }
+
+    std::string pixel(int x, int y) const {
+        return test::shell_output("gdallocationinfo -valonly '" + path + "' " + std::to_string(x) + " " +
+                                  std::to_string(y));
+    }
+
+    test::scratch_folder folder;
+    std::string path;
+};
+
+TEST_F(raytracing_to_disk, a_subsection_is_written_into_a_picture_of_the_whole_size) {
+    render();
+    EXPECT_THAT(test::shell_output("gdalinfo '" + path + "'"), HasSubstr("Size is 100, 50"));
+    for (const int row : {10, 19}) EXPECT_EQ(pixel(0, row), "0\n128\n255\n") << row;
+    for (const int row : {9, 20}) EXPECT_EQ(pixel(0, row), "0\n0\n0\n") << row;
+    EXPECT_THAT(user.texts(), testing::ElementsAre("Raytracing to disk file \"" + path + "\" completed."));
+    EXPECT_FALSE(document.disk_render.shut_down);
+}
+
+TEST_F(raytracing_to_disk, floating_point_pictures_keep_the_colours_unmapped) {
+    output("scene.exr");
+    render();
+    const std::string header = test::shell_output("exrheader '" + path + "'");
+    EXPECT_THAT(header, HasSubstr("(0 0) - (99 49)"));
+    EXPECT_THAT(header, HasSubstr("16-bit floating-point"));
+
+    // The rows that the writer is handed.
+    raytrace_job job;
+    job.shown = view.get();
+    job.settings = &settings();
+    job.width = 100;
+    job.height = 50;
+    disk_raytracer tracer(job, document.disk_render);
+    std::vector<quorin::FVector> colors(100);
+    std::vector<char> finished(1);
+    tracer.render_rows(15, 1, colors, finished);
+    EXPECT_EQ(colors[0], (quorin::FVector{0.2f, 0.5f, 0.9f}));
+}
+
+TEST_F(raytracing_to_disk, the_computer_is_shut_down_only_after_a_whole_render_and_with_every_change_saved) {
+    int requests = 0;
+    const quorin::power_off_request previous = quorin::set_power_off_request([&requests] { return ++requests, true; });
+    document.mark_changed();
+    render(true);
+    EXPECT_EQ(requests, 0);
+    EXPECT_THAT(user.texts().back(), HasSubstr("unsaved changes"));
+
+    document.clear_modified();
+    user.clear();
+    render(true, true);
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(user.texts().empty());
+    quorin::set_power_off_request(previous);
+}
+
+class failing_shader : public running_shader {
+public:
+    const shader_requests& requests() const override { return requests_; }
+    void shade(shading_sample& sample) override {
+        if (sample.pixel.y >= 15) throw shader_error();
+        sample.color = {1, 1, 1};
+    }
+
+private:
+    shader_requests requests_;
+};
+
+class failing_runner : public shader_runner {
+public:
+    std::vector<shader_choice> shaders() const override { return {{"Broken 1.0", shader_kind::colorizer}}; }
+    void edit_settings(const std::string&, shader_settings&) override {}
+    std::unique_ptr<running_shader> start(shader_kind, shader_slot, const shader_attachment&) override {
+        return std::make_unique<failing_shader>();
+    }
+};
+
+TEST_F(raytracing_to_disk, a_failure_half_way_keeps_a_readable_file_when_the_user_wants_it) {
+    failing_runner runner;
+    set_shader_runner(&runner);
+    set_shader_lookup([](std::string_view) { return std::optional(shader_settings()); });
+    settings().shaders.assign(shader_kind::colorizer, shader_slot::background, {"Broken 1.0", {}});
+    user.will_answer(quorin::answer::yes);
+    render();
+
+    // Rows 11 to 15 were rendered, and the 40 rows outside the subsection are black by rights: 4500 of 5000 pixels.
+    EXPECT_THAT(user.texts(), testing::ElementsAre(
+                                  "Error occurred: with 90% of the image done, the following occurred: shader error.",
+                                  HasSubstr("Raytracing to disk stopped. 90% of the image was written.")));
+    EXPECT_EQ(pixel(0, 13), "255\n255\n255\n");
+    EXPECT_EQ(pixel(0, 15), "0\n0\n0\n");
+
+    user.will_answer(quorin::answer::no);
+    render();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    set_shader_runner(nullptr);
+}
+
+}  // namespace
+}  // namespace mesaform

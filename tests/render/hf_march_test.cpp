@@ -1,0 +1,245 @@
+#include "render/raytracer/hf_march.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <random>
+
+#include "heightfield/heightfield.h"
+#include "support/grids.h"
+
+namespace {
+
+using mesaform::elevation_pyramid;
+using mesaform::grid_ray;
+using mesaform::hf_march;
+using mesaform::march_hit;
+using mesaform::ray_span;
+using quorin::DVector;
+
+// Where the ray meets the grid's box, as the raytracer asks.
+std::optional<ray_span> box_span(const quorin::heightfield& grid, const grid_ray& ray) {
+    double t0 = 0;
+    double t1 = 1e10;
+    const double low[3] = {0, grid.current_min(), 0};
+    const double high[3] = {grid.width() - 1.0, grid.current_max(), grid.breadth() - 1.0};
+    const double origin[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const double along[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (along[axis] == 0) {
+            if (origin[axis] < low[axis] || origin[axis] > high[axis]) return std::nullopt;
+            continue;
+        }
+        double a = (low[axis] - origin[axis]) / along[axis];
+        double b = (high[axis] - origin[axis]) / along[axis];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (t0 > t1) return std::nullopt;
+    return ray_span{std::max(t0, 0.0001), t1};
+}
+
+DVector entry_of(const quorin::heightfield& grid, const grid_ray& ray, const ray_span& span) {
+    DVector entry = ray.point_at(span.t_near);
+    if (entry.x >= grid.width() - 1) entry.x = grid.width() - 1 - 0.001;
+    if (entry.z >= grid.breadth() - 1) entry.z = grid.breadth() - 1 - 0.001;
+    return entry;
+}
+
+// The walk as its loops were first written: blocks of 128 x 128 cells by their ranges, then cell by cell. A block's
+// range takes in the posts on its far edges.
+std::optional<march_hit> block_walk(const quorin::heightfield& grid, const hf_march& march, const grid_ray& ray,
+                                    const ray_span& span, DVector e) {
+    constexpr int block = 128;
+    const int w = grid.width();
+    const int b = grid.breadth();
+    const DVector& o = ray.origin;
+    const DVector& d = ray.direction;
+    int column = static_cast<int>(e.x / block);
+    int row = static_cast<int>(e.z / block);
+    const int sx = d.x >= 0 ? 1 : -1;
+    const int sz = d.z >= 0 ? 1 : -1;
+    double y = e.y;
+    for (;;) {
+        if (e.x / block == column && sx < 0) {
+            if (--column < 0) return std::nullopt;
+        }
+        if (e.z / block == row && sz < 0) {
+            if (--row < 0) return std::nullopt;
+        }
+        const int xlo = std::min(column * block, w - 1);
+        const int xhi = std::min(xlo + block - 1, w - 1);
+        const int zlo = std::min(row * block, b - 1);
+        const int zhi = std::min(zlo + block - 1, b - 1);
+        double tx = sx < 0 ? (xlo - o.x) / d.x : (xhi + 1 - o.x) / d.x;
+        if (std::fabs(d.x) < 0.0001) tx = 2e10;
+        double tz = sz < 0 ? (zlo - o.z) / d.z : (zhi + 1 - o.z) / d.z;
+        if (std::fabs(d.z) < 0.0001) tz = 2e10;
+        const double m = std::max(std::fabs(d.x), std::fabs(d.z));
+        const double tol = 0.0001 / m;
+        int next_column = column;
+        int next_row = row;
+        double exit = 0;
+        if (tz - tol > tx && tx > 0) {
+            next_column += sx;
+            exit = tx;
+        } else {
+            next_row += sz;
+            if (tx < tz + tol && tx > 0) next_column += sx;
+            exit = next_column != column ? tx : tz;
+        }
+        float low = grid.elevation(xlo, zlo);
+        float high = low;
+        for (int z = zlo; z <= std::min(zhi + 1, b - 1); ++z) {
+            for (int x = xlo; x <= std::min(xhi + 1, w - 1); ++x) {
+                low = std::min(low, grid.elevation(x, z));
+                high = std::max(high, grid.elevation(x, z));
+            }
+        }
+        const auto ye = static_cast<float>(o.y + exit * d.y);
+        if (std::max(y, double{ye}) >= low - 0.0001 && std::min(y, double{ye}) <= high + 0.0001) {
+            if (auto hit = march.march_within(ray, span, e, xlo, zlo, xhi, zhi, low - 0.0001)) return hit;
+        }
+        if (next_column < 0 || next_row < 0 || next_column * block >= w - 1 || next_row * block >= b - 1) {
+            return std::nullopt;
+        }
+        if (ye < grid.current_min() || ye > grid.current_max()) return std::nullopt;
+        e = {o.x + exit * d.x, ye, o.z + exit * d.z};
+        y = ye;
+        column = next_column;
+        row = next_row;
+    }
+}
+
+// Every triangle of the grid, for the nearest hit.
+std::optional<double> every_triangle(const quorin::heightfield& grid, const hf_march& march, const grid_ray& ray,
+                                     const ray_span& span) {
+    std::optional<double> nearest;
+    for (int row = 0; row + 1 < grid.breadth(); ++row) {
+        for (int column = 0; column + 1 < grid.width(); ++column) {
+            if (auto hit = march.test_cell(column, row, ray, span, -1e9, 1e9)) {
+                if (!nearest || hit->t < *nearest) nearest = hit->t;
+            }
+        }
+    }
+    return nearest;
+}
+
+grid_ray random_ray(std::mt19937& random, const quorin::heightfield& grid) {
+    std::uniform_real_distribution<double> across(-20, grid.width() + 20.0);
+    std::uniform_real_distribution<double> height(110, 300);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const DVector origin{across(random), height(random), across(random)};
+    const DVector target{across(random), unit(random) * 50 + 50, across(random)};
+    return {origin, (target - origin).normalized()};
+}
+
+class march_on : public ::testing::Test {
+protected:
+    void use(int width, int breadth, const test::elevation_function& elevation) {
+        test::set_posts(grid, width, breadth, elevation);
+        if (width > hf_march::plain_march_side || breadth > hf_march::plain_march_side) {
+            pyramid.emplace(grid);
+        }
+        march.emplace(grid, pyramid ? &*pyramid : nullptr, grid.current_min(), grid.current_max());
+    }
+
+    std::optional<double> march_t(const grid_ray& ray) const {
+        const auto span = box_span(grid, ray);
+        if (!span) return std::nullopt;
+        const auto hit = march->march(ray, *span, entry_of(grid, ray, *span));
+        return hit ? std::optional(hit->t) : std::nullopt;
+    }
+
+    quorin::heightfield grid;
+    std::optional<elevation_pyramid> pyramid;
+    std::optional<hf_march> march;
+};
+
+TEST_F(march_on, a_rough_grid_meets_rays_where_the_nearest_triangle_does) {
+    for (const int side : {100, 257}) {
+        use(side, side, test::rough);
+        std::mt19937 random(side);
+        int hits = 0;
+        for (int i = 0; i < 300; ++i) {
+            const grid_ray ray = random_ray(random, grid);
+            const auto span = box_span(grid, ray);
+            const auto expected = span ? every_triangle(grid, *march, ray, *span) : std::nullopt;
+            const auto found = march_t(ray);
+            ASSERT_EQ(found.has_value(), expected.has_value()) << side << " ray " << i;
+            if (found) {
+                EXPECT_NEAR(*found, *expected, 1e-6) << side << " ray " << i;
+                ++hits;
+            }
+        }
+        EXPECT_GT(hits, 100);
+    }
+}
+
+// The pyramid is only quicker: seams, edges and grazing rays included, it finds what the block walk finds.
+TEST_F(march_on, the_fast_walk_finds_what_the_plain_block_walk_finds) {
+    use(1000, 700, [](int column, int row) { return test::rough(column, row) * 3; });
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int compared = 0;
+    for (int i = 0; i < 3000; ++i) {
+        grid_ray ray = random_ray(random, grid);
+        if (i % 3 == 1) {  // low and long, across many seams
+            ray.origin.y = 330;
+            ray.direction = DVector{unit(random), -0.05 * std::fabs(unit(random)) - 0.01, unit(random)}.normalized();
+        } else if (i % 3 == 2) {  // along a seam or an edge of the grid
+            ray.origin = {128.0 * (i % 7), 320, unit(random) * 50 + 350};
+            ray.direction = DVector{0, -0.3, i % 2 ? 1.0 : -1.0}.normalized();
+        }
+        const auto span = box_span(grid, ray);
+        if (!span) continue;
+        const DVector entry = entry_of(grid, ray, *span);
+        const auto fast = march->march(ray, *span, entry);
+        const auto plain = block_walk(grid, *march, ray, *span, entry);
+        ASSERT_EQ(fast.has_value(), plain.has_value()) << "ray " << i;
+        if (fast) {
+            EXPECT_NEAR(fast->t, plain->t, 1e-6) << "ray " << i;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+}
+
+TEST_F(march_on, a_slope_on_the_seam_of_two_blocks_is_met) {
+    use(257, 257, [](int column, int) { return column >= 128 ? 100.0f : 0.0f; });
+    EXPECT_NEAR(*march_t({{10.5, 50, 10.5}, {1, 0, 0}}), 117, 1e-9);
+
+    use(257, 257, [](int column, int) { return column <= 20 ? 100.0f : 0.0f; });
+    EXPECT_NEAR(*march_t({{200.5, 50, 10.5}, {-1, 0, 0}}), 180, 1e-9);
+}
+
+TEST_F(march_on, a_ray_straight_down_tests_the_one_cell_below_it) {
+    use(300, 300, [](int column, int row) { return static_cast<float>(column + row); });
+    EXPECT_NEAR(*march_t({{10.25, 1000, 20.5}, {0, -1, 0}}), 1000 - 30.75, 1e-9);
+    // The last column and row have no cells.
+    EXPECT_FALSE(march->test_cell(299, 10, {{299.5, 1000, 10.5}, {0, -1, 0}}, {0, 2000}, -1e9, 1e9));
+    EXPECT_FALSE(march->test_cell(10, 299, {{10.5, 1000, 299.5}, {0, -1, 0}}, {0, 2000}, -1e9, 1e9));
+}
+
+TEST_F(march_on, a_flat_grid_is_met_at_the_depth_of_its_box) {
+    use(513, 513, [](int, int) { return 0.0f; });
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> across(0, 512);
+    for (int i = 0; i < 200; ++i) {
+        const DVector origin{across(random), 50, across(random)};
+        const DVector target{across(random), 0, across(random)};
+        const grid_ray ray{origin, (target - origin).normalized()};
+        const auto span = box_span(grid, ray);
+        ASSERT_TRUE(span);
+        EXPECT_EQ(march_t(ray), span->t_near) << i;
+    }
+}
+
+TEST_F(march_on, a_grid_one_post_wide_has_no_surface_to_meet) {
+    use(1, 300, [](int, int row) { return static_cast<float>(row); });
+    EXPECT_FALSE(march->march({{0, 500, 10}, {0, -1, 0}}, {1, 1000}, {0, 250, 10}));
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// The scanline renderer: lighting, fog, the cache and Colorize, bumps, rocks and waves, and what lies behind the eye.
+#include "render/scanline/scanline_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <cmath>
+
+#include "foundation/drawing/dib.h"
+#include "render/scanline/scanline_random.h"
+#include "render/scanline/scanline_relight.h"
+#include "render/scanline/scanline_settings.h"
+#include "support/grids.h"
+#include "support/scratch_folder.h"
+#include "support/view_fixture.h"
+#include "views/layout/pane_layout.h"
+#include "views/scene/scene_pane.h"
+
+namespace {
+
+using namespace mesaform;
+using namespace quorin;
+
+constexpr _RGBcolor white{1, 1, 1};
+
+class scanline : public test::view_fixture {
+protected:
+    scanline() {
+        add_scanline_commands(quorin::commands());
+        open_view();
+        view->panes().resize_scene_to({400, 400});
+        QTest::qWait(250);
+        settings.bumpy_terrain = false;
+    }
+
+    scene_pane& pane() { return view->scene(); }
+
+    // A flat white ground at 0 under a light 100 above its middle, seen straight down from 200 up.
+    void scene_a(int side = 513) {
+        set_terrain(heightfield(side, side));
+        view->hf_vis.colormap.set_two_color_ramp(white, white);
+        view->lights_linked = false;
+        pane().aspects.general.solid.lighting = lighting_level::quick;
+        pane().aspects.objects.shown.water = false;
+        pane().aspects.objects.shown.fog = false;
+        pane().set_light_position({0, 100, 0});
+        look_down_from({0, 200, 0});
+    }
+
+    void look_down_from(const FVector& position) {
+        view->camera.position = position;
+        view->camera.orientation = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+        view->camera.fov = 60;
+    }
+
+    scanline_result render() { return render_scanline_picture(pane(), settings); }
+
+    int level_at(int x, int y) { return pane().scene_dib().color_at(x, y).green; }
+
+    std::vector<std::uint8_t> picture_bytes() {
+        const dib& picture = pane().scene_dib();
+        std::vector<std::uint8_t> bytes;
+        for (int y = 0; y < picture.height(); ++y) {
+            const std::uint8_t* row = picture.picture_row(y);
+            bytes.insert(bytes.end(), row, row + picture.width() * 3);
+        }
+        return bytes;
+    }
+
+    // A pixel whose cached point lies this far from the middle of the ground.
+    std::optional<int_point> pixel_at_distance(float distance) {
+        const scanline_cache& cache = pane().scanline_cache();
+        for (int y = 0; y < cache.height(); ++y) {
+            for (int x = 0; x < cache.width(); ++x) {
+                const auto sample = cache.fetch(x, y);
+                if (sample && std::abs(std::hypot(sample->point.x, sample->point.z) - distance) < 0.05f) {
+                    return int_point{x, y};
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    scanline_render_settings settings;
+};
+
+TEST(scanline_random, starts_from_zero_as_the_classic_generator) {
+    scanline_random random;
+    random.seed(0);
+    std::vector<int> drawn;
+    for (int i = 0; i < 5; ++i) drawn.push_back(random.next());
+    EXPECT_EQ(drawn, (std::vector<int>{38, 7719, 21238, 2437, 8855}));
+}
+
+TEST_F(scanline, lights_each_pixel_by_the_angle_to_the_light_and_fogs_it_by_distance) {
+    scene_a();
+    render();
+    EXPECT_NEAR(level_at(200, 200), 255, 1);
+    EXPECT_EQ(pane().scene_dib().color_at(200, 200), pane().surface().window_image().color_at(200, 200));
+
+    // At 100 from the light's foot the light comes in at 45 degrees: 255 x 0.7071.
+    const std::optional<int_point> slanted = pixel_at_distance(100);
+    ASSERT_TRUE(slanted);
+    EXPECT_NEAR(level_at(slanted->x, slanted->y), 180, 1);
+
+    // Black fog at twice the eye's height takes half of the light.
+    pane().aspects.objects.shown.fog = true;
+    pane().aspects.objects.fog.c.set(0, 0, 0);
+    pane().aspects.objects.fog.dist = 400;
+    render();
+    EXPECT_NEAR(level_at(200, 200), 128, 1);
+}
+
+TEST_F(scanline, colorize_lights_the_cache_again_without_rendering) {
+    scene_a();
+    render();
+    const std::vector<std::uint8_t> rendered = picture_bytes();
+    ASSERT_TRUE(scanline_cache_matches_pane(pane()));
+    relight_scanline(pane());
+    EXPECT_EQ(picture_bytes(), rendered);
+
+    // With the light moved over to one side, the middle takes it at 45 degrees.
+    pane().set_light_position({100, 100, 0});
+    relight_scanline(pane());
+    EXPECT_NEAR(level_at(200, 200), 180, 1);
+    EXPECT_TRUE(pane().scene_dib().is_clean());
+
+    // A camera move empties the cache, and Colorize has nothing to work on.
+    pane().camera_changed();
+    EXPECT_FALSE(scanline_cache_matches_pane(pane()));
+}
+
+TEST_F(scanline, deferred_geometry_is_coloured_in_the_cache_and_shown_by_colorize) {
+    scene_a();
+    render();
+    const std::vector<std::uint8_t> lit = picture_bytes();
+
+    settings.defer_lighting = true;
+    settings.cache_lighting = false;
+    render();
+    EXPECT_EQ(level_at(200, 200), 0);
+    relight_scanline(pane());
+    EXPECT_EQ(picture_bytes(), lit);
+}
+
+TEST_F(scanline, the_same_scene_renders_the_same_way_with_bumps_rocks_and_waves) {
+    heightfield terrain;
+    test::set_posts(terrain, 65, 65, [](int column, int row) {
+        return static_cast<float>(40 + 10 * std::sin(column / 7.0) * std::cos(row / 5.0));
+    });
+    set_terrain(terrain);
+    pane().aspects.objects.shown.water = true;
+    document.set_water_level(40);
+    view->camera.position = {0, 60, -60};
+    view->camera.look_at({0, 20, 0});
+    settings.bumpy_terrain = settings.rocks = settings.water_waves = true;
+
+    render();
+    const std::vector<std::uint8_t> first = picture_bytes();
+    settings.bumpy_terrain = settings.rocks = settings.water_waves = false;
+    render();
+    EXPECT_NE(picture_bytes(), first);
+    settings.bumpy_terrain = settings.rocks = settings.water_waves = true;
+    render();
+    EXPECT_EQ(picture_bytes(), first);
+}
+
+TEST_F(scanline, the_rock_mask_weighs_the_chance_of_a_rock_in_each_cell) {
+    heightfield terrain;
+    test::set_posts(terrain, 9, 9, [](int column, int row) { return static_cast<float>((column + row) % 3); });
+    set_terrain(terrain);
+    view->camera.position = {0, 40, -40};
+    view->camera.look_at({0, 0, 0});
+    render();
+    const std::vector<std::uint8_t> bare = picture_bytes();
+
+    settings.rocks = true;
+    settings.rock_strength = 100;
+    settings.level_of_detail = 10;
+    render();
+    const std::vector<std::uint8_t> rocky = picture_bytes();
+    EXPECT_NE(rocky, bare);
+
+    // Nothing is selected, so a mask that follows the selection weighs 0 everywhere, and 1 inverted.
+    settings.rock_mask.in_use = settings.rock_mask.follows_selection = true;
+    render();
+    EXPECT_EQ(picture_bytes(), bare);
+    settings.rock_mask.inverted = true;
+    render();
+    EXPECT_EQ(picture_bytes(), rocky);
+}
+
+TEST_F(scanline, waves_leave_out_water_under_land_that_rises_a_unit_above_it) {
+    heightfield terrain;
+    test::set_posts(terrain, 11, 11, [](int column, int) { return column < 5 ? 1.5f : 0.5f; });
+    set_terrain(terrain);
+    pane().aspects.objects.shown.water = true;
+    look_down_from({0, 40, 0});
+    settings.use_opengl = true;
+
+    // Two triangles a cell of the land, and as many of the water, which is never culled.
+    EXPECT_EQ(render().statistics, "Number of polygons: 400");
+    // The 50 cells with a corner in columns 0 to 4 rise 1.5 above the water.
+    settings.water_waves = true;
+    EXPECT_EQ(render().statistics, "Number of polygons: 300");
+}
+
+// The texture is looked up by grid position wherever a colour comes from, plain cells, micro-grids and deferred ones.
+TEST_F(scanline, a_draped_texture_lies_in_the_same_place_with_bumps_and_deferred_colours) {
+    scene_a(65);
+    look_down_from({0, 60, 0});
+    // A Targa file of two pixels, red on the left and blue on the right.
+    const std::string targa("\0\0\2\0\0\0\0\0\0\0\0\0\2\0\1\0\x18\x20\0\0\xff\xff\0\0", 24);
+    const test::scratch_folder folder;
+    view->hf_vis.texture.load(image_input_ref(folder.write("halves.tga", targa)));
+    ASSERT_TRUE(view->hf_vis.texture.image());
+    pane().aspects.objects.hf.tx = true;
+
+    const auto expect_halves = [&](const char* how) {
+        const packed_color left = pane().scene_dib().color_at(100, 200);
+        const packed_color right = pane().scene_dib().color_at(300, 200);
+        EXPECT_GT(left.red, 100) << how;
+        EXPECT_EQ(left.blue, 0) << how;
+        EXPECT_GT(right.blue, 100) << how;
+        EXPECT_EQ(right.red, 0) << how;
+    };
+    render();
+    expect_halves("plain");
+    settings.bumpy_terrain = true;
+    settings.bump_strength = 1;
+    render();
+    expect_halves("bumpy");
+    settings.defer_lighting = true;
+    render();
+    relight_scanline(pane());
+    expect_halves("deferred");
+}
+
+TEST_F(scanline, no_triangle_behind_the_eye_reaches_the_picture) {
+    scene_a(1025);
+    view->camera.position = {0, 1, 0};
+    view->camera.orientation = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const packed_color sky = pane().aspects.objects.background.sky.to_colorref();
+    render();
+    for (int y = 0; y < 190; ++y) {
+        for (int x = 0; x < 400; ++x) ASSERT_EQ(pane().scene_dib().color_at(x, y), sky) << x << ", " << y;
+    }
+    EXPECT_NE(pane().scene_dib().color_at(200, 399), sky);
+}
+
+}  // namespace
