@@ -136,6 +136,10 @@ menu_item navigate_menu() {
         "navigate.fit_scene", "navigate.return_to_scene", "navigate.go_to_marker", "map.navigate", "navigate.camera",
         "-",
         "navigate.straighten_pitch", "navigate.straighten_roll", "navigate.straighten_both",
+        "-",
+        submenu("&Coordinate System", {"navigate.coordinate_system.raster", "navigate.coordinate_system.local",
+                                       "navigate.coordinate_system.geographic"}),
+        "navigate.ground_extents",
     });
 }
 
