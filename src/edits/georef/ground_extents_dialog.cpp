@@ -63,6 +63,7 @@ digital_axis from_start(digital_axis axis, int pixels) {
 
 // What the dialog's rows mean for an axis whose given edge is the far one: v0 is that edge, v1 the second number.
 digital_axis from_far_edge(digital_axis axis, int pixels) {
+    if (axis.fixedend == 0) return axis;
     axis.fixedend = 0;
     if (axis.style == axis_style::start_and_end) {
         std::swap(axis.v0, axis.v1);
