@@ -47,7 +47,7 @@ menu_item help_menu() {
     return submenu("&Help", {
         "help.tip", "help.documentation", "help.quick_start", "help.troubleshooting",
         "-",
-        submenu("D&iagnostics", {"help.startup_log", "help.log_commands", "edit.test_undo_buffer"}),
+        submenu("D&iagnostics", {"help.startup_log", "help.log_commands", "edit.test_undo_buffer", "help.gdal_drivers"}),
         "-",
         "help.about", "help.about_plugins",
         submenu(quorin::format_text("&Visit %s Web Pages", program_name().c_str()),
