@@ -1,11 +1,13 @@
-// The Coordinate System submenu and Ground Extents: each changes the document's georeference as one undoable edit and
-// touches no elevation.
+// The Coordinate System submenu, Ground Extents and Datum/Projection: each changes the document's georeference as one
+// undoable edit and touches no elevation.
 #include <array>
 #include <string_view>
 #include <vector>
 
 #include "document/doc.h"
+#include "edits/georef/datum_projection_dialog.h"
 #include "edits/georef/ground_extents_dialog.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "georef/coordsys/simple_coordsys.h"
@@ -84,6 +86,63 @@ private:
     quorin::digital_axis axis_z_;
 };
 
+// A UTM easting outside this band lies in another zone; the ground is then centred on the zone's meridian.
+constexpr double lowest_utm_easting = 167'000;
+constexpr double highest_utm_easting = 833'000;
+constexpr double central_utm_easting = 500'000;
+
+class datum_projection_edit : public doc_edit {
+public:
+    explicit datum_projection_edit(const quorin::dem_coordsys& spatial_ref)
+        : doc_edit({"Set Datum/Projection"}, georeference_flags), spatial_ref_(spatial_ref) {}
+
+    void perform(doc_state& state) override {
+        description = "Set Datum/Projection";
+        const auto* present = as_dem(*state.coordsys());
+        if (!present) throw quorin::text_error("unknown coordinate system type");
+        // The spatial reference is the dialog's; the axes, the name and the elevation mapping stay the state's own.
+        quorin::dem_coordsys made(spatial_ref_);
+        made.copy_from(*present);
+        const bool was_geographic = quorin::is_geographic(*present);
+        const bool becomes_geographic = quorin::is_geographic(made);
+        if (was_geographic != becomes_geographic) {
+            quorin::DPoint first;
+            quorin::DPoint last;
+            if (becomes_geographic) {
+                const quorin::lon_lat a = present->pixel_to_geographic({0, 0});
+                const quorin::lon_lat b =
+                    present->pixel_to_geographic({present->raster_width() - 1.0, present->raster_breadth() - 1.0});
+                first = {a.lon, a.lat};
+                last = {b.lon, b.lat};
+            } else {
+                first = made.from_geographic({present->origin_x(), present->origin_z()});
+                last = made.from_geographic(
+                    {present->origin_x() + present->extent_x(), present->origin_z() + present->extent_z()});
+                if (made.is_utm() && (first.x < lowest_utm_easting || first.x > highest_utm_easting)) {
+                    last.x = last.x - first.x + central_utm_easting;
+                    first.x = central_utm_easting;
+                }
+            }
+            made.axis(ground_axis::x) = ends_axis(first.x, last.x);
+            made.axis(ground_axis::z) = ends_axis(first.y, last.y);
+        }
+        state.set_coordsys(made);
+    }
+
+    std::size_t memory_used() const override { return sizeof *this + spatial_ref_.memory_size(); }
+
+private:
+    static quorin::digital_axis ends_axis(double from, double to) {
+        quorin::digital_axis axis;
+        axis.style = quorin::axis_style::start_and_end;
+        axis.v0 = from;
+        axis.v1 = to;
+        return axis;
+    }
+
+    quorin::dem_coordsys spatial_ref_;
+};
+
 coordsys_kind kind_of(const doc& document) {
     return document.coordsys()->kind();
 }
@@ -117,6 +176,14 @@ void on_ground_extents(doc& document) {
         *dialog.unit, dialog.axes[ground_extents_dialog::west_east], dialog.axes[ground_extents_dialog::north_south]));
 }
 
+void on_datum_projection(doc& document) {
+    const quorin::dem_coordsys* present = as_dem(*document.coordsys());
+    if (!present) return;
+    datum_projection_dialog dialog(*present);
+    dialog.run();
+    document.perform_edit(std::make_unique<datum_projection_edit>(dialog.working));
+}
+
 quorin::command kind_command(const char* id, const char* text, const char* prompt, coordsys_kind kind) {
     return {id,
             text,
@@ -141,6 +208,12 @@ void add_coordsys_commands(quorin::command_table& table) {
          "View or change the groundplane's position and size",
          on_ground_extents,
          {.enabled = [](const doc& document) { return kind_of(document) != coordsys_kind::raster; }}},
+        {"navigate.datum_projection",
+         "&Datum/Projection...",
+         "",
+         "View or change the geographic datum and/or projection",
+         on_datum_projection,
+         {.enabled = [](const doc& document) { return kind_of(document) == coordsys_kind::dem; }}},
     });
 }
 
