@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <type_traits>
 
 #include "foundation/errors/exceptions.h"
@@ -96,11 +98,15 @@ std::string refusal_to_load(const quorin::pathspec& path) {
     struct stat status {};
     if (::stat(path.native().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return "not a regular file.";
     if (!is_protected(status)) return "not loaded: it may be changed by others than its owner and the system.";
-    quorin::pathspec folder = path;
-    folder.to_parent();
-    struct stat folder_status {};
-    if (::stat(folder.native().c_str(), &folder_status) != 0 || !is_protected(folder_status)) {
-        return "not loaded: its folder may be changed by others than its owner and the system.";
+    // The folder that lists it, and the one that holds the file a link leads to.
+    std::error_code failed;
+    const std::filesystem::path listed = std::filesystem::path(path.native()).parent_path();
+    const std::filesystem::path held = std::filesystem::canonical(path.native(), failed).parent_path();
+    for (const std::filesystem::path& folder : {listed, held}) {
+        struct stat folder_status {};
+        if (failed || ::stat(folder.c_str(), &folder_status) != 0 || !is_protected(folder_status)) {
+            return "not loaded: its folder may be changed by others than its owner and the system.";
+        }
     }
     return {};
 }

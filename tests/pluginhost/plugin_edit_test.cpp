@@ -155,6 +155,37 @@ TEST(plugin_run_memory, what_a_run_leaves_allocated_is_shown_and_freed_when_its_
     mesaform::unregister_plugins();
 }
 
+// The module's own dialog: what it chose is kept in the edit, and a cancel runs nothing and journals nothing.
+TEST(plugin_dialog_runs, a_filter_runs_with_what_its_dialog_chose_and_a_cancel_leaves_no_entry) {
+    test::install_module("dialogs.mtf");
+    mesaform::register_plugins(nullptr, nullptr);
+    mesaform::doc document;
+    document.init_content();
+    test::dialog_user user;
+
+    user.expect("Raise", [](test::dialog_driver& dialog) { dialog.set("Amount", 3).ok(); });
+    mesaform::run_plugin_command(document, 20000);
+    EXPECT_EQ(document.hf.elevation(5, 5), 3.0F);
+    ASSERT_TRUE(document.journal.can_undo());
+    EXPECT_EQ(document.journal.title_at(0), "Raise");
+
+    user.expect_cancel("Raise");
+    const test::scratch_folder folder;
+    quorin::command_log().open(quorin::pathspec(folder.path("log")), "wb");
+    mesaform::run_plugin_command(document, 20000);
+    quorin::command_log().close();
+    EXPECT_THAT(folder.read("log"), ::testing::EndsWith("Plug-in cancelled.\r\n"));
+    EXPECT_EQ(document.journal.count(), 1);
+
+    // Undo and Redo replay it with the amount of its own run, without its dialog.
+    document.undo();
+    EXPECT_EQ(document.hf.elevation(5, 5), 0.0F);
+    document.redo();
+    EXPECT_EQ(document.hf.elevation(5, 5), 3.0F);
+    EXPECT_TRUE(user.texts().empty());
+    mesaform::unregister_plugins();
+}
+
 TEST_F(plugin_runs, a_selector_is_journaled_and_a_reporter_runs_as_a_viewer_does) {
     EXPECT_THAT(log_of_run(gauge_report), HasSubstr("Running reporter plug-in Gauge Report...\n"));
     EXPECT_EQ(plugin_calls_value("testkit", "gauge begin_modify"), MSF_NOT_FOR_THIS_KIND);

@@ -252,6 +252,26 @@ TEST(plugin_manager, loads_only_files_that_nobody_but_their_owner_may_change) {
     }
 }
 
+TEST(plugin_manager, a_link_is_followed_to_a_file_and_folder_that_must_be_protected_too) {
+    const unregister_at_end cleanup;
+    const test::scratch_folder elsewhere;
+    const std::string target = test::install_app_module("testkit.mtf", elsewhere.path());
+    const std::filesystem::path plugins = std::filesystem::path(quorin::user_folder().native()) / "plugins";
+    std::filesystem::create_directories(plugins);
+    ::chmod(plugins.c_str(), 0755);
+    std::filesystem::create_symlink(target, plugins / "linked.mtf");
+
+    test::message_recorder boxes;
+    mesaform::register_plugins(nullptr, nullptr);
+    EXPECT_EQ(mesaform::plugins()->size(), 12U);
+
+    ::chmod(std::filesystem::path(target).parent_path().c_str(), 0777);
+    const std::string log = test::registration_log();
+    EXPECT_THAT(log, HasSubstr("    linked.mtf, ERROR (linked.mtf: not loaded: its folder may be changed"));
+    EXPECT_EQ(mesaform::plugins()->size(), 0U);
+    ::chmod(std::filesystem::path(target).parent_path().c_str(), 0755);
+}
+
 TEST(plugin_manager, a_users_module_shadows_the_programs_of_the_same_name) {
     const test::scratch_folder app;
     const unregister_at_end cleanup;
