@@ -172,6 +172,11 @@ const std::map<std::string, std::string, std::less<>> given_texts = {
     {"navigate.straighten_pitch", "Straighten &Pitch"},
     {"navigate.straighten_roll", "Straighten &Roll"},
     {"navigate.straighten_both", "&Straighten Pitch and Roll\tAlt+5"},
+    {"navigate.coordinate_system.raster", "&Raster"},
+    {"navigate.coordinate_system.local", "&Local"},
+    {"navigate.coordinate_system.geographic", "&Geographic"},
+    {"navigate.ground_extents", "Ground E&xtents..."},
+    {"navigate.datum_projection", "&Datum/Projection..."},
     {"tools.toggle_zoom_pan", "&Toggle Zoom/Pan\tSpace"},
     {"tools.toggle_pan", "Toggle Pan Tool\tCtrl+Space"},
     {"tools.previous_tool", "Select Previous Tool\tAlt+1"},
@@ -575,6 +580,9 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
     test::run_command("selection.all");
     test::run_command("filter.smooth");
     document.markers.append(document.markers.new_marker());
+    walk_enabled_ones();
+    // Datum/Projection needs a place on the Earth.
+    test::run_command("navigate.coordinate_system.geographic");
     walk_enabled_ones();
     // About Plug-ins is enabled only while plug-ins are loaded, and none are here.
     for (QAction* item : dialog_commands()) {

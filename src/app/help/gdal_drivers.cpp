@@ -31,6 +31,7 @@ public:
         table->setHorizontalHeaderLabels({"Name", "Ext", "Copy", "Create"});
         table->verticalHeader()->hide();
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setTabKeyNavigation(false);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
             const gdal_driver_row& row = rows[static_cast<std::size_t>(r)];

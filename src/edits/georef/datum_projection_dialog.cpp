@@ -95,6 +95,7 @@ datum_projection_dialog::datum_projection_dialog(const quorin::dem_coordsys& sys
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setTabKeyNavigation(false);
     parameters_->add_widget("", grid_).enabled_when([this] { return chosen_family() == custom; });
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (updating_ || item->column() != 1) return;
