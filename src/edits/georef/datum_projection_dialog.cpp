@@ -195,8 +195,8 @@ void datum_projection_dialog::rebuild_grid() {
         grid_->setItem(r, 1, new QTableWidgetItem(quorin::to_qt(parameters[static_cast<std::size_t>(r)].value)));
     }
     grid_->resizeColumnToContents(0);
-    const int row_height = grid_->verticalHeader()->defaultSectionSize();
-    grid_->setFixedHeight(n * row_height + 2 * grid_->frameWidth());
+    // Tall enough for every row, so the dialog grows and shrinks with the projection.
+    grid_->setFixedHeight(grid_->verticalHeader()->length() + 2 * grid_->frameWidth());
     has_parameters_ = n > 0;
     form().refresh_items();
     adjustSize();
