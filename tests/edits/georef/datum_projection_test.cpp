@@ -121,6 +121,19 @@ TEST_F(datum_projection, utm_places_the_ground_as_gdaltransform_does_and_undo_ta
     EXPECT_DOUBLE_EQ(document.coordsys()->extent_x(), 1);
 }
 
+TEST_F(datum_projection, ground_outside_the_zone_is_centred_on_its_meridian) {
+    user.expect("Datum/Projection",
+                [](test::dialog_driver& dialog) { dialog.set("System", "UTM").set("Zone", "Zone 11 N").ok(); });
+    EXPECT_EQ(run("navigate.datum_projection"), quorin::command_result::done);
+    // gdaltransform to EPSG:32611 gives (27108.21, 5000491.01) to (99111.35, 4884039.66); the west edge lies below
+    // 167000, so the ground moves to 500000 keeping its width.
+    const auto& cs = *document.coordsys();
+    EXPECT_NEAR(cs.origin_x(), 500000, 0.01);
+    EXPECT_NEAR(cs.extent_x(), 99111.35 - 27108.21, 0.01);
+    EXPECT_NEAR(cs.origin_z(), 5000491.01, 0.01);
+    EXPECT_NEAR(cs.origin_z() + cs.extent_z(), 4884039.66, 0.01);
+}
+
 TEST_F(datum_projection, a_southern_zone_and_an_edited_parameter_reach_the_system) {
     user.expect("Datum/Projection", [](test::dialog_driver& dialog) {
         dialog.set("System", "UTM").set("Zone", 60);
@@ -145,6 +158,20 @@ TEST_F(datum_projection, a_southern_zone_and_an_edited_parameter_reach_the_syste
     const auto easting = std::ranges::find(parameters, "false_easting", &quorin::projection_parameter::name);
     ASSERT_NE(easting, parameters.end());
     EXPECT_EQ(easting->value, "123456");
+}
+
+TEST_F(datum_projection, a_parameter_that_is_no_number_is_refused_and_put_back) {
+    look([this](test::dialog_driver& dialog) {
+        dialog.set("System", "Custom").set("Projection", "Sinusoidal");
+        auto& grid = dynamic_cast<QTableWidget&>(dialog.control("Parameters"));
+        ASSERT_EQ(grid.rowCount(), 3);
+        EXPECT_EQ(grid.item(0, 0)->text(), "Longitude of center");
+        grid.item(0, 1)->setText("east");
+        EXPECT_EQ(user.texts().back(), "Bad projection");
+        EXPECT_EQ(grid.item(0, 1)->text(), "0");
+        EXPECT_TRUE(dialog.is_open());
+    });
+    EXPECT_EQ(document.journal.position(), -1);
 }
 
 TEST_F(datum_projection, every_change_replays_exactly) {
