@@ -504,24 +504,6 @@ struct keyboard_walk_on_display : test::running_app {
         }
     }
 
-    // The commands of the menu bar whose texts end in "...": those that open a dialog.
-    std::vector<QAction*> dialog_commands() {
-        std::vector<QAction*> found;
-        const std::function<void(QMenu&)> collect = [&](QMenu& menu) {
-            for (QAction* item : menu.actions()) {
-                if (item->menu())
-                    collect(*item->menu());
-                else if (item->isVisible() && item->text().section('\t', 0, 0).endsWith("..."))
-                    found.push_back(item);
-            }
-        };
-        quorin::commands().update_actions();
-        for (QAction* top : window().menuBar()->actions()) {
-            if (top->menu()) collect(*top->menu());
-        }
-        return found;
-    }
-
     view& shown() { return window().active_frame()->view(); }
 
     // The preferences as they would be stored now.
@@ -587,7 +569,9 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
     // About Plug-ins is enabled only while plug-ins are loaded, and none are here.
     for (QAction* item : dialog_commands()) {
         const std::string id = item->objectName().toStdString();
-        if (id != "help.about_plugins") EXPECT_TRUE(walked.contains(id)) << id;
+        if (id != "help.about_plugins") {
+            EXPECT_TRUE(walked.contains(id)) << id;
+        }
     }
 }
 
