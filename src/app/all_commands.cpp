@@ -3,6 +3,7 @@
 #include "app/external_tools/external_tools.h"
 #include "app/files/file_commands.h"
 #include "app/frames/window_commands.h"
+#include "app/help/gdal_drivers.h"
 #include "app/help/help_commands.h"
 #include "app/help/log_commands.h"
 #include "app/preferences/advanced_prefs_dialog.h"
@@ -48,6 +49,7 @@ void add_all_commands(quorin::command_table& table) {
     add_window_commands(table);
     add_help_commands(table);
     add_log_commands(table);
+    add_gdal_driver_commands(table);
     add_plugin_host_commands(table);
 }
 
