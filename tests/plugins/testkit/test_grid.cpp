@@ -184,6 +184,7 @@ protected:
             case MSF_ABOUT_DEFAULT_EXTENSION: answer.text("tgd"); return true;
             case MSF_ABOUT_DIRECTION: answer.integer(MSF_FORMAT_READ_WRITE); return true;
             case MSF_ABOUT_FORMAT_ID: answer.integer(4101); return true;
+            case MSF_ABOUT_ELEV_UNIT_CATEGORY: answer.integer(0); return true;  // the samples as they are
             case MSF_ABOUT_HAS_VOID_VALUE:
             case MSF_ABOUT_PATH_IS_FOLDER:
             case MSF_ABOUT_HAS_ELEV_COORDSYS:
