@@ -1,8 +1,14 @@
-// Recolouring the whole map pane.
+// Recolouring the whole map pane, and writing the map as a picture.
+#include <filesystem>
+
 #include "bench.h"
 #include "document/doc_state.h"
+#include "formats/output/pane_pictures.h"
 #include "foundation/drawing/dib.h"
+#include "foundation/files/file_helpers.h"
 #include "georef/coordsys/simple_coordsys.h"
+#include "images/io/image_io_ref.h"
+#include "images/io/whole_bitmap_io.h"
 #include "terrain.h"
 #include "views/map/map_coloring.h"
 #include "views/map/map_geometry.h"
@@ -29,5 +35,28 @@ void map_recolor(benchmark::State& state) {
     }
 }
 MESAFORM_BENCHMARK(map_recolor);
+
+}  // namespace
+
+namespace {
+
+// Map to Bitmap of the whole grid to a TGA file, beside raw_write of the grid.
+void map_to_bitmap(benchmark::State& state) {
+    mesaform::doc_state document;
+    bench::make_rough_terrain(document.hf);
+    document.selection.reset_to_heightfield();
+    document.set_coordsys(quorin::raster_hf_coordsys());
+    mesaform::hf_visualization land;
+    mesaform::water_visualization water;
+    const quorin::pathspec file = quorin::make_numbered_name({}, "tga");
+    for (auto _ : state) {
+        mesaform::hf_shading_context shading(document, land, water);
+        shading.begin();
+        mesaform::map_bitmap_provider picture(shading, document.selection, document.hf.size());
+        quorin::write_bitmap(quorin::image_output_ref(file, quorin::data_format_id::tga), picture);
+    }
+    std::filesystem::remove(file.native());
+}
+MESAFORM_BENCHMARK(map_to_bitmap);
 
 }  // namespace

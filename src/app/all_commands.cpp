@@ -9,8 +9,10 @@
 #include "app/preferences/general_prefs_dialog.h"
 #include "app/preferences/preference_commands.h"
 #include "edits/edit_commands.h"
+#include "formats/clipboard/clipboard_commands.h"
 #include "formats/export/export_commands.h"
 #include "formats/import/import_command.h"
+#include "formats/output/pane_pictures.h"
 #include "pluginhost/plugin_commands.h"
 #include "render/raytracer/raytrace_commands.h"
 #include "render/scanline/scanline_renderer.h"
@@ -33,6 +35,8 @@ void add_all_commands(quorin::command_table& table) {
     add_tool_commands(table);
     add_import_commands(table);
     add_export_commands(table);
+    add_clipboard_commands(table);
+    add_pane_picture_commands(table);
 
     add_file_commands(table);
     add_preference_commands(table);

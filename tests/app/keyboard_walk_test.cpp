@@ -55,6 +55,26 @@ const std::map<std::string, std::string, std::less<>> given_texts = {
     {"edit.undo", "&Undo\tCtrl+Z"},
     {"edit.redo", "&Redo\tCtrl+Y"},
     {"edit.regress_to", "&Regress To...\tShift+Ctrl+Z"},
+    {"file.new_from_clipboard", "New from Clipboard\tShift+Ctrl+N"},
+    {"edit.cut", "Cu&t\tCtrl+X"},
+    {"edit.copy", "&Copy\tCtrl+C"},
+    {"edit.copy_text", "Copy to &Text"},
+    {"scene.copy_bitmap", "Copy &Scene"},
+    {"map.copy_image", "Copy Map Image"},
+    {"map.copy_display", "Copy Pane Display"},
+    {"view.copy_camera.renderman", "To &Renderman\tShift+F12"},
+    {"view.copy_camera.povray", "To &POV-Ray\tF12"},
+    {"view.copy_camera.polyray", "To Pol&yray"},
+    {"view.copy_camera.vrml", "To &VRML"},
+    {"edit.copy_selection_mask", "Copy Selection Mask"},
+    {"edit.copy_projection", "Copy &Projection"},
+    {"edit.paste", "&Paste\tCtrl+V"},
+    {"edit.paste_raw", "Paste &Raw\tShift+Ctrl+V"},
+    {"edit.paste_positionally", "Pas&te Positionally"},
+    {"edit.empty_clipboard", "&Empty Clipboard"},
+    {"scene.output_bitmap", "&Scene to Bitmap..."},
+    {"map.output_image", "&Map to Bitmap..."},
+    {"map.export_bitmap", "&Export to Bitmap..."},
     {"edit.clear_undo_buffer", "C&lear Undo Buffer"},
     {"edit.clear", "C&lear\tDel"},
     {"edit.crop", "Crop\tShift+R"},
@@ -479,24 +499,6 @@ struct keyboard_walk_on_display : test::running_app {
         }
     }
 
-    // The commands of the menu bar whose texts end in "...": those that open a dialog.
-    std::vector<QAction*> dialog_commands() {
-        std::vector<QAction*> found;
-        const std::function<void(QMenu&)> collect = [&](QMenu& menu) {
-            for (QAction* item : menu.actions()) {
-                if (item->menu())
-                    collect(*item->menu());
-                else if (item->isVisible() && item->text().section('\t', 0, 0).endsWith("..."))
-                    found.push_back(item);
-            }
-        };
-        quorin::commands().update_actions();
-        for (QAction* top : window().menuBar()->actions()) {
-            if (top->menu()) collect(*top->menu());
-        }
-        return found;
-    }
-
     view& shown() { return window().active_frame()->view(); }
 
     // The preferences as they would be stored now.
@@ -559,7 +561,9 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
     // About Plug-ins is enabled only while plug-ins are loaded, and none are here.
     for (QAction* item : dialog_commands()) {
         const std::string id = item->objectName().toStdString();
-        if (id != "help.about_plugins") EXPECT_TRUE(walked.contains(id)) << id;
+        if (id != "help.about_plugins") {
+            EXPECT_TRUE(walked.contains(id)) << id;
+        }
     }
 }
 

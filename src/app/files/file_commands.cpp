@@ -8,6 +8,7 @@
 #include "app/frames/viewframe.h"
 #include "document/doc.h"
 #include "document/file/doc_file.h"
+#include "formats/clipboard/clipboard_commands.h"
 #include "foundation/app_identity.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
@@ -83,6 +84,12 @@ quorin::command recent_file_command(const std::string& id, std::size_t index) {
 void add_file_commands(quorin::command_table& table) {
     table.add({
         {"file.new", "&New...", "Ctrl+N", "Create a new document", on_file_new, {.icon = "new"}},
+        {"file.new_from_clipboard",
+         "New from Clipboard",
+         "Shift+Ctrl+N",
+         "Create a new document and place the clipboard contents into it",
+         on_file_new_from_clipboard,
+         {.enabled = [](app_window&) { return clipboard_offers_new_document(); }}},
         {"file.open", "&Open...", "Ctrl+O", "Open an existing document", on_file_open, {.icon = "open"}},
         {"file.close", "&Close", "Ctrl+F4", "Close the active document",
          [](app_window& window, doc& document) { window.close_document(document); }},

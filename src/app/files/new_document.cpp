@@ -3,6 +3,7 @@
 #include "app/frames/app_window.h"
 #include "app/frames/viewframe.h"
 #include "document/doc.h"
+#include "formats/clipboard/clipboard_commands.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/text/format_text.h"
 #include "views/map/map_pane.h"
@@ -78,6 +79,27 @@ void on_file_new(app_window& window) {
     } catch (...) {
         if (made) window.discard_document(*made);  // no half-made document stays open
         quorin::report_error("could not create document.");
+    }
+}
+
+void on_file_new_from_clipboard(app_window& window) {
+    const std::shared_ptr<doc> made = document_from_clipboard();
+    new_document_memory& memory = window.new_documents();
+    made->set_title(quorin::format_text("Untitled-%d", memory.next_number++));
+    try {
+        view& shown = window.show_document(made);
+        window.active_frame()->showMaximized();
+        const quorin::heightfield& hf = made->hf;
+        const quorin::FVector light{0, static_cast<float>((hf.width() + hf.breadth()) / 2), 0};
+        shown.map().store_light_position(light);
+        shown.scene().set_light_position(light);
+        shown.reset_camera();
+        shown.map().center_on_heightfield(false);
+        shown.document().notify_resized();
+        shown.redraw_map_pane();
+    } catch (...) {
+        window.discard_document(*made);
+        throw;
     }
 }
 

@@ -1,4 +1,4 @@
-// File > New.
+// File > New and New from Clipboard.
 #pragma once
 
 #include <string>
@@ -40,5 +40,8 @@ private:
 };
 
 void on_file_new(app_window& window);
+
+// A new document of what the clipboard holds: elevations with their selection and georeference, or a text of numbers.
+void on_file_new_from_clipboard(app_window& window);
 
 }  // namespace mesaform

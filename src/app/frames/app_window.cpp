@@ -29,6 +29,7 @@
 #include "pluginhost/plugin_menus.h"
 #include "settings/prefs.h"
 #include "tools/tool_settings_panel.h"
+#include "ui/commands/command_table.h"
 #include "ui/idle.h"
 #include "ui/pictures.h"
 #include "ui/status/auxilliary_status_bar.h"
@@ -206,6 +207,10 @@ void app_window::follow_active_frame() {
     active_frame_ = current;
     open_documents().set_active(current ? current->document().get() : nullptr);
     if (current) current->view().set_active(true);
+    // Keys work at once in the window that has become active, as they do after a click into a pane.
+    if (current && !current->isAncestorOf(QApplication::focusWidget())) current->view().setFocus();
+    // A key must find its command enabled now, even when the window opened within an idle pass.
+    quorin::commands().update_actions();
     quorin::request_idle_pass();
 }
 

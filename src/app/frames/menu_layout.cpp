@@ -55,9 +55,21 @@ menu_item help_menu() {
     });
 }
 
+menu_item copy_other_menu() {
+    return submenu("Copy &Other", {
+        "edit.copy_text", "scene.copy_bitmap", "map.copy_image", "map.copy_display",
+        submenu("Copy &Camera", {"view.copy_camera.renderman", "view.copy_camera.povray", "view.copy_camera.polyray",
+                                 "view.copy_camera.vrml"}),
+        "edit.copy_selection_mask", "edit.copy_projection",
+    });
+}
+
 menu_item edit_menu() {
     return submenu("&Edit", {
         "edit.undo", "edit.redo", "edit.regress_to", "edit.clear_undo_buffer",
+        "-",
+        "edit.cut", "edit.copy", copy_other_menu(), "edit.paste", "edit.paste_raw", "edit.paste_positionally",
+        "edit.empty_clipboard",
         "-",
         "edit.clear", "edit.crop",
         "-",
@@ -80,7 +92,8 @@ menu_item view_menu(const plugin_menu_layout& plugin_items) {
         "view.save", "view.save_as", "view.set_to", "view.revert",
         "-",
         submenu("&Map Pane", {"map.zoom_in", "map.zoom_out", "-", "map.render", "map.always_render", "-",
-                              "view.map.show_panel", "view.map.navigate"}),
+                              "view.map.show_panel", "view.map.navigate", "-",
+                              "map.export_bitmap"}),
         "-",
         "window.main_toolbar", "window.status_bar",
         "-",
@@ -171,7 +184,7 @@ menu_item window_menu() {
 
 menu_items start_menus() {
     return {
-        file_menu({"file.new", "file.open", "-", "file.import", "file.convert"}),
+        file_menu({"file.new", "file.new_from_clipboard", "file.open", "-", "file.import", "file.convert"}),
         submenu("&View", {"window.main_toolbar", "window.status_bar"}),
         submenu("T&ools", {"tools.reload_plugins", "tools.customize"}),
         help_menu(),
@@ -180,10 +193,13 @@ menu_items start_menus() {
 
 menu_items document_menus() {
     const plugin_menu_layout plugin_items = layout_plugin_menus(plugins());
-    menu_items file_items{"file.new",    "file.open",   "file.close",  "-", "file.save", "file.save_as", "-",
-                          "file.import", "file.export", "file.convert"};
-    // The outputters and inputters of the plug-ins, when there are any.
-    if (!plugin_items.output.empty()) file_items.push_back(submenu("O&utput", plugin_items.output));
+    menu_items file_items{"file.new",  "file.new_from_clipboard", "file.open",   "file.close",  "-",
+                          "file.save", "file.save_as",            "-",           "file.import", "file.export",
+                          "file.convert"};
+    // The pictures of the panes, then the outputters and inputters of the plug-ins, when there are any.
+    menu_items outputs{"scene.output_bitmap", "map.output_image"};
+    outputs.insert(outputs.end(), plugin_items.output.begin(), plugin_items.output.end());
+    file_items.push_back(submenu("O&utput", outputs));
     if (!plugin_items.input.empty()) file_items.push_back(submenu("&Input", plugin_items.input));
     return {
         file_menu(file_items),

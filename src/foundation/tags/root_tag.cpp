@@ -100,6 +100,7 @@ root_tag::root_tag(std::size_t size) : owned_(size, memory_tag) {}
 void root_tag::copy_buffer(const root_tag& other) {
     owned_ = tracked_array<std::byte>(other.bytes(), memory_tag);
     borrowed_ = {};
+    room_ = {};
     offset_ = other.offset_;
     mode_ = other.mode_;
 }
@@ -154,14 +155,15 @@ double root_tag::read_float64(std::string_view path, double if_absent) const {
 }
 
 std::span<std::byte> root_tag::append(std::string_view name, std::uint16_t flags, value_type type, std::size_t size) {
-    if (!std::in_range<std::uint32_t>(size) || offset_ + record_size(size) > owned_.size()) {
+    const std::span<std::byte> block = owned_.empty() ? room_ : owned_.span();
+    if (!std::in_range<std::uint32_t>(size) || offset_ + record_size(size) > block.size()) {
         throw general_error(end_reached);
     }
     check_name(name);
 
     record_header header{.size = static_cast<std::uint32_t>(size), .flags = flags, .type = type};
     name.copy(header.name.data(), name.size());
-    const std::span<std::byte> room = owned_.span(offset_, record_size(size));
+    const std::span<std::byte> room = block.subspan(offset_, record_size(size));
     std::memcpy(room.data(), &header, header_size);
     offset_ += room.size();
     return room.subspan(header_size);

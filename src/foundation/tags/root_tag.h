@@ -36,6 +36,13 @@ public:
     // Owns a block of zeros, to be written.
     explicit root_tag(std::size_t size);
 
+    // Writes into somebody else's room, such as the clipboard's, which must outlive it.
+    static root_tag writing_into(std::span<std::byte> room) {
+        root_tag tree(std::span<const std::byte>{room});
+        tree.room_ = room;
+        return tree;
+    }
+
     // Takes a copy of the other's block, with its offset and mode. An edit keeps the clipboard's contents this way.
     void copy_buffer(const root_tag& other);
     void free_buffer() { *this = {}; }
@@ -66,6 +73,7 @@ private:
     std::span<std::byte> append(std::string_view name, std::uint16_t flags, value_type type, std::size_t size);
 
     std::span<const std::byte> borrowed_;
+    std::span<std::byte> room_;  // when the borrowed block may be written
     tracked_array<std::byte> owned_;
     std::size_t offset_ = 0;
     tag_mode mode_ = tag_mode::closed;

@@ -90,7 +90,7 @@ void read_heixels(heightfield& grid, const root_tag& tree) {
     const std::span<const std::byte> data = tree.find("body/heixels/data").value_or(std::span<const std::byte>());
     check_data_size(offsets, format.depth, size, data.size());
 
-    grid.resize(size.width, size.height);
+    grid.allocate(size.width, size.height);
     for (int z = 0; z < grid.breadth(); ++z) {
         read_row(data.data(), offsets.first + z * offsets.row, offsets.column, format, grid.row(z));
     }

@@ -58,7 +58,12 @@ bool text_hf_iterator::next() {
 
 void load_text(heightfield& grid, std::string_view text, double divisor, intensity_map16& given) {
     text_hf reader(text);
-    if (reader.width() == 0 || reader.height() == 0) throw general_error("bad text heightfield resolution");
+    // Text from another program: a few tabs and line ends must not ask for a grid larger than any heightfield.
+    constexpr int largest_side = 32767;
+    if (reader.width() == 0 || reader.height() == 0 || reader.width() > largest_side ||
+        reader.height() > largest_side) {
+        throw general_error("bad text heightfield resolution");
+    }
     reader.set_scale(1 / divisor);
 
     grid.resize(reader.width(), reader.height());

@@ -5,10 +5,12 @@
 #include <QMimeData>
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
 #include <utility>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/memory/tracked_array.h"
 #include "foundation/text/encoding.h"
 #include "platform/screen/dib_image.h"
 
@@ -18,6 +20,7 @@ namespace {
 constexpr const char* no_memory_text = "couldn't allocate clipboard memory";
 constexpr const char* not_put_text = "couldn't copy data to clipboard";
 constexpr const char* no_data_text = "couldn't retrieve clipboard data";
+constexpr std::string_view clipboard_memory_tag = "clipboard";
 
 const QMimeData* contents() {
     return QGuiApplication::clipboard()->mimeData();
@@ -31,14 +34,67 @@ std::string text_in(std::string_view bytes) {
     return decode_text(bytes.substr(0, bytes.find('\0')));
 }
 
+// What the clipboard offered when it was last asked, forgotten whenever it changes.
+struct offered_formats {
+    std::uint64_t generation = 0;
+    std::optional<bool> anything;
+    std::map<std::string, bool, std::less<>> formats;
+    bool watching = false;
+
+    void watch() {
+        if (watching) return;
+        watching = true;
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, [this](QClipboard::Mode mode) {
+            if (mode != QClipboard::Clipboard) return;
+            ++generation;
+            anything.reset();
+            formats.clear();
+        });
+    }
+};
+
+offered_formats& offered() {
+    static offered_formats known;
+    known.watch();
+    return known;
+}
+
+bool has_application() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 }  // namespace
 
 clipboard_format register_clipboard_format(std::string_view name) {
     return {"application/x-" + std::string(name)};
 }
 
-clipboard::clipboard() {
+// A block in our own memory, which the clipboard shows as its data for as long as it holds it. A large block is then
+// neither copied nor given fresh pages on each Copy.
+class owned_block_data : public QMimeData {
+public:
+    owned_block_data(const QString& type, tracked_array<std::uint8_t> block) : block_(std::move(block)) {
+        setData(type, QByteArray::fromRawData(reinterpret_cast<const char*>(block_.data()),
+                                              static_cast<qsizetype>(block_.size())));
+    }
+
+private:
+    tracked_array<std::uint8_t> block_;
+};
+
+struct clipboard::held_bytes {
+    tracked_array<std::uint8_t> room;  // being filled
+    QByteArray bytes;                  // what was got
+};
+
+clipboard::clipboard() : held_(std::make_unique<held_bytes>()) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) throw text_error("couldn't access clipboard.");
+}
+
+clipboard::~clipboard() = default;
+
+std::size_t clipboard::data_size() const {
+    return static_cast<std::size_t>(held_->bytes.size());
 }
 
 void clipboard::empty() {
@@ -59,22 +115,28 @@ bool clipboard::has_any_format(std::span<const clipboard_format> formats) const 
     return std::ranges::any_of(formats, [this](const clipboard_format& format) { return has_format(format); });
 }
 
-std::span<std::uint8_t> clipboard::begin_put(const clipboard_format& format, std::size_t byte_count) {
+std::span<std::uint8_t> clipboard::begin_put(const clipboard_format& format, std::size_t byte_count, room kind) {
     pending_format_.reset();
+    held_->room = {};
     try {
-        data_.assign(byte_count, '\0');
-    } catch (const std::exception&) {
+        held_->room = kind == room::zeroed
+                          ? tracked_array<std::uint8_t>(byte_count, clipboard_memory_tag)
+                          : tracked_array<std::uint8_t>(byte_count, clipboard_memory_tag, uninitialised);
+    } catch (...) {
         throw text_error(no_memory_text);
     }
     pending_format_ = format;
-    return {reinterpret_cast<std::uint8_t*>(data_.data()), data_.size()};
+    return held_->room.span();
 }
 
 void clipboard::end_put() {
     if (!pending_format_) throw text_error(not_put_text);
-    const std::string bytes = std::exchange(data_, {});
-    put_data(*std::exchange(pending_format_, std::nullopt),
-             {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    const clipboard_format format = *std::exchange(pending_format_, std::nullopt);
+    tracked_array<std::uint8_t> block = std::exchange(held_->room, {});
+    if (format == text_format()) {
+        return put_text({reinterpret_cast<const char*>(block.data()), block.size()});
+    }
+    hand_over(std::make_unique<owned_block_data>(QString::fromStdString(format.mime_type), std::move(block)));
 }
 
 void clipboard::put_data(const clipboard_format& format, std::span<const std::uint8_t> bytes) {
@@ -100,14 +162,20 @@ void clipboard::put_image(const dib& picture) {
 std::span<const std::uint8_t> clipboard::get_data(const clipboard_format& format) {
     pending_format_.reset();
     if (!has_format(format)) throw text_error(no_data_text);
-    data_ = contents()->data(QString::fromStdString(format.mime_type)).toStdString();
-    if (format == text_format()) data_ = text_in(data_);
-    return {reinterpret_cast<const std::uint8_t*>(data_.data()), data_.size()};
+    // Our own block is only shown, not copied: it stays while the clipboard holds it, which is at least until the
+    // next change that our own code makes.
+    QByteArray& bytes = held_->bytes;
+    bytes = contents()->data(QString::fromStdString(format.mime_type));
+    if (format == text_format()) {
+        const std::string text = text_in({bytes.constData(), static_cast<std::size_t>(bytes.size())});
+        bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
 }
 
 std::string clipboard::get_text() {
-    get_data(text_format());
-    return data_;
+    const std::span<const std::uint8_t> text = get_data(text_format());
+    return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
 dib clipboard::get_image() const {
@@ -118,6 +186,31 @@ dib clipboard::get_image() const {
 
 void copy_to_clipboard(const dib& picture) {
     clipboard().put_image(picture);
+}
+
+bool clipboard_offers(const clipboard_format& format) {
+    if (!has_application()) return false;
+    offered_formats& known = offered();
+    const auto found = known.formats.find(format.mime_type);
+    if (found != known.formats.end()) return found->second;
+    const QMimeData* data = contents();
+    const bool has = data && data->hasFormat(QString::fromStdString(format.mime_type));
+    known.formats.emplace(format.mime_type, has);
+    return has;
+}
+
+bool clipboard_offers_anything() {
+    if (!has_application()) return false;
+    offered_formats& known = offered();
+    if (!known.anything) {
+        const QMimeData* data = contents();
+        known.anything = data && !data->formats().isEmpty();
+    }
+    return *known.anything;
+}
+
+std::uint64_t clipboard_generation() {
+    return has_application() ? offered().generation : 0;
 }
 
 }  // namespace quorin

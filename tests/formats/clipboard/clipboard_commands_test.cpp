@@ -1,0 +1,261 @@
+// The clipboard commands and the edits that cut and paste.
+#include <gmock/gmock.h>
+
+#include "document/open_documents.h"
+#include "formats/clipboard/clipboard_commands.h"
+#include "formats/clipboard/clipboard_copy.h"
+#include "formats/clipboard/cut_edits.h"
+#include "formats/clipboard/paste_edits.h"
+#include "foundation/errors/exceptions.h"
+#include "georef/coordsys/dem_coordsys.h"
+#include "georef/coordsys/elevation_coordsys.h"
+#include "georef/coordsys/simple_coordsys.h"
+#include "settings/user_elevs.h"
+#include "support/edits_fixture.h"
+#include "support/message_recorder.h"
+#include "support/throws_text.h"
+#include "ui/commands/command_table.h"
+
+namespace mesaform {
+namespace {
+
+using quorin::clipboard;
+using testing::ElementsAre;
+
+class clipboard_commands : public test::edits_fixture {
+protected:
+    clipboard_commands() {
+        if (!quorin::commands().contains("edit.copy")) add_clipboard_commands(quorin::commands());
+        clipboard().empty();
+    }
+
+    static std::string clipboard_text() { return clipboard().get_text(); }
+
+    static void put_block(const quorin::root_tag& tree) {
+        const auto bytes = tree.bytes();
+        clipboard().put_data(elevation_clipboard_format(),
+                             {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    }
+
+    test::message_recorder boxes;
+};
+
+TEST_F(clipboard_commands, copy_to_text_leaves_unselected_cells_empty) {
+    test::set_terrain(document, {{1, 2}, {3, 4.25f}}, {{65535, 65535}, {65535, 0}});
+    EXPECT_EQ(run("edit.copy_text"), quorin::command_result::done);
+    EXPECT_EQ(clipboard_text(), "1\t2\r\n3\t");
+
+    test::set_terrain(document, {{-1.5f, 1.0f / 3}, {0, 0}}, {{65535, 65535}, {0, 0}});
+    EXPECT_EQ(selected_elevations_text(document), "-1.5\t0.3333");
+}
+
+TEST_F(clipboard_commands, new_from_clipboard_keeps_the_one_unselected_heixel) {
+    test::set_terrain(document, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
+    document.set_coordsys(quorin::raster_hf_coordsys());
+    document.selection.fill_value(quorin::mask_map16::full_value);
+    document.selection.set_value(2, 1, 0);
+    document.selection.update_selection();
+    copy_hf_to_clipboard(document);
+
+    doc_state made;
+    read_clipboard_into(made);
+    EXPECT_EQ(test::rows_of(made.hf), (test::rows{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}));
+    EXPECT_EQ(test::values_of(made.selection),
+              (test::mask_rows{{65535, 65535, 65535, 65535}, {65535, 65535, 0, 65535}, {65535, 65535, 65535, 65535}}));
+}
+
+TEST_F(clipboard_commands, new_from_clipboard_of_an_opaque_copy_selects_nothing) {
+    test::set_terrain(document, {{1, 2}, {3, 4}});
+    copy_hf_to_clipboard(document);
+    doc_state made;
+    read_clipboard_into(made);
+    EXPECT_FALSE(made.selection.has_selection());
+    EXPECT_EQ(made.coordsys()->kind(), quorin::coordsys_kind::local);
+}
+
+TEST_F(clipboard_commands, new_from_clipboard_of_text_selects_the_cells_that_it_gives) {
+    clipboard().put_text("1\t\t3\r\n4\t5\t6");
+    doc_state made;
+    read_clipboard_into(made);
+    EXPECT_EQ(test::rows_of(made.hf), (test::rows{{1, 0, 3}, {4, 5, 6}}));
+    EXPECT_EQ(test::values_of(made.selection), (test::mask_rows{{65535, 0, 65535}, {65535, 65535, 65535}}));
+    EXPECT_EQ(made.coordsys()->kind(), quorin::coordsys_kind::raster);
+}
+
+TEST_F(clipboard_commands, new_from_clipboard_reads_before_it_makes_a_document) {
+    const std::size_t open_before = open_documents().size();
+    // A block that claims 30000 x 30000 posts and carries four.
+    test::set_terrain(document, {{1, 2}, {3, 4}});
+    quorin::root_tag forged = heightfield_clipboard_tree(document);
+    const auto bytes = forged.bytes();
+    std::vector<std::uint8_t> block(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                    reinterpret_cast<const std::uint8_t*>(bytes.data()) + bytes.size());
+    const std::int32_t huge = 30000;
+    for (const char* name : {"width", "breadth"}) {
+        const auto at = std::search(block.begin(), block.end(), name, name + std::strlen(name));
+        ASSERT_NE(at, block.end());
+        std::memcpy(&*at + 36, &huge, sizeof huge);
+    }
+    clipboard().put_data(elevation_clipboard_format(), block);
+    EXPECT_THAT([] { document_from_clipboard(); }, test::throws_text<quorin::text_error>("bad dimensions"));
+    clipboard().put_text("no heightfield");
+    EXPECT_THAT([] { document_from_clipboard(); },
+                test::throws_text<quorin::general_error>("bad clipboard heightfield resolution"));
+    EXPECT_EQ(open_documents().size(), open_before);
+}
+
+TEST_F(clipboard_commands, cut_fills_the_selection_and_writes_the_clipboard_once) {
+    user_elevations().secondary = elev_measure("-5 px");
+    test::set_terrain(document, {{1, 2}, {3, 4}}, {{65535, 32768}, {0, 0}});
+    EXPECT_EQ(run("edit.cut"), quorin::command_result::done);
+    EXPECT_EQ(last_edit().title, "Cut Heightfield");
+    test::expect_elevations(document, {{-5, -1.5f}, {3, 4}});
+    EXPECT_TRUE(clipboard().has_format(elevation_clipboard_format()));
+
+    // Undo and Redo replay the journal, which must leave somebody else's clipboard alone.
+    clipboard().put_text("kept");
+    document.undo();
+    document.redo();
+    EXPECT_EQ(clipboard_text(), "kept");
+    test::expect_elevations(document, {{-5, -1.5f}, {3, 4}});
+}
+
+TEST_F(clipboard_commands, cut_undoes_exactly_also_while_floating) {
+    test::expect_exact_undo({test::edit<cut_hf_edit>(-3.0f)}, [](doc& fresh) {
+        test::make_rough(fresh, 6, 5);
+        test::select(fresh, {1, 1, 3, 2});
+    });
+    test::expect_exact_undo({test::edit<cut_hf_edit>(-3.0f)}, [](doc& fresh) {
+        test::make_rough(fresh, 6, 5);
+        test::select_and_float(fresh, {1, 1, 3, 2});
+        fresh.selection.move_float_offset({1, 1});
+    });
+
+    test::make_rough(document, 6, 5);
+    test::select_and_float(document, {1, 1, 3, 2});
+    const test::rows before = test::rows_of(document.hf);
+    document.perform_edit(std::make_unique<cut_hf_edit>(-3.0f));
+    EXPECT_EQ(last_edit().title, "Cut Floating Selection");
+    EXPECT_FALSE(document.selection.is_floating());
+    EXPECT_EQ(test::rows_of(document.hf), before);
+    document.undo();
+    EXPECT_TRUE(document.selection.is_floating());
+}
+
+TEST_F(clipboard_commands, cut_and_paste_of_markers_names_their_number) {
+    document.markers.from_text("mark { id 1 pos 1, 1, 0 }\nmark { id 2 pos 2, 2, 0 }\nmark { id 3 pos 3, 3, 0 }\n");
+    document.markers.select_all(true);
+    document.clear_undo_buffer();
+    document.perform_edit(std::make_unique<cut_markers_edit>());
+    EXPECT_EQ(last_edit().title, "Cut Markers");
+    EXPECT_TRUE(document.markers.empty());
+    clipboard board;
+    const std::span<const std::uint8_t> text = board.get_data(marker_clipboard_format());
+    const std::string pasted(reinterpret_cast<const char*>(text.data()));
+    ASSERT_THAT(pasted, testing::HasSubstr("id 3"));
+
+    document.markers.from_text("mark { id 4 pos 4, 4, 0 }\n");
+    document.markers.select_all(true);
+    document.perform_edit(std::make_unique<paste_markers_edit>(pasted));
+    EXPECT_EQ(last_edit().title, "Paste Markers");
+    ASSERT_EQ(document.markers.count(), 4);
+    EXPECT_EQ(document.markers.count_selected(), 3);
+    EXPECT_FALSE(document.markers.first()->is_selected());
+
+    document.perform_edit(std::make_unique<paste_markers_edit>("mark { id 5 pos 5, 5, 0 }\n"));
+    EXPECT_EQ(last_edit().title, "Paste Marker");
+    document.perform_edit(std::make_unique<paste_markers_edit>(""));
+    EXPECT_EQ(last_edit().title, "Paste Marker");
+    EXPECT_EQ(document.markers.count_selected(), 0);
+}
+
+TEST_F(clipboard_commands, paste_raw_names_itself_without_a_blank) {
+    test::set_terrain(document, {{1, 2}, {3, 4}});
+    paste_binary_hf_edit raw;
+    raw.setup(heightfield_clipboard_tree(document), {1, 1}, true);
+    EXPECT_EQ(raw.title, "Paste RawHeightfield");
+    paste_binary_hf_edit mapped;
+    mapped.setup(heightfield_clipboard_tree(document), {1, 1}, false);
+    EXPECT_EQ(mapped.title, "Paste Heightfield");
+}
+
+// UTM zone 33 north: posts `spacing` m apart from (500000, 4000000) southwards.
+void give_utm(doc& document, int side, double spacing, double east = 500000) {
+    test::make_rough(document, side, side);
+    quorin::dem_coordsys utm;
+    utm.set_raster_size(document.hf.size());
+    utm.set_utm_zone(33);
+    utm.set_origin_x(east);
+    utm.set_origin_z(4000000);
+    utm.set_spacing_x(spacing);
+    utm.set_spacing_z(-spacing);
+    utm.enable_elevation_mapping(true);
+    utm.elevation()->set_units(quorin::measurement::meter());
+    document.set_coordsys(utm);
+    document.clear_undo_buffer();
+}
+
+TEST_F(clipboard_commands, a_positioned_paste_lands_where_its_coordinates_say) {
+    doc source;
+    give_utm(source, 8, 10, 500040);  // four posts east of the document's corner
+    test::select(source, {0, 0, 3, 3});
+    copy_hf_to_clipboard(source);
+
+    give_utm(document, 16, 10);
+    positioned_paste_edit edit;
+    EXPECT_TRUE(edit.place(document, {0, 0}));
+    test::expect_exact_undo({[](doc& fresh) {
+                                auto placed = std::make_unique<positioned_paste_edit>();
+                                placed->place(fresh, {0, 0});
+                                fresh.perform_edit(std::move(placed));
+                            }},
+                            [](doc& fresh) { give_utm(fresh, 16, 10); });
+
+    auto placed = std::make_unique<positioned_paste_edit>();
+    placed->place(document, {0, 0});
+    document.perform_edit(std::move(placed));
+    EXPECT_EQ(document.selection.float_offset(), (quorin::int_point{4, 0}));
+    EXPECT_EQ(document.selection.width(), 4);
+    EXPECT_NEAR(document.selection.linked_heightfield().elevation(0, 0), source.hf.elevation(0, 0), 1e-3);
+}
+
+TEST_F(clipboard_commands, a_positioned_paste_off_the_heightfield_is_centred) {
+    doc source;
+    give_utm(source, 4, 10, 600000);
+    copy_hf_to_clipboard(source);
+    give_utm(document, 16, 10);
+    positioned_paste_edit edit;
+    EXPECT_FALSE(edit.place(document, {8, 8}));
+}
+
+TEST_F(clipboard_commands, a_positioned_paste_too_large_for_a_heightfield_is_refused) {
+    doc source;
+    give_utm(source, 4, 20000);  // 60 km, at 1 m
+    copy_hf_to_clipboard(source);
+    give_utm(document, 16, 1);
+    const doc_state before = document;
+    positioned_paste_edit edit;
+    EXPECT_THROW(edit.place(document, {8, 8}), quorin::text_error);
+    std::string differing;
+    EXPECT_TRUE(document.equals(before, differing)) << differing;
+}
+
+TEST_F(clipboard_commands, the_enable_rules_follow_the_clipboard) {
+    test::set_terrain(document, {{1, 2}, {3, 4}});
+    EXPECT_FALSE(state_of("edit.empty_clipboard").enabled);
+    EXPECT_FALSE(clipboard_offers_new_document());
+    clipboard().put_text("1\t2");
+    EXPECT_TRUE(state_of("edit.empty_clipboard").enabled);
+    EXPECT_TRUE(clipboard_offers_new_document());
+    EXPECT_EQ(run("edit.empty_clipboard"), quorin::command_result::done);
+    EXPECT_FALSE(clipboard_offers_new_document());
+    EXPECT_FALSE(state_of("edit.empty_clipboard").enabled);
+
+    // A local system has a text; a raster one has none.
+    EXPECT_TRUE(state_of("edit.copy_projection").enabled);
+    document.set_coordsys(quorin::raster_hf_coordsys());
+    EXPECT_FALSE(state_of("edit.copy_projection").enabled);
+}
+
+}  // namespace
+}  // namespace mesaform

@@ -1,0 +1,146 @@
+// The map as a picture file: a pixel for each heixel, masked by the selection as alpha or as a colour.
+#include <gdal.h>
+#include <gmock/gmock.h>
+
+#include "document/doc_state.h"
+#include "formats/output/pane_pictures.h"
+#include "georef/coordsys/simple_coordsys.h"
+#include "georef/gdal_setup.h"
+#include "images/io/image_io_ref.h"
+#include "images/io/whole_bitmap_io.h"
+#include "support/dialog_user.h"
+#include "support/exact_undo.h"
+#include "support/grids.h"
+#include "support/scratch_folder.h"
+#include "views/shading/hf_shading_context.h"
+#include "views/shading/visualization.h"
+
+namespace mesaform {
+namespace {
+
+class map_picture : public testing::Test {
+protected:
+    map_picture() {
+        state.hf.resize(1025, 513);
+        for (int z = 0; z < 513; ++z) {
+            for (int x = 0; x < 1025; ++x) state.hf.set_elevation_raw(x, z, static_cast<float>((x * 7 + z * 3) % 50));
+        }
+        state.hf.update_range_quietly();
+        state.selection.reset_to_heightfield();
+        state.set_coordsys(quorin::raster_hf_coordsys());
+    }
+
+    // The bands and size of the file, and the alpha of one pixel.
+    struct file_facts {
+        int width = 0;
+        int height = 0;
+        int bands = 0;
+        std::vector<std::uint8_t> alpha_row;
+    };
+
+    file_facts write_png(map_bitmap_provider& picture) {
+        const std::string path = scratch.path("map.png");
+        quorin::write_bitmap(quorin::image_output_ref(quorin::pathspec(path), quorin::data_format_id::png), picture);
+        quorin::use_gdal_driver("PNG");
+        GDALDatasetH file = GDALOpen(path.c_str(), GA_ReadOnly);
+        if (!file) return {};
+        file_facts facts{GDALGetRasterXSize(file), GDALGetRasterYSize(file), GDALGetRasterCount(file), {}};
+        if (facts.bands == 4) {
+            facts.alpha_row.resize(static_cast<std::size_t>(facts.width));
+            EXPECT_EQ(GDALRasterIO(GDALGetRasterBand(file, 4), GF_Read, 0, 10, facts.width, 1, facts.alpha_row.data(),
+                                   facts.width, 1, GDT_Byte, 0, 0),
+                      CE_None);
+        }
+        GDALClose(file);
+        return facts;
+    }
+
+    test::scratch_folder scratch;
+    doc_state state;
+    hf_visualization land;
+    water_visualization water;
+};
+
+TEST_F(map_picture, has_a_pixel_for_each_heixel_and_alpha_from_the_selection) {
+    hf_shading_context shading(state, land, water);
+    shading.begin();
+    map_bitmap_provider plain(shading, state.selection, state.hf.size());
+    const file_facts whole = write_png(plain);
+    EXPECT_EQ(whole.width, 1025);
+    EXPECT_EQ(whole.height, 513);
+    EXPECT_EQ(whole.bands, 3);
+
+    state.selection.select_shape({100, 0, 199, 512});
+    state.selection.update_selection_quietly();
+    map_bitmap_provider masked(shading, state.selection, state.hf.size());
+    masked.mask_by_alpha();
+    const file_facts with_alpha = write_png(masked);
+    EXPECT_EQ(with_alpha.bands, 4);
+    ASSERT_EQ(with_alpha.alpha_row.size(), 1025u);
+    EXPECT_EQ(with_alpha.alpha_row[99], 0);
+    EXPECT_EQ(with_alpha.alpha_row[100], 255);
+    EXPECT_EQ(with_alpha.alpha_row[199], 255);
+    EXPECT_EQ(with_alpha.alpha_row[200], 0);
+}
+
+TEST_F(map_picture, masked_by_colour_a_half_selected_heixel_lies_halfway) {
+    state.selection.set_value(5, 5, 32768);
+    state.selection.set_value(6, 5, 65535);
+    state.selection.update_selection_quietly();
+    hf_shading_context shading(state, land, water);
+    shading.begin();
+    map_bitmap_provider masked(shading, state.selection, state.hf.size());
+    const quorin::_RGBcolor red{1, 0, 0};
+    masked.mask_by_color(red, false);
+
+    const quorin::_RGBcolor own = shading.shade_heixel(5, 5);
+    const quorin::_RGBcolor half = masked.get_rgb(5, 5);
+    const float t = 1 - 32768.0f / 65535;
+    EXPECT_NEAR(half.r, own.r + (1 - own.r) * t, 1e-4);
+    EXPECT_NEAR(half.g, own.g * (1 - t), 1e-4);
+    EXPECT_NEAR(half.b, own.b * (1 - t), 1e-4);
+    const quorin::_RGBcolor selected = masked.get_rgb(6, 5);
+    const quorin::_RGBcolor selected_own = shading.shade_heixel(6, 5);
+    EXPECT_FLOAT_EQ(selected.g, selected_own.g);
+    const quorin::_RGBcolor outside = masked.get_rgb(7, 5);
+    EXPECT_FLOAT_EQ(outside.r, 1);
+    EXPECT_FLOAT_EQ(outside.g, 0);
+
+    std::vector<quorin::_RGBcolor> row(3);
+    masked.get_rgb_row(5, 5, row);
+    EXPECT_FLOAT_EQ(row[0].g, half.g);
+    EXPECT_FLOAT_EQ(row[2].r, 1);
+}
+
+}  // namespace
+}  // namespace mesaform
+
+namespace mesaform {
+namespace {
+
+TEST(map_pane_export_dialog, keeps_the_choice_of_method_and_switch) {
+    test::dialog_user user;
+    masked_map_settings settings;
+    user.expect("Export Masked Map Image", [](test::dialog_driver& dialog) {
+        EXPECT_TRUE(dialog.checked("As alpha channel"));
+        dialog.press("Directly within the image as color");
+        dialog.ok();
+    });
+    ASSERT_TRUE(run_map_pane_export_dialog(settings));
+    EXPECT_EQ(settings.method, map_masking::as_color);
+    EXPECT_TRUE(settings.include_mask);
+
+    user.expect("Export Masked Map Image", [](test::dialog_driver& dialog) {
+        dialog.set("Include mask", false);
+        EXPECT_FALSE(dialog.enabled("As alpha channel"));
+        dialog.ok();
+    });
+    ASSERT_TRUE(run_map_pane_export_dialog(settings));
+    EXPECT_FALSE(settings.include_mask);
+
+    user.expect_cancel("Export Masked Map Image");
+    EXPECT_FALSE(run_map_pane_export_dialog(settings));
+}
+
+}  // namespace
+}  // namespace mesaform
