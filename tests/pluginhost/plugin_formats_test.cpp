@@ -210,4 +210,32 @@ TEST_F(plugin_formats, a_reload_rebuilds_the_format_and_withdraws_it_with_its_pl
     EXPECT_EQ(params->description(), "");
 }
 
+// What a module says of a file and of its tiles is checked before anything is sized or read by it.
+TEST(plugin_format_checks, a_bad_header_or_tile_fails_its_call_and_gives_the_use_back) {
+    test::install_module("extra/straygrid.mtf");
+    mesaform::register_plugins(nullptr, nullptr);
+    const test::scratch_folder folder;
+    const auto& format = quorin::hf_formats::instance().get(test_grid_id);
+    const auto* plugin = &dynamic_cast<const mesaform::plugin_hf_format&>(format).plugin();
+    const auto failure_of = [&](const std::string& bytes) {
+        std::string text;
+        auto dataset = format.open(quorin::pathspec(folder.write("in.tgd", bytes)));
+        try {
+            dataset->open(false);
+            dataset->read_info();
+            std::vector<float> posts(static_cast<std::size_t>(dataset->width) * dataset->breadth);
+            dataset->read_area(dataset->window, std::span<float>(posts));
+        } catch (const quorin::string_error& error) {
+            text = error.text;
+        }
+        dataset->close();
+        EXPECT_EQ(plugin->use_count(), 0);
+        return text;
+    };
+    EXPECT_EQ(failure_of(std::string("TGD1\x02\0\0\0\x01\0\0\0", 12) + std::string(8, '\0')),
+              "hf_format_plugin::read_header() failed");
+    EXPECT_EQ(failure_of(three_by_two), "hf_format_plugin::define_next_read() failed");
+    mesaform::unregister_plugins();
+}
+
 }  // namespace
