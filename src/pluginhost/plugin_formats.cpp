@@ -560,6 +560,8 @@ void add_plugin_formats(const plugin_manager& manager, std::string* trouble) {
             continue;
         } catch (const quorin::string_error& error) {
             reason = error.text;
+        } catch (const quorin::text_error& error) {
+            reason = error.what();
         } catch (const quorin::exception& error) {
             reason = error.what();
         }

@@ -238,4 +238,16 @@ TEST(plugin_format_checks, a_bad_header_or_tile_fails_its_call_and_gives_the_use
     mesaform::unregister_plugins();
 }
 
+TEST(plugin_format_checks, a_second_format_of_the_same_id_is_left_out) {
+    test::install_module("testkit.mtf");
+    test::install_module("extra/straygrid.mtf");
+    mesaform::register_plugins(nullptr, nullptr);
+    std::size_t plugin_formats = 0;
+    for (const auto& format : quorin::hf_formats::instance().all())
+        plugin_formats += format->kind() == quorin::hf_format_kind::plugin ? 1 : 0;
+    EXPECT_EQ(plugin_formats, 1U);
+    EXPECT_NE(quorin::hf_formats::instance().find(test_grid_id), nullptr);
+    mesaform::unregister_plugins();
+}
+
 }  // namespace
