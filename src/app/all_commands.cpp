@@ -12,6 +12,8 @@
 #include "edits/edit_commands.h"
 #include "formats/clipboard/clipboard_commands.h"
 #include "formats/clipboard/copy_actions.h"
+#include "formats/clipboard/cut_edits.h"
+#include "formats/clipboard/paste_edits.h"
 #include "formats/export/export_commands.h"
 #include "formats/import/import_command.h"
 #include "formats/output/pane_pictures.h"
@@ -39,6 +41,8 @@ void add_all_commands(quorin::command_table& table) {
     add_export_commands(table);
     add_clipboard_commands(table);
     add_copy_macro_keywords();
+    add_cut_macro_keywords();
+    add_paste_macro_keywords();
     add_pane_picture_commands(table);
 
     add_file_commands(table);
