@@ -579,7 +579,9 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
     // About Plug-ins is enabled only while plug-ins are loaded, and none are here.
     for (QAction* item : dialog_commands()) {
         const std::string id = item->objectName().toStdString();
-        if (id != "help.about_plugins") EXPECT_TRUE(walked.contains(id)) << id;
+        if (id != "help.about_plugins") {
+            EXPECT_TRUE(walked.contains(id)) << id;
+        }
     }
 }
 
