@@ -1,4 +1,6 @@
 // One dab of the largest Raise brush on grids of two sizes, whose cost must follow the dab and not the grid.
+#include "dabs.h"
+
 #include <QApplication>
 
 #include "document/doc.h"
@@ -10,12 +12,11 @@
 #include "views/map/map_pane.h"
 #include "views/view.h"
 
-namespace {
+namespace bench {
 
 using namespace mesaform;
 
-// One dab of the largest Raise brush in mid-stroke, from the pointer's move to the painted map. There is no scene.
-void raise_dabs(benchmark::State& state, int side) {
+void brush_dabs(benchmark::State& state, int side, tool_id brush, std::span<tool_plugin* const> plugins) {
     int argument_count = 1;
     char program_name[] = "bench";
     char* arguments[] = {program_name};
@@ -34,8 +35,8 @@ void raise_dabs(benchmark::State& state, int side) {
     map.set_zoom({1, 1});
     map.center_on_heightfield(false);
 
-    toolbox().init(nullptr);
-    toolbox().select_tool(tool_id::raise);
+    toolbox().init(nullptr, plugins);
+    toolbox().select_tool(brush);
     dynamic_cast<brush_tool&>(*toolbox().current_tool()).set_brush_size(200);
 
     constexpr int dabs_in_a_stroke = 1000;
@@ -55,6 +56,16 @@ void raise_dabs(benchmark::State& state, int side) {
         state.ResumeTiming();
     }
     toolbox().shutdown();
+}
+
+}  // namespace bench
+
+namespace {
+
+using mesaform::tool_id;
+
+void raise_dabs(benchmark::State& state, int side) {
+    bench::brush_dabs(state, side, tool_id::raise);
 }
 
 void dab_4096(benchmark::State& state) {

@@ -1,12 +1,16 @@
-// A plug-in filter run through its command: the test kit's Add One, which adds one to every post of the document.
+// A plug-in filter run through its command: the test kit's Add One, which adds one to every post of the document; and
+// a dab of the test kit's brush tool Stamp, beside the Raise brush's of dab.cpp.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "dabs.h"
 #include "document/doc.h"
 #include "foundation/files/folders.h"
+#include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
 #include "pluginhost/plugin_menus.h"
+#include "pluginhost/plugin_tools.h"
 #include "terrain.h"
 #include "ui/commands/command_table.h"
 
@@ -52,5 +56,18 @@ void plugin_add_one(benchmark::State& state) {
     for (auto _ : state) work.run(state, "plugin.20000");
 }
 MESAFORM_BENCHMARK(plugin_add_one);
+
+void plugin_stroke_dab(benchmark::State& state) {
+    const plugin_bench work;
+    const std::span<mesaform::tool_plugin* const> links = mesaform::make_plugin_tool_links();
+    // Its tool's id follows its place among the tool plug-ins.
+    int place = 0;
+    const mesaform::tool_kind_plugin* each = mesaform::plugins()->tool_plugin_at(0);
+    for (; each && each->display_name() != "Stamp"; each = mesaform::plugins()->next_tool_plugin(each)) ++place;
+    if (!each) return state.SkipWithError("no Stamp");
+    const auto stamp = static_cast<mesaform::tool_id>(static_cast<int>(mesaform::tool_id::first_plugin) + place);
+    bench::brush_dabs(state, bench::grid_side, stamp, links);
+}
+MESAFORM_BENCHMARK(plugin_stroke_dab);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/preferences/preference_commands.h"
 #include "edits/edit_commands.h"
 #include "formats/clipboard/clipboard_commands.h"
+#include "formats/clipboard/copy_actions.h"
 #include "formats/export/export_commands.h"
 #include "formats/import/import_command.h"
 #include "formats/output/pane_pictures.h"
@@ -36,6 +37,7 @@ void add_all_commands(quorin::command_table& table) {
     add_import_commands(table);
     add_export_commands(table);
     add_clipboard_commands(table);
+    add_copy_macro_keywords();
     add_pane_picture_commands(table);
 
     add_file_commands(table);

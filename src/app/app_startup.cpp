@@ -139,6 +139,8 @@ void app::show_main_window() {
     }
     log_.puts("About to show application window.\r\n");
     window_->show();
+    // Without a window manager nobody else gives the window the keyboard, and the first keys would go nowhere.
+    window_->activateWindow();
     log_.puts("Application window shown.\r\n");
     log_.puts("Application window updated.\r\n");
 

@@ -49,6 +49,10 @@ void add_edit_commands(quorin::command_table& table) {
     ADD(add_step_and_repeat_commands);
     ADD(add_stroke_selection_commands);
 
+    // shapes/
+    ADD(add_shape_draw_commands);
+    ADD(add_text_selection_commands);
+
     // whole/
     ADD(add_crop_commands);
     ADD(add_pad_commands);

@@ -30,10 +30,6 @@ std::function<void(const std::string&)>& url_opener() {
     return opener;
 }
 
-void open_in_browser(const std::string& url) {
-    if (url_opener()) url_opener()(url);
-}
-
 // The codes whose answer is one int32_t; a plug-in that does not answer one leaves the host's preset in place.
 bool is_integer_code(int32_t code) {
     return code == MSF_ABOUT_SETTINGS_SIZE || (code >= MSF_ABOUT_SERVES_BACKGROUND && code <= MSF_ABOUT_REPLAYABLE) ||
@@ -53,6 +49,10 @@ const char* plugin_kind_name(int32_t kind) {
 
 bool is_acceptable_settings_size(int32_t size) {
     return size >= 0 && size < settings_size_limit;
+}
+
+void open_in_browser(const std::string& url) {
+    if (url_opener()) url_opener()(url);
 }
 
 void set_plugin_url_opener(std::function<void(const std::string&)> opener) {

@@ -30,6 +30,7 @@ bool is_acceptable_settings_size(int32_t size);
 
 // How support pages and documentation are opened; the application gives the user's browser.
 void set_plugin_url_opener(std::function<void(const std::string&)> opener);
+void open_in_browser(const std::string& url);
 
 // One About query of about_query. A text destination holds `length` + 1 bytes.
 struct about_request {

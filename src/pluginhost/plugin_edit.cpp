@@ -13,6 +13,7 @@
 #include "foundation/text/format_text.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
+#include "pluginhost/plugin_tools.h"
 #include "pluginhost/services/host_binding.h"
 #include "tools/tool_manager.h"
 #include "ui/cursors.h"
@@ -126,7 +127,7 @@ void restart_journals_without_their_plugins() {
         doc_state_manager& journal = document->journal;
         for (int i = 0; i < journal.count(); ++i) {
             const auto* edit = dynamic_cast<const plugin_edit*>(&journal.edit_at(i));
-            if (edit && !edit->find_plugin()) {
+            if ((edit && !edit->find_plugin()) || is_orphaned_plugin_stroke(journal.edit_at(i))) {
                 journal.reset(*document);
                 break;
             }

@@ -20,7 +20,9 @@
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_edit.h"
 #include "pluginhost/plugin_module.h"
+#include "pluginhost/plugin_tools.h"
 #include "pluginhost/services/host_binding.h"
+#include "pluginhost/shaders/shader_plugins.h"
 
 namespace mesaform {
 namespace {
@@ -391,17 +393,21 @@ void register_plugins(quorin::diskfile* log, quorin::progress_reporter* progress
         the_manager()->log_counts(*log);
         log->puts("\r\n");
     }
+    load_shader_libraries(log);
 }
 
 void reload_plugins() {
     plugin_host_notifier().notify(plugin_host_event::reloading, plugins());
     unregister_plugins();
     register_plugins(nullptr, nullptr);
+    add_plugin_tools();
     restart_journals_without_their_plugins();
     plugin_host_notifier().notify(plugin_host_event::reloaded, plugins());
 }
 
 void unregister_plugins() {
+    withdraw_plugin_tools();
+    unload_shader_libraries();
     if (the_manager()) the_manager()->unload_all();
     the_manager().reset();
 }

@@ -2,6 +2,7 @@
 
 #include "tools/brushes/brush_tools.h"
 #include "tools/selection/selection_tools.h"
+#include "tools/shapes/shape_tools.h"
 #include "tools/view_tools/camera_tool.h"
 #include "tools/view_tools/light_tool.h"
 #include "tools/view_tools/marker_tool.h"
@@ -35,6 +36,10 @@ constexpr builtin_tool listed[] = {
     {tool_id::texture_wand, make_texture_wand_tool},
     {tool_id::selection_brush, make_selection_brush_tool},
     {tool_id::selection_marquee, make_marquee_mover_tool},
+    {tool_id::text, make_text_tool},
+    {tool_id::line, make_line_tool},
+    {tool_id::rectangle, make_rectangle_shape_tool},
+    {tool_id::ellipse, make_ellipse_shape_tool},
     {tool_id::water, make<water_tool>},
     {tool_id::dig, make_dig_tool},
     {tool_id::raise, make_raise_tool},

@@ -16,8 +16,10 @@ namespace mesaform {
 int plugged_in::send(doc_state* state, tool_event& event, doc_edit* stroke) const {
     event.position.from_host = 1;
     const int code = plugin_.send(state, event);
-    auto* recorder = dynamic_cast<tool_edit_interface*>(stroke);
-    if (recorder && code != tool_plugin::event_ignored && code != tool_plugin::event_not_for_replay) {
+    if (code == tool_plugin::event_ignored || code == tool_plugin::event_not_for_replay) return code;
+    if (auto* plugin_edit = dynamic_cast<plugin_stroke*>(stroke)) {
+        plugin_edit->record_plugin_event(event, code);
+    } else if (auto* recorder = dynamic_cast<tool_edit_interface*>(stroke)) {
         recorder->add_event(event);
     }
     return code;
@@ -110,8 +112,10 @@ bool plugin_brush_tool::draw_own_outline(quorin::drawing_context& dc, const quor
 }
 
 void plugin_brush_tool::stroke_begins(const tool_event& press) {
+    static int32_t is_replay = 0;  // a live stroke
     tool_event notice = press;
     notice.code = MSF_TOOL_BRUSH_STROKE_BEGINS;
+    notice.argument = &is_replay;
     send(&document(), notice, stroke_edit.get());
 }
 

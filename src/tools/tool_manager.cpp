@@ -44,11 +44,7 @@ void tool_manager::init(quorin::logging_file* log, std::span<tool_plugin* const>
     shutdown();
     tools_.resize(static_cast<std::size_t>(tool_id::first_plugin));
     for (const auto& [id, make] : builtin_tools()) tools_[static_cast<std::size_t>(id)] = make();
-    for (tool_plugin* plugin : plugins) {
-        const auto id = static_cast<tool_id>(tools_.size());
-        tools_.push_back(make_plugin_tool(id, *plugin));
-        plugin->set_tool_id(id);
-    }
+    add_plugin_tools(plugins);
 
     if (auto* markers = dynamic_cast<marker_tool*>(tool_at(tool_id::marker))) {
         markers->char_test = [](char32_t code) {
@@ -79,6 +75,31 @@ void tool_manager::shutdown() {
     tools_.clear();
     blur_buffer_.reset();
     brush_limit_mask::instance().clear_brush_limit();
+}
+
+void tool_manager::withdraw_plugin_tools() {
+    if (current_ && current_->is_plugin()) select_tool(tool_id::camera);
+    if (current_ && current_->is_plugin()) {  // the default tool refused; nothing may point at a plug-in tool
+        release_plugin();
+        pointer_input().forget_tool();
+        current_->attach(nullptr);
+        current_ = nullptr;
+        current_id_ = tool_id::camera;
+    }
+    if (previous_id >= tool_id::first_plugin) previous_id = tool_id::camera;
+    if (pan_return_id >= tool_id::first_plugin) pan_return_id = tool_id::pan;
+    if (tools_.size() > static_cast<std::size_t>(tool_id::first_plugin)) {
+        tools_.resize(static_cast<std::size_t>(tool_id::first_plugin));
+    }
+    if (settings_panel) settings_panel->rebuild();
+}
+
+void tool_manager::add_plugin_tools(std::span<tool_plugin* const> plugins) {
+    for (tool_plugin* plugin : plugins) {
+        const auto id = static_cast<tool_id>(tools_.size());
+        tools_.push_back(make_plugin_tool(id, *plugin));
+        plugin->set_tool_id(id);
+    }
 }
 
 tool* tool_manager::tool_at(tool_id id) {

@@ -27,6 +27,11 @@ public:
     void init(quorin::logging_file* log, std::span<tool_plugin* const> plugins = {});
     void shutdown();
 
+    // Reload Plug-ins: the plug-in tools go, after the default tool has taken over from one that was current, and the
+    // new ones come in, with ids from tool_id::first_plugin on. The built-in tools and the brush settings stay.
+    void withdraw_plugin_tools();
+    void add_plugin_tools(std::span<tool_plugin* const> plugins);
+
     // Reports a failure.
     void write_brush_prefs() const;
 

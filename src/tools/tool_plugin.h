@@ -45,4 +45,14 @@ public:
     virtual std::unique_ptr<doc_edit> make_edit(tool& maker, const tool_event& press) = 0;
 };
 
+// A stroke's edit that keeps the events its plug-in was sent, each with what the plug-in answered, so that a replay
+// knows which of them failed the first time.
+class plugin_stroke {
+public:
+    virtual void record_plugin_event(const tool_event& event, int code) = 0;
+
+protected:
+    ~plugin_stroke() = default;
+};
+
 }  // namespace mesaform

@@ -229,6 +229,10 @@ void tool_settings_panel::set_number_field(int field, double value) {
     set_text(field, quorin::format_number(value, 3));
 }
 
+void tool_settings_panel::enable_field(int field, bool enabled) {
+    pool_.fields.at(field)->setEnabled(enabled);
+}
+
 int tool_settings_panel::selection(int list) const {
     return pool_.lists.at(list)->currentIndex();
 }

@@ -73,6 +73,7 @@ public:
     std::string text(int field) const;
     void set_text(int field, std::string_view text);  // an equal text leaves the caret alone
     void set_number_field(int field, double value);   // with up to three decimals
+    void enable_field(int field, bool enabled);
 
     int selection(int list) const;  // -1 for none
     void select(int list, int item);

@@ -11,6 +11,7 @@
 #include "foundation/logging/command_log.h"
 #include "foundation/numbers/to_int.h"
 #include "platform/input/input_gate.h"
+#include "settings/rendering/scene_exports.h"
 #include "ui/controls/toolbar_window.h"
 #include "ui/ui_text.h"
 #include "views/files/view_file.h"
@@ -222,10 +223,15 @@ std::optional<FVector> view::get_camera_target() const {
     return scene_->camera_target();
 }
 
-std::string view::write_camera_text(quorin::camera_text_form form, bool header, double scale) const {
+std::string view::write_camera_text(quorin::camera_text_form form, bool header) const {
     using enum quorin::camera_text_form;
-    if (form != povray && form != renderman && form != vrml && form != polyray) {
-        throw quorin::enum_error(static_cast<int>(form));
+    double scale = 1;
+    switch (form) {
+        case povray: scale = document_.attachment<povray_scene>().scale; break;
+        case renderman: scale = document_.attachment<renderman_scene>().scale; break;
+        case vrml: scale = document_.attachment<vrml_scene>().scale; break;
+        case polyray: scale = document_.attachment<polyray_scene>().scale; break;
+        default: throw quorin::enum_error(static_cast<int>(form));
     }
     std::optional<FVector> look_at;
     if (form == povray) {

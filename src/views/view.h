@@ -102,9 +102,10 @@ public:
     void go_to_viewpoint(int index);
     std::optional<quorin::FVector> get_camera_target() const;
 
-    // The camera in a scene language, for a picture of the scene pane's size, with positions multiplied by the
-    // exporter's `scale`. The POV-Ray form notes where the camera looks. The raw form throws enum_error.
-    std::string write_camera_text(quorin::camera_text_form form, bool header, double scale) const;
+    // The camera in a scene language, for a picture of the scene pane's size, with positions multiplied by the scale of
+    // the document's export settings for that language. The POV-Ray form notes where the camera looks. The raw form
+    // throws enum_error.
+    std::string write_camera_text(quorin::camera_text_form form, bool header) const;
 
     void shape_list_adapt() override;
     void reload_shapes();  // from `shapes_file`, which is forgotten if that fails

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <set>
 
 #include "app/frames/viewframe.h"
+#include "images/textures/texdrape.h"
 #include "platform/screen/message_dialog.h"
 #include "settings/prefs.h"
 #include "support/running_app.h"
@@ -499,24 +501,6 @@ struct keyboard_walk_on_display : test::running_app {
         }
     }
 
-    // The commands of the menu bar whose texts end in "...": those that open a dialog.
-    std::vector<QAction*> dialog_commands() {
-        std::vector<QAction*> found;
-        const std::function<void(QMenu&)> collect = [&](QMenu& menu) {
-            for (QAction* item : menu.actions()) {
-                if (item->menu())
-                    collect(*item->menu());
-                else if (item->isVisible() && item->text().section('\t', 0, 0).endsWith("..."))
-                    found.push_back(item);
-            }
-        };
-        quorin::commands().update_actions();
-        for (QAction* top : window().menuBar()->actions()) {
-            if (top->menu()) collect(*top->menu());
-        }
-        return found;
-    }
-
     view& shown() { return window().active_frame()->view(); }
 
     // The preferences as they would be stored now.
@@ -575,6 +559,12 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
     test::run_command("selection.all");
     test::run_command("filter.smooth");
     document.markers.append(document.markers.new_marker());
+    // And a texture to write out.
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder.path("texture.bmp"))));
+    shown().hf_vis.texture.load(quorin::image_input_ref(quorin::pathspec(folder.path("texture.bmp"))));
+    ASSERT_NE(shown().hf_vis.texture.image(), nullptr);
     walk_enabled_ones();
     // About Plug-ins is enabled only while plug-ins are loaded, and none are here.
     for (QAction* item : dialog_commands()) {

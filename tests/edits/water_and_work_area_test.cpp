@@ -26,10 +26,14 @@ TEST_F(water_level, the_dialog_shows_the_span_and_sets_the_level_as_typed) {
     EXPECT_EQ(run("edit.water_level"), quorin::command_result::done);
     EXPECT_EQ(document.journal.position(), 0) << "the same level in another unit is no change";
 
-    user.expect("Water Level", [](test::dialog_driver& dialog) { dialog.set("Water level", "3 degrees").ok(); });
-    EXPECT_EQ(run("edit.water_level"), quorin::command_result::failed);
-    EXPECT_THAT(user.texts().back(), HasSubstr("Unknown unit"));
+    // A level that cannot be read keeps the dialog open on it, and changes nothing.
+    user.expect("Water Level", [](test::dialog_driver& dialog) {
+        EXPECT_EQ(dialog.set("Water level", "3 degrees").refusal(), "Unknown unit label");
+        dialog.cancel();
+    });
+    run("edit.water_level");
     EXPECT_FLOAT_EQ(document.water_level(), 55);
+    EXPECT_EQ(document.water.main_elev.text, "55 m");
 }
 
 using work_area = test::edits_fixture;

@@ -273,7 +273,10 @@ public:
     int presented = 0;
 
     explicit nesting_render(test::probe_client& shader) : next(shader) {}
-    void trace_sample(MSF_SHADER_SAMPLE& /*sample*/) override { mesaform::fill_host_table_for_plugin(next); }
+    MSF_ERRCODE trace_sample(MSF_SHADER_SAMPLE& /*sample*/) override {
+        mesaform::fill_host_table_for_plugin(next);
+        return MSF_OK;
+    }
     void present_render() override {
         if (fails) throw quorin::text_error("the target is gone");
         ++presented;

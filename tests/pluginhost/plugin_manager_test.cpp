@@ -57,7 +57,10 @@ TEST(plugin_manager, logs_each_plugin_of_the_module_in_registration_order_and_th
               "    Tools:         2\r\n"
               "    Dataformats:   1\r\n"
               "    Total:        12\r\n"
-              "\r\n");
+              "\r\n"
+              "Loading shader libraries:\r\n\r\n"
+              "Itemizing shaders:\r\n\r\n"
+              "Total shaders loaded: 0\r\n\r\n");
     // Registration leaves every module unloaded.
     EXPECT_EQ(plugin_calls_count("testkit", "load"), plugin_calls_count("testkit", "unload"));
 }
@@ -67,7 +70,10 @@ TEST(plugin_manager, without_modules_logs_that_there_are_none_and_no_count) {
     EXPECT_EQ(test::registration_log(),
               "\r\nRegistering plug-ins...\r\n\r\n"
               "  No plug-ins, or plugins folder inaccessible.\r\n"
-              "\r\nNumber of plug-ins registered:\r\n\r\n");
+              "\r\nNumber of plug-ins registered:\r\n\r\n"
+              "Loading shader libraries:\r\n\r\n"
+              "Itemizing shaders:\r\n\r\n"
+              "Total shaders loaded: 0\r\n\r\n");
     EXPECT_EQ(mesaform::plugins()->size(), 0U);
 }
 

@@ -191,11 +191,20 @@ TEST(tools_menu_test, entries_are_reordered_stored_and_loaded) {
     EXPECT_THAT(file.load(menu, "exttools_").commands(), ElementsAre(viewer, tool_command{}));
 }
 
-TEST(tools_menu_test, loading_cuts_a_long_name_and_an_absurd_count) {
-    const auto menu =
-        item_file().put("count", 2'000'000'000).put_text("0_name", std::string(70, 'n')).load<tools_menu>();
+TEST(tools_menu_test, loading_cuts_long_texts_and_an_absurd_count) {
+    const auto menu = item_file()
+                          .put("count", 2'000'000'000)
+                          .put_text("0_name", std::string(70, 'n'))
+                          .put_text("0_exe", "/" + std::string(299, 'e'))
+                          .put_text("0_args", std::string(300, 'a'))
+                          .put_text("0_dir", "/" + std::string(299, 'd'))
+                          .load<tools_menu>();
     EXPECT_EQ(menu.size(), 1000u);
-    EXPECT_EQ(menu.get(0).name, std::string(64, 'n'));
+    const tool_command& tool = menu.get(0);
+    EXPECT_EQ(tool.name, std::string(64, 'n'));
+    EXPECT_EQ(tool.exe.str(), "/" + std::string(259, 'e'));
+    EXPECT_EQ(tool.args, std::string(260, 'a'));
+    EXPECT_EQ(tool.dir.str(), "/" + std::string(259, 'd'));
 }
 
 }  // namespace

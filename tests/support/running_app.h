@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+#include <functional>
+#include <vector>
 
 #include "app/app.h"
 #include "app/frames/app_window.h"
@@ -39,6 +44,24 @@ struct running_app : testing::Test {
         run_command("file.new");
         settle();
         return *mesaform::get_active_document();
+    }
+
+    // The commands of the menu bar whose texts end in "...": those that open a dialog.
+    std::vector<QAction*> dialog_commands() {
+        std::vector<QAction*> found;
+        const std::function<void(QMenu&)> collect = [&](QMenu& menu) {
+            for (QAction* item : menu.actions()) {
+                if (item->menu())
+                    collect(*item->menu());
+                else if (item->isVisible() && item->text().section('\t', 0, 0).endsWith("..."))
+                    found.push_back(item);
+            }
+        };
+        quorin::commands().update_actions();
+        for (QAction* top : window().menuBar()->actions()) {
+            if (top->menu()) collect(*top->menu());
+        }
+        return found;
     }
 
     scratch_folder folder;

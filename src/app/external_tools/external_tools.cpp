@@ -3,13 +3,16 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <string>
 
 #include "app/external_tools/tools_menu_dialog.h"
 #include "app/frames/app_window.h"
+#include "document/doc.h"
+#include "document/open_documents.h"
+#include "formats/clipboard/clipboard_copy.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
+#include "platform/desktop/launcher.h"
 #include "settings/prefs.h"
 #include "settings/prefs_file.h"
 #include "ui/commands/command_table.h"
@@ -77,12 +80,15 @@ void build_tools_menu(QMainWindow& window) {
 void run_external_tool(const tool_command& tool) {
     if (tool.exe.empty())
         throw quorin::text_error(quorin::format_text("no program given for \"%s\"", tool.name.c_str()));
-    QProcess process;
-    process.setProgram(quorin::to_qt(tool.exe.native()));
-    process.setArguments(QProcess::splitCommand(quorin::to_qt(tool.args)));
-    if (!tool.dir.empty()) process.setWorkingDirectory(quorin::to_qt(tool.dir.native()));
-    if (!process.startDetached()) {
-        throw quorin::text_error(quorin::format_text("can't start program \"%s\"", tool.exe.c_str()));
+    // The program takes the selection from the clipboard, which this program serves while it runs.
+    if (tool.copy) {
+        const doc* document = get_active_document();
+        if (document && document->selection.has_selection()) copy_hf_to_clipboard(*document);
+    }
+    std::string reason;
+    if (!quorin::start_program(tool.exe.native(), tool.args, tool.dir.native(), reason)) {
+        throw quorin::text_error(
+            quorin::format_text("can't start program \"%s\": %s", tool.exe.c_str(), reason.c_str()));
     }
 }
 

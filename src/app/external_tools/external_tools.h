@@ -19,7 +19,9 @@ void add_external_tool_commands(quorin::command_table& table);
 void build_tools_menu(QMainWindow& window);
 
 // Starts the program with its arguments in its folder, and does not wait for it. The arguments are split at blanks
-// outside double quotes and reach the program as they stand, since no shell reads them. Throws when it cannot start.
+// outside double quotes and reach the program as they stand, since no shell reads them; a relative program path is
+// taken from the folder. A tool that asks for it finds the active document's selection on the clipboard; a failed copy
+// starts nothing. Throws when it cannot start, with the system's reason.
 void run_external_tool(const tool_command& tool);
 
 }  // namespace mesaform

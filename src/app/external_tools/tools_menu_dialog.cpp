@@ -8,6 +8,7 @@
 
 #include "foundation/files/pathspec.h"
 #include "foundation/logging/command_log.h"
+#include "foundation/text/encoding.h"
 #include "foundation/text/text_utilities.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/forms/dialog_form.h"
@@ -85,6 +86,17 @@ tools_menu_dialog::tools_menu_dialog(tools_menu& list)
     copy_field_ =
         &form().add_check("C&opy <HF> selection to clipboard", copy_).enabled_when(has_entries).on_change(store);
 
+    // Each field takes no more than the preferences keep of it, so that what is typed is what a restart reads back.
+    const std::pair<quorin::text_field*, std::size_t> limits[] = {
+        {name_field_, tool_command::max_name_length},
+        {exe_field_, quorin::pathspec::max_length},
+        {args_field_, tool_command::max_args_length},
+        {dir_field_, quorin::pathspec::max_length},
+    };
+    for (const auto& [field, limit] : limits) {
+        qobject_cast<QLineEdit*>(field->control())->setMaxLength(static_cast<int>(limit));
+    }
+
     // The list reaches as far to the right as the fields below it, and its buttons stand above "...".
     const QWidget* field = name_field_->control();
     const int label = fontMetrics().horizontalAdvance("Initial folder:") +
@@ -131,9 +143,10 @@ void tools_menu_dialog::store_fields() {
     if (updating_ || index < 0) return;
     tool_command tool;
     tool.name = quorin::trim(name_field_->value());
-    tool.exe = quorin::trim(exe_field_->value());
+    // A path longer in bytes than in characters is cut where a character ends.
+    tool.exe = std::string(quorin::cut_utf8(quorin::trim(exe_field_->value()), quorin::pathspec::max_length));
     tool.args = quorin::trim(args_field_->value());
-    tool.dir = quorin::trim(dir_field_->value());
+    tool.dir = std::string(quorin::cut_utf8(quorin::trim(dir_field_->value()), quorin::pathspec::max_length));
     tool.copy = copy_field_->value();
     list_.assign(static_cast<std::size_t>(index), tool);
 }

@@ -15,6 +15,7 @@
 #include "app/files/recent_files.h"
 #include "app/frames/globals_panel.h"
 #include "app/frames/menu_layout.h"
+#include "app/frames/user_toolbar.h"
 #include "app/frames/viewframe.h"
 #include "app/frames/window_commands.h"
 #include "document/doc.h"
@@ -25,10 +26,14 @@
 #include "foundation/errors/message_box.h"
 #include "images/textures/shared_bitmap_system.h"
 #include "platform/screen/display_traits.h"
+#include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
 #include "pluginhost/plugin_menus.h"
+#include "pluginhost/plugin_tools.h"
 #include "settings/prefs.h"
+#include "tools/tool_manager.h"
 #include "tools/tool_settings_panel.h"
+#include "ui/commands/command_table.h"
 #include "ui/idle.h"
 #include "ui/pictures.h"
 #include "ui/status/auxilliary_status_bar.h"
@@ -55,6 +60,7 @@ app_window::app_window() : status_panes_(*statusBar()), new_documents_(std::make
     create_workspace();
     create_toolbars();
     rebuild_menus();
+    rebuild_plugin_toolbar();
     // A key works whichever menu bar shows; a command that needs a document is disabled without one.
     for (const std::string& id : table.ids()) addAction(table.action(id));
     read_recent_files();
@@ -105,6 +111,37 @@ void app_window::create_toolbars() {
     bars_.global_elevations->addWidget(globals_ = new globals_panel);
     bars_.tool_settings->addWidget(tool_settings_ = new tool_settings_panel);
     connect(tool_settings_, &QWidget::windowTitleChanged, bars_.tool_settings, &QWidget::setWindowTitle);
+}
+
+// Made when the first tool plug-in is there, and rebuilt after Reload Plug-ins; hidden while there is none.
+void app_window::rebuild_plugin_toolbar() {
+    const std::vector<plugin_tool_button> rows = plugin_tool_buttons();
+    if (rows.empty() && !bars_.plugin_tools) return;
+    if (!bars_.plugin_tools) {
+        bars_.plugin_tools = add_bar("Plug-in Tools", Qt::TopToolBarArea);
+        bars_.plugin_tools->addWidget(plugin_tools_ = new user_toolbar);
+        plugin_tools_->on_command = [](int command_id) {
+            if (QAction* action = quorin::commands().action(plugin_command_name(command_id))) action->trigger();
+        };
+        connect(bars_.plugin_tools, &QToolBar::orientationChanged, plugin_tools_, &user_toolbar::set_orientation);
+    }
+    plugin_tools_->attach(rows);
+    bars_.plugin_tools->setVisible(!rows.empty());
+    follow_plugin_tools();
+    plugin_tools_->enable_buttons(active_frame_ != nullptr);  // at once: no change of the open documents may follow
+}
+
+// A plug-in tool's button is down while its tool is current, and the buttons work only with a document open.
+void app_window::follow_plugin_tools() {
+    if (!plugin_tools_) return;
+    for (const auto& button : plugin_tools_->buttons()) {
+        const plugin* owner = plugins() ? plugins()->find_by_command(button->get_command()) : nullptr;
+        const bool current =
+            owner && owner->tool_index >= 0 && static_cast<int>(toolbox().current_tool_id()) == owner->tool_index;
+        if (button->is_down() != current && QApplication::mouseButtons() == Qt::NoButton) button->set_down(current);
+    }
+    const bool open = active_frame_ != nullptr;
+    if (plugin_tools_->buttons_enabled() != open) plugin_tools_->enable_buttons(open);
 }
 
 QToolBar* app_window::add_bar(const char* title, Qt::ToolBarArea area, Qt::ToolBarAreas allowed) {
@@ -206,6 +243,10 @@ void app_window::follow_active_frame() {
     active_frame_ = current;
     open_documents().set_active(current ? current->document().get() : nullptr);
     if (current) current->view().set_active(true);
+    // Keys work at once in the window that has become active, as they do after a click into a pane.
+    if (current && !current->isAncestorOf(QApplication::focusWidget())) current->view().setFocus();
+    // A key must find its command enabled now, even when the window opened within an idle pass.
+    quorin::commands().update_actions();
     quorin::request_idle_pass();
 }
 
@@ -297,11 +338,15 @@ void app_window::dropEvent(QDropEvent* event) {
 
 // The idle pass.
 void app_window::on_notify(int code, void*) {
-    if (code == quorin::event_code(plugin_host_event::reloaded)) return rebuild_menus();
+    if (code == quorin::event_code(plugin_host_event::reloaded)) {
+        rebuild_menus();
+        return rebuild_plugin_toolbar();
+    }
     if (code != quorin::event_code(quorin::idle_event::pass)) return;
     if (std::exchange(files_may_have_changed_, false)) reload_changed_files();
     status_panes_.update();
     tool_settings_->rebuild();
+    follow_plugin_tools();
     show_window_list(*this);
 }
 

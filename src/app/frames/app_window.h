@@ -18,6 +18,7 @@ class doc;
 class globals_panel;
 struct new_document_memory;
 class tool_settings_panel;
+class user_toolbar;
 class viewframe;
 
 class app_window : public QMainWindow, public main_window_services, private quorin::listener {
@@ -28,6 +29,7 @@ public:
         QToolBar* tool_settings;
         QToolBar* tools;
         QToolBar* brushes;
+        QToolBar* plugin_tools;  // only once a tool plug-in has been registered
     };
 
     // The commands must be in the table already. It becomes their target, and the views' main window.
@@ -81,6 +83,8 @@ private:
     QToolBar* add_bar(const char* title, Qt::ToolBarArea area, Qt::ToolBarAreas allowed = Qt::AllToolBarAreas);
     QList<QAction*> make_menus(const quorin::menu_items& layout);
     void rebuild_menus();
+    void rebuild_plugin_toolbar();
+    void follow_plugin_tools();
     void watch_the_desktop();
 
     void follow_active_frame();
@@ -93,6 +97,7 @@ private:
     bars bars_{};
     globals_panel* globals_ = nullptr;
     tool_settings_panel* tool_settings_ = nullptr;
+    user_toolbar* plugin_tools_ = nullptr;
     status_panes status_panes_;
     QList<QAction*> start_menus_;
     QList<QAction*> document_menus_;

@@ -16,6 +16,8 @@
 #include "images/textures/shared_bitmap_system.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
+#include "pluginhost/plugin_tools.h"
+#include "render/raytracer/plugin_shaders.h"
 #include "settings/prefs.h"
 #include "settings/prefs_file.h"
 #include "tools/brushes/dabs/round_brush.h"
@@ -66,6 +68,7 @@ void initialize(quorin::logging_file& log, splash_window* splash) {
         if (splash) splash->splash_progress(fraction);
     });
     register_plugins(&log, &splash_bar);
+    install_plugin_shaders();
     log_hf_formats(log);
     log.puts("\r\n");
     install_format_hooks();
@@ -75,7 +78,7 @@ void initialize(quorin::logging_file& log, splash_window* splash) {
     round_brushes();
     log.puts("Brush manager created.\r\n");
     log.puts("Rasterizer created.\r\n");
-    toolbox().init(&log);
+    toolbox().init(&log, make_plugin_tool_links());
     log.puts("\r\n");
     load_preferences(log);
     limit_brushmask_cache(log);

@@ -77,11 +77,17 @@ public:
             "These settings define how high or low the <HF>'s elevation values can be. A separate limiting span for "
             "the editing tools can also be set.");
         const quorin::text_options box{.width = 16};
-        auto& max = form().add_text("Ma&x. elevation:", limits.max.text, box);
-        auto& emax = form().add_text("Max. e&diting elevation:", limits.emax.text, box);
-        auto& emin = form().add_text("Min. edi&ting elevation:", limits.emin.text, box);
-        form().add_text("Mi&n. elevation:", limits.min.text, box);
-        form().add_text("&Volume floor:", limits.vf.text, box);
+        auto& max = form()
+                        .add_text("Ma&x. elevation:", limits.max.text, box)
+                        .must_read(quorin::measurement::string::check_text);
+        auto& emax = form()
+                         .add_text("Max. e&diting elevation:", limits.emax.text, box)
+                         .must_read(quorin::measurement::string::check_text);
+        auto& emin = form()
+                         .add_text("Min. edi&ting elevation:", limits.emin.text, box)
+                         .must_read(quorin::measurement::string::check_text);
+        form().add_text("Mi&n. elevation:", limits.min.text, box).must_read(quorin::measurement::string::check_text);
+        form().add_text("&Volume floor:", limits.vf.text, box).must_read(quorin::measurement::string::check_text);
         form().add_check("&Relatively beneath bottom of <HF> span", limits.vfr);
         form().log_also([&limits] {
             return quorin::format_text(

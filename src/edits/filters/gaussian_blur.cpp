@@ -35,17 +35,24 @@ private:
 
 class gaussian_blur_dialog : public quorin::CRuggedDialog {
 public:
-    explicit gaussian_blur_dialog(ground_measure& radius)
+    gaussian_blur_dialog(ground_measure& radius, const doc_state& document)
         : CRuggedDialog("Gaussian Blur", "modeling/altering/smoothing/gaussian_blur.htm") {
         form().add_note("Choose a blurring strength (kernel size).");
-        form().add_text("&Strength:", radius.text, {.log_name = "m_gmKernelRadius"});
+        auto& strength = form()
+                             .add_text("&Strength:", radius.text, {.log_name = "m_gmKernelRadius"})
+                             .must_read(quorin::measurement::string::check_text);
+        // The edit's own check, before anything is kept.
+        form().on_save([&radius, &document, &strength] {
+            if (bound_to(document, radius).to_pixel_distance_rounded() == 0)
+                strength.fail("Please enter a strength of at least one pixel.");
+        });
     }
 };
 
 void on_filter_gaussian_blur(doc& document) {
     if (!document.refuse_if_floating() || !document.refuse_if_flat()) return;
     ground_measure& radius = preferences().filters.gaussian_blur_radius;
-    gaussian_blur_dialog(radius).run();
+    gaussian_blur_dialog(radius, document).run();
 
     auto edit = std::make_unique<gaussian_blur_hf_edit>();
     edit->set_values(bound_to(document, radius));

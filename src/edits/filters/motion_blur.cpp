@@ -46,7 +46,7 @@ private:
 
 class motion_blur_dialog : public quorin::CRuggedDialog {
 public:
-    explicit motion_blur_dialog(filter_settings::motion_blur_values& values)
+    motion_blur_dialog(filter_settings::motion_blur_values& values, const doc_state& document)
         : CRuggedDialog("Motion Blur", "modeling/altering/smoothing/mblur/linear.htm") {
         form().add_note("Choose a direction angle and a displacement distance.");
         form()
@@ -54,7 +54,14 @@ public:
             .beside()
             .add_choice("", values.direction, {"clockwise (right)", "counterclockwise (left)"})
             .named("Direction");
-        form().add_text("&Distance:", values.distance.text, {.log_name = "m_gmDistance"});
+        auto& distance = form()
+                             .add_text("&Distance:", values.distance.text, {.log_name = "m_gmDistance"})
+                             .must_read(quorin::measurement::string::check_text);
+        // The edit's own check, before anything is kept.
+        form().on_save([&values, &document, &distance] {
+            if (bound_to(document, values.distance).to_pixel_distance_rounded() < 0)
+                distance.fail("Please enter a distance of zero or more.");
+        });
         form().log_also([&values] { return quorin::format_text("\tm_nDir = %d\n", values.direction); });
     }
 };
@@ -62,7 +69,7 @@ public:
 void on_filter_motion_blur(doc& document) {
     if (!document.refuse_if_floating() || !document.refuse_if_flat()) return;
     auto& values = preferences().filters.motion_blur;
-    motion_blur_dialog(values).run();
+    motion_blur_dialog(values, document).run();
 
     auto edit = std::make_unique<motion_blur_hf_edit>();
     edit->set_values(bound_to(document, values.distance),

@@ -53,12 +53,18 @@ public:
     explicit slide_hf_dialog(filter_settings::slide_values& values)
         : CRuggedDialog("Slide", "modeling/altering/transforms/moving/horz.htm") {
         form().add_note("Choose a direction by which to slide the current selection along the groundplane.");
-        form().add_text("&Slide:", values.offset.x.text, {.width = 14, .suffix = "horizontally and"});
-        form().add_text(" ", values.offset.z.text, {.width = 14, .suffix = "breadthwise"}).named("Breadthwise");
+        form()
+            .add_text("&Slide:", values.offset.x.text, {.width = 14, .suffix = "horizontally and"})
+            .must_read(quorin::measurement::string::check_text);
+        form()
+            .add_text(" ", values.offset.z.text, {.width = 14, .suffix = "breadthwise"})
+            .must_read(quorin::measurement::string::check_text)
+            .named("Breadthwise");
         auto& how = form().add_choice("The &original area should be", values.mode,
                                       {"preserved", "wrapped around", "flattened to"});
         how.beside()
             .add_text("", values.fill_elevation.text, {.width = 14})
+            .must_read(quorin::measurement::string::check_text)
             .named("Flatten elevation")
             .visible_when(how.is(slide_mode::fill));
         form().log_also([&values] {

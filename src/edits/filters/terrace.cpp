@@ -33,10 +33,8 @@ class terrace_hf_dialog : public quorin::CRuggedDialog {
 public:
     explicit terrace_hf_dialog(int& steps) : CRuggedDialog("Terrace", "modeling/altering/terracing.htm") {
         form().add_note("Terracing equalizes similar height values, giving mountains a 'stepped' appearance.");
-        auto& field = form().add_count("&Number of steps:", steps, {.min = 0, .log_name = "m_nSteps"});
-        form().on_save([&] {
-            if (steps == 0) field.fail("Number of steps must be greater than zero.");
-        });
+        // One least value, so that one message says what may be typed.
+        form().add_count("&Number of steps:", steps, {.min = 1, .log_name = "m_nSteps"});
     }
 };
 

@@ -1,5 +1,6 @@
 // Resize: stretches the selected area, or the whole heightfield, sideways and up or down into a floating piece that
 // keeps the area's centre.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +34,7 @@ struct resize_hf_user_params {
 
     quorin::int_size area_size;
     quorin::float_range area_range;
+    quorin::float_range limits;  // of every post, raw
     std::unique_ptr<quorin::heightfield_coordsys> coordsys;
     ground_point_measure present_size;
     elev_measure present_span;
@@ -44,6 +46,7 @@ struct resize_hf_user_params {
         const selected_extent extent = state.selection_extent();
         area_size = area.size();
         area_range = selected ? quorin::float_range{extent.lowest, extent.highest} : state.hf.range();
+        limits = state.hf.limits();
 
         coordsys = state.coordsys()->clone();
         coordsys->set_raster_size(state.hf.size());
@@ -148,13 +151,13 @@ public:
                                             params.present_size.z.text.c_str(), params.present_span.text.c_str()));
         const quorin::text_options box{.width = 14};
         auto& vertical = form().add_group("Vertical resizing:");
-        vertical.add_text("&Y:", params.span.text, box)
-            .beside()
-            .add_choice("", params.mode, {"above floor", "below peak"})
-            .named("Vertical mode");
+        auto& span = vertical.add_text("&Y:", params.span.text, box).must_read(quorin::measurement::string::check_text);
+        span.beside().add_choice("", params.mode, {"above floor", "below peak"}).named("Vertical mode");
         auto& horizontal = form().add_group("Horizontal resizing:");
-        horizontal.add_text("&X:", params.size.x.text, box);
-        horizontal.add_text("&Z:", params.size.z.text, box);
+        auto& x =
+            horizontal.add_text("&X:", params.size.x.text, box).must_read(quorin::measurement::string::check_text);
+        auto& z =
+            horizontal.add_text("&Z:", params.size.z.text, box).must_read(quorin::measurement::string::check_text);
         form().add_choice("&Quality:", params.style, {"Plain (jagged)", "Bilinear (better)", "Bicubic (best)"});
 
         form().log_also([&params, opening = true]() mutable {
@@ -166,13 +169,17 @@ public:
                                                params.size.x.text.c_str(), params.span.text.c_str(),
                                                static_cast<int>(params.mode), static_cast<int>(params.style));
         });
-        form().on_save([&params] {
-            const quorin::int_size intervals = params.intervals();
-            if (intervals.width < 1 || intervals.height < 1) {
-                throw quorin::form_refusal{"Cannot horizontally resize to zero pixels or less."};
+        form().on_save([&params, &span, &x, &z] {
+            // A span that no post can take would only flatten every elevation against the limits.
+            const double raw_span = std::abs(params.span.to_raw_span());
+            if (!(raw_span <= params.limits.max - params.limits.min)) {
+                span.fail("Cannot vertically resize beyond the elevation limits.");
             }
-            if (!fits(intervals))
-                throw quorin::form_refusal{"Cannot horizontally resize beyond maximum supported size."};
+            const quorin::int_size intervals = params.intervals();
+            const auto& wrong = intervals.width < 1 || intervals.width > longest_side ? x : z;
+            if (intervals.width < 1 || intervals.height < 1)
+                wrong.fail("Cannot horizontally resize to zero pixels or less.");
+            if (!fits(intervals)) wrong.fail("Cannot horizontally resize beyond maximum supported size.");
         });
     }
 };

@@ -139,7 +139,7 @@ void on_copy_scene(scene_pane& scene) {
 }
 
 void copy_camera(view& shown, camera_text_form form) {
-    clipboard().put_text(shown.write_camera_text(form, false, 1));
+    clipboard().put_text(shown.write_camera_text(form, false));
 }
 
 // ---- Pasting ----

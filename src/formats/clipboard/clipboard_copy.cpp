@@ -246,7 +246,7 @@ void copy_hf_to_clipboard(const doc_state& state) {
     }
 }
 
-void copy_markers_to_clipboard(const doc_state& state) {
+void copy_markers_to_clipboard(const doc_state& state, marker_copy_failure failure) {
     try {
         const std::string text = state.markers.to_text(true);
         if (text.empty()) return;
@@ -254,7 +254,8 @@ void copy_markers_to_clipboard(const doc_state& state) {
         board.put_data(marker_clipboard_format(),
                        {reinterpret_cast<const std::uint8_t*>(text.data()), text.size() + 1});
     } catch (...) {
-        // A marker copy that fails leaves the clipboard as it was, and needs no word.
+        // A marker copy that fails leaves the clipboard as it was, and needs no word from the menu.
+        if (failure == marker_copy_failure::reported) throw general_error("cannot place data on clipboard");
     }
 }
 

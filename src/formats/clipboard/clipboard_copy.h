@@ -22,10 +22,12 @@ quorin::root_tag heightfield_clipboard_tree(const doc_state& state);
 
 enum class clipboard_focus { heightfield, markers };
 
-// The heightfield throws general_error "cannot place data on clipboard" on any failure; the markers swallow theirs.
+// The heightfield throws general_error "cannot place data on clipboard" on any failure. The markers of the Edit menu
+// swallow theirs; those of a macro report them the same way, since the lines after it rely on the copy.
+enum class marker_copy_failure { ignored, reported };
 void copy_to_clipboard(const doc_state& state, clipboard_focus focus);
 void copy_hf_to_clipboard(const doc_state& state);
-void copy_markers_to_clipboard(const doc_state& state);
+void copy_markers_to_clipboard(const doc_state& state, marker_copy_failure failure = marker_copy_failure::ignored);
 
 // The selected elevations of the selection's bounds, a tab between columns and "\r\n" between rows; unselected heixels
 // leave their cell empty.

@@ -56,6 +56,24 @@ std::string with_format_extension(const std::string& path, const hf_format& form
     }
 }
 
+namespace {
+
+// Whether one of the format's patterns, such as "*.tif", matches the path's extension.
+bool claims(const hf_format& format, const pathspec& path) {
+    if (format.file_patterns == "*") return true;
+    const std::string_view extension = path.extension();
+    if (extension.empty()) return false;
+    for (std::string_view rest = format.file_patterns; !rest.empty();) {
+        const std::size_t end = std::min(rest.find(';'), rest.size());
+        const std::string_view pattern = rest.substr(0, end);
+        if (pattern.starts_with("*.") && equals_nocase(pattern.substr(2), extension)) return true;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return false;
+}
+
+}  // namespace
+
 bool is_same_file(const pathspec& a, const pathspec& b) {
     if (a.empty() || b.empty()) return false;
     if (equals_nocase(a.str(), b.str())) return true;
@@ -109,6 +127,11 @@ void hf_io_ref_dialog::finish_form(std::string prompt) {
 
 const hf_format& hf_io_ref_dialog::chosen_format() const {
     return hf_formats::instance().get(format_field_->as<data_format_id>());
+}
+
+void hf_io_ref_dialog::select_format(data_format_id id) {
+    format_field_->set_value(id);
+    format_id_ = static_cast<int>(id);
 }
 
 std::string hf_io_ref_dialog::typed_path() const {
@@ -187,6 +210,49 @@ hf_input_ref_dialog::hf_input_ref_dialog(const hf_ref_dialog_setup& setup, hf_in
         shown.add_check("From &max. possible", span->from_data_range, {.log_name = "full_range"});
     }
     finish_form("Choose the incoming heightfield's data format.");
+    form().on_save([this] { check_source(); });
+}
+
+// A file whose extension only one of the offered formats claims is read with that format, whichever was left chosen.
+// Otherwise the chosen format must open the file and read its header, or the dialog stays open on the path, saying
+// why.
+void hf_input_ref_dialog::check_source() {
+    if (is_known_url(saved_path())) return;
+    const pathspec path(saved_path());
+    const hf_format* format = &chosen_format();
+    if (!format->path_is_folder && !claims(*format, path)) {
+        const hf_formats& registry = hf_formats::instance();
+        std::vector<const hf_format*> claimants;
+        for (const data_format_id id : setup_.formats) {
+            const hf_format* offered = registry.find(id);
+            if (offered && !offered->path_is_folder && offered->file_patterns != "*" && claims(*offered, path))
+                claimants.push_back(offered);
+        }
+        if (claimants.size() == 1) read_with(*(format = claimants.front()));
+    }
+    try {
+        std::unique_ptr<hf_dataset> dataset = format->open(path);
+        if (setup_.format_hook) setup_.format_hook(*format);
+        dataset->set_params(input_.params());
+        dataset->open(false);
+        dataset->read_info();  // what the import reads first, so that its failure too is told here
+        dataset->close();
+    } catch (const exception& error) {
+        path_field_->fail(error.what());
+    } catch (const text_error& error) {
+        path_field_->fail(error.what());
+    } catch (const std::exception& error) {
+        path_field_->fail(error.what());
+    }
+}
+
+void hf_input_ref_dialog::read_with(const hf_format& format) {
+    remember_params();
+    select_format(format.id);
+    reference_.set_format(format.id);
+    take_params();
+    reference_.set_location(pathspec(saved_path()), format.id);
+    update_layout();
 }
 
 void hf_input_ref_dialog::remember_params() {

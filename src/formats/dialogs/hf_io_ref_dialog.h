@@ -46,6 +46,8 @@ protected:
     std::string typed_path() const;
     // What OK has taken from the path box.
     const std::string& saved_path() const { return path_; }
+    // Shows another format as chosen, leaving the path as it is.
+    void select_format(data_format_id id);
 
     virtual void remember_params() = 0;
     virtual void take_params() = 0;
@@ -79,6 +81,8 @@ private:
     void remember_params() override;
     void take_params() override;
     void edit_options() override;
+    void check_source();
+    void read_with(const hf_format& format);
 
     hf_input_ref& input_;
 };

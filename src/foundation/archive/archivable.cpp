@@ -88,13 +88,15 @@ bool archiver::exchange_string(std::string_view name, std::string& text) const {
     return length.has_value();
 }
 
-bool archiver::exchange_path(std::string_view name, pathspec& path) const {
+bool archiver::exchange_path(std::string_view name, pathspec& path, longer_path longer) const {
     if (storing()) {
         put_text(*file_, key(name), path);
         return false;
     }
-    const auto bytes = get_text(*file_, key(name), pathspec::max_length);
-    if (bytes) path.assign(*bytes);
+    const auto length = get_text_length(*file_, key(name));
+    if (!length || (*length > pathspec::max_length && longer == longer_path::ignored)) return false;
+    const auto bytes = get_text_bytes(*file_, key(name), *length);
+    if (bytes) path.assign(std::string_view(*bytes).substr(0, pathspec::max_length));
     return bytes.has_value();
 }
 

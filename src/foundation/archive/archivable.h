@@ -112,8 +112,9 @@ public:
     // A text of any length. It loads as empty when the file has its length but not its bytes.
     bool exchange_string(std::string_view name, std::string& text) const;
 
-    // Unlike a text, a path keeps its bytes.
-    bool exchange_path(std::string_view name, pathspec& path) const;
+    // Unlike a text, a path keeps its bytes. One longer than a path may be is not loaded, or loaded cut to that length.
+    enum class longer_path { ignored, cut };
+    bool exchange_path(std::string_view name, pathspec& path, longer_path longer = longer_path::ignored) const;
 
     // A contained object, under a longer prefix
 

@@ -90,6 +90,12 @@ double string::total() const {
     return finite(sum);
 }
 
+void string::check_text(const std::string& typed) {
+    const string measure(typed);
+    if (measure.parse().empty()) throw_empty();
+    measure.total();
+}
+
 std::int64_t string::to_pixels(double metres_per_pixel, double degrees_per_pixel, std::uint32_t percent_base) const {
     double sum = 0;
     for (const quantity& part : parse()) {

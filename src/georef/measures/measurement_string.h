@@ -59,6 +59,10 @@ public:
 
     bool operator<(const string& other) const { return total() < other.total(); }
 
+    // Throws what reading a typed text would, before it is kept anywhere: for a text without a term, with a unit
+    // that no table has, or with numbers too large to add up.
+    static void check_text(const std::string& typed);
+
     // A measure has no item name of its own: its owner gives one to archive_text.
     void archive(const archiver&) override {}
     void archive_text(const archiver& ar, std::string_view name) { ar.exchange_string(name, text); }

@@ -30,6 +30,9 @@ struct hf_shape_params {
     float stroke_elevation = 0;
     int stroke_width = 0;  // of a band that straddles the edge
     merge_mode merge = merge_mode::replace;
+
+    // No post outside is changed, whether it is the rectangle or the ellipse.
+    int_rect reach() const;
 };
 
 }  // namespace quorin

@@ -2,6 +2,7 @@
 #include "heightfield/drawing/shapes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/drawing/shape_runs.h"
@@ -58,7 +59,15 @@ private:
     std::vector<float> values_;
 };
 
+int pen_width(const hf_shape_params& shape) {
+    return shape.stroke ? std::max(shape.stroke_width, 1) : 0;
+}
+
 }  // namespace
+
+int_rect hf_shape_params::reach() const {
+    return widened(bounds, stroke ? std::int64_t{pen_width(*this)} / 2 + 1 : 0);
+}
 
 void draw_rect(heightfield& grid, const hf_shape_params& shape) {
     const int outside = shape.stroke ? shape.stroke_width / 2 : 0;
@@ -74,12 +83,11 @@ void draw_rect(heightfield& grid, const hf_shape_params& shape) {
 }
 
 void draw_ellipse(heightfield& grid, const hf_shape_params& shape) {
-    const int pen_width = shape.stroke ? std::max(shape.stroke_width, 1) : 0;
-    const std::optional<int_rect> area = grid.work_rect(widened(shape.bounds, shape.stroke ? pen_width / 2 + 1 : 0));
+    const std::optional<int_rect> area = grid.work_rect(shape.reach());
     if (!area) return;
 
     const pixel_rect box = pixel_rect::covering(widened(shape.bounds, 0));
-    const ellipse_parts parts = ellipse_runs(box, pen_width, pixel_rect::covering(*area));
+    const ellipse_parts parts = ellipse_runs(box, pen_width(shape), pixel_rect::covering(*area));
     level_painter painter(grid, *area, shape.merge);
     painter.paint(parts.outline, shape.stroke_elevation);
     if (shape.fill) painter.paint(parts.interior, shape.fill_elevation);

@@ -1,8 +1,13 @@
 #include "platform/desktop/launcher.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -17,6 +22,27 @@ void silence(QProcess& program) {
     program.setStandardInputFile(QProcess::nullDevice());
     program.setStandardOutputFile(QProcess::nullDevice());
     program.setStandardErrorFile(QProcess::nullDevice());
+}
+
+// The program's file, or empty with the reason.
+std::string program_file(std::string_view program, std::string_view folder, std::string& reason) {
+    std::string file(program);
+    if (program.find('/') == std::string_view::npos) {
+        file = QStandardPaths::findExecutable(to_qt(program)).toStdString();
+        if (file.empty()) reason = std::strerror(ENOENT);
+        return file;
+    }
+    if (!program.starts_with('/') && !folder.empty()) file = std::string(folder) + '/' + file;
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0 || ::access(file.c_str(), X_OK) != 0) {
+        reason = std::strerror(errno);
+        return {};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        reason = std::strerror(S_ISDIR(status.st_mode) ? EISDIR : EACCES);
+        return {};
+    }
+    return file;
 }
 
 }  // namespace
@@ -54,6 +80,30 @@ bool open_with_program(std::string_view program, std::string_view arguments, std
     browser.setArguments(QProcess::splitCommand(to_qt(arguments)) << to_qt(url));
     silence(browser);
     return browser.startDetached();
+}
+
+bool start_program(std::string_view program, std::string_view arguments, std::string_view folder, std::string& reason) {
+    if (!folder.empty()) {
+        struct stat status {};
+        if (::stat(std::string(folder).c_str(), &status) != 0) {
+            reason = std::strerror(errno);
+            return false;
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            reason = std::strerror(ENOTDIR);
+            return false;
+        }
+    }
+    const std::string file = program_file(program, folder, reason);
+    if (file.empty()) return false;
+    QProcess started;
+    started.setProgram(to_qt(file));
+    started.setArguments(QProcess::splitCommand(to_qt(arguments)));
+    if (!folder.empty()) started.setWorkingDirectory(to_qt(folder));
+    silence(started);
+    if (started.startDetached()) return true;
+    reason = started.errorString().toStdString();
+    return false;
 }
 
 }  // namespace quorin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace quorin {
@@ -15,5 +16,10 @@ bool open_with_desktop(std::string_view url_or_path, std::function<void()> on_fa
 // With a browser of the user's choice. `arguments` is split at blanks outside double quotes, and the URL follows as one
 // argument of its own.
 bool open_with_program(std::string_view program, std::string_view arguments, std::string_view url);
+
+// A program, with `arguments` split as above, in `folder` (the current one when it is empty). A program named with a
+// slash is a path, and a relative one lies in that folder; a bare name is looked for along PATH. When it cannot be
+// started, `reason` says why in the system's words.
+bool start_program(std::string_view program, std::string_view arguments, std::string_view folder, std::string& reason);
 
 }  // namespace quorin

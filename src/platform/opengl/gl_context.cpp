@@ -36,15 +36,15 @@ gl_context::gl_context(int_size size, bool with_stencil)
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setVersion(2, 1);
     context_->setFormat(format);
-    if (!context_->create()) throw text_error("wglCreateContext failed");
+    if (!context_->create()) throw text_error("QOpenGLContext::create failed");
 
     surface_->setFormat(context_->format());
     surface_->create();
-    if (!surface_->isValid()) throw text_error("ChoosePixelFormat failed");
-    if (!context_->makeCurrent(surface_.get())) throw text_error("wglCreateContext failed");
+    if (!surface_->isValid()) throw text_error("QOffscreenSurface::create failed");
+    if (!context_->makeCurrent(surface_.get())) throw text_error("QOpenGLContext::makeCurrent failed");
 
     QOpenGLFunctions& gl = *context_->functions();
-    if (!gl.hasOpenGLFeature(QOpenGLFunctions::Framebuffers)) throw text_error("SetPixelFormat failed");
+    if (!gl.hasOpenGLFeature(QOpenGLFunctions::Framebuffers)) throw text_error("OpenGL framebuffers unavailable");
     GLuint framebuffer = 0;
     gl.glGenFramebuffers(1, &framebuffer);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -53,7 +53,7 @@ gl_context::gl_context(int_size size, bool with_stencil)
     try {
         resize(size);
     } catch (const OpenGL_error&) {
-        throw text_error("SetPixelFormat failed");
+        throw text_error("OpenGL framebuffer incomplete");
     }
 
     bits_ = {.color = gl_integer(GL_RED_BITS) + gl_integer(GL_GREEN_BITS) + gl_integer(GL_BLUE_BITS),

@@ -220,6 +220,8 @@ void fill_host_table_for_document(doc_state& state, quorin::progress_reporter* p
     binding.progress = progress;
     binding.render = nullptr;
     binding.reset_slots(&state.hf);
+    // Only shaders trace; a shader binding before this one must not leave them the entry.
+    binding.table.trace_sample = nullptr;
 
     using namespace entries;
     MSF_HOST_TABLE& table = binding.table;

@@ -64,7 +64,8 @@ protected:
 // What a render in progress lends to renderer and shader plug-ins. The render subsystem implements it.
 class render_services {
 public:
-    virtual void trace_sample(MSF_SHADER_SAMPLE& sample) = 0;
+    // MSF_OK; MSF_OUT_OF_RANGE for a ray that goes nowhere; MSF_MISSING_HOST_OBJECT while no raytracer runs.
+    virtual MSF_ERRCODE trace_sample(MSF_SHADER_SAMPLE& sample) = 0;
     virtual void present_render() = 0;
 
 protected:

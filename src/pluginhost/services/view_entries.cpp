@@ -444,10 +444,7 @@ MSF_ERRCODE trace_sample(MSF_SHADER_SAMPLE* sample) {
     host_client* const caller = binding.client;
     void* const settings = caller ? caller->settings_block : nullptr;
     const std::uint32_t settings_size = caller ? caller->settings_block_size : 0;
-    const MSF_ERRCODE code = keeping_failure(MSF_FAILED, [&] {
-        render->trace_sample(*sample);
-        return MSF_OK;
-    });
+    const MSF_ERRCODE code = keeping_failure(MSF_FAILED, [&] { return render->trace_sample(*sample); });
     binding.client = caller;
     if (caller) {
         caller->settings_block = settings;

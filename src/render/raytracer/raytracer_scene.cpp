@@ -281,7 +281,9 @@ void raytracer_scene::surface_coordinates(shading_sample& sample) const {
             return;
         case object_kind::heightfield:
         case object_kind::water:
-            sample.surface_uv = {p.x / (2 * half_width_) + 0.5f, p.z / (2 * half_breadth_) + 0.5f};
+            // A grid one post wide or deep has no extent on that axis: its middle.
+            sample.surface_uv = {half_width_ > 0 ? p.x / (2 * half_width_) + 0.5f : 0.5f,
+                                 half_breadth_ > 0 ? p.z / (2 * half_breadth_) + 0.5f : 0.5f};
             return;
     }
 }

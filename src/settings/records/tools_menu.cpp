@@ -19,9 +19,9 @@ void exchange_cut_text(const quorin::archiver& ar, std::string_view name, std::s
 void tool_command::archive(const quorin::archiver& ar) {
     ar.exchange_bool("copy", copy);
     exchange_cut_text(ar, "name", name, max_name_length);
-    ar.exchange_path("exe", exe);
+    ar.exchange_path("exe", exe, quorin::archiver::longer_path::cut);
     exchange_cut_text(ar, "args", args, max_args_length);
-    ar.exchange_path("dir", dir);
+    ar.exchange_path("dir", dir, quorin::archiver::longer_path::cut);
 }
 
 void tools_menu::check_index(std::size_t index) const {

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 
+#include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
 #include "ui/exception_relay.h"
 #include "ui/forms/dialog_form.h"
@@ -142,6 +143,11 @@ text_field& text_field::must(std::function<bool(const std::string&)> test, std::
     return *this;
 }
 
+text_field& text_field::must_read(std::function<void(const std::string&)> read) {
+    readings_.push_back(std::move(read));
+    return *this;
+}
+
 form_item::reaction text_field::save() {
     if (options_.read_only) return {};
     const std::string text = value();
@@ -150,6 +156,17 @@ form_item::reaction text_field::save() {
     }
     for (const auto& [passes, message] : tests_) {
         if (!passes(text)) fail(message);
+    }
+    for (const auto& read : readings_) {
+        try {
+            read(text);
+        } catch (const exception& error) {
+            fail(error.what());
+        } catch (const text_error& error) {
+            fail(error.what());
+        } catch (const std::exception& error) {
+            fail(error.what());
+        }
     }
     return variable_.replace(text);
 }

@@ -78,6 +78,8 @@ public:
 
     // Fails with the message when the text does not pass the test, before the variable sees it.
     text_field& must(std::function<bool(const std::string&)> test, std::string message);
+    // The same for a reading that throws: what it throws is the message.
+    text_field& must_read(std::function<void(const std::string&)> read);
 
 private:
     friend class dialog_form;
@@ -92,6 +94,7 @@ private:
     text_options options_;
     std::string given_;  // handed back while the text is unchanged, since not all bytes survive a text box
     std::vector<std::pair<std::function<bool(const std::string&)>, std::string>> tests_;
+    std::vector<std::function<void(const std::string&)>> readings_;
 };
 
 struct field_options {

@@ -21,6 +21,7 @@ constexpr int meter_top = 3;
 constexpr int meter_steps = 199;
 constexpr int progress_text_left = 210;
 constexpr int percent_text_width = 50;
+constexpr int pane_gap = 10;  // between one pane's text and the separator of the next
 constexpr int etched_edge = 2;
 
 auxilliary_status_bar* the_bar = nullptr;
@@ -137,10 +138,29 @@ void auxilliary_status_bar::paint_progress_texts(QPainter& painter) {
     }
 }
 
+void auxilliary_status_bar::set_pane_text(int index, std::string_view text) {
+    pane& changed = panes_.at(index);
+    changed.text = text;
+    changed.widest = std::max(changed.widest, fontMetrics().horizontalAdvance(to_qt(text)));
+}
+
+// Long projected coordinates would otherwise run into the next pane. Keeping the widest width so far spares the
+// panes from jumping as the pointer moves.
+int auxilliary_status_bar::shown_position(int index) const {
+    int x = panes_.at(0).x;
+    for (int each = 1; each <= index; ++each) {
+        const pane& before = panes_.at(each - 1);
+        x = std::max(panes_.at(each).x, x + before.widest + pane_gap);
+    }
+    return x;
+}
+
 void auxilliary_status_bar::paint_panes(QPainter& painter) const {
     const int separator_height = height() - etched_edge - 2;
-    for (const auto& [text, x] : panes_) {
+    for (int index = 0; index < pane_count; ++index) {
+        const std::string& text = panes_.at(index).text;
         if (text.empty()) continue;
+        const int x = shown_position(index);
         painter.fillRect(x - 5, 1, 1, separator_height, palette().mid());
         painter.fillRect(x - 4, 1, 1, separator_height, palette().light());
         paint_text(painter, x, text);

@@ -27,11 +27,13 @@ public:
     // The one bar, or null while there is none.
     static auxilliary_status_bar* instance();
 
-    // These show nothing before `redraw`.
-    void set_pane_text(int index, std::string_view text) { panes_.at(index).text = text; }
+    // These show nothing before `redraw`. A pane starts at its position, or further right when the one before it
+    // has held a longer text than that leaves room for.
+    void set_pane_text(int index, std::string_view text);
     void set_pane_position(int index, int x) { panes_.at(index).x = x; }
     void clear_panes();
     const std::string& pane_text(int index) const { return panes_.at(index).text; }
+    int shown_position(int index) const;
 
     void redraw() { repaint(); }
 
@@ -54,6 +56,7 @@ private:
     struct pane {
         std::string text;
         int x = 0;
+        int widest = 0;  // of the texts that it has shown, in pixels of the bar's font
     };
 
     int percent_done() const;

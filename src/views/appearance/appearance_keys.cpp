@@ -1,6 +1,7 @@
 #include "views/appearance/appearance_keys.h"
 
 #include <array>
+#include <cmath>
 #include <type_traits>
 
 #include "foundation/errors/exceptions.h"
@@ -275,7 +276,26 @@ const style_check water_check{2, "water_opacity",
                               [](const view_aspects& s) { return outside_unit(s.objects.water.Os); },
                               "water opacity must be between zero and one hundred percent"};
 
+// A typed real that no float holds ("NaN", "inf", "1e308") would slip through the comparisons below, or fail on
+// another field's account.
+template <class Access>
+constexpr style_check finite_check(int section, std::string_view key, Access) {
+    return {section, key, [](const view_aspects& s) { return !std::isfinite(Access{}(s)); }, "Please enter a number."};
+}
+
 const std::array scene_checks = {
+    finite_check(
+        0, "wire_width", [](auto& s) -> auto& { return s.general.wireframe.linewidth; }),
+    finite_check(
+        0, "clipplane_near", [](auto& s) -> auto& { return s.general.nearp; }),
+    finite_check(
+        0, "clipplane_far", [](auto& s) -> auto& { return s.general.farp; }),
+    finite_check(
+        3, "fog_density", [](auto& s) -> auto& { return s.objects.fog.density; }),
+    finite_check(
+        3, "fog_distance", [](auto& s) -> auto& { return s.objects.fog.dist; }),
+    finite_check(
+        3, "fog_start", [](auto& s) -> auto& { return s.objects.fog.start; }),
     shadow_check,
     style_check{0, "wire_width", [](const view_aspects& s) { return s.general.wireframe.linewidth < 1; },
                 "wireframe line thickness must be 1.0 or greater"},

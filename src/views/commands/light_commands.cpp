@@ -1,12 +1,19 @@
 #include "views/commands/light_commands.h"
 
+#include <memory>
 #include <string_view>
+#include <utility>
 
 #include "document/doc.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/logging/command_log.h"
+#include "georef/coordsys/heightfield_coordsys.h"
+#include "images/bitmaps/bitmap.h"
+#include "images/bitmaps/image_provider.h"
+#include "images/dialogs/image_choosers.h"
 #include "images/dialogs/texdrape_dialog.h"
 #include "images/io/image_dataset.h"
+#include "images/io/whole_bitmap_io.h"
 #include "images/textures/reprojection.h"
 #include "settings/prefs.h"
 #include "ui/cursors.h"
@@ -124,6 +131,79 @@ void move_scene_light_to_camera(view& shown) {
     shown.light_moved(position, pane_kind::scene, true);
 }
 
+namespace {
+
+// An image with a georeference of its own, placed by it, keeps that; any other takes the ground under its place.
+bool keeps_own_georeference(const quorin::texdrape& texture) {
+    const quorin::heightfield_coordsys* own = texture.image()->coordsys();
+    return texture.use_cs && own && own->kind() != quorin::coordsys_kind::raster;
+}
+
+bool may_output_texture(view& shown) {
+    const quorin::texdrape& texture = shown.hf_vis.texture;
+    if (!texture.image()) return false;
+    if (keeps_own_georeference(texture)) return true;
+    const quorin::heightfield_coordsys* system = shown.document().coordsys();
+    return texture.angle == 0 && system && system->kind() != quorin::coordsys_kind::raster;
+}
+
+// The georeference of the heightfield's rectangle that the image covers, with the image's size as its raster.
+std::unique_ptr<quorin::heightfield_coordsys> covered_ground(quorin::texdrape& texture,
+                                                             const quorin::heightfield_coordsys& system,
+                                                             quorin::int_size hf_size) {
+    texture.update_transform();
+    const quorin::FPoint first = texture.inverse_transform_uv({0, 0});
+    const quorin::FPoint last = texture.inverse_transform_uv({1, 1});
+    // The heightfield's v runs up from its last row.
+    const double columns = hf_size.width - 1;
+    const double rows = hf_size.height - 1;
+    int left = static_cast<int>(columns * first.x);
+    int top = static_cast<int>(rows * (1 - first.y));
+    int right = static_cast<int>(columns * last.x);
+    int bottom = static_cast<int>(rows * (1 - last.y));
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+
+    auto cropped = system.clone();
+    quorin::crop_heightfield_coordsys(system, *cropped, {left, top, right, bottom});
+    // The ground stays, and the image's pixels share it out.
+    const double extent_x = cropped->extent_x();
+    const double extent_z = cropped->extent_z();
+    for (const quorin::ground_axis along : {quorin::ground_axis::x, quorin::ground_axis::z}) {
+        cropped->axis(along).style = quorin::axis_style::start_and_extent;
+    }
+    cropped->set_extent_x(extent_x);
+    cropped->set_extent_z(extent_z);
+    cropped->set_raster_size(texture.image()->size());
+    return cropped;
+}
+
+void output_georeferenced_texture(view& shown) {
+    quorin::texdrape& texture = shown.hf_vis.texture;
+    if (!texture.image()) return;
+    const doc& document = shown.document();
+    quorin::image_choice offered{.formats = {quorin::data_format_id::qi},
+                                 .default_format = quorin::data_format_id::tiff,
+                                 .depths = {8, 16, 24, 32}};
+    if (document.coordsys() && document.coordsys()->kind() == quorin::coordsys_kind::dem) {
+        offered.formats.push_back(quorin::data_format_id::tiff);
+    }
+    quorin::image_output_ref file;
+    if (!quorin::choose_image_output("Output Georeferenced Texture", file, offered)) return;
+
+    const quorin::wait_cursor waiting;
+    const status_busy_scope busy("Outputting georeferenced texture...");
+    quorin::image_provider pixels(*texture.image());
+    std::unique_ptr<quorin::heightfield_coordsys> ground;
+    if (!keeps_own_georeference(texture)) {
+        ground = covered_ground(texture, *document.coordsys(), document.hf.size());
+        pixels.coordsys = ground.get();
+    }
+    quorin::write_bitmap(file, pixels, busy.reporter());
+}
+
+}  // namespace
+
 void add_light_commands(quorin::command_table& table) {
     table.add({
         {"view.texture",
@@ -146,6 +226,12 @@ void add_light_commands(quorin::command_table& table) {
          {.icon = "lightsources", .tip = "Lightsources"}},
         {"view.light_to_camera", "Move Scene L&ight to Camera", "Ctrl+L", "Move the scene light to where the camera is",
          move_scene_light_to_camera},
+        {"file.output_texture",
+         "&Georeferenced Texture...",
+         "",
+         "Output attached heightfield texture to a georeferenced image",
+         output_georeferenced_texture,
+         {.enabled = may_output_texture}},
     });
 }
 

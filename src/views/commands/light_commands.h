@@ -1,6 +1,6 @@
 // The view's commands for what lies on the heightfield and how it is lit:
 //
-//     view.texture  view.water_texture  view.lightsources  view.light_to_camera
+//     view.texture  view.water_texture  view.lightsources  view.light_to_camera  file.output_texture
 #pragma once
 
 #include <string_view>

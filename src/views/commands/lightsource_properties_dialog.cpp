@@ -17,7 +17,7 @@ lightsource_properties_dialog::lightsource_properties_dialog(const doc_state* do
     quorin::dialog_form& fields = look.add_section();
     quorin::add_color(fields, "&Color:", color);
     fields.add_real("&Brightness:", brightness, {.min = 0, .max = 1000, .suffix = "%", .log_name = "m_fBrightness"});
-    look.add_picture("tools/light");
+    look.add_picture("light");
 
     add_button("&Apply", [this] { apply(); });
 

@@ -1,5 +1,8 @@
 #include "views/commands/position_fields.h"
 
+#include <cmath>
+#include <limits>
+
 #include "document/doc_state.h"
 #include "foundation/text/number_text.h"
 #include "georef/measures/elev_measure.h"
@@ -24,7 +27,9 @@ constexpr std::array<float quorin::FVector::*, 3> axes{&quorin::FVector::x, &quo
 float scene_coordinate(const quorin::text_field& edit, const std::string& text) {
     const auto number = quorin::scan_number(text);
     const bool whole_text = number && text.find_first_not_of(" \t", number->length) == std::string::npos;
-    if (!whole_text) edit.fail("Please enter a number.");
+    // A light or a camera at "inf" would leave the scene nothing to show.
+    const bool fits = whole_text && std::abs(number->value) <= std::numeric_limits<float>::max();
+    if (!fits) edit.fail("Please enter a number.");
     return static_cast<float>(number->value);
 }
 

@@ -88,5 +88,16 @@ TEST(help_pages, every_link_leads_somewhere_and_every_page_is_in_the_contents) {
     for (const auto& [name, text] : pages) EXPECT_TRUE(reached.contains(name)) << name << " cannot be reached";
 }
 
+// The program runs on X through Qt: a page that names a call of another system tells the user of nothing that is here.
+TEST(help_pages, name_no_call_of_another_system) {
+    const fs::path docs = quorin::help_file("index.htm").native();
+    for (const auto& [name, read] : read_pages(docs.parent_path())) {
+        for (const char* call : {"wglCreateContext", "wglMakeCurrent", "ChoosePixelFormat", "SetPixelFormat",
+                                 "GetLastError", "RegOpenKey", "HWND"}) {
+            EXPECT_EQ(read.text.find(call), std::string::npos) << name << " names " << call;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mesaform

@@ -72,15 +72,22 @@ TEST_F(blurs, dialogs_and_keywords_make_the_same_edits) {
     }
 }
 
-TEST_F(blurs, values_that_make_no_edit_are_remembered_all_the_same) {
+// A value that would make no edit keeps the dialog open on its field, and is not remembered.
+TEST_F(blurs, values_that_make_no_edit_are_refused_in_the_dialog) {
     const std::string range_error = quorin::range_error().what();
-    user.expect("Gaussian Blur", [](dialog_driver& dialog) { dialog.set("Strength", "0 px").ok(); });
+    user.expect("Gaussian Blur", [](dialog_driver& dialog) {
+        EXPECT_EQ(dialog.set("Strength", "0 px").refusal(), "Please enter a strength of at least one pixel.");
+        EXPECT_TRUE(dialog.has_focus("Strength"));
+        dialog.cancel();
+    });
+    user.expect("Motion Blur", [](dialog_driver& dialog) {
+        EXPECT_EQ(dialog.set("Distance", "-1 px").refusal(), "Please enter a distance of zero or more.");
+        dialog.cancel();
+    });
     run("filter.gaussian_blur");
-    EXPECT_THAT(user.texts(), ElementsAre("Error occurred: " + range_error));
-
-    user.expect("Gaussian Blur", [](dialog_driver& dialog) { dialog.set("Strength", "9 px").cancel(); });
-    run("filter.gaussian_blur");
-    EXPECT_EQ(mesaform::preferences().filters.gaussian_blur_radius.text, "0 px");
+    run("filter.motion_blur");
+    EXPECT_EQ(mesaform::preferences().filters.gaussian_blur_radius.text, "2 px");
+    EXPECT_NE(mesaform::preferences().filters.motion_blur.distance.text, "-1 px");
 
     expect_rejected({{"blur_motion distance (-1 px) angle 0", range_error}});
     EXPECT_TRUE(document.journal.empty());

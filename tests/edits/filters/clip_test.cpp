@@ -47,12 +47,14 @@ TEST_F(clip, dialog) {
     EXPECT_EQ(preferences().filters.clip.type, quorin::clip_mode::between);
 }
 
-TEST_F(clip, a_setting_that_cannot_be_read_makes_no_edit) {
-    user.expect("Clip Heightfield",
-                [](dialog_driver& dialog) { dialog.set("Clip the", "top").set("Low", "12 parsecs").ok(); });
+TEST_F(clip, a_setting_that_cannot_be_read_is_refused_on_its_field_and_makes_no_edit) {
+    user.expect("Clip Heightfield", [](dialog_driver& dialog) {
+        EXPECT_EQ(dialog.set("Clip the", "top").set("Low", "12 parsecs").refusal(), "Unknown unit label");
+        EXPECT_TRUE(dialog.has_focus("Low"));
+        dialog.cancel();
+    });
     run("filter.clip");
-    EXPECT_THAT(user.texts(), testing::ElementsAre(testing::StartsWith("Error occurred: ")));
-    EXPECT_EQ(preferences().filters.clip.low.text, "12 parsecs");
+    EXPECT_NE(preferences().filters.clip.low.text, "12 parsecs");
     EXPECT_TRUE(document.journal.empty());
 }
 

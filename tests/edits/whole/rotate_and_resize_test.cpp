@@ -134,6 +134,13 @@ TEST_F(rotate_and_resize, resize_dialog_measures_the_selected_area_and_remembers
         EXPECT_EQ(dialog.text("X"), "100%");
         EXPECT_EQ(dialog.set("X", "0 m").refusal(), "Cannot horizontally resize to zero pixels or less.");
         EXPECT_EQ(dialog.set("X", "40000 m").refusal(), "Cannot horizontally resize beyond maximum supported size.");
+        EXPECT_TRUE(dialog.has_focus("X"));
+        // A span that no post can take, up or down, is refused on its own field rather than flattening every post.
+        dialog.set("X", "4 m");
+        for (const char* span : {"100000000000000000000000 %", "-8193 m"}) {
+            EXPECT_EQ(dialog.set("Y", span).refusal(), "Cannot vertically resize beyond the elevation limits.") << span;
+            EXPECT_TRUE(dialog.has_focus("Y")) << span;
+        }
         dialog.set("X", "4 m").set("Y", "50%").set("Vertical mode", "below peak").ok();
     });
     EXPECT_THAT(log_of("filter.resize"),

@@ -46,13 +46,14 @@ TEST_F(hf_ref_dialogs, list_the_offered_formats_and_follow_the_chosen_one) {
         dialog.set("Format", "Folder");  // a folder keeps the path as it is
         EXPECT_EQ(dialog.text("Path"), "/data/peak.ter");
         EXPECT_TRUE(dialog.shows("Dataset folder to read:"));
-        dialog.set("Path", "/data/a folder").ok();
+        // OK opens what the path names with the format, which this one cannot.
+        EXPECT_EQ(dialog.set("Path", "/data/a folder").refusal(), "function not supported");
+        EXPECT_TRUE(dialog.has_focus("Path"));
+        dialog.cancel();
     });
     // A format that the registry lacks is not offered.
     auto offered = setup({terrain, data_format_id{9399}, picture, folder});
-    EXPECT_TRUE(hf_input_ref_dialog(offered, reference, &span).confirmed());
-    EXPECT_EQ(reference.format(), folder);
-    EXPECT_EQ(reference.path().str(), "/data/a folder");
+    EXPECT_FALSE(hf_input_ref_dialog(offered, reference, &span).confirmed());
 }
 
 TEST_F(hf_ref_dialogs, leave_an_empty_path_and_an_extension_that_differs_only_in_case) {

@@ -123,11 +123,38 @@ TEST_F(import_command, forgets_nothing_and_makes_nothing_when_the_user_declines)
     EXPECT_EQ(preferences().hf_import.source.path.str(), "/before.bt");
 }
 
-TEST_F(import_command, reports_a_damaged_file_and_leaves_no_document) {
-    choose(geotiff_entry, folder.write("cut.tif", "II*\0 not a whole file"), false);
+// A file that the format cannot open keeps the dialog open on the path, saying why, and makes nothing.
+TEST_F(import_command, refuses_a_file_that_its_format_cannot_open) {
+    const std::string damaged = folder.write("cut.tif", "II*\0 not a whole file");
+    const std::string unknown = folder.write("posts.xyz", "1 2 3");
+    preferences().hf_import.source = {data_format_id::binary_terrain, quorin::pathspec("/before.bt")};
+    user.expect("Import Elevation Data", [&](test::dialog_driver& dialog) {
+        for (const std::string& path : {damaged, unknown}) {
+            EXPECT_EQ(dialog.set("Path", path).refusal(), "can't create GDAL read dataset") << path;
+            EXPECT_TRUE(dialog.has_focus("Path"));
+        }
+        EXPECT_THAT(dialog.set("Path", folder.path("gone.bt")).refusal(), testing::HasSubstr("not found"));
+        dialog.cancel();
+    });
     test::run_command("file.import");
     EXPECT_TRUE(windows.documents.empty());
-    EXPECT_THAT(user.texts().back(), testing::StartsWith("Error occurred: "));
+    EXPECT_EQ(preferences().hf_import.source.path.str(), "/before.bt");
+}
+
+// With Binary Terrain left chosen, a .tif is read as the one listed format whose files those are.
+TEST_F(import_command, reads_a_file_with_the_one_format_that_claims_its_extension) {
+    const std::string path = utm_geotiff();
+    preferences().hf_import.source = {data_format_id::binary_terrain, quorin::pathspec("/before.bt")};
+    user.expect("Import Elevation Data", [&](test::dialog_driver& dialog) {
+        ASSERT_THAT(dialog.text("Format"), testing::StartsWith("Binary Terrain"));
+        dialog.set("Path", path).ok();
+    });
+    user.will_answer(quorin::answer::yes);
+    test::run_command("file.import");
+    ASSERT_EQ(windows.documents.size(), 1U);
+    EXPECT_EQ(test::real_rows_of(*windows.documents.front()), (test::rows{{12.5, 7, 40}, {7, 7, 100}}));
+    EXPECT_EQ(preferences().hf_import.source.format, data_format_id::tiff);
+    EXPECT_EQ(preferences().hf_import.source.path.str(), path);
 }
 
 TEST_F(import_command, downloads_a_url_into_the_downloads_folder) {

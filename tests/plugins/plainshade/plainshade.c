@@ -1,6 +1,6 @@
 /* Two shaders written in C against the interface header alone: the colorizer "Red", which paints everything red,
  * and the bumpmapper "Tilt...", which tilts the surface towards +x by its angle (45 degrees unless its settings say
- * otherwise). Built with PLAINSHADE_RED_ONLY it holds only "Red", as a second module that declares it again. */
+ * otherwise; a start with more than 180 degrees fails). Built with PLAINSHADE_RED_ONLY it holds only "Red", as a second module that declares it again. */
 #include <math.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -137,6 +137,9 @@ EXPORT MSF_ERRCODE MesaformPlugin_UI(uint32_t index, int32_t* result) {
 EXPORT MSF_ERRCODE MesaformPlugin_ShaderStart(uint32_t index, MSF_SHADER_INSTANCE* instance) {
     if (!is_index(index)) return MSF_BAD_INDEX;
     if (!instance) return MSF_NULL_POINTER;
+    /* A tilt past straight down cannot be shaded: that start fails. */
+    if (index == tilt_index && instance->settings && ((const tilt_settings*)instance->settings)->angle > 180.0f)
+        return MSF_FAILED;
     /* Neither needs anything of the host; "Red" leaves request 21 set, which asks for the surface coordinates. */
     instance->wants_light_direction = 0;
     instance->wants_light_color = 0;

@@ -96,6 +96,7 @@ private:
 
     void build_panel(MSF_TOOL_EVENT& event) {
         control(event, with_text(MSF_CONTROL_SET_TEXT, 0, MSF_CONTROL_LABEL, "Depth:"));
+        control(event, {MSF_CONTROL_SHOW, 0, MSF_CONTROL_LABEL, 0, 0, {}});
         MSF_TOOL_CONTROL_REQUEST place{MSF_CONTROL_PLACE_RIGHT_OF, 0, MSF_CONTROL_EDIT_BOX, 0, MSF_CONTROL_LABEL, {}};
         place.value.number = -1;
         control(event, place);

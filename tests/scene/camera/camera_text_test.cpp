@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 
+#include "foundation/text/format_text.h"
 #include "scene/camera/camera.h"
 #include "support/run_shell.h"
 #include "support/scratch_folder.h"
@@ -41,10 +42,10 @@ TEST(camera_text, each_language_scales_the_position_and_shapes_the_picture) {
     EXPECT_EQ(write_as_text(eye, vrml, vga), lines({"\t\tViewpoint", "\t\t{", "\t\t\tdescription \"Default Cam\"",
                                                     "\t\t\tposition 2.0000 4.0000 -6.0000",
                                                     "\t\t\torientation 1.00000 0.00000 0.00000 0.000", "\t\t}"}));
-    // "at" is a point of the line of sight, which the scale does not move.
+    // "at" is one step along the line of sight from the scaled position.
     EXPECT_EQ(write_as_text(eye, polyray, vga),
               lines({"viewpoint", "{", "\tfrom <2.000000, 4.000000, 6.000000>",
-                     "\tat <1.00000000000, 2.00000000000, 4.00000000000>",
+                     "\tat <2.00000000000, 4.00000000000, 7.00000000000>",
                      "\tup <0.00000000000, 1.00000000000, 0.00000000000>", "\tangle 37.500", "\tresolution 640, 480",
                      "\taspect 1.333333", "}"}));
     EXPECT_EQ(write_as_text(eye, raw, vga), lines({"\twhere:  <2.000000, 4.000000, 6.000000>",
@@ -123,27 +124,46 @@ TEST(camera_text, vrml_turns_its_view_onto_the_cameras_axes) {
     expect_orientation(eye, {-1, 0, 0}, pi);
 }
 
+// Renders the camera beside the objects with POV-Ray, as an outside judge of the text.
+QImage render_with_povray(const camera& eye, int_size size, const std::string& objects) {
+    const std::string camera_text = write_as_text(eye, povray, {.image = size, .header = true, .look_at = FVector{}});
+    const test::scratch_folder folder;
+    const std::string scene = folder.write(
+        "scene.pov", "#version 3.7;\nglobal_settings { assumed_gamma 1 ambient_light 1 }\n" + camera_text + objects);
+    const std::string picture = folder.path("scene.png");
+    const test::shell_result run =
+        test::run_shell("povray -D -V +W" + std::to_string(size.width) + " +H" + std::to_string(size.height) +
+                        " +FN +I" + scene + " +O" + picture + " 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    return QImage(QString::fromStdString(picture));
+}
+
+std::string glowing_sphere(FVector centre, float radius, const char* colour) {
+    return format_text("sphere { <%g, %g, %g>, %g pigment { color rgb <%s> } finish { ambient 1 diffuse 0 } }\n",
+                       double{centre.x}, double{centre.y}, double{centre.z}, double{radius}, colour);
+}
+
 TEST(camera_text, povray_renders_the_scene_as_the_camera_sees_it) {
     // From +x towards the origin, so that the camera's right is +z: the green ball must appear right of the red one.
     camera eye = placed_at({10, 0, 0});
     eye.look_at({0, 0, 0});
-    const std::string camera_text = write_as_text(eye, povray, {.image = {8, 6}, .header = true, .look_at = FVector{}});
-
-    const test::scratch_folder folder;
-    const std::string scene = folder.write(
-        "scene.pov", "#version 3.7;\nglobal_settings { assumed_gamma 1 ambient_light 1 }\n" + camera_text +
-                         "sphere { <0, 0, 0>, 2 pigment { color rgb <1, 0, 0> } finish { ambient 1 diffuse 0 } }\n"
-                         "sphere { <0, 0, 3>, 1 pigment { color rgb <0, 1, 0> } finish { ambient 1 diffuse 0 } }\n");
-    const std::string picture = folder.path("scene.png");
-    const test::shell_result run = test::run_shell("povray -D -V +W8 +H6 +FN +I" + scene + " +O" + picture + " 2>&1");
-    ASSERT_EQ(run.status, 0) << run.output;
-
-    const QImage seen(QString::fromStdString(picture));
+    const QImage seen = render_with_povray(
+        eye, {8, 6}, glowing_sphere({0, 0, 0}, 2, "1, 0, 0") + glowing_sphere({0, 0, 3}, 1, "0, 1, 0"));
     ASSERT_EQ(seen.size(), QSize(8, 6));
     EXPECT_EQ(seen.pixelColor(4, 3), QColor(255, 0, 0));
     EXPECT_EQ(seen.pixelColor(6, 3), QColor(0, 255, 0));
     EXPECT_EQ(seen.pixelColor(1, 3), QColor(0, 0, 0));
     EXPECT_EQ(seen.pixelColor(4, 0), QColor(0, 0, 0));
+
+    // Above and behind, looking down at a unit sphere: it lies at the centre of the picture, and nowhere else.
+    eye = placed_at({0, 10, -20});
+    eye.look_at({0, 0, 0});
+    const QImage centred = render_with_povray(eye, {65, 49}, glowing_sphere({0, 0, 0}, 1, "1, 0, 0"));
+    ASSERT_EQ(centred.size(), QSize(65, 49));
+    EXPECT_EQ(centred.pixelColor(32, 24), QColor(255, 0, 0));
+    for (const auto [x, y] : {std::pair{26, 24}, {38, 24}, {32, 18}, {32, 30}}) {
+        EXPECT_EQ(centred.pixelColor(x, y), QColor(0, 0, 0)) << x << ", " << y;
+    }
 }
 
 }  // namespace

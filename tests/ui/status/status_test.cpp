@@ -139,6 +139,28 @@ TEST_F(status_bars, panes_are_drawn_during_work_only_on_request) {
     }
 }
 
+// Projected coordinates are long: their pane pushes the next one on, for as long as the bar lives, rather than run
+// into it. Short texts leave every pane where it was placed.
+TEST_F(status_bars, a_pane_makes_room_for_the_longest_text_of_the_one_before) {
+    const int gap = 10;
+    const auto width = [&](const char* text) { return bar->fontMetrics().horizontalAdvance(text); };
+    bar->set_pane_position(0, 2);
+    bar->set_pane_position(1, 90);
+    bar->set_pane_position(2, 255);
+    bar->set_pane_text(0, "12, 34 px");
+    bar->set_pane_text(1, "9.5, 3 m");
+    EXPECT_EQ(bar->shown_position(1), 90);
+    EXPECT_EQ(bar->shown_position(2), 255);
+
+    const char* projected = "500,123.456, 4,600,789.012 m          ";
+    ASSERT_GT(90 + width(projected) + gap, 255);
+    bar->set_pane_text(1, projected);
+    EXPECT_EQ(bar->shown_position(2), 90 + width(projected) + gap);
+    bar->set_pane_text(1, "9.5, 3 m");
+    bar->clear_panes();
+    EXPECT_EQ(bar->shown_position(2), 90 + width(projected) + gap);
+}
+
 TEST(status_busy_scope, works_without_a_window_and_lets_go_of_the_reporter) {
     int own_reports = 0;
     progress_reporter reporter([&](float) { ++own_reports; });

@@ -48,6 +48,19 @@ TEST_F(colormap_command, only_another_map_marks_the_view_and_cancel_takes_back_a
     EXPECT_TRUE(view->modified());
     test::settle();
 
+    // Apply and then OK: the map is the view's already, so OK ends as Cancel does, and yet keeps it.
+    std::string applied;
+    user.expect("Elevation Color Map", [&](test::dialog_driver& dialog) {
+        dialog.set("Scheme", 2);
+        applied = dialog.text("Scheme");
+        dialog.press("Apply").ok();
+    });
+    test::run_command("view.colormap", *view);
+    EXPECT_EQ(view->hf_vis.colormap.name(), applied);
+    EXPECT_NE(applied, chosen);
+    test::settle();
+    chosen = applied;
+
     // It opens on the view's map.
     user.expect("Elevation Color Map", [&](test::dialog_driver& dialog) {
         EXPECT_EQ(dialog.text("Scheme"), chosen);

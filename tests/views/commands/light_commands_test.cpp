@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include "georef/georef_support.h"
 #include "scene/base_shapes/curved_maps.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
@@ -83,6 +84,51 @@ TEST_F(light_commands, the_scene_light_moves_to_the_camera_and_takes_a_linked_ma
     test::run_command("view.light_to_camera", *view);
     EXPECT_EQ(view->scene().light_position(), (FVector{1, 2, 3}));
     EXPECT_EQ(view->map().light_position(), (FVector{3, 40, -7}));
+}
+
+TEST_F(light_commands, a_texture_goes_out_with_the_ground_that_it_covers) {
+    const auto output_state = [&] {
+        const target_scope current(commands().targets(), *view);
+        return commands().state("file.output_texture").enabled;
+    };
+    EXPECT_FALSE(output_state());  // without an image
+    attach("view.texture", "Heightfield", image_path);
+    ASSERT_TRUE(output_state());
+    // Only a file of our own keeps the ground coordinates of a local system.
+    user.expect("Output Georeferenced Texture", [&](test::dialog_driver& dialog) {
+        EXPECT_THAT(dialog.entries("Format"), testing::ElementsAre("Quorin image"));
+        dialog.cancel();
+    });
+    test::run_command("file.output_texture", *view);
+
+    // 64 posts of 10 m from (500000, 5000000) east and south: the 8 pixels share 630 m.
+    doc& document = view->document();
+    document.set_coordsys(test::on_earth("EPSG:32633", {500000, 10, 0, 5000000, 0, -10}, document.hf.size()));
+    view->hf_vis.texture.set_angle(30);
+    EXPECT_FALSE(output_state());
+    view->hf_vis.texture.set_angle(0);
+    ASSERT_TRUE(output_state());
+
+    const std::string written = folder.path("texture.tif");
+    user.expect("Output Georeferenced Texture", [&](test::dialog_driver& dialog) {
+        EXPECT_THAT(dialog.entries("Format"), testing::ElementsAre("Quorin image", "TIFF/GeoTIFF"));
+        dialog.set("Format", "TIFF/GeoTIFF").set("File", written).ok();
+    });
+    test::run_command("file.output_texture", *view);
+    ASSERT_THAT(user.texts(), testing::IsEmpty());
+    const std::string info = test::shell_output("gdalinfo " + written);
+    EXPECT_THAT(info, testing::HasSubstr("Size is 8, 8"));
+    EXPECT_THAT(info, testing::HasSubstr("UTM zone 33N"));
+    EXPECT_THAT(info, testing::HasSubstr("Pixel Size = (90.000000000000000,-90.000000000000000)"));
+    EXPECT_THAT(info, testing::HasSubstr("Origin = (499955.000000000000000,5000045.000000000000000)"));
+
+    // Half as large about the centre: from post 15 to post 47, 320 m.
+    view->hf_vis.texture.scale_x = view->hf_vis.texture.scale_z = 0.5f;
+    user.expect("Output Georeferenced Texture", [&](test::dialog_driver& dialog) { dialog.set("File", written).ok(); });
+    test::run_command("file.output_texture", *view);
+    const std::string half = test::shell_output("gdalinfo " + written);
+    EXPECT_THAT(half, testing::HasSubstr("Pixel Size = (45.714285714285715,-45.714285714285715)"));
+    EXPECT_THAT(half, testing::HasSubstr("Origin = (500127.1428571428"));
 }
 
 class lightsources : public light_commands {

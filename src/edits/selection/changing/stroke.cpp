@@ -58,16 +58,23 @@ private:
 
 class stroke_selection_dialog : public quorin::CRuggedDialog {
 public:
-    explicit stroke_selection_dialog(ground_measure& diameter)
+    stroke_selection_dialog(ground_measure& diameter, const doc_state& document)
         : CRuggedDialog("Create Selection by Stroking", "selecting/changing/stroke.htm") {
         form().add_note("The current selection will be replaced with one made by stroking its edges.");
-        form().add_text("Stroke &diameter:", diameter.text, {.log_name = "m_gmDiameter"});
+        auto& field = form()
+                          .add_text("Stroke &diameter:", diameter.text, {.log_name = "m_gmDiameter"})
+                          .must_read(quorin::measurement::string::check_text);
+        // The pen is measured in posts, so the check is the edit's own.
+        form().on_save([&] {
+            if (bound_to(document, diameter).to_pixel_distance_rounded() <= 0)
+                field.fail("Please enter a stroke diameter of at least one pixel.");
+        });
     }
 };
 
 void on_stroke_selection(doc& document) {
     ground_measure& diameter = preferences().selection_dialogs.stroke_diameter;
-    stroke_selection_dialog(diameter).run();
+    stroke_selection_dialog(diameter, document).run();
 
     auto edit = std::make_unique<stroke_selection_edit>();
     edit->set_width(bound_to(document, diameter));

@@ -77,6 +77,7 @@ public:
         auto& method = form().add_choice("", options.method, methods, {.log_name = "m_eMethod"}).named("Method");
         form()
             .add_text("&Elevation:", options.elev.text, {.log_name = "m_emElev"})
+            .must_read(quorin::measurement::string::check_text)
             .visible_when(method.is(float_method::specific_elev));
     }
 };

@@ -1,0 +1,87 @@
+// The program as a user starts it with a document: the first keys on the real X server reach its commands at once,
+// with no click into a pane beforehand.
+#include <gmock/gmock.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <filesystem>
+
+#include "support/run_shell.h"
+#include "support/running_app.h"
+
+namespace mesaform {
+namespace {
+
+struct first_keys_on_display : test::running_app {
+    // The program in a process of its own, as the user starts it, with folders of its own; `greeted` leaves out the
+    // preferences, so that it greets the user first.
+    void start(bool greeted) {
+        const std::string home = (greeted ? fresh : folder).path();
+        std::filesystem::create_directories(runtime.path("run"));
+        std::filesystem::permissions(runtime.path("run"), std::filesystem::perms::owner_all);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (greeted) {
+            environment.insert("XDG_DATA_HOME", QString::fromStdString(fresh.path("data")));
+            environment.insert("XDG_CONFIG_HOME", QString::fromStdString(fresh.path("config")));
+        }
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path("run")));
+        started.setProcessEnvironment(environment);
+        started.setWorkingDirectory(QString::fromStdString(home));
+        started.start(QApplication::applicationDirPath() + "/../bin/mesaform",
+                      {"-server", "-open", QString::fromStdString(document_path)});
+        ASSERT_TRUE(started.waitForStarted());
+    }
+
+    // The title of the window that has the keyboard, once it contains `part`; empty when it does not within 20 s.
+    static std::string active_title_with(const std::string& part) {
+        for (int tries = 0; tries < 200; ++tries) {
+            const std::string title = test::run_shell("xdotool getactivewindow getwindowname").output;
+            if (title.find(part) != std::string::npos) return title;
+            QTest::qSleep(100);
+        }
+        return {};
+    }
+
+    void TearDown() override {
+        if (started.state() == QProcess::NotRunning) return;
+        started.kill();
+        started.waitForFinished();
+    }
+
+    std::string document_path;
+    test::scratch_folder fresh;
+    test::scratch_folder runtime;
+    QProcess started;
+};
+
+TEST_F(first_keys_on_display, reach_the_commands_before_any_click) {
+    for (const char* name : {"hills.ter", "greeted.ter"}) new_document().save_as(folder.path(name));
+    program.ExitInstance();  // keeps the user's one instance free, and this process's window off the screen
+
+    for (const bool greeted : {false, true}) {
+        SCOPED_TRACE(greeted ? "after the greeting of a first start" : "with preferences");
+        document_path = folder.path(greeted ? "greeted.ter" : "hills.ter");
+        const std::string name = std::filesystem::path(document_path).filename().string();
+        start(greeted);
+        if (greeted) {
+            ASSERT_THAT(active_title_with("Mesaform"), testing::Not(testing::HasSubstr(name)));
+            test::shell_output("xdotool key Return");
+        }
+        ASSERT_THAT(active_title_with(name + " @"), testing::HasSubstr(name));
+        QTest::qSleep(2000);  // the user looks before pressing a key, and the program has come to rest
+
+        test::shell_output("xdotool key F3");  // Smooth, which changes the document
+        EXPECT_THAT(active_title_with(name + " *"), testing::HasSubstr(name + " *"));
+        test::shell_output("xdotool key ctrl+s");
+        EXPECT_THAT(active_title_with(name + " @"), testing::HasSubstr(name + " @"));
+        test::shell_output("xdotool key alt+f");
+        QTest::qSleep(500);
+        test::shell_output("xdotool key x");  // Exit
+        EXPECT_TRUE(started.waitForFinished(30000));
+        EXPECT_EQ(started.exitCode(), 0);
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace mesaform

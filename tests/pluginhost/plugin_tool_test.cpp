@@ -1,0 +1,175 @@
+// Plug-in tools through the real manager: their strokes as journal entries replayed through the plug-in with the
+// settings of their time, the brush's dabs, and what Reload Plug-ins does to the tools and their strokes.
+#include <gmock/gmock.h>
+#include <QLineEdit>
+
+#include <filesystem>
+#include <string>
+
+#include "document/doc.h"
+#include "foundation/files/folders.h"
+#include "module_files.h"
+#include "pluginhost/plugin.h"
+#include "pluginhost/plugin_manager.h"
+#include "pluginhost/plugin_tools.h"
+#include "settings/prefs.h"
+#include "support/tool_fixture.h"
+#include "tools/tool.h"
+
+namespace {
+
+using mesaform::tool_id;
+using ::testing::HasSubstr;
+
+// Registered before the tool manager starts, unregistered after it stops, as the program does.
+struct testkit_registered {
+    testkit_registered() {
+        test::install_module("testkit.mtf");
+        mesaform::register_plugins(nullptr, nullptr);
+    }
+    ~testkit_registered() { mesaform::unregister_plugins(); }
+};
+
+class plugin_tools : public testkit_registered, public test::tool_fixture {
+protected:
+    plugin_tools() { mesaform::add_plugin_tools(); }
+
+    static tool_id id_of(const std::string& name) {
+        for (const auto& each : mesaform::toolbox().all())
+            if (each && each->name() == name) return each->id();
+        ADD_FAILURE() << "no tool " << name;
+        return tool_id::camera;
+    }
+
+    float post(heixel at) const { return document.hf.elevation(at.x, at.y); }
+
+    std::vector<float> posts() const {
+        const auto all = document.hf.elevations();
+        return {all.begin(), all.end()};
+    }
+};
+
+TEST_F(plugin_tools, are_made_with_ids_from_29_in_the_order_of_the_manager) {
+    const mesaform::tool_kind_plugin* first = mesaform::plugins()->tool_plugin_at(0);
+    const mesaform::tool_kind_plugin* second = mesaform::plugins()->tool_plugin_at(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->tool_index, 29);
+    EXPECT_EQ(second->tool_index, 30);
+    EXPECT_EQ(mesaform::toolbox().all().size(), 31U);
+    EXPECT_EQ(mesaform::toolbox().tool_at(tool_id{29})->name(), first->display_name());
+}
+
+TEST_F(plugin_tools, five_etch_strokes_stay_while_the_journal_folds_and_two_undos_leave_three) {
+    mesaform::preferences().undo.undo_limit_mb = 0;
+    start(id_of("Etch"));
+    for (int i = 0; i < 5; ++i) click({5, 5});
+    EXPECT_EQ(post({5, 5}), 5.0F);
+    EXPECT_EQ(post({6, 5}), 0.0F);
+    std::string report;
+    document.journal.describe(report);
+    EXPECT_THAT(report, HasSubstr("Number of queue elements:\t2\r\n"));
+
+    document.undo();
+    document.undo();
+    EXPECT_EQ(post({5, 5}), 3.0F);
+    EXPECT_EQ(document.hf.current_max(), 3.0F);
+    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
+}
+
+TEST_F(plugin_tools, a_replay_uses_the_settings_of_its_stroke_and_leaves_the_plugin_with_them) {
+    start(id_of("Etch"));
+    EXPECT_EQ(panel.controls().fields.at(0)->text().toStdString(), "1");
+    type_into_field(0, "3");
+    click({5, 5});
+    type_into_field(0, "7");
+    click({9, 9});
+    ASSERT_EQ(post({5, 5}), 3.0F);
+    ASSERT_EQ(post({9, 9}), 7.0F);
+    EXPECT_EQ(document.journal.title_at(0), "Etch");
+
+    document.undo();
+    document.undo();
+    EXPECT_EQ(post({5, 5}), 0.0F);
+    document.redo();  // the fold-free journal replays from its start
+    EXPECT_EQ(post({5, 5}), 3.0F);
+    EXPECT_EQ(post({9, 9}), 0.0F);
+
+    // The plug-in has the first stroke's depth now.
+    click({20, 20});
+    EXPECT_EQ(post({20, 20}), 3.0F);
+}
+
+TEST_F(plugin_tools, a_stamp_stroke_is_undone_and_replayed_exactly_and_a_dab_off_the_grid_sends_nothing) {
+    start(id_of("Stamp"));
+    drag({{10, 10}, {12, 11}, {15, 14}});
+    ASSERT_GT(post({12, 11}), 0.0F);
+    EXPECT_EQ(post({40, 40}), 0.0F);
+    const std::vector<float> stroked = posts();
+    EXPECT_EQ(document.hf.current_max(), *std::ranges::max_element(stroked));
+
+    document.undo();
+    EXPECT_EQ(posts(), std::vector<float>(stroked.size(), 0.0F));
+    document.redo();
+    EXPECT_EQ(posts(), stroked);
+
+    // Far off the heightfield: no dab reaches it, and nothing changes.
+    drag({{-200, -200}, {-190, -200}});
+    EXPECT_EQ(posts(), stroked);
+    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
+}
+
+TEST_F(plugin_tools, after_a_reload_the_default_tool_is_current_and_strokes_find_their_plugin_again) {
+    start(id_of("Etch"));
+    click({5, 5});
+    start(id_of("Stamp"));
+    drag({{30, 30}, {31, 30}});
+    const std::vector<float> stroked = posts();
+
+    mesaform::reload_plugins();
+    mesaform::reload_plugins();
+    EXPECT_EQ(mesaform::toolbox().current_tool_id(), tool_id::camera);
+    EXPECT_EQ(mesaform::toolbox().all().size(), 31U);
+    EXPECT_EQ(id_of("Etch"), tool_id{29});
+
+    document.undo();
+    document.undo();
+    EXPECT_EQ(post({5, 5}), 0.0F);
+    document.redo();
+    document.redo();
+    EXPECT_EQ(posts(), stroked);
+    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
+}
+
+TEST_F(plugin_tools, a_reload_that_loses_the_module_withdraws_its_tools_and_restarts_the_journal) {
+    start(id_of("Etch"));
+    click({5, 5});
+    std::filesystem::remove(quorin::user_folder().native() + "/plugins/testkit.mtf");
+    mesaform::reload_plugins();
+    EXPECT_EQ(mesaform::toolbox().current_tool_id(), tool_id::camera);
+    EXPECT_EQ(mesaform::toolbox().all().size(), static_cast<std::size_t>(tool_id::first_plugin));
+    EXPECT_FALSE(document.journal.can_undo());
+    EXPECT_EQ(post({5, 5}), 1.0F);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(plugin_tools, the_toolbar_rows_carry_each_tool_plugins_command_and_icon) {
+    const std::vector<mesaform::plugin_tool_button> rows = mesaform::plugin_tool_buttons();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0].command_id, mesaform::plugins()->tool_plugin_at(0)->command_id());
+    const auto pixel = [&](const mesaform::plugin_tool_button& row, int x, int y) {
+        const auto at = static_cast<std::size_t>((y * MSF_ICON_WIDTH + x) * 3);
+        return std::vector<int>{row.icon[at], row.icon[at + 1], row.icon[at + 2]};
+    };
+    const auto& etch = rows[0].name == "Etch" ? rows[0] : rows[1];
+    const auto& stamp = rows[0].name == "Etch" ? rows[1] : rows[0];
+    EXPECT_EQ(pixel(etch, 4, 4), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(pixel(etch, 5, 4), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(pixel(etch, 6, 4), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(pixel(stamp, 4, 4), (std::vector<int>{200, 0, 0}));
+    EXPECT_EQ(pixel(stamp, 0, 0), (std::vector<int>{0, 0, 1}));
+}
+
+}  // namespace

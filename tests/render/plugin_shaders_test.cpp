@@ -1,0 +1,194 @@
+// Shader plug-ins in the raytracer, loaded from the user's shaders folder as a user installs them: the colorizer
+// "Red" and the bumpmapper "Tilt" of plainshade.mtf, the samples they see, and their attachments stored with a
+// document.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "../pluginhost/module_files.h"
+#include "../settings/item_file.h"
+#include "flat_scene.h"
+#include "plugin_calls.h"
+#include "pluginhost/shaders/shader_plugins.h"
+#include "render/raytracer/plugin_shaders.h"
+#include "render/raytracer/raytracer_scene.h"
+#include "render/raytracer/shader_calls.h"
+#include "support/message_recorder.h"
+
+namespace mesaform {
+namespace {
+
+using ::testing::ElementsAre;
+
+class plugin_shaders : public flat_scene {
+protected:
+    plugin_shaders() {
+        test::install_module("shaders/plainshade.mtf", "shaders");
+        load_shader_libraries(nullptr);
+        install_plugin_shaders();
+        plugin_calls_reset();
+    }
+    ~plugin_shaders() override {
+        remove_plugin_shaders();
+        unload_shader_libraries();
+    }
+
+    void attach(shader_kind kind, std::string_view name) {
+        settings().shaders.assign(kind, shader_slot::heightfield, default_attachment(name));
+    }
+};
+
+TEST_F(plugin_shaders, a_red_colorizer_turns_exactly_the_terrains_pixels_red) {
+    settings().orthographic_width = 1000;  // the terrain and the background around it
+    raytrace();
+    const quorin::dib plain = picture;
+    attach(shader_kind::colorizer, "Red 1.0");
+    raytrace();
+    int terrain = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const std::uint8_t* was = plain.picture_row(y) + 3 * x;
+            if (hitmap.kind_is(x, y, 2)) {
+                ++terrain;
+                ASSERT_THAT(at(x, y), ElementsAre(255, 0, 0)) << x << ", " << y;
+            } else {
+                ASSERT_THAT(at(x, y), ElementsAre(was[2], was[1], was[0])) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(terrain, 0);
+    EXPECT_LT(terrain, side * side);
+    // One pass of hits, one of colours: the module is loaded and let go around each.
+    EXPECT_EQ(plugin_calls_count("plainshade", "init"), plugin_calls_count("plainshade", "shutdown"));
+    EXPECT_EQ(plugin_calls_count("plainshade", "start"), plugin_calls_count("plainshade", "stop"));
+}
+
+// The light stands straight above the middle, so Quick lighting shows (1 + n.y) / 2 of white there.
+TEST_F(plugin_shaders, tilt_turns_the_flat_normal_by_its_angle_and_half_of_it_at_mask_weight_one_half) {
+    attach(shader_kind::bumpmapper, "Tilt 1.0");
+    raytrace();
+    EXPECT_EQ(grey_at(200, 200), 218);  // n.y = cos 45 degrees: 255 x 0.85355
+
+    rendermask& mask = settings().mask(rendermask_use::hf_bumpmapping);
+    mask.in_use = true;
+    mask.follows_selection = true;
+    hf_selection& selection = document.selection;
+    selection.reset_to_heightfield();
+    selection.fill_value(32768);
+    selection.update_selection();
+    raytrace();
+    EXPECT_EQ(grey_at(200, 200), 245);  // the normal (0.38268, 0.92388, 0): 255 x 0.96194
+}
+
+TEST_F(plugin_shaders, the_settings_dialog_changes_the_attachments_block_and_the_render_follows) {
+    attach(shader_kind::bumpmapper, "Tilt 1.0");
+    shader_attachment& tilted = settings().shaders.attachment(shader_kind::bumpmapper, shader_slot::heightfield);
+    installed_shader_runner()->edit_settings("Tilt 1.0", tilted.settings);  // 45 becomes 60 degrees
+    raytrace();
+    EXPECT_EQ(grey_at(200, 200), 191);  // (1 + cos 60) / 2 = 0.75
+}
+
+TEST_F(plugin_shaders, attachments_are_stored_with_their_settings_and_detached_with_one_warning_without_the_module) {
+    attach(shader_kind::bumpmapper, "Tilt 1.0");
+    settings().shaders.assign(shader_kind::colorizer, shader_slot::water, default_attachment("Red 1.0"));
+    settings().shaders.assign(shader_kind::colorizer, shader_slot::heightfield, default_attachment("Red 1.0"));
+    shader_attachment& tilted = settings().shaders.attachment(shader_kind::bumpmapper, shader_slot::heightfield);
+    installed_shader_runner()->edit_settings("Tilt 1.0", tilted.settings);
+
+    const active_shaders reopened = test::item_file(settings().shaders).load<active_shaders>();
+    EXPECT_EQ(reopened.attachment(shader_kind::bumpmapper, shader_slot::heightfield), tilted);
+    float angle = 0;
+    std::memcpy(&angle, reopened.attachment(shader_kind::bumpmapper, shader_slot::heightfield).settings.data(), 4);
+    EXPECT_EQ(angle, 60.0f);
+    EXPECT_EQ(reopened.attachment(shader_kind::colorizer, shader_slot::water).name, "Red 1.0");
+
+    unload_shader_libraries();
+    test::message_recorder boxes;
+    const active_shaders without = test::item_file(settings().shaders).load<active_shaders>();
+    EXPECT_EQ(boxes.messages().size(), 1u);
+    for (const shader_slot slot : shader_slots) {
+        EXPECT_EQ(without.attachment(shader_kind::colorizer, slot).name, "");
+        EXPECT_EQ(without.attachment(shader_kind::bumpmapper, slot).name, "");
+    }
+}
+
+TEST_F(plugin_shaders, samples_cross_to_shaders_and_back_without_unusable_normals_or_colours) {
+    shading_sample sample;
+    sample.normal = {0, 1, 0};
+    sample.color = {0.25f, 0.5f, 0.75f};
+    sample.kind = object_kind::water;
+    sample.surface_uv = {0.5f, 0.25f};
+    MSF_SHADER_SAMPLE record{};
+    to_plugin_sample(sample, record);
+    EXPECT_EQ(record.object_type, 3);
+    EXPECT_EQ(record.surface_v, 0.25f);
+    EXPECT_EQ(record.color.green, 0.5f);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        MSF_VEC3 normal;
+        quorin::FVector expected;
+    } normals[] = {
+        {{0, 0, 0}, {0, 1, 0}},
+        {{nan, 1, 0}, {0, 1, 0}},
+        {{std::numeric_limits<float>::infinity(), 0, 0}, {0, 1, 0}},
+        {{3, 0, 4}, {0.6f, 0, 0.8f}},
+    };
+    for (const auto& c : normals) {
+        record.normal = c.normal;
+        record.color = {nan, 0.5f, 1};
+        shading_sample back = sample;
+        from_plugin_sample(record, back);
+        EXPECT_EQ(back.normal, c.expected);
+        EXPECT_EQ(back.color, (quorin::FVector{0, 0.5f, 1}));
+    }
+}
+
+// x / (width - 1) and z / (breadth - 1), each plus 0.5; an axis of one post has no extent and gives its middle.
+TEST_F(plugin_shaders, surface_coordinates_run_across_the_grid_and_are_its_middle_on_an_axis_of_one_post) {
+    const struct {
+        int width, breadth;
+        quorin::FVector position;
+        float u, v;
+    } cases[] = {
+        {5, 3, {-2, 0, -1}, 0, 0},
+        {5, 3, {1, 0, 1}, 0.75f, 1},
+        {1, 3, {0, 0, 0.5f}, 0.5f, 0.75f},
+        {4, 1, {-1.5f, 0, 0}, 0, 0.5f},
+    };
+    for (const auto& c : cases) {
+        quorin::heightfield grid(c.width, c.breadth);
+        grid.update_range();
+        set_terrain(grid);
+        open_view();
+        const raytracer_settings defaults;
+        const raytracer_scene scene(*view, defaults, {{0, 50, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}}, 10, 10, {1, 1, 1},
+                                    false);
+        shading_sample sample;
+        sample.kind = object_kind::heightfield;
+        sample.position = c.position;
+        scene.surface_coordinates(sample);
+        EXPECT_EQ(sample.surface_uv.x, c.u) << c.width << " x " << c.breadth;
+        EXPECT_EQ(sample.surface_uv.y, c.v) << c.width << " x " << c.breadth;
+    }
+}
+
+TEST_F(plugin_shaders, the_trace_service_needs_a_raytracer_in_progress) {
+    host().client = &shader_proxy();
+    fill_host_table_for_shaders(shader_proxy(), nullptr);
+    set_shader_render_services(nullptr);
+    install_plugin_shaders();
+    MSF_SHADER_SAMPLE sample{};
+    sample.ray_direction = {0, -1, 0};
+    // Outside a render the raytracer is not there to trace with.
+    host().render = dynamic_cast<render_services*>(installed_shader_runner());
+    ASSERT_NE(host().render, nullptr);
+    EXPECT_EQ(host_table().trace_sample(&sample), MSF_MISSING_HOST_OBJECT);
+    host().render = nullptr;
+    host().client = nullptr;
+}
+
+}  // namespace
+}  // namespace mesaform
