@@ -83,12 +83,24 @@ TEST_F(keywords, each_makes_its_edit_with_the_texts_and_flags_of_a_macro) {
         const std::unique_ptr<action> made = find_macro_keyword(row.word).make();
         const auto* edit = dynamic_cast<const doc_edit*>(made.get());
         ASSERT_NE(edit, nullptr);
-        if (row.title) EXPECT_EQ(edit->title, *row.title);
-        if (row.description) EXPECT_EQ(edit->description, *row.description);
-        if (row.progress_text) EXPECT_EQ(edit->progress_text, *row.progress_text);
-        if (row.set.changes_heightfield) EXPECT_TRUE(edit->flags.changes_heightfield);
-        if (row.set.changes_selection) EXPECT_TRUE(edit->flags.changes_selection);
-        if (row.set.shows_progress) EXPECT_TRUE(edit->flags.shows_progress);
+        if (row.title) {
+            EXPECT_EQ(edit->title, *row.title);
+        }
+        if (row.description) {
+            EXPECT_EQ(edit->description, *row.description);
+        }
+        if (row.progress_text) {
+            EXPECT_EQ(edit->progress_text, *row.progress_text);
+        }
+        if (row.set.changes_heightfield) {
+            EXPECT_TRUE(edit->flags.changes_heightfield);
+        }
+        if (row.set.changes_selection) {
+            EXPECT_TRUE(edit->flags.changes_selection);
+        }
+        if (row.set.shows_progress) {
+            EXPECT_TRUE(edit->flags.shows_progress);
+        }
     }
 }
 

@@ -161,7 +161,7 @@ TEST(camera_text, povray_renders_the_scene_as_the_camera_sees_it) {
     const QImage centred = render_with_povray(eye, {65, 49}, glowing_sphere({0, 0, 0}, 1, "1, 0, 0"));
     ASSERT_EQ(centred.size(), QSize(65, 49));
     EXPECT_EQ(centred.pixelColor(32, 24), QColor(255, 0, 0));
-    for (const auto [x, y] : {std::pair{26, 24}, {38, 24}, {32, 18}, {32, 30}}) {
+    for (const auto& [x, y] : {std::pair{26, 24}, {38, 24}, {32, 18}, {32, 30}}) {
         EXPECT_EQ(centred.pixelColor(x, y), QColor(0, 0, 0)) << x << ", " << y;
     }
 }
