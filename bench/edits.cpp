@@ -48,4 +48,14 @@ void undo_smooth(benchmark::State& state) {
 }
 MESAFORM_BENCHMARK(undo_smooth);
 
+// A change of georeference, and its undo: neither should cost much more than a pass over the grid.
+void change_coordsys_4096(benchmark::State& state) {
+    workbench work;
+    for (auto _ : state) {
+        work.run(state, "navigate.coordinate_system.raster");
+        work.run(state, "edit.undo");
+    }
+}
+MESAFORM_BENCHMARK(change_coordsys_4096);
+
 }  // namespace

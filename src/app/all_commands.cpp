@@ -3,6 +3,7 @@
 #include "app/external_tools/external_tools.h"
 #include "app/files/file_commands.h"
 #include "app/frames/window_commands.h"
+#include "app/help/gdal_drivers.h"
 #include "app/help/help_commands.h"
 #include "app/help/log_commands.h"
 #include "app/preferences/advanced_prefs_dialog.h"
@@ -11,6 +12,8 @@
 #include "edits/edit_commands.h"
 #include "formats/clipboard/clipboard_commands.h"
 #include "formats/clipboard/copy_actions.h"
+#include "formats/clipboard/cut_edits.h"
+#include "formats/clipboard/paste_edits.h"
 #include "formats/export/export_commands.h"
 #include "formats/import/import_command.h"
 #include "formats/output/pane_pictures.h"
@@ -38,6 +41,8 @@ void add_all_commands(quorin::command_table& table) {
     add_export_commands(table);
     add_clipboard_commands(table);
     add_copy_macro_keywords();
+    add_cut_macro_keywords();
+    add_paste_macro_keywords();
     add_pane_picture_commands(table);
 
     add_file_commands(table);
@@ -48,6 +53,7 @@ void add_all_commands(quorin::command_table& table) {
     add_window_commands(table);
     add_help_commands(table);
     add_log_commands(table);
+    add_gdal_driver_commands(table);
     add_plugin_host_commands(table);
 }
 

@@ -31,6 +31,9 @@ void add_edit_commands(quorin::command_table& table) {
     ADD(add_unsharp_mask_commands);
     ADD(add_zoom_blur_commands);
 
+    // georef/
+    ADD(add_coordsys_commands);
+
     // selection/
     ADD(add_clear_commands);
     ADD(add_feather_selection_commands);

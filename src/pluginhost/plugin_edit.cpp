@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <optional>
 
 #include "document/doc.h"
@@ -159,6 +160,7 @@ void run_plugin_command(doc& document, int32_t command_id) {
 
     bool cancelled = true;
     bool failed = false;
+    std::exception_ptr stopped;  // the user's Escape, which the catch ladder reports as the stop it is
     std::string error_text;
     ran->changed_in_dialog = false;
     {
@@ -177,6 +179,8 @@ void run_plugin_command(doc& document, int32_t command_id) {
                 ran->run(document, busy.reporter());
                 log_settings(*ran);
             }
+        } catch (const quorin::user_cancelled_process&) {
+            stopped = std::current_exception();
         } catch (...) {
             failed = true;
         }
@@ -185,7 +189,7 @@ void run_plugin_command(doc& document, int32_t command_id) {
         free_plugin_scratch_slots();
     }
 
-    if (failed) {
+    if (failed || stopped) {
         // Nothing of it is kept: the document becomes what its journal holds.
         restore_from_journal(document);
     } else if (!cancelled) {
@@ -201,6 +205,7 @@ void run_plugin_command(doc& document, int32_t command_id) {
     }
     set_status_text("_");
 
+    if (stopped) std::rethrow_exception(stopped);
     if (failed) {
         quorin::report_error(error_text.empty() ? "An error occurred or the plug-in was cancelled." : error_text);
     }

@@ -19,6 +19,7 @@
 #include "foundation/text/text_utilities.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_edit.h"
+#include "pluginhost/plugin_formats.h"
 #include "pluginhost/plugin_module.h"
 #include "pluginhost/plugin_tools.h"
 #include "pluginhost/services/host_binding.h"
@@ -388,6 +389,9 @@ plugin_manager* plugins() {
 void register_plugins(quorin::diskfile* log, quorin::progress_reporter* progress) {
     if (log) log->puts("\r\nRegistering plug-ins...\r\n\r\n");
     the_manager() = std::make_unique<plugin_manager>(log, progress);
+    std::string format_trouble;
+    add_plugin_formats(*the_manager(), &format_trouble);
+    if (log && !format_trouble.empty()) log->puts(format_trouble.c_str());
     if (log) {
         log->puts("\r\nNumber of plug-ins registered:\r\n");
         the_manager()->log_counts(*log);
@@ -406,6 +410,7 @@ void reload_plugins() {
 }
 
 void unregister_plugins() {
+    withdraw_plugin_formats();
     withdraw_plugin_tools();
     unload_shader_libraries();
     if (the_manager()) the_manager()->unload_all();

@@ -174,6 +174,11 @@ const std::map<std::string, std::string, std::less<>> given_texts = {
     {"navigate.straighten_pitch", "Straighten &Pitch"},
     {"navigate.straighten_roll", "Straighten &Roll"},
     {"navigate.straighten_both", "&Straighten Pitch and Roll\tAlt+5"},
+    {"navigate.coordinate_system.raster", "&Raster"},
+    {"navigate.coordinate_system.local", "&Local"},
+    {"navigate.coordinate_system.geographic", "&Geographic"},
+    {"navigate.ground_extents", "Ground E&xtents..."},
+    {"navigate.datum_projection", "&Datum/Projection..."},
     {"tools.toggle_zoom_pan", "&Toggle Zoom/Pan\tSpace"},
     {"tools.toggle_pan", "Toggle Pan Tool\tCtrl+Space"},
     {"tools.previous_tool", "Select Previous Tool\tAlt+1"},
@@ -565,6 +570,9 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
     ASSERT_TRUE(picture.save(QString::fromStdString(folder.path("texture.bmp"))));
     shown().hf_vis.texture.load(quorin::image_input_ref(quorin::pathspec(folder.path("texture.bmp"))));
     ASSERT_NE(shown().hf_vis.texture.image(), nullptr);
+    walk_enabled_ones();
+    // Datum/Projection needs a place on the Earth.
+    test::run_command("navigate.coordinate_system.geographic");
     walk_enabled_ones();
     // About Plug-ins is enabled only while plug-ins are loaded, and none are here.
     for (QAction* item : dialog_commands()) {

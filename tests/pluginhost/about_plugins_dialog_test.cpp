@@ -1,7 +1,8 @@
-// Help > About Plug-ins: the tree of the plug-ins by kind, and what the one chosen says of itself.
+// Help > About Plug-ins: the tree of the plug-ins and shaders by kind, and what the one chosen says of itself.
 #include <gmock/gmock.h>
 
 #include <QTreeWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_commands.h"
 #include "pluginhost/plugin_manager.h"
+#include "pluginhost/shaders/shader_plugins.h"
 #include "support/dialog_user.h"
 
 namespace {
@@ -78,6 +80,35 @@ TEST_F(about_plugins, lists_each_plugin_under_its_kind_and_shows_what_the_chosen
     });
     mesaform::on_about_plugins();
     EXPECT_THAT(user.texts(), ElementsAre("Error occurred: The plug-in does not have a support URL"));
+}
+
+// The shaders go under their category in alphabetical order, and say of themselves what a plug-in does.
+TEST_F(about_plugins, lists_each_shader_under_its_category_and_shows_what_the_chosen_one_says) {
+    test::install_module("shaders/plainshade.mtf", "shaders");
+    mesaform::load_shader_libraries(nullptr);
+    user.expect("About Mesaform Plug-ins", [](test::dialog_driver& dialog) {
+        auto& tree = dynamic_cast<QTreeWidget&>(dialog.control("Plug-ins"));
+        const std::vector<std::string> items = tree_items(tree);
+        const auto shaders = std::find(items.begin(), items.end(), "Shaders");
+        EXPECT_THAT(std::vector<std::string>(shaders, items.end()),
+                    ElementsAre("Shaders", "Shaders/Bumpmappers", "Shaders/Bumpmappers/Tilt 1.0", "Shaders/Colorizers",
+                                "Shaders/Colorizers/Red 1.0", "Shaders/Backgrounders"));
+
+        tree.setCurrentItem(find_item(tree, "Red 1.0"));
+        EXPECT_EQ(dialog.text("Function"), "Paints the surface red");
+        EXPECT_EQ(dialog.text("Author"), "The Mesaform developers");
+        EXPECT_EQ(dialog.text("DLL"), "plugins/shaders/plainshade.mtf");
+        tree.setCurrentItem(find_item(tree, "Tilt 1.0"));
+        EXPECT_EQ(dialog.text("Function"), "Tilts the surface");
+
+        // The buttons reach the shader: it has no support page, and says so.
+        dialog.press("Support");
+        EXPECT_TRUE(dialog.is_open());
+        dialog.ok();
+    });
+    mesaform::on_about_plugins();
+    mesaform::unload_shader_libraries();
+    EXPECT_THAT(user.texts(), ElementsAre("Error occurred: The shader does not have a support URL"));
 }
 
 }  // namespace

@@ -2,12 +2,18 @@
 // and the kinds that make no entry.
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "document/doc.h"
 #include "document/open_documents.h"
+#include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/folders.h"
 #include "foundation/logging/command_log.h"
@@ -134,6 +140,24 @@ TEST_F(plugin_runs, a_run_that_fails_half_way_leaves_document_and_journal_as_the
     EXPECT_EQ(document.journal.title_at(0), "Add One");
     EXPECT_EQ(plugin_calls_count("testkit", "unload"), plugin_calls_count("testkit", "load"));
     // The host ended what the plug-in left open, so the next run writes to a sound heightfield.
+    run(add_one);
+    EXPECT_TRUE(all_posts_are(2.0F));
+}
+
+// Escape heard in the host's progress entry stops the run as the user's cancel, not as the plug-in's failure.
+TEST_F(plugin_runs, escape_during_a_run_stops_it_and_puts_the_document_back) {
+    run(add_one);
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::postEvent(window.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+
+    EXPECT_FALSE(quorin::run_guarded([&] { run(add_one); }));
+    EXPECT_THAT(user.texts(), ElementsAre("Operation stopped."));
+    EXPECT_TRUE(all_posts_are(1.0F));
+    EXPECT_EQ(document.journal.count(), 1);
+    // The kept cancel went with that run: the next one is not stopped by it.
     run(add_one);
     EXPECT_TRUE(all_posts_are(2.0F));
 }

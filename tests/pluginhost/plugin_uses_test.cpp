@@ -146,8 +146,7 @@ TEST_F(plugin_uses, documentation_below_the_program_is_found_with_the_modules_ba
 
 TEST_F(plugin_uses, a_format_plugin_tells_its_direction_and_gets_blocks_of_the_sizes_it_names) {
     auto& grid = dynamic_cast<mesaform::hf_format_plugin&>(named(20009));
-    EXPECT_EQ(grid.read_block, nullptr);  // until it is asked
-    grid.query_format();
+    grid.query_format();  // as the registry of formats asked it at registration
     EXPECT_EQ(grid.direction, MSF_FORMAT_READ_WRITE);
     EXPECT_EQ(grid.read_settings_size, 4);
     EXPECT_EQ(grid.write_settings_version, 1);

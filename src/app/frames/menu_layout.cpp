@@ -47,7 +47,7 @@ menu_item help_menu() {
     return submenu("&Help", {
         "help.tip", "help.documentation", "help.quick_start", "help.troubleshooting",
         "-",
-        submenu("D&iagnostics", {"help.startup_log", "help.log_commands", "edit.test_undo_buffer"}),
+        submenu("D&iagnostics", {"help.startup_log", "help.log_commands", "edit.test_undo_buffer", "help.gdal_drivers"}),
         "-",
         "help.about", "help.about_plugins",
         submenu(quorin::format_text("&Visit %s Web Pages", program_name().c_str()),
@@ -148,6 +148,10 @@ menu_item navigate_menu() {
         "navigate.fit_scene", "navigate.return_to_scene", "navigate.go_to_marker", "map.navigate", "navigate.camera",
         "-",
         "navigate.straighten_pitch", "navigate.straighten_roll", "navigate.straighten_both",
+        "-",
+        submenu("&Coordinate System", {"navigate.coordinate_system.raster", "navigate.coordinate_system.local",
+                                       "navigate.coordinate_system.geographic"}),
+        "navigate.ground_extents", "navigate.datum_projection",
     });
 }
 

@@ -1,5 +1,6 @@
 #include "formats/clipboard/cut_edits.h"
 
+#include "edits/macros/macro_keywords.h"
 #include "formats/clipboard/clipboard_copy.h"
 #include "foundation/text/format_text.h"
 #include "heightfield/grid/paste.h"
@@ -46,6 +47,13 @@ void cut_markers_edit::perform(doc_state& state) {
         }
     }
     title = description = quorin::format_text("Cut Marker%s", deleted > 0 ? "s" : "");
+}
+
+void add_cut_macro_keywords() {
+    add_macro_keywords({
+        {"cut_selected_hf", maker_of<cut_hf_edit>(0.0f)},  // its reader takes the fill
+        {"cut_selected_markers", maker_of<cut_markers_edit>()},
+    });
 }
 
 }  // namespace mesaform

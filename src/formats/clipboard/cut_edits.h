@@ -27,9 +27,14 @@ public:
     cut_markers_edit() : marker_edit({"Cut Markers", "Cut Markers"}) {}
 
     void perform(doc_state& state) override;
+    // Takes no arguments: the selected markers are cut.
+    void read_macro_args(quorin::script_args& /*args*/, doc_state& /*state*/) override {}
 
 private:
     bool copied_ = false;
 };
+
+// "cut_selected_hf" and "cut_selected_markers".
+void add_cut_macro_keywords();
 
 }  // namespace mesaform

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "document/doc.h"
+#include "edits/macros/macro_keywords.h"
 #include "formats/clipboard/clipboard_copy.h"
 #include "formats/clipboard/clipboard_hf_format.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/message_box.h"
 #include "foundation/text/format_text.h"
 #include "foundation/text/script_args.h"
+#include "georef/coordsys/elevation_coordsys.h"
 #include "georef/coordsys/hf_coord_mapper.h"
 #include "heightfield/io/text_hf.h"
 #include "views/map/map_pane.h"
+#include "views/map/paste_text_elevations_dialog.h"
 #include "views/view.h"
 
 using namespace quorin;
@@ -187,15 +191,39 @@ std::size_t textual_hf_paste_edit::memory_used() const {
     return sel_edit::memory_used() + heap_memory_of(grid_) + mask_.memory_used();
 }
 
-void paste_text(map_pane& map, std::string_view text, bool /*use_mapping*/) {
-    // Without the dialog that asks how the numbers map to elevations, they are taken as raw elevations.
-    auto edit = std::make_unique<textual_hf_paste_edit>(text, 1.0, map.pane_to_selection(map.pane_centre()).point);
-    map.document().perform_edit(std::move(edit));
+void paste_text(map_pane& map, std::string_view text, bool use_mapping) {
+    // The number of the text that the user last said an elevation stands for, kept while the program runs.
+    static double text_elevation = 1.0;
+
+    doc& document = map.document();
+    const elevation_coordsys* mapping = document.elevation_mapping();
+    elev_measure elevation("1.0 px", mapping);
+    use_mapping = use_mapping && mapping && mapping->units().is_length();
+    if (use_mapping) ask_text_elevation_mapping(text_elevation, elevation);  // throws dialog_cancelled
+
+    double scale = 1.0;
+    if (use_mapping) {
+        for (const measurement::quantity& term : elevation.parse()) {
+            if (term.unit->is_angle()) throw general_error("invalid text elevation mapping units");
+        }
+        scale = elevation.to_raw_span() / text_elevation;
+    }
+    auto edit = std::make_unique<textual_hf_paste_edit>(text, scale, map.pane_to_selection(map.pane_centre()).point);
+    document.perform_edit(std::move(edit));
 }
 
 // ---- Markers ----
 
 paste_markers_edit::paste_markers_edit(std::string_view text) : marker_edit({"Paste Marker", "Paste marker(s)"}) {
+    pasted_.from_text(text);
+}
+
+void paste_markers_edit::read_macro_args(script_args& /*args*/, doc_state& /*state*/) {
+    clipboard board;
+    if (!board.has_format(marker_clipboard_format())) return;
+    const std::span<const std::uint8_t> bytes = board.get_data(marker_clipboard_format());
+    std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    text.resize(std::strlen(text.c_str()));
     pasted_.from_text(text);
 }
 
@@ -214,6 +242,14 @@ void paste_markers(map_pane& map, std::string text) {
     auto edit = std::make_unique<paste_markers_edit>(text);
     text.clear();
     map.document().perform_edit(std::move(edit));
+}
+
+void add_paste_macro_keywords() {
+    add_macro_keywords({
+        {"paste_hf", maker_of<paste_binary_hf_edit>()},
+        {"paste_markers", maker_of<paste_markers_edit>(std::string_view())},
+        {"paste_positionally", maker_of<positioned_paste_edit>()},
+    });
 }
 
 }  // namespace mesaform

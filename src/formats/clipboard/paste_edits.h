@@ -76,6 +76,8 @@ public:
     explicit paste_markers_edit(std::string_view text);
 
     void perform(doc_state& state) override;
+    // Takes no arguments: the markers are those on the clipboard, none when it holds no markers.
+    void read_macro_args(quorin::script_args& args, doc_state& state) override;
     std::size_t memory_used() const override { return marker_edit::memory_used() + pasted_.memory_used(); }
 
 private:
@@ -92,5 +94,8 @@ void paste_markers(map_pane& map, std::string text);
 // The clipboard's block of the elevation format, copied. Throws "clipboard format unsupported." for one that is no
 // tag tree of ours.
 quorin::root_tag clipboard_tag_tree();
+
+// "paste_hf", "paste_markers" and "paste_positionally".
+void add_paste_macro_keywords();
 
 }  // namespace mesaform

@@ -159,7 +159,11 @@ const OGRSpatialReference* mesaform_gdal_dataset::GetSpatialRef() const {
 
 CPLErr mesaform_gdal_dataset::SetSpatialRef(const OGRSpatialReference* system) {
     system_ = spatial_reference();
-    if (system) static_cast<OGRSpatialReference&>(system_) = *system;
+    if (system) {
+        static_cast<OGRSpatialReference&>(system_) = *system;
+        // The assignment takes the caller's axis order too; ours is longitude first.
+        system_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    }
     return CE_None;
 }
 

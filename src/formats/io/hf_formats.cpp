@@ -1,6 +1,7 @@
 #include "formats/io/hf_formats.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "foundation/errors/exceptions.h"
 
@@ -32,6 +33,11 @@ hf_formats& hf_formats::instance() {
 void hf_formats::add(std::unique_ptr<hf_format> format) {
     if (find(format->id)) throw general_error("duplicate dataformat ID");
     formats_.push_back(std::move(format));
+}
+
+void hf_formats::remove_all(hf_format_kind kind) {
+    for (auto at = formats_.size(); at-- > 0;)
+        if (formats_[at]->kind() == kind) formats_.erase(formats_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 std::vector<data_format_id> hf_formats::readable_ids() const {

@@ -19,6 +19,8 @@ public:
 
     void register_all();
     void add(std::unique_ptr<hf_format> format);  // throws general_error "duplicate dataformat ID"
+    // Takes every format of that kind out, last first. Their datasets must be closed.
+    void remove_all(hf_format_kind kind);
 
     // All in the order of registration.
     const std::vector<std::unique_ptr<hf_format>>& all() const { return formats_; }

@@ -52,6 +52,8 @@ protected:
     persistable_blob& operator=(const persistable_blob&) = default;
 
     void write_header_for(diskfile& file, std::size_t written_size) const;
+    // For a kind whose version is only known when it is made, such as a plug-in's settings.
+    void set_version(std::int32_t version) { version_ = version; }
 
 private:
     std::int32_t version_;

@@ -2,7 +2,10 @@
 
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "foundation/text/text_utilities.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
+#include "pluginhost/shaders/shader_plugins.h"
 #include "ui/exception_relay.h"
 #include "ui/ui_text.h"
 
@@ -24,7 +28,38 @@ constexpr std::array<const char*, 9> root_titles = {
     "Renderers",           "Shaders",
 };
 constexpr std::array<const char*, 3> shader_titles = {"Bumpmappers", "Colorizers", "Backgrounders"};
-constexpr int position_role = Qt::UserRole;
+constexpr int position_role = Qt::UserRole;             // in the plug-in list
+constexpr int shader_position_role = Qt::UserRole + 1;  // in the shader list
+
+std::size_t shader_category(const shader_plugin& shader) {
+    switch (shader.kind()) {
+        case shader_class::bumpmapper: return 0;
+        case shader_class::colorizer: return 1;
+        case shader_class::backgrounder: return 2;
+    }
+    return 1;
+}
+
+// Under its category, in alphabetical order.
+void insert_sorted(QTreeWidgetItem& parent, QTreeWidgetItem* item) {
+    int place = 0;
+    while (place < parent.childCount() && parent.child(place)->text(0) < item->text(0)) ++place;
+    parent.insertChild(place, item);
+}
+
+// The four texts that the dialog shows of a plug-in or a shader, as its about query gives them.
+template <class Described>
+std::array<std::string, 4> about_texts(Described& chosen) {
+    std::array<std::array<char, MSF_ABOUT_DESCRIPTION_LENGTH + 1>, 4> texts{};
+    const std::array<about_request, 4> requests{{
+        {MSF_ABOUT_DESCRIPTION, texts[0].data(), MSF_ABOUT_DESCRIPTION_LENGTH},
+        {MSF_ABOUT_COMPANY, texts[1].data(), MSF_ABOUT_COMPANY_LENGTH},
+        {MSF_ABOUT_AUTHOR, texts[2].data(), MSF_ABOUT_AUTHOR_LENGTH},
+        {MSF_ABOUT_COPYRIGHT, texts[3].data(), MSF_ABOUT_COPYRIGHT_LENGTH},
+    }};
+    chosen.about_query(requests);
+    return {texts[0].data(), texts[1].data(), texts[2].data(), texts[3].data()};
+}
 
 // The root of each kind that the tree shows, by its place in root_titles; -1 for the others.
 int root_of_kind(int32_t kind) {
@@ -92,9 +127,9 @@ about_plugins_dialog::about_plugins_dialog(const plugin_manager* manager)
     form().add_widget("", tree_);
 
     quorin::dialog_form& buttons = form().add_row();
-    buttons.add_button("About...", [this] { guarded(&plugin::show_about_box); });
-    buttons.add_button("&Help", [this] { guarded(&plugin::open_documentation); });
-    buttons.add_button("&Support", [this] { guarded(&plugin::open_support_url); });
+    buttons.add_button("About...", [this] { guarded(&plugin::show_about_box, &shader_plugin::show_about_box); });
+    buttons.add_button("&Help", [this] { guarded(&plugin::open_documentation, &shader_plugin::open_documentation); });
+    buttons.add_button("&Support", [this] { guarded(&plugin::open_support_url, &shader_plugin::open_support_url); });
 
     description_ = &form().add_readout("Function:");
     vendor_ = &form().add_readout("Vendor:");
@@ -116,7 +151,9 @@ void about_plugins_dialog::fill_tree() {
     for (const char* title : root_titles) {
         roots.push_back(new QTreeWidgetItem(tree_, {quorin::to_qt(title)}));
     }
-    for (const char* title : shader_titles) new QTreeWidgetItem(roots.back(), {quorin::to_qt(title)});
+    std::vector<QTreeWidgetItem*> categories;
+    for (const char* title : shader_titles)
+        categories.push_back(new QTreeWidgetItem(roots.back(), {quorin::to_qt(title)}));
 
     const std::size_t count = manager_ ? manager_->size() : 0;
     for (std::size_t position = 0; position < count; ++position) {
@@ -125,6 +162,14 @@ void about_plugins_dialog::fill_tree() {
         if (root < 0) continue;
         auto* item = new QTreeWidgetItem(roots[static_cast<std::size_t>(root)], {quorin::to_qt(item_text(each))});
         item->setData(0, position_role, static_cast<qulonglong>(position));
+    }
+
+    const std::span<const std::unique_ptr<shader_plugin>> shaders = shader_list();
+    for (std::size_t position = 0; position < shaders.size(); ++position) {
+        const shader_plugin& each = *shaders[position];
+        auto* item = new QTreeWidgetItem(QStringList{quorin::to_qt(each.name())});
+        item->setData(0, shader_position_role, static_cast<qulonglong>(position));
+        insert_sorted(*categories[shader_category(each)], item);
     }
     tree_->expandAll();
 }
@@ -136,34 +181,41 @@ plugin* about_plugins_dialog::selected_plugin() const {
     return manager_->plugin_at(item->data(0, position_role).toULongLong());
 }
 
+// Nothing unless a shader of the list is selected.
+shader_plugin* about_plugins_dialog::selected_shader() const {
+    const QTreeWidgetItem* item = tree_->currentItem();
+    if (!item || !item->data(0, shader_position_role).isValid()) return nullptr;
+    const std::span<const std::unique_ptr<shader_plugin>> shaders = shader_list();
+    const qulonglong position = item->data(0, shader_position_role).toULongLong();
+    return position < shaders.size() ? shaders[position].get() : nullptr;
+}
+
 void about_plugins_dialog::show_selected() {
     for (quorin::label_item* value : {description_, vendor_, author_, rights_, module_}) value->set_text("");
     plugin* const chosen = selected_plugin();
-    if (!chosen) return;
+    shader_plugin* const shader = chosen ? nullptr : selected_shader();
+    if (!chosen && !shader) return;
     try {
-        std::array<std::array<char, MSF_ABOUT_DESCRIPTION_LENGTH + 1>, 4> texts{};
-        const std::array<about_request, 4> requests{{
-            {MSF_ABOUT_DESCRIPTION, texts[0].data(), MSF_ABOUT_DESCRIPTION_LENGTH},
-            {MSF_ABOUT_COMPANY, texts[1].data(), MSF_ABOUT_COMPANY_LENGTH},
-            {MSF_ABOUT_AUTHOR, texts[2].data(), MSF_ABOUT_AUTHOR_LENGTH},
-            {MSF_ABOUT_COPYRIGHT, texts[3].data(), MSF_ABOUT_COPYRIGHT_LENGTH},
-        }};
-        chosen->about_query(requests);
-        description_->set_text(texts[0].data());
-        vendor_->set_text(texts[1].data());
-        author_->set_text(texts[2].data());
-        rights_->set_text(texts[3].data());
-        module_->set_text("plugins/" + chosen->module_file_name());
+        const std::array<std::string, 4> texts = chosen ? about_texts(*chosen) : about_texts(*shader);
+        description_->set_text(texts[0]);
+        vendor_->set_text(texts[1]);
+        author_->set_text(texts[2]);
+        rights_->set_text(texts[3]);
+        module_->set_text(chosen ? "plugins/" + chosen->module_file_name()
+                                 : "plugins/shaders/" + shader->library().file_name());
     } catch (...) {
         report_failure();
     }
 }
 
-void about_plugins_dialog::guarded(void (plugin::*operation)()) {
+void about_plugins_dialog::guarded(void (plugin::*operation)(), void (shader_plugin::*shader_operation)()) {
     plugin* const chosen = selected_plugin();
-    if (!chosen) return;
+    shader_plugin* const shader = chosen ? nullptr : selected_shader();
     try {
-        (chosen->*operation)();
+        if (chosen)
+            (chosen->*operation)();
+        else if (shader)
+            (shader->*shader_operation)();
     } catch (...) {
         report_failure();
     }

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "document/open_documents.h"
+#include "edits/macros/macro_keywords.h"
 #include "formats/clipboard/clipboard_commands.h"
 #include "formats/clipboard/clipboard_copy.h"
 #include "formats/clipboard/cut_edits.h"
@@ -10,11 +11,14 @@
 #include "georef/coordsys/dem_coordsys.h"
 #include "georef/coordsys/elevation_coordsys.h"
 #include "georef/coordsys/simple_coordsys.h"
+#include "images/io/picture_loading.h"
 #include "settings/user_elevs.h"
 #include "support/edits_fixture.h"
 #include "support/message_recorder.h"
 #include "support/throws_text.h"
 #include "ui/commands/command_table.h"
+#include "views/map/map_pane.h"
+#include "views/view.h"
 
 namespace mesaform {
 namespace {
@@ -26,6 +30,8 @@ class clipboard_commands : public test::edits_fixture {
 protected:
     clipboard_commands() {
         if (!quorin::commands().contains("edit.copy")) add_clipboard_commands(quorin::commands());
+        add_cut_macro_keywords();
+        add_paste_macro_keywords();
         clipboard().empty();
     }
 
@@ -255,6 +261,98 @@ TEST_F(clipboard_commands, the_enable_rules_follow_the_clipboard) {
     EXPECT_TRUE(state_of("edit.copy_projection").enabled);
     document.set_coordsys(quorin::raster_hf_coordsys());
     EXPECT_FALSE(state_of("edit.copy_projection").enabled);
+}
+
+TEST_F(clipboard_commands, the_clipboard_keywords_make_their_edits_with_their_texts) {
+    struct made_by_keyword {
+        const char* word;
+        std::string title;
+        std::string description;
+        std::string progress_text;
+        bool shows_progress;
+    };
+    const made_by_keyword table[] = {
+        {"cut_selected_hf", "Cut Heightfield", "Cut heightfield selection", "", false},
+        {"cut_selected_markers", "Cut Markers", "Cut Markers", "", false},
+        {"paste_hf", "", "", "", false},
+        {"paste_markers", "Paste Marker", "Paste marker(s)", "", false},
+        {"paste_positionally", "Positionally Paste Heightfield", "Positionally paste binary heightfield data",
+         "Positionally pasting", true},
+    };
+    for (const made_by_keyword& row : table) {
+        SCOPED_TRACE(row.word);
+        const std::unique_ptr<action> made = find_macro_keyword(row.word).make();
+        const auto* edit = dynamic_cast<const doc_edit*>(made.get());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->title, row.title);
+        EXPECT_EQ(edit->description, row.description);
+        EXPECT_EQ(edit->progress_text, row.progress_text);
+        EXPECT_EQ(edit->flags.shows_progress, row.shows_progress);
+    }
+}
+
+TEST_F(clipboard_commands, macros_cut_and_paste_through_the_clipboard) {
+    user_elevations().secondary = elev_measure("-5 px");
+    test::set_terrain(document, {{1, 2}, {3, 4}}, {{65535, 65535}, {0, 0}});
+    document.markers.from_text("mark { id 1 pos 1, 1, 0 }\nmark { id 2 pos 2, 2, 0 }\n");
+    document.markers.last()->set_selected(true);
+    messages_of_macro("cut_selected_hf\ncut_selected_markers\npaste_markers");
+    EXPECT_THAT(boxes.texts(), testing::IsEmpty());
+    test::expect_elevations(document, {{-5, -5}, {3, 4}});
+    ASSERT_EQ(document.markers.count(), 2);
+    EXPECT_EQ(document.markers.count_selected(), 1);
+    EXPECT_EQ(last_edit().title, "Paste Marker");
+
+    copy_hf_to_clipboard(document);
+    messages_of_macro("paste_hf raw true");
+    EXPECT_THAT(boxes.texts(), testing::IsEmpty());
+    EXPECT_EQ(last_edit().title, "Paste RawHeightfield");
+    EXPECT_TRUE(document.selection.is_floating());
+
+    clipboard().put_text("1\t2");
+    boxes.clear();
+    messages_of_macro("paste_hf");
+    EXPECT_THAT(boxes.texts(),
+                ElementsAre("Error occurred: clipboard format unsupported.", "A macro error occurred on line 1."));
+}
+
+class text_paste : public clipboard_commands {
+protected:
+    text_paste() { test::set_terrain(document, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}); }
+
+    struct picture_loader {
+        picture_loader() { quorin::install_picture_loader(); }
+    } loader_;
+    view window{document};
+    pinned_view_scope pinned{&window};
+};
+
+TEST_F(text_paste, elevations_with_units_are_scaled_as_the_user_says_and_the_number_is_kept) {
+    user.expect("Paste Text Elevations",
+                [](test::dialog_driver& dialog) { dialog.set("Text elevation", 2).set("Elevation", "10 m").ok(); });
+    paste_text(window.map(), "1\t2\r\n4\t6", true);
+    EXPECT_EQ(last_edit().title, "Paste Heightfield from Text");
+    test::expect_posts(document.selection.linked_heightfield(), {{5, 10}, {20, 30}});
+
+    // The number is remembered; Cancel pastes nothing.
+    const int steps = document.journal.count();
+    user.expect("Paste Text Elevations", [](test::dialog_driver& dialog) {
+        EXPECT_THAT(dialog.text("Text elevation"), testing::StartsWith("2"));
+        dialog.cancel();
+    });
+    EXPECT_THROW(paste_text(window.map(), "7", true), quorin::dialog_cancelled);
+    EXPECT_EQ(document.journal.count(), steps);
+}
+
+TEST_F(text_paste, values_stand_as_they_are_without_units_or_without_mapping) {
+    paste_text(window.map(), "1\t2", false);  // no dialog is expected
+    test::expect_posts(document.selection.linked_heightfield(), {{1, 2}});
+    document.undo();
+
+    document.set_coordsys(quorin::raster_hf_coordsys());
+    document.clear_undo_buffer();
+    paste_text(window.map(), "3\t4", true);
+    test::expect_posts(document.selection.linked_heightfield(), {{3, 4}});
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Filters: "Add One" adds its setting to every post, "Bump..." adds what its dialog chose, "Mishap" fails half-way.
+// Filters: "Add One" adds its setting to every post and then reports its progress, "Bump..." adds what its dialog
+// chose, "Mishap" fails half-way.
 #include <cstdio>
 
 #include "foundation/errors/exceptions.h"
@@ -39,7 +40,11 @@ public:
                      {"Add One", "Adds its amount to every post", "filter", sizeof(amount_settings), true}) {}
 
     void InitSettings(void* block) override { static_cast<amount_settings*>(block)->amount = 1; }
-    void Run() override { add_to_every_post(static_cast<float>(settings<amount_settings>().amount)); }
+    void Run() override {
+        add_to_every_post(static_cast<float>(settings<amount_settings>().amount));
+        // Where the host hears Escape; what it answers then is its own business.
+        mesaform::sdk::call_entry<&MSF_HOST_TABLE::set_progress>(1.0F);
+    }
 
 protected:
     bool answer_more(about_answer& answer) override {

@@ -1,5 +1,6 @@
 // "Test grid", a heightfield format of its own: "TGD1", the width and the breadth as int32, then the posts as floats,
-// row after row. Its read settings add an offset to every post; its write settings scale them.
+// row after row. Its read settings add an offset to every post; its write settings scale them. Built with
+// TESTKIT_STRAY_GRID it answers a sample type of no one's for a file of one row, and tiles one column too wide.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -96,6 +97,9 @@ public:
         record->data_range_low = record->data_range_high = 0;
         record->void_value = 0;
         record->wkt[0] = 0;
+#ifdef TESTKIT_STRAY_GRID
+        if (session.breadth == 1) record->sample_type = 77;  // no type that the host knows
+#endif
     }
 
     // Row by row through the window that the host asks for.
@@ -108,6 +112,9 @@ public:
         tile->left = record->rect.left;
         tile->right = record->rect.right;
         tile->top = tile->bottom = row;
+#ifdef TESTKIT_STRAY_GRID
+        tile->right = record->rect.right + 1;  // a column past the dataset
+#endif
     }
 
     void ReadTile(MSF_HF_SESSION* record, MSF_TILE* tile, void* block) override {
@@ -184,6 +191,7 @@ protected:
             case MSF_ABOUT_DEFAULT_EXTENSION: answer.text("tgd"); return true;
             case MSF_ABOUT_DIRECTION: answer.integer(MSF_FORMAT_READ_WRITE); return true;
             case MSF_ABOUT_FORMAT_ID: answer.integer(4101); return true;
+            case MSF_ABOUT_ELEV_UNIT_CATEGORY: answer.integer(0); return true;  // the samples as they are
             case MSF_ABOUT_HAS_VOID_VALUE:
             case MSF_ABOUT_PATH_IS_FOLDER:
             case MSF_ABOUT_HAS_ELEV_COORDSYS:
