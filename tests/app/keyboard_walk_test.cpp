@@ -593,7 +593,7 @@ TEST_F(keyboard_walk_on_display, return_presses_the_default_button) {
         if (item->isEnabled()) ids.push_back(item->objectName().toStdString());
     }
     // New makes a flat document the active one, which the blurs would refuse.
-    std::ranges::stable_partition(ids, [](const std::string& id) { return id != "file.new"; });
+    std::stable_partition(ids.begin(), ids.end(), [](const std::string& id) { return id != "file.new"; });
     for (const std::string& id : ids) {
         if (after_ok.contains(id)) continue;
         user.expect("", [&](test::dialog_driver& dialog) {

@@ -16,7 +16,7 @@ class user_elevations_guard : public testing::EmptyTestEventListener {
         elevations.secondary = fresh_.secondary;
     }
 
-    const mesaform::user_elevs fresh_;
+    const mesaform::user_elevs fresh_{};
 };
 
 const bool preferences_given_back = test::give_back_after_each_test<mesaform::prefs, mesaform::preferences>();

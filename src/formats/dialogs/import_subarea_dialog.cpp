@@ -382,7 +382,7 @@ finetune_import_subarea_dialog::finetune_import_subarea_dialog(const quorin::hei
         second_z.set_value(kept->second.z.text);
     });
 
-    form().on_save([this, kept, dataset, &rect] {
+    form().on_save([kept, dataset, &rect] {
         const int_point nw = kept->first.to_pixel_position_point();
         int_point se;
         if (kept->mode == 0) {

@@ -138,7 +138,9 @@ TEST_F(elevate_and_slide, slide_dialog_refuses_a_distance_of_the_whole_heightfie
     const std::string kept = preferences().filters.slide.offset.x.text;
     for (const auto& [across, down] :
          {std::pair{"3 m", "0 m"}, std::pair{"0 m", "-2 m"}, std::pair{"-100000000000000000000 m", "0 m"}}) {
-        user.expect("Slide", [&](dialog_driver& dialog) { dialog.set("Slide", across).set("Breadthwise", down).ok(); });
+        user.expect("Slide", [across = across, down = down](dialog_driver& dialog) {
+            dialog.set("Slide", across).set("Breadthwise", down).ok();
+        });
         run("filter.slide");
         EXPECT_THAT(user.texts(), ElementsAre("The sliding distance must be less than the heightfield's extents"));
         user.clear();

@@ -102,7 +102,7 @@ TEST_F(replace_and_span, span_of_a_flat_area_is_announced_and_limits_are_asked_a
         user.clear();
         user.will_answer(answer::no);
         user.expect("Set Elevation Span of Selected Area",
-                    [high](dialog_driver& dialog) { dialog.set("From", "10 m").set("To", high).ok(); });
+                    [high = high](dialog_driver& dialog) { dialog.set("From", "10 m").set("To", high).ok(); });
         run("filter.span");
         EXPECT_THAT(user.texts(), ElementsAre(question));
         EXPECT_TRUE(document.journal.empty());

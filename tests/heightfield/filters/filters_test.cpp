@@ -134,10 +134,10 @@ TEST(filters, the_gaussian_radius_lies_between_1_and_248) {
 
 TEST(filters, give_the_same_bits_on_any_number_of_cores) {
     for (const auto& [name, filter] : all_filters) {
-        const auto result_with = [&](int count) {
+        const auto result_with = [&run = filter](int count) {
             const forced_strip_count strips(count);
             test::grid grid(70, 90, test::rough);
-            filter(grid, nullptr);
+            run(grid, nullptr);
             return rows_of(grid);
         };
         EXPECT_EQ(result_with(1), result_with(7)) << name;
