@@ -21,6 +21,7 @@
 #include "render/raytracer/disk_raytracer.h"
 #include "render/raytracer/raytracer.h"
 #include "terrain.h"
+#include "terrain_view.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
 
@@ -36,23 +37,8 @@ const FVector target{0, 150, 0};
 const FVector light{-800, 2000, 0};
 constexpr float field_of_view = 60;  // across the width
 
-struct raytraced_scene {
-    int argument_count = 1;
-    char program_name[6] = "bench";
-    char* arguments[1] = {program_name};
-    QApplication application{argument_count, arguments};
-
-    doc document;
-    std::unique_ptr<view> shown;
-
-    raytraced_scene() {
-        quorin::install_picture_loader();
-        document.init_content();
-        doc_state state = document;
-        bench::make_rough_terrain(state.hf, side);
-        document.replace_content(state);
-
-        shown = std::make_unique<view>(document);
+struct raytraced_scene : bench::terrain_view {
+    raytraced_scene() : terrain_view(side) {
         shown->camera.position = eye;
         shown->camera.look_at(target);
         shown->camera.fov = field_of_view;

@@ -9,6 +9,7 @@
 #include "platform/opengl/gl_context.h"
 #include "platform/opengl/gl_helpers.h"
 #include "terrain.h"
+#include "terrain_view.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
 
@@ -20,23 +21,8 @@ using quorin::FVector;
 constexpr int side = 1025;
 constexpr QSize pane_size{1280, 800};
 
-struct lit_scene {
-    int argument_count = 1;
-    char program_name[6] = "bench";
-    char* arguments[1] = {program_name};
-    QApplication application{argument_count, arguments};
-
-    doc document;
-    std::unique_ptr<view> shown;
-
-    lit_scene() {
-        quorin::install_picture_loader();
-        document.init_content();
-        doc_state state = document;
-        bench::make_rough_terrain(state.hf, side);
-        document.replace_content(state);
-
-        shown = std::make_unique<view>(document);
+struct lit_scene : bench::terrain_view {
+    lit_scene() : terrain_view(side) {
         shown->camera.position.set(0, 1800, -2200);  // from where no slab is out of sight
         shown->camera.look_at({0, 250, 0});
 

@@ -31,6 +31,15 @@ void view_fixture::set_terrain(const quorin::heightfield& terrain) {
     document.replace_content(state);
 }
 
+void view_fixture::set_rising_terrain(int side) {
+    quorin::heightfield slope;
+    slope.reshape(side, side);
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) slope.post(column, row) = static_cast<float>(column);
+    }
+    set_terrain(slope);
+}
+
 mesaform::view& view_fixture::open_view(QSize size) {
     view.reset();
     view = new_view(size);

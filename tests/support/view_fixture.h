@@ -31,6 +31,9 @@ protected:
     // Gives the document these elevations, and a fresh journal.
     void set_terrain(const quorin::heightfield& terrain);
 
+    // A square of `side` posts whose ground rises by one with each column.
+    void set_rising_terrain(int side = 64);
+
     // Shown, activated and painted. The first puts it in `view`; the second makes one more.
     mesaform::view& open_view(QSize size = usual_size);
     std::unique_ptr<mesaform::view> new_view(QSize size = usual_size);

@@ -19,14 +19,7 @@ using quorin::DVector;
 // The ground rises by one with each column.
 class marker_tool_test : public test::tool_fixture {
 protected:
-    marker_tool_test() {
-        quorin::heightfield slope;
-        slope.reshape(64, 64);
-        for (int row = 0; row < 64; ++row) {
-            for (int column = 0; column < 64; ++column) slope.post(column, row) = static_cast<float>(column);
-        }
-        set_terrain(slope);
-    }
+    marker_tool_test() { set_rising_terrain(); }
 
     std::vector<hf_marker*> markers() const { return document.markers.all(); }
 

@@ -14,14 +14,7 @@ using quorin::int_point;
 // The ground rises by one with each column, and the scene's origin is at heixel (31.5, 31.5).
 class view_tools : public test::tool_fixture {
 protected:
-    view_tools() {
-        quorin::heightfield slope;
-        slope.reshape(64, 64);
-        for (int row = 0; row < 64; ++row) {
-            for (int column = 0; column < 64; ++column) slope.post(column, row) = static_cast<float>(column);
-        }
-        set_terrain(slope);
-    }
+    view_tools() { set_rising_terrain(); }
 
     void expect_camera_looks_at(const quorin::FVector& target) {
         const quorin::FVector towards = target - view->camera.position;

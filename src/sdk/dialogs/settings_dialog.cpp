@@ -102,30 +102,20 @@ void settings_dialog::on_save() {
     } catch (...) {
         return;
     }
-    QFileDialog chooser(this, "Save As", default_file_name(), file_dialog_filter(settings_filter));
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setAcceptMode(QFileDialog::AcceptSave);
-    chooser.setFileMode(QFileDialog::AnyFile);
-    chooser.setDefaultSuffix("psf");
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
-    pump_mouse_messages();
+    const QString path = choose_settings_file(QFileDialog::AcceptSave);
+    if (path.isEmpty()) return;
     try {
-        save_to(chooser.selectedFiles().front());
+        save_to(path);
     } catch (...) {
         QMessageBox::critical(this, windowTitle(), save_failed);
     }
 }
 
 void settings_dialog::on_load() {
-    QFileDialog chooser(this, "Open", default_file_name(), file_dialog_filter(settings_filter));
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setAcceptMode(QFileDialog::AcceptOpen);
-    chooser.setFileMode(QFileDialog::ExistingFile);
-    chooser.setDefaultSuffix("psf");
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
-    pump_mouse_messages();
+    const QString path = choose_settings_file(QFileDialog::AcceptOpen);
+    if (path.isEmpty()) return;
     try {
-        load_from(chooser.selectedFiles().front());
+        load_from(path);
     } catch (...) {
         QMessageBox::critical(this, windowTitle(), load_failed);
     }
@@ -140,6 +130,18 @@ void settings_dialog::on_ok() {
     }
     std::memcpy(settings_.data(), working_.data(), working_.size());
     accept();
+}
+
+QString settings_dialog::choose_settings_file(QFileDialog::AcceptMode mode) {
+    const bool saving = mode == QFileDialog::AcceptSave;
+    QFileDialog chooser(this, saving ? "Save As" : "Open", default_file_name(), file_dialog_filter(settings_filter));
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(mode);
+    chooser.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    chooser.setDefaultSuffix("psf");
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return {};
+    pump_mouse_messages();
+    return chooser.selectedFiles().front();
 }
 
 QString settings_dialog::default_file_name() const {

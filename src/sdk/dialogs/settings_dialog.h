@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QString>
 #include <cstddef>
 #include <span>
@@ -50,6 +51,8 @@ private:
     void on_load();
     void on_ok();
     QString default_file_name() const;
+    // The settings file the user picks to save to or to load, or an empty text.
+    QString choose_settings_file(QFileDialog::AcceptMode mode);
 
     std::string section_name_;
     psf_section section_;
