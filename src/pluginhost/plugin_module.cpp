@@ -79,6 +79,14 @@ void throw_plugin_error(const char* fixed_text) {
     throw quorin::string_error{left && *left ? std::string(left) : std::string(fixed_text)};
 }
 
+void rethrow_as_replay_failure() {
+    try {
+        throw;
+    } catch (const quorin::string_error& error) {
+        throw quorin::text_error(error.text);
+    }
+}
+
 std::size_t check_module_memory(const void* module) {
     host_binding& binding = host();
     const auto left = binding.blocks_of(module);

@@ -57,6 +57,9 @@ private:
 // The plug-in error: the text that the plug-in left through the host, else `fixed_text`, as a string_error.
 [[noreturn]] void throw_plugin_error(const char* fixed_text);
 
+// For a replay, which the journal runs: the failure it is in, thrown again as a text that the journal shows.
+[[noreturn]] void rethrow_as_replay_failure();
+
 // The plug-in memory check for one module (the records of host_binding.h): the blocks that its plug-ins allocated and
 // did not free are shown in the clean-up dialog and freed. Returns how many there were.
 std::size_t check_module_memory(const void* module);
