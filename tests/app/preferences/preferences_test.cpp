@@ -146,6 +146,19 @@ TEST_F(preference_dialogs, general_ok_stores_every_page_and_writes_the_file_and_
     EXPECT_EQ(loaded.browser.arguments, "--new");
 }
 
+TEST_F(preference_dialogs, an_image_format_outside_the_list_shows_no_choice_and_survives_ok) {
+    const auto raw = static_cast<quorin::data_format_id>(3);  // none of the six that the page offers
+    preferences().bitmaps.format = raw;
+    user.expect("General Preferences", [](dialog_driver& dialog) {
+        EXPECT_EQ(dialog.text("Preferred image format"), "");
+        dialog.ok();
+    });
+    run_command("preferences.general");
+    EXPECT_EQ(preferences().bitmaps.format, raw);
+    reload_prefs();
+    EXPECT_EQ(preferences().bitmaps.format, raw);
+}
+
 TEST_F(preference_dialogs, shortcut_keys_are_added_checked_replaced_and_removed) {
     tool_key_bindings& keys = preferences().tool_keys;
     keys = {};
