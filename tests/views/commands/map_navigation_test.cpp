@@ -34,6 +34,8 @@ TEST_F(map_navigation, dragging_the_frame_pans_the_map_and_stops_at_the_edge) {
         window.grab();  // paints it
         const QRect miniature = window.miniature_rect();
         ASSERT_FALSE(window.frame().isEmpty());
+        const QImage painted = window.grab().toImage();
+        EXPECT_EQ(painted.pixel(window.frame().left(), window.frame().center().y()), qRgb(255, 128, 0));
         // Far past the bottom right corner: the frame stays one pixel inside.
         test::send_press(window, miniature.center());
         test::send_move(window, miniature.bottomRight() + QPoint(50, 50), Qt::LeftButton);
