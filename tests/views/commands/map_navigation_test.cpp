@@ -99,6 +99,25 @@ TEST_F(map_navigation, a_drag_pans_at_most_ten_times_a_second_and_always_to_the_
     test::run_command("map.navigate", *view);
 }
 
+TEST_F(map_navigation, the_markers_show_in_the_miniature) {
+    marker& placed = document.markers.append(document.markers.new_marker());
+    placed.set_position(32, 0, 16);
+    user.expect("Navigator", [](test::dialog_driver& dialog) {
+        auto& window = static_cast<map_navigation_window&>(dialog.control("Miniature"));
+        const QImage painted = window.grab().toImage();
+        const QRect miniature = window.miniature_rect();
+        const double step = 64.0 / miniature.width();  // heixels per pixel, alike both ways on a square
+        const QPoint at(static_cast<int>(32 / step + 0.5) + miniature.left(),
+                        static_cast<int>(16 / step + 0.5) + miniature.top());
+        // Yellow, with a black shadow one pixel to the right and below.
+        EXPECT_EQ(painted.pixel(at - QPoint(3, 3)), qRgb(255, 255, 0));
+        EXPECT_EQ(painted.pixel(at + QPoint(1, 1)), qRgb(255, 255, 0));
+        EXPECT_EQ(painted.pixel(at + QPoint(2, 2)), qRgb(0, 0, 0));
+        dialog.ok();
+    });
+    test::run_command("map.navigate", *view);
+}
+
 TEST_F(map_navigation, a_very_narrow_heightfield_still_has_a_row_of_miniature) {
     set_terrain(heightfield(32767, 2));
     view->map().set_zoom(map_zoom{1, 1});
