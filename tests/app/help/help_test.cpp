@@ -132,7 +132,9 @@ TEST_F(help, the_about_title_draws_its_mark_after_the_name) {
                 EXPECT_EQ(picture.pixel(left + column, pattern_top) == ink, pattern[column] == '@')
                     << mark << " column " << column;
             }
-            if (pattern_top > 0) EXPECT_NE(picture.pixel(left, 0), ink) << mark;
+            if (pattern_top > 0) {
+                EXPECT_NE(picture.pixel(left, 0), ink) << mark;
+            }
             EXPECT_TRUE(dialog.shows("Ann\nBo\nCy"));
             const auto icons = dialog.window().findChildren<QLabel*>();
             EXPECT_TRUE(std::ranges::any_of(icons, [](const QLabel* label) { return label->pixmap().width() == 48; }));
