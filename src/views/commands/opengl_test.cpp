@@ -64,17 +64,6 @@ const std::array<appearance_mode, 3> appearance_modes{{
     {"NORMAL", &opengl_test_settings::test_normal, [](view& shown) -> view_aspects& { return shown.scene().aspects; }},
 }};
 
-const char* gl_text(GLenum name) {
-    const auto* text = reinterpret_cast<const char*>(glGetString(name));
-    return text ? text : "";
-}
-
-// There are no pixel-format flags to ask: a renderer that Mesa runs on the processor is the generic one.
-bool is_generic_renderer(std::string_view renderer) {
-    return std::ranges::any_of(std::array<std::string_view, 3>{"llvmpipe", "softpipe", "swrast"},
-                               [renderer](std::string_view name) { return renderer.find(name) != renderer.npos; });
-}
-
 const char* textures_text(const view& shown) {
     const bool terrain = shown.hf_vis.texture.image() != nullptr;
     const bool water = shown.water_vis.texture.image() != nullptr;
@@ -103,12 +92,13 @@ void write_header(quorin::stream& out, view& shown) {
 
     quorin::gl_context& context = shown.scene().gl();
     make_gl_context_current(context);
-    const std::string renderer = gl_text(GL_RENDERER);
-    out.put_line("OpenGL implementation vendor: %s", gl_text(GL_VENDOR));
+    const std::string renderer = quorin::gl_text(GL_RENDERER);
+    out.put_line("OpenGL implementation vendor: %s", quorin::gl_text(GL_VENDOR));
     out.put_line("                    Renderer: %s", renderer.c_str());
-    out.put_line("                     Version: %s", gl_text(GL_VERSION));
+    out.put_line("                     Version: %s", quorin::gl_text(GL_VERSION));
     out.end_line();
-    out.put_line("Generic OpenGL context:         %s", quorin::bool_text(is_generic_renderer(renderer)));
+    // There are no pixel-format flags to ask: the renderer says whether it is the generic one.
+    out.put_line("Generic OpenGL context:         %s", quorin::bool_text(quorin::is_software_renderer(renderer)));
     out.put_line("Generic context is accelerated: %s", quorin::bool_text(false));
     out.put_line("Color depth:                    %d", context.buffer_bits().color);
     out.put_line("Z-buffer depth:                 %d", context.buffer_bits().depth);
