@@ -3,8 +3,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 #include <array>
-#include <optional>
+#include <string>
 #include <string_view>
 
 #include "foundation/app_identity.h"
@@ -76,7 +77,7 @@ protected:
         painter.drawText(QPoint(0, fontMetrics().ascent()), drawn_text());
         if (!parts_.mark) return;
         const int left = fontMetrics().horizontalAdvance(quorin::to_qt(parts_.before));
-        const QColor ink = palette().color(QPalette::WindowText);
+        const QColor ink = palette().color(QPalette::WindowText);  // as the text, so that it shows on a dark theme
         for (int row = 0; row < static_cast<int>(parts_.mark->rows.size()); ++row) {
             const std::string_view pattern = parts_.mark->rows[row];
             for (int column = 0; column < static_cast<int>(pattern.size()); ++column) {

@@ -1,5 +1,5 @@
 // Help > Diagnostics > Test OpenGL Driver: times the active view's scene in its appearance modes, frame by frame, and
-// writes what it found, with the driver's identity and its buffers, to a log in the user folder.
+// writes what it found, with the driver's identity and its buffers, to a log (at first in the user folder).
 #pragma once
 
 #include "foundation/files/pathspec.h"
