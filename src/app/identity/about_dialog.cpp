@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/app_identity.h"
 #include "foundation/drawing/dib.h"
@@ -94,15 +96,26 @@ private:
     title_parts parts_;
 };
 
-// The first large picture of the identity's icon file, or none.
-QPixmap identity_icon() {
+// The first large picture of the identity's icon file, or none. On a screen that scales, the one of twice its size,
+// where the file has one, stays sharp.
+QPixmap identity_icon(double device_pixel_ratio) {
     QImageReader reader(quorin::to_qt((quorin::identity_folder() / "icons.ico").native()));
-    for (int index = 0; index < std::max(reader.imageCount(), 1); ++index) {
-        if (!reader.jumpToImage(index) && index > 0) break;
-        const QImage picture = reader.read();
-        if (!picture.isNull() && picture.width() >= 32) return QPixmap::fromImage(picture);
+    std::vector<QImage> pictures;
+    for (int index = 0; index < reader.imageCount() && reader.jumpToImage(index); ++index) {
+        if (QImage picture = reader.read(); !picture.isNull()) pictures.push_back(std::move(picture));
     }
-    return {};
+    const auto large = std::ranges::find_if(pictures, [](const QImage& picture) { return picture.width() >= 32; });
+    if (large == pictures.end()) return {};
+    if (device_pixel_ratio > 1) {
+        const auto sharp = std::ranges::find_if(
+            pictures, [&](const QImage& picture) { return picture.width() == 2 * large->width(); });
+        if (sharp != pictures.end()) {
+            QPixmap shown = QPixmap::fromImage(*sharp);
+            shown.setDevicePixelRatio(2);
+            return shown;
+        }
+    }
+    return QPixmap::fromImage(*large);
 }
 
 // On a screen that scales, the art of twice the size, where the identity has one, stays sharp.
@@ -149,7 +162,7 @@ std::string credits() {
 
 about_dialog::about_dialog()
     : CRuggedDialog("About " + get_app_identity().text(identity_text::app_title_long), "index.htm") {
-    set_icon(identity_icon());
+    set_icon(identity_icon(devicePixelRatioF()));
     form().add_widget("", new about_title(get_app_identity().version_text()));
     form().add_note(get_app_identity().text(identity_text::app_desc_short));
     form().add_widget("", new_art());

@@ -137,7 +137,8 @@ TEST_F(help, the_about_title_draws_its_mark_after_the_name) {
             }
             EXPECT_TRUE(dialog.shows("Ann\nBo\nCy"));
             const auto icons = dialog.window().findChildren<QLabel*>();
-            EXPECT_TRUE(std::ranges::any_of(icons, [](const QLabel* label) { return label->pixmap().width() == 48; }));
+            EXPECT_TRUE(std::ranges::any_of(
+                icons, [](const QLabel* label) { return label->pixmap().deviceIndependentSize() == QSizeF(48, 48); }));
         });
         test::run_command("help.about");
         EXPECT_THAT(user.texts(), testing::IsEmpty());
