@@ -40,9 +40,7 @@ constexpr std::uint16_t clamped_word(double level) {
 }
 
 // clamped_byte of each level, for whole rows.
-inline void clamp_to_bytes(std::span<const float> levels, std::span<std::uint8_t> bytes) {
-    for (std::size_t index = 0; index < levels.size(); ++index) bytes[index] = clamped_byte(levels[index]);
-}
+void clamp_to_bytes(std::span<const float> levels, std::span<std::uint8_t> bytes);
 
 constexpr packed_color clamped_color(const _RGBcolor& color) {
     return {clamped_byte(color.r), clamped_byte(color.g), clamped_byte(color.b)};
