@@ -1,6 +1,7 @@
 // The appearance dialogs of the panes, laid out from XML files.
 #include <gmock/gmock.h>
 
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <array>
 #include <string>
@@ -115,6 +116,8 @@ void expect_round_trip(std::string_view folder, std::string_view file, std::span
 
     view_aspects shown = unusual_style();
     section.exchange(shown, keys, false);
+    // As if the user had typed each text anew, so that none counts as untouched.
+    for (QLineEdit* edit : page.findChildren<QLineEdit*>()) edit->setText(edit->text() + ' ');
     view_aspects taken;
     section.exchange(taken, keys, true);
     for (const std::string_view key : keys) {
