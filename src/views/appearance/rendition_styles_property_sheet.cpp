@@ -35,6 +35,7 @@ constexpr std::array<page_description, 3> page_descriptions = {{
 }};
 
 constexpr int section_icon_size = 28;  // the cells of the strip
+constexpr int section_button_size = 32;
 
 struct section_description {
     const char* text;
@@ -42,12 +43,12 @@ struct section_description {
 };
 
 constexpr std::array<section_description, scene_section_count> section_descriptions = {{
-    {"General", "Representation, lighting and clipping"},
-    {"Heightfield", "How the heightfield is drawn"},
-    {"Water", "How the water is drawn"},
+    {"General", "General: representation, lighting and clipping"},
+    {"Heightfield", "Heightfield: how the heightfield is drawn"},
+    {"Water", "Water: how the water is drawn"},
     {"Fog", "Fog"},
-    {"Elements", "Background, markers, light, reference shapes and bounding box"},
-    {"Tools", "Brush reticle and cursor"},
+    {"Elements", "Other elements: background, markers, light, reference shapes and bounding box"},
+    {"Tools", "Editing aids: brush reticle and cursor"},
 }};
 
 const page_description& description_of(renderstyle_page_kind kind) {
@@ -69,16 +70,20 @@ renderstyle_page::renderstyle_page(renderstyle_page_kind kind)
     const QImage strip =
         quorin::load_picture("icons/scene_view_aspects.tif", quorin::app_folder(), devicePixelRatioF());
     const auto cell = static_cast<int>(section_icon_size * strip.devicePixelRatio());
+    bar->setSpacing(0);
     for (int i = 0; i < section_count(); ++i) {
         // A half button's gap sets off the general section and the editing page's own.
-        if (i == 1 || i == 5) bar->addSpacing(12);
+        if (i == 1 || i == 5) bar->addSpacing(section_button_size / 2);
+        const section_description& section = section_descriptions[static_cast<std::size_t>(i)];
         auto* button = new QToolButton;
-        button->setText(section_descriptions[static_cast<std::size_t>(i)].text);
-        button->setToolTip(section_descriptions[static_cast<std::size_t>(i)].tip);
+        button->setObjectName(section.text);
+        button->setAccessibleName(section.text);
+        button->setToolTip(section.tip);
         button->setCheckable(true);
+        button->setAutoRaise(true);
         button->setIcon(QPixmap::fromImage(strip.copy(i * cell, 0, cell, cell)));
         button->setIconSize({section_icon_size, section_icon_size});
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setFixedSize(section_button_size, section_button_size);
         section_buttons_->addButton(button, i);
         bar->addWidget(button);
     }

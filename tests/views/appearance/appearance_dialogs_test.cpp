@@ -120,8 +120,15 @@ void expect_round_trip(std::string_view folder, std::string_view file, std::span
     for (QLineEdit* edit : page.findChildren<QLineEdit*>()) edit->setText(edit->text() + ' ');
     view_aspects taken;
     section.exchange(taken, keys, true);
+    // And through a render-style file, which every key but one survives.
+    const test::scratch_folder folder;
+    taken.exchange_file(folder.path("style.mrs"), true);
+    view_aspects loaded;
+    loaded.exchange_file(folder.path("style.mrs"), false);
     for (const std::string_view key : keys) {
         EXPECT_EQ(find_aspect_key(key).logged(taken), find_aspect_key(key).logged(shown)) << file << ": " << key;
+        if (key == "fog_color_match_bkgnd") continue;  // a render-style file does not store it
+        EXPECT_EQ(find_aspect_key(key).logged(loaded), find_aspect_key(key).logged(shown)) << file << ": " << key;
     }
 }
 
@@ -370,6 +377,31 @@ TEST_F(appearance, a_refusal_turns_to_the_section_that_holds_the_value) {
     test::run_command("view.scene_appearance", *view);
     EXPECT_EQ(view->scene().aspects.objects.fog.start, 10);
     EXPECT_EQ(view->scene().aspects.objects.fog.dist, 11);
+}
+
+// The fields show reals with three decimals and fractions as whole percents; OK on pages that the user only looked at
+// keeps the values as they were.
+TEST_F(appearance, ok_on_untouched_pages_keeps_values_that_they_show_rounded) {
+    scene_pane& scene = view->scene();
+    scene.aspects.objects.fog.density = 0.0004f;
+    scene.aspects.objects.water.Os = 0.333f;
+    document.edit_appearance.objects.brush_reticle.Os = 0.125f;
+    user.expect("Scene Appearance", [](test::dialog_driver& dialog) {
+        dialog.press("NormalDrawingPage/Fog");
+        EXPECT_EQ(dialog.text("NormalDrawingPage/fog_density"), "0");
+        dialog.press("NormalDrawingPage/Water");
+        EXPECT_EQ(dialog.text("NormalDrawingPage/water_opacity"), "33");
+        dialog.press("EditDrawingPage/Tools").ok();
+    });
+    test::run_command("view.scene_appearance", *view);
+    EXPECT_EQ(scene.aspects.objects.fog.density, 0.0004f);
+    EXPECT_EQ(scene.aspects.objects.water.Os, 0.333f);
+    EXPECT_EQ(document.edit_appearance.objects.brush_reticle.Os, 0.125f);
+
+    view->map().aspects.objects.hf.txo = 0.333f;
+    user.expect_ok("Map Pane Appearance");
+    test::run_command("map.appearance", *view);
+    EXPECT_EQ(view->map().aspects.objects.hf.txo, 0.333f);
 }
 
 TEST_F(appearance, the_default_styles_are_saved_with_the_preferences) {
