@@ -99,7 +99,9 @@ renderstyle_page::renderstyle_page(renderstyle_page_kind kind)
     connect(load, &QPushButton::clicked, this, [this] { load_file(); });
     connect(section_buttons_, &QButtonGroup::idClicked, this, [this](int id) { select_section(id); });
 
-    body_->layout()->setContentsMargins(0, 8, 0, 0);
+    // A section's controls start 20 pixels below the row of its buttons.
+    layout->setSpacing(0);
+    body_->layout()->setContentsMargins(0, 20, 0, 0);
     layout->addWidget(body_);
     layout->addStretch();
 }
