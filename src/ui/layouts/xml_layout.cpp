@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/pathspec.h"

@@ -25,9 +25,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
-#include <QString>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
