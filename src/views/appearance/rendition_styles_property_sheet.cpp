@@ -89,14 +89,14 @@ renderstyle_page::renderstyle_page(renderstyle_page_kind kind)
     }
     bar->addStretch();
     bar->addSpacing(16);
-    auto* save = new QPushButton("Save...");
-    auto* load = new QPushButton("Load...");
-    save->setToolTip("Save this rendering style to a file");
-    load->setToolTip("Load a rendering style from a file");
-    bar->addWidget(save);
-    bar->addWidget(load);
-    connect(save, &QPushButton::clicked, this, [this] { save_file(); });
-    connect(load, &QPushButton::clicked, this, [this] { load_file(); });
+    save_button_ = new QPushButton("Save...");
+    load_button_ = new QPushButton("Load...");
+    save_button_->setToolTip("Save this rendering style to a file");
+    load_button_->setToolTip("Load a rendering style from a file");
+    bar->addWidget(save_button_);
+    bar->addWidget(load_button_);
+    connect(save_button_, &QPushButton::clicked, this, [this] { save_file(); });
+    connect(load_button_, &QPushButton::clicked, this, [this] { load_file(); });
     connect(section_buttons_, &QButtonGroup::idClicked, this, [this](int id) { select_section(id); });
 
     // A section's controls start 20 pixels below the row of its buttons.
@@ -128,7 +128,11 @@ void renderstyle_page::show_section(int index) {
     quorin::run_guarded([&] {
         if (current_section_ >= 0) exchange(current_section_, true);
         const auto file = aspect_layout_file("va_scene", quorin::format_text("va_%d.xml", index));
-        if (!section_.show(file, *body_)) return;
+        // They belong to the section shown, so a page left empty has none.
+        const bool shown = section_.show(file, *body_);
+        save_button_->setVisible(shown);
+        load_button_->setVisible(shown);
+        if (!shown) return;
         current_section_ = index;
         remembered_sections[static_cast<std::size_t>(kind_)] = index;
         exchange(index, false);

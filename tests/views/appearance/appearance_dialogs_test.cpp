@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "foundation/errors/exceptions.h"
@@ -402,6 +403,32 @@ TEST_F(appearance, ok_on_untouched_pages_keeps_values_that_they_show_rounded) {
     user.expect_ok("Map Pane Appearance");
     test::run_command("map.appearance", *view);
     EXPECT_EQ(view->map().aspects.objects.hf.txo, 0.333f);
+}
+
+// Without their layout files the pages stay empty, without a message, and OK keeps every style as it was.
+TEST_F(appearance, missing_layouts_leave_the_pages_empty) {
+    // The application folder less its layouts.
+    const test::scratch_folder folder;
+    for (const auto& entry : std::filesystem::directory_iterator(quorin::app_folder().native())) {
+        if (entry.path().filename() != "dialog") {
+            std::filesystem::create_symlink(entry.path(), folder.path(entry.path().filename().string()));
+        }
+    }
+    quorin::set_app_folder(quorin::pathspec(folder.path()));
+    const view_aspects normal = view->scene().aspects;
+    const view_aspects map_style = view->map().aspects;
+    user.expect("Scene Appearance", [](test::dialog_driver& dialog) {
+        EXPECT_FALSE(dialog.visible("NormalDrawingPage/Save"));
+        EXPECT_FALSE(dialog.visible("NormalDrawingPage/Load"));
+        dialog.ok();
+    });
+    test::run_command("view.scene_appearance", *view);
+    user.expect_ok("Map Pane Appearance");
+    test::run_command("map.appearance", *view);
+    quorin::set_app_folder({});
+    EXPECT_TRUE(user.texts().empty());
+    EXPECT_EQ(view->scene().aspects, normal);
+    EXPECT_EQ(view->map().aspects, map_style);
 }
 
 TEST_F(appearance, the_default_styles_are_saved_with_the_preferences) {
