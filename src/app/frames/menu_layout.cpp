@@ -83,6 +83,7 @@ menu_item view_menu(const plugin_menu_layout& plugin_items) {
         "view.refresh", "view.set_render_area",
         "-",
         submenu("Ra&ytracer", {"scene.raytrace", "scene.colorize", "scene.colorizer_settings", "scene.raytrace_to_disk"}),
+        "scene.render_with_plugin",
         "-",
         "view.colormap", "view.scene_appearance",
         submenu("Reference S&hapes", {"view.shapes.attach", "view.shapes.detach"}),
