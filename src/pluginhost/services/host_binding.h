@@ -219,22 +219,31 @@ private:
     std::exception_ptr outer_kept_;
 };
 
-// A render in progress: the target that present_render shows and the UV map that transform_point maps with. Both are
-// forgotten when it ends, whichever way, since neither may outlive the render.
+// The UV map that transform_point maps with while a rendering runs, in place of the active view's. It is forgotten when
+// the rendering ends, whichever way, since it may not outlive the rendering.
+class current_uv_map_scope {
+public:
+    explicit current_uv_map_scope(const quorin::hf_uv_map& map) : previous_(std::exchange(host().uv_map, &map)) {}
+    ~current_uv_map_scope() { host().uv_map = previous_; }
+    current_uv_map_scope(const current_uv_map_scope&) = delete;
+    current_uv_map_scope& operator=(const current_uv_map_scope&) = delete;
+
+private:
+    const quorin::hf_uv_map* previous_;
+};
+
+// A renderer plug-in's render: the target that present_render shows, and the render's UV map.
 class render_in_progress_scope {
 public:
     render_in_progress_scope(presenting_target* target, const quorin::hf_uv_map& map)
-        : target_(std::exchange(host().render_target, target)), map_(std::exchange(host().uv_map, &map)) {}
-    ~render_in_progress_scope() {
-        host().render_target = target_;
-        host().uv_map = map_;
-    }
+        : target_(std::exchange(host().render_target, target)), map_(map) {}
+    ~render_in_progress_scope() { host().render_target = target_; }
     render_in_progress_scope(const render_in_progress_scope&) = delete;
     render_in_progress_scope& operator=(const render_in_progress_scope&) = delete;
 
 private:
     presenting_target* target_;
-    const quorin::hf_uv_map* map_;
+    current_uv_map_scope map_;
 };
 
 // Lends the tool settings panel to the plug-in for one settings event.
