@@ -36,7 +36,9 @@ public:
         renderer_ = &form().add_choice("&Renderer:", choice.renderer, names).on_change([this] { show_texts(); });
         settings_ = &form().add_text("Settings:", settings_text_, {.lines = 6, .read_only = true});
         form().add_note([this] { return description_; });
-        form().add_button("C&hange...", [this] { change_settings(); }).enabled_when([this] { return chosen(); });
+        form().add_button("C&hange...", [this] { change_settings(); }).enabled_when([this] {
+            return chosen() && chosen()->has_dialog();
+        });
         form().on_load([this] { show_texts(); });
     }
 
@@ -59,12 +61,12 @@ private:
 
     void change_settings() {
         renderer_plugin* const renderer = chosen();
-        if (!renderer) return;
+        if (!renderer || !renderer->has_dialog()) return;
         // A failure is reported, and the dialog stays open.
         quorin::run_guarded([&] {
             const plugin_use use(*renderer);
             fill_host_table_for_plugin(*renderer);
-            if (renderer->has_dialog()) renderer->tool_dialog();
+            renderer->tool_dialog();
         });
         quorin::run_guarded([&] { show_texts(); });
     }

@@ -72,7 +72,7 @@ void on_render_with_plugin(view& shown) {
 
 void add_render_with_plugin_commands(quorin::command_table& table) {
     table.add({
-        {"scene.render_with_plugin", "&Render...", "", "Render document using external plug-in", on_render_with_plugin},
+        {"scene.render_with_plugin", "Re&nder...", "", "Render document using external plug-in", on_render_with_plugin},
     });
 }
 
