@@ -216,7 +216,7 @@ TEST(whole_grid_fit, fills_the_margin_box_in_its_limiting_direction) {
     const overhead_box wide = fit_whole_grid(513, 257, {1280, 1024});
     EXPECT_NEAR(wide.half_width, 1280 / 2.4375 / 2, 1e-9);
     EXPECT_NEAR(wide.half_height, 1024 / 2.4375 / 2, 1e-9);
-    for (const auto [width, breadth] : {std::pair{1, 257}, {513, 1}, {1, 1}}) {
+    for (const auto& [width, breadth] : {std::pair{1, 257}, {513, 1}, {1, 1}}) {
         const overhead_box thin = fit_whole_grid(width, breadth, {1280, 1024});
         EXPECT_TRUE(std::isfinite(thin.half_width) && thin.half_width > 0) << width << " x " << breadth;
         EXPECT_TRUE(std::isfinite(thin.half_height) && thin.half_height > 0) << width << " x " << breadth;
