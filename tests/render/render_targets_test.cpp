@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
+#include <QWindow>
 #include <cmath>
 #include <string>
 
@@ -159,6 +161,24 @@ TEST_F(render_targets, a_failing_renderer_keeps_its_picture_and_is_reported_afte
     EXPECT_THAT(user.texts(), ElementsAre(HasSubstr("the render broke")));
     expect_render_forgotten();
     EXPECT_EQ(plugin_calls_count("testkit", "init Flat Render"), plugin_calls_count("testkit", "shutdown Flat Render"));
+}
+
+// Escape heard in the progress report stops the render as the user's cancel, once the target has its picture.
+TEST_F(render_targets, escape_during_a_render_keeps_the_picture_and_says_that_it_stopped) {
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    user.expect("Render Document", [&window](test::dialog_driver& dialog) {
+        dialog.set("Target", "Scene pane").ok();
+        QApplication::postEvent(window.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    test::run_command("scene.render_with_plugin", *view);
+    test::settle();
+    EXPECT_THAT(user.texts(), ElementsAre("Operation stopped."));
+    EXPECT_NE(value_of("render progress"), MSF_OK);
+    expect_upright(view->scene().scene_dib());
+    expect_render_forgotten();
 }
 
 TEST_F(render_targets, the_scene_pane_keeps_the_rendered_picture_when_idle_and_when_a_dialog_closes) {

@@ -136,7 +136,7 @@ public:
 
 // Clears to the sky's colour and draws one red triangle in the upper half of the picture, whatever the target's
 // matrices, so that a picture read back upside down shows it in the lower half. It notes what the scene description
-// told it, and presents once. A "render fails" value of 1 makes it fail after drawing.
+// told it, reports half its progress and presents once. A "render fails" value of 1 makes it fail after drawing.
 class flat_render : public kit_plugin<plugin> {
 public:
     explicit flat_render(uint32_t index)
@@ -177,6 +177,8 @@ public:
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);
 
+        // What the user's Escape answers here stops the render once the plug-in returns.
+        set_value("render progress", call_entry<&MSF_HOST_TABLE::set_progress>(0.5f));
         set_value("render present", call_entry<&MSF_HOST_TABLE::present_render>());
         if (plugin_calls_value(module, "render fails") == 1) throw quorin::string_error{"the render broke"};
     }
