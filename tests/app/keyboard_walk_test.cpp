@@ -58,6 +58,8 @@ const std::map<std::string, std::string, std::less<>> given_texts = {
     {"file.import", "&Import..."},
     {"file.export", "&Export..."},
     {"edit.test_undo_buffer", "Test &Undo Buffer"},
+    {"help.gdal_drivers", "List &GDAL Drivers..."},
+    {"view.test_opengl", "Test Open&GL Driver..."},
     {"edit.undo", "&Undo\tCtrl+Z"},
     {"edit.redo", "&Redo\tCtrl+Y"},
     {"edit.regress_to", "&Regress To...\tShift+Ctrl+Z"},
@@ -90,6 +92,7 @@ const std::map<std::string, std::string, std::less<>> given_texts = {
     {"view.refresh", "&Refresh\tF5"},
     {"view.set_render_area", "Remove R&ender Area\tF11"},  // while nothing is selected
     {"view.colormap", "&Colormap...\tF7"},
+    {"scene.base_shape", "&Base Shape..."},
     {"view.scene_appearance", "Scene Appearance...\tShift+F"},
     {"view.shapes.attach", "&Attach..."},
     {"view.shapes.detach", "&Detach"},
@@ -280,10 +283,13 @@ void check_menu(QMenu& menu, const std::string& path) {
     }
     for (auto each = letters.begin(); each != letters.end(); ++each) {
         for (auto other = std::next(each); other != letters.end() && other->first == each->first; ++other) {
-            // Where the given texts share a letter, they keep it. Every letter of Status Bar is taken in the View menu.
-            const bool kept = (is_given(*each->second) && is_given(*other->second)) ||
-                              each->second->objectName() == "window.status_bar" ||
-                              other->second->objectName() == "window.status_bar";
+            // Where the given texts share a letter, they keep it. Every letter of Status Bar and of Toolbar is taken in
+            // the View menu.
+            const auto out_of_letters = [](const QAction& item) {
+                return item.objectName() == "window.status_bar" || item.objectName() == "window.main_toolbar";
+            };
+            const bool kept = (is_given(*each->second) && is_given(*other->second)) || out_of_letters(*each->second) ||
+                              out_of_letters(*other->second);
             EXPECT_TRUE(kept) << path << ": " << each->second->text().toStdString() << " and "
                               << other->second->text().toStdString() << " share " << each->first.toStdString();
         }
