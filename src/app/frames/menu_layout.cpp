@@ -151,7 +151,7 @@ menu_item navigate_menu() {
         "-",
         submenu("&Coordinate System", {"navigate.coordinate_system.raster", "navigate.coordinate_system.local",
                                        "navigate.coordinate_system.geographic"}),
-        "navigate.ground_extents", "navigate.datum_projection",
+        "navigate.ground_extents", "navigate.datum_projection", "navigate.elevation_mapping",
     });
 }
 
