@@ -59,8 +59,10 @@ public:
 
         auto& origin = form().add_row("&Origin:");
         origin_x_ = &origin.add_text("", settings.origin_x, {.width = 16, .trimmed = true, .log_name = "m_strOriginX"})
+                         .must_read(quorin::measurement::string::check_text)
                          .named("Origin X");
         origin_z_ = &origin.add_text("", settings.origin_z, {.width = 16, .trimmed = true, .log_name = "m_strOriginZ"})
+                         .must_read(quorin::measurement::string::check_text)
                          .named("Origin Z");
 
         form()
@@ -120,20 +122,36 @@ private:
         settings_.sig_low = static_cast<std::uint32_t>(digits_->low);
         settings_.sig_high = static_cast<std::uint32_t>(digits_->high);
         settings_.spacings = spacings_;
+        quorin::text_field& at_fault = origin_field_at_fault();
         bool moved = false;
         try {
             settings_.sort_spacings();
             moved = apply_gridline_settings(document_, settings_);
         } catch (const quorin::text_error& error) {
-            origin_x_->fail(error.what());
+            at_fault.fail(error.what());
         } catch (const quorin::general_error& error) {
-            origin_x_->fail(error.what());
+            at_fault.fail(error.what());
         }
         if (!moved) return;
         // Shown once, so that the user sees where the origin went; OK again takes it.
         origin_x_->set_value(settings_.origin_x);
         origin_z_->set_value(settings_.origin_z);
-        origin_x_->fail("The origin is not over the heightfield, so it was reset to the northwest corner.");
+        at_fault.fail("The origin is not over the heightfield, so it was reset to the northwest corner.");
+    }
+
+    // The first origin field that does not convert or lies off the heightfield, for the focus.
+    quorin::text_field& origin_field_at_fault() const {
+        const auto is_over = [this](const std::string& text, quorin::ground_axis axis, int posts) {
+            try {
+                const double post = ground_measure(text, document_.coordsys()).to_pixel_position(axis);
+                return post >= -0.5 && post < posts - 0.5;
+            } catch (const quorin::text_error&) {
+                return false;
+            } catch (const quorin::general_error&) {
+                return false;
+            }
+        };
+        return is_over(settings_.origin_x, quorin::ground_axis::x, document_.hf.width()) ? *origin_z_ : *origin_x_;
     }
 
     quorin::gridline_settings& settings_;

@@ -110,8 +110,14 @@ TEST_F(gridline_properties, an_origin_off_the_heightfield_moves_to_the_northwest
 
 TEST_F(gridline_properties, an_origin_that_is_no_measure_keeps_the_dialog_open) {
     user.expect("Gridline Properties", [](test::dialog_driver& dialog) {
-        dialog.set("Origin X", "12 parsecs of fog");
-        EXPECT_FALSE(dialog.refusal().empty());
+        for (const char* field : {"Origin X", "Origin Z"}) {
+            for (const char* typed : {"12 parsecs of fog", ""}) {
+                dialog.set(field, typed);
+                EXPECT_FALSE(dialog.refusal().empty()) << field << " \"" << typed << '"';
+                EXPECT_TRUE(dialog.has_focus(field));
+                dialog.set(field, "1 m");
+            }
+        }
         dialog.cancel();
     });
     run();
