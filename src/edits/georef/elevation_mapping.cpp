@@ -118,12 +118,13 @@ public:
         form().add_note("This dialog lets you change the elevation's unit of measure and/or span.");
         unit_choice_ = &form().add_choice("Elevation &units:", unit_index_, entries, {.log_name = "m_unit"});
         const bool span_fixed = values.span_from == values.span_to;
+        // Shown to a float's digits: the ends come from raw elevations, which are floats, and more digits are noise.
         auto& span = form().add_row("&Span:");
-        span.add_real("", values.span_from, {.log_name = "m_fSpanFrom"}).named("Span from");
+        span.add_real("", quorin::binding<double>(values.span_from), {.log_name = "m_fSpanFrom"}).named("Span from");
         span.add_label("to");
-        span.add_real("", values.span_to, {.log_name = "m_fSpanTo"}).named("Span to").enabled_when([span_fixed] {
-            return !span_fixed;
-        });
+        span.add_real("", quorin::binding<double>(values.span_to), {.log_name = "m_fSpanTo"})
+            .named("Span to")
+            .enabled_when([span_fixed] { return !span_fixed; });
         span.add_readout("", [this] {
             const int index = unit_choice_->value();
             return index >= 0 && index < static_cast<int>(units_.size()) ? std::string(units_[index]->plural)
