@@ -111,6 +111,26 @@ TEST_F(document_commands, stay_above_ground_on_a_saved_document_brings_the_save_
     EXPECT_THAT(user.texts(), ElementsAre("Save changes to hill.ter?"));
 }
 
+TEST_F(document_commands, the_documents_navigation_settings_are_saved_with_it) {
+    saved_document();
+    user.expect("Navigation Options",
+                [](test::dialog_driver& dialog) { dialog.set("Linear", 4).set("Wait", false).ok(); });
+    run_command("navigate.navigation_options");
+    user.expect("Stay Above Heightfield", [](test::dialog_driver& dialog) {
+        dialog.set("Keep camera at least", true).set("Clearance", "3 m").ok();
+    });
+    run_command("navigate.stay_above_ground");
+    EXPECT_TRUE(get_active_document()->is_modified());
+    run_command("file.save");
+
+    doc reopened;
+    reopened.open(quorin::pathspec(folder.path("hill.ter")));
+    EXPECT_EQ(reopened.nav_props.linear_speed, 4);
+    EXPECT_FALSE(reopened.post_nav.wait_before_drawing);
+    EXPECT_TRUE(reopened.stay_above.active);
+    EXPECT_EQ(reopened.stay_above.clearance.text, "3 m");
+}
+
 TEST_F(document_commands, closing_the_last_window_of_a_document_empties_the_status_bar) {
     new_document();
     auto* bar = quorin::auxilliary_status_bar::instance();
