@@ -10,6 +10,7 @@
 #include "views/commands/display_commands.h"
 #include "views/commands/light_commands.h"
 #include "views/commands/navigation_settings.h"
+#include "views/commands/opengl_test.h"
 #include "views/files/view_file.h"
 #include "views/layout/pane_layout.h"
 #include "views/map/map_pane.h"
@@ -187,6 +188,7 @@ void add_view_commands(command_table& table) {
     add_display_commands(table);
     add_light_commands(table);
     add_navigation_settings_commands(table);
+    add_opengl_test_commands(table);
 }
 
 quorin::menu_items resize_scene_menu() {
