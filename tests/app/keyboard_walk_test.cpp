@@ -604,7 +604,9 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
     // Revert asks its question only of a saved document that has changed.
     for (QAction* item : dialog_commands()) {
         const std::string id = item->objectName().toStdString();
-        if (id != "file.revert") EXPECT_TRUE(walked.contains(id)) << id;
+        if (id != "file.revert") {
+            EXPECT_TRUE(walked.contains(id)) << id;
+        }
     }
 }
 
