@@ -26,10 +26,10 @@ bool triangle_rasterizer::accept_point(int, int, double) {
 void triangle_rasterizer::rasterize(const std::array<int_point, 3>& vertices) {
     if (vertices[0] == vertices[1] && vertices[0] == vertices[2]) return draw_micropolygon(vertices[0]);
 
+    if (misses_every_row(vertices)) return;
     const auto [top, bottom] = std::ranges::minmax(vertices, {}, &int_point::y);
     const int first_row = clip_.clamp_point(top).y;
     const int last_row = clip_.clamp_point(bottom).y;
-    if (first_row == last_row) return;
 
     for (int y = first_row; y <= last_row; ++y) span_of(y) = {};
     for (const auto& [from, to] : edges) {
@@ -38,6 +38,14 @@ void triangle_rasterizer::rasterize(const std::array<int_point, 3>& vertices) {
     }
     for (int y = first_row; y <= last_row; ++y) fill_row(y);
     ++counters_.triangles_drawn;
+}
+
+bool triangle_rasterizer::misses_every_row(const std::array<int_point, 3>& vertices) const {
+    if (vertices[0] == vertices[1] && vertices[0] == vertices[2]) return false;
+    const int top = std::min({vertices[0].y, vertices[1].y, vertices[2].y});
+    const int bottom = std::max({vertices[0].y, vertices[1].y, vertices[2].y});
+    const auto row_in_clip = [&](int y) { return std::min(std::max(y, clip_.top), clip_.bottom); };
+    return row_in_clip(top) == row_in_clip(bottom);
 }
 
 void triangle_rasterizer::draw_micropolygon(int_point point) {

@@ -26,6 +26,10 @@ public:
     // Any other triangle than a micropolygon is dropped when it lies on a single row.
     void rasterize(const std::array<int_point, 3>& vertices);
 
+    // Whether rasterize would drop the triangle without a call or a count: it is no micropolygon, and the clip
+    // rectangle holds no more than one of its rows.
+    bool misses_every_row(const std::array<int_point, 3>& vertices) const;
+
     const int_rect& clip() const { return clip_; }
     const triangle_counters& counters() const { return counters_; }
 
@@ -43,6 +47,9 @@ protected:
 
     // A chance to drop a micropolygon before anything is interpolated for it.
     virtual bool accept_point(int x, int y, double t);
+
+    // For a subclass that draws micropolygons itself.
+    triangle_counters& counts() { return counters_; }
 
 private:
     void draw_micropolygon(int_point point);

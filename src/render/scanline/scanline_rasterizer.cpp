@@ -51,6 +51,29 @@ void my_triangle_rasterizer::set_triangle(const std::array<FVector, 3>& position
     for (std::size_t i = 0; i < 3; ++i) vertex_depths[i] = (positions[i] - eye).length();
 }
 
+void my_triangle_rasterizer::draw(const std::array<int_point, 3>& points) {
+    if (points[0] == points[1] && points[0] == points[2]) return draw_micropolygon(points[0]);
+    rasterize(points);
+}
+
+// As the base class draws one, with the calls made directly and the one edge point worked out once.
+void my_triangle_rasterizer::draw_micropolygon(int_point point) {
+    constexpr double midway = 0.5;
+    triangle_counters& counted = counts();
+    ++counted.micropolygons_generated;
+    if (!clip().contains(point)) return;
+    begin_edge(0, 1);
+    if (!accept_point(point.x, point.y, midway)) return;
+
+    ++counted.triangles_drawn;
+    ++counted.micropolygons_accepted;
+    row_record& row = rows_[static_cast<std::size_t>(point.y - clip().top)];
+    edge_point(row.right, midway);
+    row.left = row.right;
+    begin_row(point.y, 0);
+    pixel(point.x, midway);
+}
+
 bool my_triangle_rasterizer::faces_eye(const std::array<FVector, 3>& points) const {
     return mesaform::faces_eye(eye, points);
 }

@@ -31,7 +31,7 @@ struct scanline_fog {
 // Channels clamped to 0..1, NaN as 0, and rounded to bytes.
 quorin::packed_color pack_scanline_color(const quorin::_RGBcolor& color);
 
-class my_triangle_rasterizer : public quorin::triangle_rasterizer {
+class my_triangle_rasterizer final : public quorin::triangle_rasterizer {
 public:
     // The depth buffer covers the clip rectangle, which must start at (0, 0), and starts at `far_distance`.
     my_triangle_rasterizer(const quorin::int_rect& clip, float far_distance);
@@ -53,7 +53,7 @@ public:
 
     // Takes the three points and their distances from the eye.
     void set_triangle(const std::array<quorin::FVector, 3>& positions);
-    void draw(const std::array<quorin::int_point, 3>& points) { rasterize(points); }
+    void draw(const std::array<quorin::int_point, 3>& points);
 
     // Whether the triangle turns its back on the eye, or has no area; the renderer culls terrain then.
     bool faces_eye(const std::array<quorin::FVector, 3>& points) const;
@@ -88,6 +88,7 @@ private:
                static_cast<std::size_t>(x - clip().left);
     }
     void edge_point(side& at, double t) const;
+    void draw_micropolygon(quorin::int_point point);
 
     quorin::tracked_array<float> depth_;
     quorin::tracked_array<row_record> rows_;

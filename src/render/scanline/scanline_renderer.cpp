@@ -50,12 +50,15 @@ public:
     void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool in_front) override {
         // OpenGL would cut such a triangle at the near plane; projected whole, it would come out mirrored.
         if (!in_front) return;
+        const std::array<int_point, 3> points{corners[0].point, corners[1].point, corners[2].point};
+        if (rasterizer_.misses_every_row(points)) return;
         for (std::size_t i = 0; i < 3; ++i) {
             rasterizer_.vertex_normals[i] = corners[i].normal;
             rasterizer_.vertex_colors[i] = corners[i].color;
+            rasterizer_.vertex_positions[i] = corners[i].position;
+            rasterizer_.vertex_depths[i] = corners[i].distance;
         }
-        rasterizer_.set_triangle({corners[0].position, corners[1].position, corners[2].position});
-        rasterizer_.draw({corners[0].point, corners[1].point, corners[2].point});
+        rasterizer_.draw(points);
     }
 
     void draw_box(const scanline_box& corners) override {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "document/doc.h"
+#include "foundation/system/strips.h"
 #include "heightfield/surface/sampling.h"
 #include "render/raytracer/render_masks.h"
 #include "render/scanline/scanline_settings.h"
@@ -133,6 +134,25 @@ projected_point scanline_view::project_unscaled(const FVector& point) const {
     return result;
 }
 
+// Where x = (a . p + a0) / (w . p + w0) and p = c + d with |d| <= r, x - x(c) = (g . d) / (w(c) (w(c) + w . d)) with
+// g = a w(c) - (a . c + a0) w, so the rectangle is at most |g| r / (w(c) (w(c) - |w| r)) x the viewport wide.
+bool scanline_view::ball_projects_below(const FVector& centre, float radius, double side) const {
+    const matrix4d& m = combined_;
+    const double x = centre.x, y = centre.y, z = centre.z, r = radius;
+    const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
+    const double least_w = w - std::sqrt(m[3] * m[3] + m[7] * m[7] + m[11] * m[11]) * r;
+    if (!(least_w > 0)) return false;
+    const auto reach = [&](int row, int viewport_side) {
+        const double at_centre = m[row] * x + m[row + 4] * y + m[row + 8] * z + m[row + 12];
+        const double gx = m[row] * w - at_centre * m[3];
+        const double gy = m[row + 4] * w - at_centre * m[7];
+        const double gz = m[row + 8] * w - at_centre * m[11];
+        return std::sqrt(gx * gx + gy * gy + gz * gz) * r / (w * least_w) * viewport_side;
+    };
+    constexpr double margin = 1 + 1e-6;
+    return reach(0, viewport_[2]) * margin < side && reach(1, viewport_[3]) * margin < side;
+}
+
 projected_point scanline_view::project(const FVector& point) const {
     projected_point result = project_unscaled(point);
     result.x *= scale;
@@ -150,6 +170,7 @@ scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings&
       target_(target),
       hf_(pane.document().hf),
       shape_(pane.base_shape()),
+      surface_(pane.geometry()),
       micro_heights_(micro_side * micro_side),
       micro_points_(micro_side * micro_side),
       micro_normals_(micro_side * micro_side) {
@@ -174,6 +195,9 @@ void scanline_scene::draw_cell_triangles(std::array<scanline_vertex, 4>& corners
         triangle_[0].point = corners[0].point;
         triangle_[1].point = corners[1].point;
         triangle_[2].point = corners[2].point;
+        triangle_[0].distance = corners[0].distance;
+        triangle_[1].distance = corners[1].distance;
+        triangle_[2].distance = corners[2].distance;
         target_.draw_triangle(triangle_, front[0] && front[1] && front[2]);
         ++polygons_;
     }
@@ -181,9 +205,11 @@ void scanline_scene::draw_cell_triangles(std::array<scanline_vertex, 4>& corners
     triangle_[0] = triangle_[1];
     triangle_[0].position = corners[1].position;
     triangle_[0].point = corners[1].point;
+    triangle_[0].distance = corners[1].distance;
     triangle_[1] = corners[3];
     triangle_[2].position = corners[2].position;
     triangle_[2].point = corners[2].point;
+    triangle_[2].distance = corners[2].distance;
     target_.draw_triangle(triangle_, front[1] && front[3] && front[2]);
     ++polygons_;
 }
@@ -194,33 +220,113 @@ struct scanline_scene::post_row {
     std::vector<float> elevation;
     std::vector<FVector> position;
     std::vector<projected_point> projected;
+    std::vector<int_point> point;
+    std::vector<float> distance;
     std::vector<FVector> normal;
     std::vector<_RGBcolor> color;
     std::vector<std::uint8_t> known;  // bit 0: the normal, bit 1: the colour
 
-    void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
-        const int columns = scene.hf_.width();
+    // Before any thread fills it.
+    void size_for(int columns) {
         const auto count = static_cast<std::size_t>(columns);
-        row = new_row;
         elevation.resize(count);
         position.resize(count);
         projected.resize(count);
+        point.resize(count);
+        distance.resize(count);
         normal.resize(count);
         color.resize(count);
-        known.assign(count, 0);
-        for (int c = 0; c < columns; ++c) {
-            const auto i = static_cast<std::size_t>(c);
+        known.resize(count);
+    }
+
+    void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
+        row = new_row;
+        std::ranges::fill(known, 0);
+        for (std::size_t i = 0; i < elevation.size(); ++i) {
+            const int c = static_cast<int>(i);
             elevation[i] = scene.hf_.elevation(c, row);
             position[i] = scene.shape_.map_scene_point(c, level.value_or(elevation[i]), row);
             projected[i] = scene.view_.project(position[i]);
+            point[i] = projected[i].point();
+            distance[i] = scene.distance_from_eye(position[i]);
         }
+    }
+};
+
+namespace {
+
+// What the pass decided of a cell before it is drawn.
+struct scanline_cell {
+    bool drawn = false;
+    bool first_culled = false;
+    bool second_culled = false;
+    cell_box box;
+};
+
+struct cell_rows_view {
+    const scanline_cell* cells;
+    int rows;
+    int columns;
+
+    const scanline_cell& at(int row, int column) const {
+        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                     static_cast<std::size_t>(column)];
+    }
+
+    // Whether a drawn cell touches post `column` of row `row`, which may be the row below the last.
+    bool touches_drawn_cell(int row, int column) const {
+        for (int r = std::max(row - 1, 0); r <= std::min(row, rows - 1); ++r) {
+            for (int c = std::max(column - 1, 0); c <= std::min(column, columns - 1); ++c) {
+                if (at(r, c).drawn) return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// A band of rows of cells, whose posts and cells are worked out on all the cores before the cells are drawn, one
+// after the other, in their order. The last row of posts is the first of the next band.
+struct scanline_scene::band {
+    static constexpr int rows = 32;
+
+    int first_row = 0;
+    int cell_rows = 0;
+    int columns = 0;
+    std::vector<post_row> posts;
+    std::vector<scanline_cell> cells;
+
+    explicit band(int post_columns) : columns(post_columns), posts(rows + 1), cells(rows * cell_columns()) {
+        for (post_row& row : posts) row.size_for(columns);
+    }
+
+    std::size_t cell_columns() const { return static_cast<std::size_t>(std::max(columns - 1, 0)); }
+    cell_rows_view view() const { return {cells.data(), cell_rows, static_cast<int>(cell_columns())}; }
+    scanline_cell& cell(int row, int column) {
+        return cells[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
+    }
+
+    // Moves on to the band of cell rows from `first`, keeping the last row of posts as the first.
+    void advance(int first, int last_cell_row) {
+        if (first > 0) std::swap(posts[0], posts[static_cast<std::size_t>(cell_rows)]);
+        first_row = first;
+        cell_rows = std::min(rows, last_cell_row + 1 - first);
+    }
+
+    // Runs `work` on each of rows `from` to `to` of the band, on all the cores.
+    template <class Work>
+    void for_rows(int from, int to, const Work& work) const {
+        if (from > to) return;
+        constexpr int cost_of_a_post = 200;
+        for_each_row({0, from, std::max(columns - 1, 0), to}, nullptr, work, cost_of_a_post);
     }
 };
 
 const FVector& scanline_scene::vertex_normal(post_row& posts, int column) const {
     const auto i = static_cast<std::size_t>(column);
     if (!(posts.known[i] & 1)) {
-        posts.normal[i] = pane_.geometry().get_vertex_normal(column, posts.row);
+        posts.normal[i] = surface_.get_vertex_normal(column, posts.row);
         posts.known[i] |= 1;
     }
     return posts.normal[i];
@@ -260,63 +366,110 @@ void scanline_scene::water_pass(float progress_scale) {
     }
     const int width = view_.width * view_.scale;
     const int height = view_.height * view_.scale;
-    post_row top;
-    post_row bottom;
-    if (rows > 1) bottom.fill(*this, 0, level);
-    for (int r = 0; r + 1 < rows; ++r) {
-        std::swap(top, bottom);
-        bottom.fill(*this, r + 1, level);
-        for (int c = 0; c + 1 < columns; ++c) {
-            const auto left = static_cast<std::size_t>(c);
-            const auto right = left + 1;
-            const std::array<projected_point, 4> projected{top.projected[left], top.projected[right],
-                                                           bottom.projected[left], bottom.projected[right]};
-            if (!any_in_depth(projected) || !cell_box_of(projected, width, height)) continue;
+    // The terrain's colour blends in along the shore.
+    const auto on_shore = [&](const std::array<float, 4>& elevations) {
+        const float depth = level - corner_max(elevations);
+        return settings_.water_waves && depth <= settings_.shore_depth && depth >= -1;
+    };
 
-            const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
-            post_row* const owners[4] = {&top, &top, &bottom, &bottom};
-            std::array<scanline_vertex, 4> corners;
-            corners[0].position = top.position[left];
-            corners[1].position = top.position[right];
-            corners[2].position = bottom.position[left];
-            corners[3].position = bottom.position[right];
-            for (std::size_t i = 0; i < 4; ++i) corners[i].point = projected[i].point();
-
-            std::array<_RGBcolor, 4> colors;
-            for (std::size_t i = 0; i < 4; ++i) {
-                colors[i] = water_color;
-                if (textured && colored) {
-                    if (const auto sample =
-                            texture.sample(static_cast<float>(posts[i].x), static_cast<float>(posts[i].y))) {
-                        colors[i] = sample->color;
-                    }
-                }
+    band cells(columns);
+    for (int first = 0; first + 1 < rows; first += band::rows) {
+        cells.advance(first, rows - 2);
+        cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
+                       [&](int k) { cells.posts[static_cast<std::size_t>(k)].fill(*this, first + k, level); });
+        cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
+            const post_row& top = cells.posts[static_cast<std::size_t>(k)];
+            const post_row& bottom = cells.posts[static_cast<std::size_t>(k + 1)];
+            for (int c = 0; c + 1 < columns; ++c) {
+                const auto left = static_cast<std::size_t>(c);
+                const auto right = left + 1;
+                const std::array<projected_point, 4> projected{top.projected[left], top.projected[right],
+                                                               bottom.projected[left], bottom.projected[right]};
+                scanline_cell& cell = cells.cell(k, c);
+                cell.drawn = false;
+                if (!any_in_depth(projected)) continue;
+                const std::optional<cell_box> box = cell_box_of(projected, width, height);
+                if (!box) continue;
+                cell.drawn = true;
+                cell.box = *box;
             }
-            if (settings_.water_waves) {
-                for (std::size_t i = 0; i < 3; ++i) triangle_[i].normal = displacement(*owners[i], posts[i].x);
-                const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
-                                                      bottom.elevation[right]};
-                const float depth = level - corner_max(elevations);
-                if (depth <= settings_.shore_depth) {
-                    if (depth < -1) continue;
-                    const float blend = depth < 0 || settings_.shore_depth == 0 ? 1 : 1 - depth / settings_.shore_depth;
-                    if (colored) {
-                        for (std::size_t i = 0; i < 4; ++i) {
-                            colors[i].lerp(heixel_color(*owners[i], posts[i].x), blend);
+        });
+        cells.for_rows(0, cells.cell_rows, [&](int k) {
+            post_row& posts = cells.posts[static_cast<std::size_t>(k)];
+            const cell_rows_view view = cells.view();
+            for (int c = 0; c < columns; ++c) {
+                if (!view.touches_drawn_cell(k, c)) continue;
+                displacement(posts, c);
+                if (!colored) continue;
+                for (int r = std::max(k - 1, 0); r <= std::min(k, cells.cell_rows - 1); ++r) {
+                    for (int left = std::max(c - 1, 0); left <= std::min(c, columns - 2); ++left) {
+                        const post_row& top = cells.posts[static_cast<std::size_t>(r)];
+                        const post_row& bottom = cells.posts[static_cast<std::size_t>(r + 1)];
+                        const auto l = static_cast<std::size_t>(left);
+                        if (view.at(r, left).drawn && on_shore({top.elevation[l], top.elevation[l + 1],
+                                                                bottom.elevation[l], bottom.elevation[l + 1]})) {
+                            heixel_color(posts, c);
                         }
                     }
                 }
-                for (_RGBcolor& color : colors) color *= random_.fraction() * 0.2f + 0.8f;
             }
-            for (std::size_t i = 0; i < 3; ++i) triangle_[i].color = colors[i];
-            corners[3].color = colors[3];
-            corners[3].normal = displacement(bottom, c + 1);
-            draw_cell_triangles(
-                corners, {projected[0].in_front, projected[1].in_front, projected[2].in_front, projected[3].in_front},
-                false, false);
+        });
+
+        for (int k = 0; k < cells.cell_rows; ++k) {
+            const int r = first + k;
+            post_row& top = cells.posts[static_cast<std::size_t>(k)];
+            post_row& bottom = cells.posts[static_cast<std::size_t>(k + 1)];
+            for (int c = 0; c + 1 < columns; ++c) {
+                if (!cells.cell(k, c).drawn) continue;
+                const auto left = static_cast<std::size_t>(c);
+                const auto right = left + 1;
+
+                const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
+                post_row* const owners[4] = {&top, &top, &bottom, &bottom};
+                const std::size_t indices[4] = {left, right, left, right};
+                std::array<scanline_vertex, 4> corners;
+                for (std::size_t i = 0; i < 4; ++i) {
+                    corners[i].position = owners[i]->position[indices[i]];
+                    corners[i].point = owners[i]->point[indices[i]];
+                    corners[i].distance = owners[i]->distance[indices[i]];
+                }
+
+                std::array<_RGBcolor, 4> colors;
+                for (std::size_t i = 0; i < 4; ++i) {
+                    colors[i] = water_color;
+                    if (textured && colored) {
+                        if (const auto sample =
+                                texture.sample(static_cast<float>(posts[i].x), static_cast<float>(posts[i].y))) {
+                            colors[i] = sample->color;
+                        }
+                    }
+                }
+                if (settings_.water_waves) {
+                    for (std::size_t i = 0; i < 3; ++i) triangle_[i].normal = displacement(*owners[i], posts[i].x);
+                    const std::array<float, 4> elevations{top.elevation[left], top.elevation[right],
+                                                          bottom.elevation[left], bottom.elevation[right]};
+                    const float depth = level - corner_max(elevations);
+                    if (depth <= settings_.shore_depth) {
+                        if (depth < -1) continue;
+                        const float blend =
+                            depth < 0 || settings_.shore_depth == 0 ? 1 : 1 - depth / settings_.shore_depth;
+                        if (colored) {
+                            for (std::size_t i = 0; i < 4; ++i) {
+                                colors[i].lerp(heixel_color(*owners[i], posts[i].x), blend);
+                            }
+                        }
+                    }
+                    for (_RGBcolor& color : colors) color *= random_.fraction() * 0.2f + 0.8f;
+                }
+                for (std::size_t i = 0; i < 3; ++i) triangle_[i].color = colors[i];
+                corners[3].color = colors[3];
+                corners[3].normal = displacement(bottom, c + 1);
+                const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
+                draw_cell_triangles(corners, {in_front(0), in_front(1), in_front(2), in_front(3)}, false, false);
+            }
+            target_.row_finished(r, std::nullopt);
+            target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1));
         }
-        target_.row_finished(r, std::nullopt);
-        target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1));
     }
     if (textured) texture.end_lookup();
 }
@@ -329,86 +482,120 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     const bool water_culls = pane_.water_do() && pane_.aspects.objects.hf.wcull && level != camera_height;
     const bool camera_above_water = level < camera_height;
     const bool colored = target_.wants_colors();
-    const shaped_surface& surface = pane_.geometry();
     const int width = view_.width * view_.scale;
     const int height = view_.height * view_.scale;
 
-    post_row top;
-    post_row bottom;
-    if (rows > 1) bottom.fill(*this, 0, std::nullopt);
-    for (int r = 0; r + 1 < rows; ++r) {
-        std::swap(top, bottom);
-        bottom.fill(*this, r + 1, std::nullopt);
-        std::optional<int_rect> drawn;
-        for (int c = 0; c + 1 < columns; ++c) {
-            const auto left = static_cast<std::size_t>(c);
-            const auto right = left + 1;
-            const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
-                                                  bottom.elevation[right]};
-            if (water_culls && (camera_above_water ? level > corner_max(elevations) : level < corner_min(elevations))) {
-                continue;
+    band cells(columns);
+    for (int first = 0; first + 1 < rows; first += band::rows) {
+        cells.advance(first, rows - 2);
+        cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
+                       [&](int k) { cells.posts[static_cast<std::size_t>(k)].fill(*this, first + k, std::nullopt); });
+        cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
+            const post_row& top = cells.posts[static_cast<std::size_t>(k)];
+            const post_row& bottom = cells.posts[static_cast<std::size_t>(k + 1)];
+            for (int c = 0; c + 1 < columns; ++c) {
+                const auto left = static_cast<std::size_t>(c);
+                const auto right = left + 1;
+                scanline_cell& cell = cells.cell(k, c);
+                cell.drawn = false;
+                const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
+                                                      bottom.elevation[right]};
+                if (water_culls &&
+                    (camera_above_water ? level > corner_max(elevations) : level < corner_min(elevations))) {
+                    continue;
+                }
+                const FVector &p00 = top.position[left], &p10 = top.position[right], &p01 = bottom.position[left],
+                              &p11 = bottom.position[right];
+                cell.first_culled = p00 == p10 || p00 == p01 || faces_eye(view_.eye, {p00, p10, p01});
+                cell.second_culled = p11 == p10 || p11 == p01 || faces_eye(view_.eye, {p10, p11, p01});
+                if (cell.first_culled && cell.second_culled) continue;
+
+                const std::array<projected_point, 4> projected{top.projected[left], top.projected[right],
+                                                               bottom.projected[left], bottom.projected[right]};
+                if (!any_in_depth(projected)) continue;
+                const std::optional<cell_box> box = cell_box_of(projected, width, height);
+                if (!box) continue;
+                cell.drawn = true;
+                cell.box = *box;
             }
-
-            const FVector &p00 = top.position[left], &p10 = top.position[right], &p01 = bottom.position[left],
-                          &p11 = bottom.position[right];
-            const bool first_culled = p00 == p10 || p00 == p01 || faces_eye(view_.eye, {p00, p10, p01});
-            const bool second_culled = p11 == p10 || p11 == p01 || faces_eye(view_.eye, {p10, p11, p01});
-            if (first_culled && second_culled) continue;
-
-            const std::array<projected_point, 4> projected{top.projected[left], top.projected[right],
-                                                           bottom.projected[left], bottom.projected[right]};
-            if (!any_in_depth(projected)) continue;
-            const std::optional<cell_box> box = cell_box_of(projected, width, height);
-            if (!box) continue;
-
-            int extent = 0;
-            if (settings_.bumpy_terrain) {
-                extent = std::max(box->max_x - box->min_x, box->max_y - box->min_y);
-                if (random_.next() > 16383) extent /= 2;
-                extent = std::min(extent, micro_side);
+        });
+        cells.for_rows(0, cells.cell_rows, [&](int k) {
+            post_row& posts = cells.posts[static_cast<std::size_t>(k)];
+            const cell_rows_view view = cells.view();
+            for (int c = 0; c < columns; ++c) {
+                if (!view.touches_drawn_cell(k, c)) continue;
+                vertex_normal(posts, c);
+                if (colored) heixel_color(posts, c);
             }
-            if (extent >= 3) {
-                int size = 3;
-                while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
-                const double step = 1.0 / (size - 1);
-                for (int j = 0; j < size; ++j) {
-                    const double v = r + j * step;
-                    for (int i = 0; i < size; ++i) {
-                        const double u = c + i * step;
-                        micro_point(i, j) = shape_.map_scene_point(u, interpolated_elevation(hf_, u, v), v);
-                        micro_normal(i, j) = surface.get_normal_at(u, v);
+        });
+
+        for (int k = 0; k < cells.cell_rows; ++k) {
+            const int r = first + k;
+            post_row& top = cells.posts[static_cast<std::size_t>(k)];
+            post_row& bottom = cells.posts[static_cast<std::size_t>(k + 1)];
+            std::optional<int_rect> drawn;
+            for (int c = 0; c + 1 < columns; ++c) {
+                const scanline_cell& cell = cells.cell(k, c);
+                if (!cell.drawn) continue;
+                const auto left = static_cast<std::size_t>(c);
+                const auto right = left + 1;
+                const cell_box& box = cell.box;
+
+                int extent = 0;
+                if (settings_.bumpy_terrain) {
+                    extent = std::max(box.max_x - box.min_x, box.max_y - box.min_y);
+                    if (random_.next() > 16383) extent /= 2;
+                    extent = std::min(extent, micro_side);
+                }
+                if (extent >= 3) {
+                    int size = 3;
+                    while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
+                    const double step = 1.0 / (size - 1);
+                    for (int j = 0; j < size; ++j) {
+                        const double v = r + j * step;
+                        for (int i = 0; i < size; ++i) {
+                            const double u = c + i * step;
+                            micro_point(i, j) = shape_.map_scene_point(u, interpolated_elevation(hf_, u, v), v);
+                            micro_normal(i, j) = surface_.get_normal_at(u, v);
+                        }
                     }
+                    draw_bumpy_cell(c, r, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r));
+                } else {
+                    post_row* const owners[4] = {&top, &top, &bottom, &bottom};
+                    const std::size_t indices[4] = {left, right, left, right};
+                    std::array<scanline_vertex, 4> corners;
+                    for (std::size_t i = 0; i < 4; ++i) {
+                        corners[i].position = owners[i]->position[indices[i]];
+                        corners[i].point = owners[i]->point[indices[i]];
+                        corners[i].distance = owners[i]->distance[indices[i]];
+                    }
+                    triangle_[0].normal = vertex_normal(top, c);
+                    triangle_[1].normal = vertex_normal(top, c + 1);
+                    triangle_[2].normal = vertex_normal(bottom, c);
+                    corners[3].normal = vertex_normal(bottom, c + 1);
+                    if (colored) {
+                        triangle_[0].color = heixel_color(top, c);
+                        triangle_[1].color = heixel_color(top, c + 1);
+                        triangle_[2].color = heixel_color(bottom, c);
+                        corners[3].color = heixel_color(bottom, c + 1);
+                    }
+                    const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
+                    draw_cell_triangles(corners, {in_front(0), in_front(1), in_front(2), in_front(3)},
+                                        cell.first_culled, cell.second_culled);
                 }
-                draw_bumpy_cell(c, r, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r));
-            } else {
-                std::array<scanline_vertex, 4> corners;
-                corners[0].position = p00;
-                corners[1].position = p10;
-                corners[2].position = p01;
-                corners[3].position = p11;
-                for (std::size_t i = 0; i < 4; ++i) corners[i].point = projected[i].point();
-                triangle_[0].normal = vertex_normal(top, c);
-                triangle_[1].normal = vertex_normal(top, c + 1);
-                triangle_[2].normal = vertex_normal(bottom, c);
-                corners[3].normal = vertex_normal(bottom, c + 1);
-                if (colored) {
-                    triangle_[0].color = heixel_color(top, c);
-                    triangle_[1].color = heixel_color(top, c + 1);
-                    triangle_[2].color = heixel_color(bottom, c);
-                    corners[3].color = heixel_color(bottom, c + 1);
+                if (settings_.rocks) {
+                    place_rock(
+                        c, r,
+                        {top.elevation[left], top.elevation[right], bottom.elevation[left], bottom.elevation[right]});
                 }
-                draw_cell_triangles(
-                    corners,
-                    {projected[0].in_front, projected[1].in_front, projected[2].in_front, projected[3].in_front},
-                    first_culled, second_culled);
-            }
-            if (settings_.rocks) place_rock(c, r, elevations);
 
-            if (target_.stop_requested()) return false;
-            grow(drawn, *box);
+                if (target_.stop_requested()) return false;
+                grow(drawn, box);
+            }
+            target_.row_finished(r, drawn);
+            target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1) +
+                             progress_offset);
         }
-        target_.row_finished(r, drawn);
-        target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1) + progress_offset);
     }
     return true;
 }
@@ -464,6 +651,9 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             triangle_[0].point = projected[0].point();
             triangle_[1].point = projected[1].point();
             triangle_[2].point = projected[2].point();
+            triangle_[0].distance = distance_from_eye(q00);
+            triangle_[1].distance = distance_from_eye(q10);
+            triangle_[2].distance = distance_from_eye(q01);
             target_.draw_triangle(triangle_, projected[0].in_front && projected[1].in_front && projected[2].in_front);
             ++polygons_;
 
@@ -477,6 +667,8 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             triangle_[1].position = q11;
             triangle_[0].point = projected[1].point();
             triangle_[1].point = projected[3].point();
+            triangle_[0].distance = triangle_[1].distance;
+            triangle_[1].distance = distance_from_eye(q11);
             target_.draw_triangle(triangle_, projected[1].in_front && projected[3].in_front && projected[2].in_front);
             ++polygons_;
         }
@@ -560,9 +752,17 @@ bool scanline_scene::draw_rock_box(const rock& box) {
     const float r1 = random_.fraction();
     const float r2 = random_.fraction();
     const float r3 = random_.fraction();
+    const float turn = random_.fraction() * 180;
+    // Most rocks of a distant terrain are far below the level of detail, which a ball around the box shows at once.
+    // The ball allows for the rounding of the corners' floats.
+    const float rounding = 4 * std::numeric_limits<float>::epsilon() *
+                           std::max({std::abs(box.centre.x), std::abs(box.centre.y), std::abs(box.centre.z), 1.0f});
+    const float radius = 0.5f * box.size.length() * 1.0001f + rounding;
+    if (view_.ball_projects_below(box.centre, radius, settings_.level_of_detail)) return false;
+
     const FVector axis = FVector{0.5f * r2, 1 - 0.5f * r1, 0.5f * r3}.normalized();
     CFMatrix rotation;
-    rotation.set_axis_rotation(axis, random_.fraction() * 180);
+    rotation.set_axis_rotation(axis, turn);
 
     scanline_box corners;
     double low_x = 30000, low_y = 30000, high_x = -30000, high_y = -30000;
@@ -579,6 +779,7 @@ bool scanline_scene::draw_rock_box(const rock& box) {
         low_y = std::min(low_y, at.y);
         high_y = std::max(high_y, at.y);
         corner.point = projected_point{.x = at.x * view_.scale, .y = at.y * view_.scale}.point();
+        corner.distance = distance_from_eye(corner.position);
     }
     if (low_x >= view_.width || low_y >= view_.height || high_x < 0 || high_y < 0) return false;
     const double detail = settings_.level_of_detail;

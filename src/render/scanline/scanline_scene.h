@@ -25,6 +25,7 @@ namespace mesaform {
 class hf_shading_context;
 class rendermask_usage;
 class scene_pane;
+class shaped_surface;
 struct scanline_render_settings;
 
 // A corner of a box or a triangle, with where it lands in the picture.
@@ -33,6 +34,7 @@ struct scanline_vertex {
     quorin::FVector normal;
     quorin::_RGBcolor color;
     quorin::int_point point;
+    float distance = 0;  // from the eye
 };
 
 using scanline_box = std::array<scanline_vertex, 8>;
@@ -87,6 +89,10 @@ struct scanline_view {
     // In pane pixels.
     projected_point project_unscaled(const quorin::FVector& point) const;
 
+    // Whether every point within `radius` of `centre` lies in front of the eye and projects, in pane pixels, into
+    // a rectangle narrower and lower than `side`. False whenever that cannot be shown.
+    bool ball_projects_below(const quorin::FVector& centre, float radius, double side) const;
+
 private:
     quorin::matrix4d combined_;  // projection x modelview
     std::array<int, 4> viewport_;
@@ -116,9 +122,11 @@ public:
 
 private:
     struct post_row;
+    struct band;
     const quorin::FVector& vertex_normal(post_row& posts, int column) const;
     const quorin::_RGBcolor& heixel_color(post_row& posts, int column) const;
     const quorin::FVector& displacement(post_row& posts, int column) const;
+    float distance_from_eye(const quorin::FVector& point) const { return (point - view_.eye).length(); }
 
     void water_pass(float progress_scale);
     bool terrain_pass(float progress_offset, float progress_scale);
@@ -154,6 +162,7 @@ private:
     scanline_target& target_;
     const quorin::heightfield& hf_;
     const quorin::hf_uv_map& shape_;
+    const shaped_surface& surface_;  // asked once: the pane sizes its shape whenever it hands it out
     scanline_random random_;
 
     // Normals and colours carry over from one triangle to the next, as the passes shift them along.
