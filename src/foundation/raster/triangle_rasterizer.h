@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "foundation/geometry/int_rect.h"
@@ -33,6 +34,12 @@ public:
     const int_rect& clip() const { return clip_; }
     const triangle_counters& counters() const { return counters_; }
 
+    // Draws only the pixels of these columns, and counts only the triangles whose leftmost corner, moved into the
+    // clip rectangle, lies in them; so rasterizers that share the columns of a picture between them draw and count
+    // each triangle as one would. All columns by default.
+    void set_columns(int first, int last);
+    bool owns_column(int x) const { return x >= first_column_ && x <= last_column_; }
+
 protected:
     // The edge between these two vertices is next.
     virtual void begin_edge(int from, int to) = 0;
@@ -58,6 +65,8 @@ private:
     row_span& span_of(int y) { return spans_[static_cast<std::size_t>(y - clip_.top)]; }
 
     int_rect clip_;
+    int first_column_ = std::numeric_limits<int>::min();
+    int last_column_ = std::numeric_limits<int>::max();
     std::vector<row_span> spans_;
     triangle_counters counters_;
 };

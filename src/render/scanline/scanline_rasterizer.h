@@ -36,6 +36,13 @@ public:
     // The depth buffer covers the clip rectangle, which must start at (0, 0), and starts at `far_distance`.
     my_triangle_rasterizer(const quorin::int_rect& clip, float far_distance);
 
+    // One that draws these columns into the same depth buffer, picture and cache, with the same light, eye and fog,
+    // at the same time as others draw theirs. Made before the threads start, since it allocates.
+    my_triangle_rasterizer(my_triangle_rasterizer& shared, int first_column, int last_column);
+
+    // Adds what a rasterizer of some of the columns counted.
+    void add_counts(const quorin::triangle_counters& counted);
+
     std::array<quorin::FVector, 3> vertex_normals;
     std::array<quorin::FVector, 3> vertex_positions;
     std::array<quorin::_RGBcolor, 3> vertex_colors;
@@ -90,7 +97,8 @@ private:
     void edge_point(side& at, double t) const;
     void draw_micropolygon(quorin::int_point point);
 
-    quorin::tracked_array<float> depth_;
+    quorin::tracked_array<float> own_depth_;
+    float* depth_;  // its own, or the one it shares
     quorin::tracked_array<row_record> rows_;
 
     // The current edge, and the current row's differences right minus left.

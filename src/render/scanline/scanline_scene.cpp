@@ -23,6 +23,7 @@ namespace {
 constexpr float unset_height = 1e20f;
 constexpr int deepest_rock = 9;
 constexpr float cube_normal = 0.5773503f;
+constexpr int draws_for_a_turn = 4;  // of a rock's box: its axis and its angle
 
 // The unit cube, and its faces in the order in which they are tried: the triangle that tests the facing, and the
 // second triangle of the face.
@@ -49,13 +50,6 @@ float corner_max(const std::array<float, 4>& elevations) {
 float corner_min(const std::array<float, 4>& elevations) {
     return *std::ranges::min_element(elevations);
 }
-
-struct cell_box {
-    int min_x = 0;
-    int min_y = 0;
-    int max_x = 0;
-    int max_y = 0;
-};
 
 // The picture area of a cell's corners, unless the cell lies outside the picture or spans its whole width or height.
 std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corners, int width, int height) {
@@ -185,34 +179,33 @@ bool scanline_scene::run() {
     return terrain_pass(0, 1);
 }
 
-void scanline_scene::draw_cell_triangles(std::array<scanline_vertex, 4>& corners, std::array<bool, 4> front,
-                                         bool first_culled, bool second_culled) {
-    // Corners (c, r), (c + 1, r), (c, r + 1), (c + 1, r + 1). The colours and normals of the first triangle are set.
+namespace {
+
+// Corners (c, r), (c + 1, r), (c, r + 1), (c + 1, r + 1), with the colours and normals of the first triangle set in
+// `triangle`, which then holds the second.
+void draw_cell_triangles(std::array<scanline_vertex, 3>& triangle, const std::array<scanline_vertex, 4>& corners,
+                         std::array<bool, 4> front, bool first_culled, bool second_culled, scanline_part& target) {
     if (!first_culled) {
-        triangle_[0].position = corners[0].position;
-        triangle_[1].position = corners[1].position;
-        triangle_[2].position = corners[2].position;
-        triangle_[0].point = corners[0].point;
-        triangle_[1].point = corners[1].point;
-        triangle_[2].point = corners[2].point;
-        triangle_[0].distance = corners[0].distance;
-        triangle_[1].distance = corners[1].distance;
-        triangle_[2].distance = corners[2].distance;
-        target_.draw_triangle(triangle_, front[0] && front[1] && front[2]);
-        ++polygons_;
+        for (std::size_t i = 0; i < 3; ++i) {
+            triangle[i].position = corners[i].position;
+            triangle[i].point = corners[i].point;
+            triangle[i].distance = corners[i].distance;
+        }
+        target.draw_triangle(triangle, front[0] && front[1] && front[2]);
     }
     if (second_culled) return;
-    triangle_[0] = triangle_[1];
-    triangle_[0].position = corners[1].position;
-    triangle_[0].point = corners[1].point;
-    triangle_[0].distance = corners[1].distance;
-    triangle_[1] = corners[3];
-    triangle_[2].position = corners[2].position;
-    triangle_[2].point = corners[2].point;
-    triangle_[2].distance = corners[2].distance;
-    target_.draw_triangle(triangle_, front[1] && front[3] && front[2]);
-    ++polygons_;
+    triangle[0] = triangle[1];
+    triangle[0].position = corners[1].position;
+    triangle[0].point = corners[1].point;
+    triangle[0].distance = corners[1].distance;
+    triangle[1] = corners[3];
+    triangle[2].position = corners[2].position;
+    triangle[2].point = corners[2].point;
+    triangle[2].distance = corners[2].distance;
+    target.draw_triangle(triangle, front[1] && front[3] && front[2]);
 }
+
+}  // namespace
 
 // The posts of one row, each worked out once for the two rows of cells that share it.
 struct scanline_scene::post_row {
@@ -251,6 +244,13 @@ struct scanline_scene::post_row {
             distance[i] = scene.distance_from_eye(position[i]);
         }
     }
+
+    // Corner `i` of a cell of this row (0 and 1) or of the row below (2 and 3), with normal and colour left out.
+    void set_corner(scanline_vertex& corner, std::size_t column) const {
+        corner.position = position[column];
+        corner.point = point[column];
+        corner.distance = distance[column];
+    }
 };
 
 namespace {
@@ -260,7 +260,14 @@ struct scanline_cell {
     bool drawn = false;
     bool first_culled = false;
     bool second_culled = false;
+    bool plain = false;  // drawn as its two triangles, without bumps
     cell_box box;
+    std::array<float, 4> shades{};  // of the water's corners, by the waves
+    // Its bumps' triangles and its rocks' boxes, among those of the band.
+    std::uint32_t first_triangle = 0;
+    std::uint32_t end_triangle = 0;
+    std::uint32_t first_box = 0;
+    std::uint32_t end_box = 0;
 };
 
 struct cell_rows_view {
@@ -286,8 +293,9 @@ struct cell_rows_view {
 
 }  // namespace
 
-// A band of rows of cells, whose posts and cells are worked out on all the cores before the cells are drawn, one
-// after the other, in their order. The last row of posts is the first of the next band.
+// A band of rows of cells. Its posts and cells are worked out on all the cores; then the random draws decide, cell
+// after cell, the bumps and rocks; then the parts of the target draw the cells in their order, each its own columns.
+// The last row of posts is the first of the next band.
 struct scanline_scene::band {
     static constexpr int rows = 32;
 
@@ -296,6 +304,15 @@ struct scanline_scene::band {
     int columns = 0;
     std::vector<post_row> posts;
     std::vector<scanline_cell> cells;
+    std::optional<int_point> stopped_after;  // the cell (column, band row) after which Escape stopped the rendering
+
+    // What the bumps and rocks of the band's cells draw.
+    std::vector<std::array<scanline_vertex, 3>> triangles;
+    std::vector<std::uint8_t> triangles_in_front;
+    std::vector<scanline_box> boxes;
+
+    // Water without waves keeps the normals of the cells before: those at the start of the band.
+    std::array<FVector, 3> carried_normals;
 
     explicit band(int post_columns) : columns(post_columns), posts(rows + 1), cells(rows * cell_columns()) {
         for (post_row& row : posts) row.size_for(columns);
@@ -306,12 +323,24 @@ struct scanline_scene::band {
     scanline_cell& cell(int row, int column) {
         return cells[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
     }
+    const scanline_cell& cell(int row, int column) const { return view().at(row, column); }
+    const post_row& post(int row) const { return posts[static_cast<std::size_t>(row)]; }
+    post_row& post(int row) { return posts[static_cast<std::size_t>(row)]; }
 
     // Moves on to the band of cell rows from `first`, keeping the last row of posts as the first.
     void advance(int first, int last_cell_row) {
         if (first > 0) std::swap(posts[0], posts[static_cast<std::size_t>(cell_rows)]);
         first_row = first;
         cell_rows = std::min(rows, last_cell_row + 1 - first);
+        stopped_after.reset();
+        triangles.clear();
+        triangles_in_front.clear();
+        boxes.clear();
+    }
+
+    // Whether the cell comes after the one at which the rendering stopped.
+    bool past_stop(int row, int column) const {
+        return stopped_after && (row > stopped_after->y || (row == stopped_after->y && column > stopped_after->x));
     }
 
     // Runs `work` on each of rows `from` to `to` of the band, on all the cores.
@@ -350,43 +379,54 @@ const FVector& scanline_scene::displacement(post_row& posts, int column) const {
     return posts.normal[i];
 }
 
+bool scanline_scene::cell_meets(const cell_box& box, const scanline_columns& columns) const {
+    const int last = view_.width * view_.scale - 1;
+    return columns.meet(std::clamp(box.min_x, 0, last), std::clamp(box.max_x, 0, last));
+}
+
+void scanline_scene::record_triangle(bool in_front) {
+    recording_->triangles.push_back(triangle_);
+    recording_->triangles_in_front.push_back(in_front ? 1 : 0);
+}
+
+void scanline_scene::record_box(const scanline_box& corners) {
+    recording_->boxes.push_back(corners);
+}
+
 void scanline_scene::water_pass(float progress_scale) {
     const int columns = hf_.width();
     const int rows = hf_.breadth();
     const float level = pane_.document().water_level();
-    const _RGBcolor water_color = pane_.aspects.objects.water.c;
     texdrape& texture = pane_.owner().water_vis.texture;
     const bool textured = texture.image() && pane_.water_do_tx();
     const bool colored = target_.wants_colors();
     if (textured) texture.begin_lookup(columns, rows);
 
-    for (scanline_vertex& corner : triangle_) {
-        corner.color = water_color;
-        corner.normal = FVector::unit_y();
-    }
+    std::array<FVector, 3> normals{FVector::unit_y(), FVector::unit_y(), FVector::unit_y()};
     const int width = view_.width * view_.scale;
     const int height = view_.height * view_.scale;
-    // The terrain's colour blends in along the shore.
-    const auto on_shore = [&](const std::array<float, 4>& elevations) {
-        const float depth = level - corner_max(elevations);
-        return settings_.water_waves && depth <= settings_.shore_depth && depth >= -1;
+    // The terrain's colour blends in along the shore; with waves, water under land more than 1 above it is left out.
+    const auto depth_under = [&](const post_row& top, const post_row& bottom, std::size_t left) {
+        return level - corner_max({top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
+                                   bottom.elevation[left + 1]});
     };
+    const auto on_shore = [&](float depth) { return settings_.water_waves && depth <= settings_.shore_depth; };
 
     band cells(columns);
     for (int first = 0; first + 1 < rows; first += band::rows) {
         cells.advance(first, rows - 2);
         cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
-                       [&](int k) { cells.posts[static_cast<std::size_t>(k)].fill(*this, first + k, level); });
+                       [&](int k) { cells.post(k).fill(*this, first + k, level); });
         cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
-            const post_row& top = cells.posts[static_cast<std::size_t>(k)];
-            const post_row& bottom = cells.posts[static_cast<std::size_t>(k + 1)];
+            const post_row& top = cells.post(k);
+            const post_row& bottom = cells.post(k + 1);
             for (int c = 0; c + 1 < columns; ++c) {
                 const auto left = static_cast<std::size_t>(c);
-                const auto right = left + 1;
-                const std::array<projected_point, 4> projected{top.projected[left], top.projected[right],
-                                                               bottom.projected[left], bottom.projected[right]};
+                const std::array<projected_point, 4> projected{top.projected[left], top.projected[left + 1],
+                                                               bottom.projected[left], bottom.projected[left + 1]};
                 scanline_cell& cell = cells.cell(k, c);
                 cell.drawn = false;
+                if (on_shore(depth_under(top, bottom, left)) && depth_under(top, bottom, left) < -1) continue;
                 if (!any_in_depth(projected)) continue;
                 const std::optional<cell_box> box = cell_box_of(projected, width, height);
                 if (!box) continue;
@@ -395,7 +435,7 @@ void scanline_scene::water_pass(float progress_scale) {
             }
         });
         cells.for_rows(0, cells.cell_rows, [&](int k) {
-            post_row& posts = cells.posts[static_cast<std::size_t>(k)];
+            post_row& posts = cells.post(k);
             const cell_rows_view view = cells.view();
             for (int c = 0; c < columns; ++c) {
                 if (!view.touches_drawn_cell(k, c)) continue;
@@ -403,11 +443,8 @@ void scanline_scene::water_pass(float progress_scale) {
                 if (!colored) continue;
                 for (int r = std::max(k - 1, 0); r <= std::min(k, cells.cell_rows - 1); ++r) {
                     for (int left = std::max(c - 1, 0); left <= std::min(c, columns - 2); ++left) {
-                        const post_row& top = cells.posts[static_cast<std::size_t>(r)];
-                        const post_row& bottom = cells.posts[static_cast<std::size_t>(r + 1)];
-                        const auto l = static_cast<std::size_t>(left);
-                        if (view.at(r, left).drawn && on_shore({top.elevation[l], top.elevation[l + 1],
-                                                                bottom.elevation[l], bottom.elevation[l + 1]})) {
+                        if (view.at(r, left).drawn &&
+                            on_shore(depth_under(cells.post(r), cells.post(r + 1), static_cast<std::size_t>(left)))) {
                             heixel_color(posts, c);
                         }
                     }
@@ -415,63 +452,97 @@ void scanline_scene::water_pass(float progress_scale) {
             }
         });
 
+        // The waves' draws, in order. Without waves, the normals carry over from cell to cell.
+        cells.carried_normals = normals;
+        for (int k = 0; k < cells.cell_rows; ++k) {
+            for (int c = 0; c + 1 < columns; ++c) {
+                scanline_cell& cell = cells.cell(k, c);
+                if (!cell.drawn) continue;
+                if (settings_.water_waves) {
+                    for (float& shade : cell.shades) shade = random_.fraction() * 0.2f + 0.8f;
+                } else {
+                    normals[0] = normals[1];
+                    normals[1] = cells.post(k + 1).normal[static_cast<std::size_t>(c + 1)];
+                }
+                polygons_ += 2;
+            }
+        }
+        target_.draw_parts(
+            [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); });
+
         for (int k = 0; k < cells.cell_rows; ++k) {
             const int r = first + k;
-            post_row& top = cells.posts[static_cast<std::size_t>(k)];
-            post_row& bottom = cells.posts[static_cast<std::size_t>(k + 1)];
-            for (int c = 0; c + 1 < columns; ++c) {
-                if (!cells.cell(k, c).drawn) continue;
-                const auto left = static_cast<std::size_t>(c);
-                const auto right = left + 1;
-
-                const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
-                post_row* const owners[4] = {&top, &top, &bottom, &bottom};
-                const std::size_t indices[4] = {left, right, left, right};
-                std::array<scanline_vertex, 4> corners;
-                for (std::size_t i = 0; i < 4; ++i) {
-                    corners[i].position = owners[i]->position[indices[i]];
-                    corners[i].point = owners[i]->point[indices[i]];
-                    corners[i].distance = owners[i]->distance[indices[i]];
-                }
-
-                std::array<_RGBcolor, 4> colors;
-                for (std::size_t i = 0; i < 4; ++i) {
-                    colors[i] = water_color;
-                    if (textured && colored) {
-                        if (const auto sample =
-                                texture.sample(static_cast<float>(posts[i].x), static_cast<float>(posts[i].y))) {
-                            colors[i] = sample->color;
-                        }
-                    }
-                }
-                if (settings_.water_waves) {
-                    for (std::size_t i = 0; i < 3; ++i) triangle_[i].normal = displacement(*owners[i], posts[i].x);
-                    const std::array<float, 4> elevations{top.elevation[left], top.elevation[right],
-                                                          bottom.elevation[left], bottom.elevation[right]};
-                    const float depth = level - corner_max(elevations);
-                    if (depth <= settings_.shore_depth) {
-                        if (depth < -1) continue;
-                        const float blend =
-                            depth < 0 || settings_.shore_depth == 0 ? 1 : 1 - depth / settings_.shore_depth;
-                        if (colored) {
-                            for (std::size_t i = 0; i < 4; ++i) {
-                                colors[i].lerp(heixel_color(*owners[i], posts[i].x), blend);
-                            }
-                        }
-                    }
-                    for (_RGBcolor& color : colors) color *= random_.fraction() * 0.2f + 0.8f;
-                }
-                for (std::size_t i = 0; i < 3; ++i) triangle_[i].color = colors[i];
-                corners[3].color = colors[3];
-                corners[3].normal = displacement(bottom, c + 1);
-                const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
-                draw_cell_triangles(corners, {in_front(0), in_front(1), in_front(2), in_front(3)}, false, false);
-            }
             target_.row_finished(r, std::nullopt);
             target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1));
         }
     }
     if (textured) texture.end_lookup();
+}
+
+void scanline_scene::draw_water_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const {
+    const int post_columns = hf_.width();
+    const float level = pane_.document().water_level();
+    const _RGBcolor water_color = pane_.aspects.objects.water.c;
+    const texdrape& texture = pane_.owner().water_vis.texture;
+    const bool textured = texture.image() && pane_.water_do_tx();
+    const bool colored = part.wants_colors();
+
+    std::array<scanline_vertex, 3> triangle{};
+    for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = cells.carried_normals[i];
+    for (int k = 0; k < cells.cell_rows; ++k) {
+        const int r = cells.first_row + k;
+        const post_row& top = cells.post(k);
+        const post_row& bottom = cells.post(k + 1);
+        for (int c = 0; c + 1 < post_columns; ++c) {
+            const scanline_cell& cell = cells.cell(k, c);
+            if (!cell.drawn) continue;
+            const auto left = static_cast<std::size_t>(c);
+            const auto right = left + 1;
+            const post_row* const owners[4] = {&top, &top, &bottom, &bottom};
+            const std::size_t indices[4] = {left, right, left, right};
+            if (!cell_meets(cell.box, columns)) {
+                // What the cell would leave for the next.
+                if (!settings_.water_waves) {
+                    triangle[0].normal = triangle[1].normal;
+                    triangle[1].normal = bottom.normal[right];
+                }
+                continue;
+            }
+
+            const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
+            std::array<scanline_vertex, 4> corners;
+            for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
+
+            std::array<_RGBcolor, 4> colors;
+            for (std::size_t i = 0; i < 4; ++i) {
+                colors[i] = water_color;
+                if (textured && colored) {
+                    if (const auto sample =
+                            texture.sample(static_cast<float>(posts[i].x), static_cast<float>(posts[i].y))) {
+                        colors[i] = sample->color;
+                    }
+                }
+            }
+            if (settings_.water_waves) {
+                for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = owners[i]->normal[indices[i]];
+                const float depth = level - corner_max({top.elevation[left], top.elevation[right],
+                                                        bottom.elevation[left], bottom.elevation[right]});
+                if (depth <= settings_.shore_depth) {
+                    const float blend = depth < 0 || settings_.shore_depth == 0 ? 1 : 1 - depth / settings_.shore_depth;
+                    if (colored) {
+                        for (std::size_t i = 0; i < 4; ++i) colors[i].lerp(owners[i]->color[indices[i]], blend);
+                    }
+                }
+                for (std::size_t i = 0; i < 4; ++i) colors[i] *= cell.shades[i];
+            }
+            for (std::size_t i = 0; i < 3; ++i) triangle[i].color = colors[i];
+            corners[3].color = colors[3];
+            corners[3].normal = bottom.normal[right];
+            const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
+            draw_cell_triangles(triangle, corners, {in_front(0), in_front(1), in_front(2), in_front(3)}, false, false,
+                                part);
+        }
+    }
 }
 
 bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
@@ -486,13 +557,14 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     const int height = view_.height * view_.scale;
 
     band cells(columns);
+    recording_ = &cells;
     for (int first = 0; first + 1 < rows; first += band::rows) {
         cells.advance(first, rows - 2);
         cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
-                       [&](int k) { cells.posts[static_cast<std::size_t>(k)].fill(*this, first + k, std::nullopt); });
+                       [&](int k) { cells.post(k).fill(*this, first + k, std::nullopt); });
         cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
-            const post_row& top = cells.posts[static_cast<std::size_t>(k)];
-            const post_row& bottom = cells.posts[static_cast<std::size_t>(k + 1)];
+            const post_row& top = cells.post(k);
+            const post_row& bottom = cells.post(k + 1);
             for (int c = 0; c + 1 < columns; ++c) {
                 const auto left = static_cast<std::size_t>(c);
                 const auto right = left + 1;
@@ -520,7 +592,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
             }
         });
         cells.for_rows(0, cells.cell_rows, [&](int k) {
-            post_row& posts = cells.posts[static_cast<std::size_t>(k)];
+            post_row& posts = cells.post(k);
             const cell_rows_view view = cells.view();
             for (int c = 0; c < columns; ++c) {
                 if (!view.touches_drawn_cell(k, c)) continue;
@@ -529,17 +601,14 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
             }
         });
 
-        for (int k = 0; k < cells.cell_rows; ++k) {
+        // The draws for bumps and rocks, in order; the bumps' triangles and the rocks' boxes are kept for drawing.
+        for (int k = 0; k < cells.cell_rows && !cells.stopped_after; ++k) {
             const int r = first + k;
-            post_row& top = cells.posts[static_cast<std::size_t>(k)];
-            post_row& bottom = cells.posts[static_cast<std::size_t>(k + 1)];
-            std::optional<int_rect> drawn;
             for (int c = 0; c + 1 < columns; ++c) {
-                const scanline_cell& cell = cells.cell(k, c);
+                scanline_cell& cell = cells.cell(k, c);
                 if (!cell.drawn) continue;
-                const auto left = static_cast<std::size_t>(c);
-                const auto right = left + 1;
                 const cell_box& box = cell.box;
+                cell.first_triangle = static_cast<std::uint32_t>(cells.triangles.size());
 
                 int extent = 0;
                 if (settings_.bumpy_terrain) {
@@ -547,7 +616,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     if (random_.next() > 16383) extent /= 2;
                     extent = std::min(extent, micro_side);
                 }
-                if (extent >= 3) {
+                cell.plain = extent < 3;
+                if (!cell.plain) {
                     int size = 3;
                     while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
                     const double step = 1.0 / (size - 1);
@@ -561,43 +631,83 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     }
                     draw_bumpy_cell(c, r, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r));
                 } else {
-                    post_row* const owners[4] = {&top, &top, &bottom, &bottom};
-                    const std::size_t indices[4] = {left, right, left, right};
-                    std::array<scanline_vertex, 4> corners;
-                    for (std::size_t i = 0; i < 4; ++i) {
-                        corners[i].position = owners[i]->position[indices[i]];
-                        corners[i].point = owners[i]->point[indices[i]];
-                        corners[i].distance = owners[i]->distance[indices[i]];
-                    }
-                    triangle_[0].normal = vertex_normal(top, c);
-                    triangle_[1].normal = vertex_normal(top, c + 1);
-                    triangle_[2].normal = vertex_normal(bottom, c);
-                    corners[3].normal = vertex_normal(bottom, c + 1);
-                    if (colored) {
-                        triangle_[0].color = heixel_color(top, c);
-                        triangle_[1].color = heixel_color(top, c + 1);
-                        triangle_[2].color = heixel_color(bottom, c);
-                        corners[3].color = heixel_color(bottom, c + 1);
-                    }
-                    const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
-                    draw_cell_triangles(corners, {in_front(0), in_front(1), in_front(2), in_front(3)},
-                                        cell.first_culled, cell.second_culled);
+                    polygons_ += (cell.first_culled ? 0 : 1) + (cell.second_culled ? 0 : 1);
                 }
+                cell.end_triangle = static_cast<std::uint32_t>(cells.triangles.size());
+                cell.first_box = static_cast<std::uint32_t>(cells.boxes.size());
                 if (settings_.rocks) {
-                    place_rock(
-                        c, r,
-                        {top.elevation[left], top.elevation[right], bottom.elevation[left], bottom.elevation[right]});
+                    const auto left = static_cast<std::size_t>(c);
+                    const post_row& top = cells.post(k);
+                    const post_row& bottom = cells.post(k + 1);
+                    place_rock(c, r,
+                               {top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
+                                bottom.elevation[left + 1]});
                 }
+                cell.end_box = static_cast<std::uint32_t>(cells.boxes.size());
 
-                if (target_.stop_requested()) return false;
-                grow(drawn, box);
+                if (target_.stop_requested()) {
+                    cells.stopped_after = int_point{c, k};
+                    break;
+                }
+            }
+        }
+        target_.draw_parts(
+            [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); });
+
+        for (int k = 0; k < cells.cell_rows; ++k) {
+            const int r = first + k;
+            if (cells.stopped_after && k >= cells.stopped_after->y) {
+                recording_ = nullptr;
+                return false;
+            }
+            std::optional<int_rect> drawn;
+            for (int c = 0; c + 1 < columns; ++c) {
+                if (cells.cell(k, c).drawn) grow(drawn, cells.cell(k, c).box);
             }
             target_.row_finished(r, drawn);
             target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1) +
                              progress_offset);
         }
     }
+    recording_ = nullptr;
     return true;
+}
+
+void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const {
+    const int post_columns = hf_.width();
+    const bool colored = part.wants_colors();
+    std::array<scanline_vertex, 3> triangle{};
+    for (int k = 0; k < cells.cell_rows; ++k) {
+        const post_row& top = cells.post(k);
+        const post_row& bottom = cells.post(k + 1);
+        for (int c = 0; c + 1 < post_columns; ++c) {
+            if (cells.past_stop(k, c)) return;
+            const scanline_cell& cell = cells.cell(k, c);
+            if (!cell.drawn) continue;
+            // Bumps and rocks may reach past the cell's corners; each of their triangles is judged alone.
+            if (cell.plain && cell_meets(cell.box, columns)) {
+                const auto left = static_cast<std::size_t>(c);
+                const auto right = left + 1;
+                const post_row* const owners[4] = {&top, &top, &bottom, &bottom};
+                const std::size_t indices[4] = {left, right, left, right};
+                std::array<scanline_vertex, 4> corners;
+                for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
+                for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = owners[i]->normal[indices[i]];
+                corners[3].normal = bottom.normal[right];
+                if (colored) {
+                    for (std::size_t i = 0; i < 3; ++i) triangle[i].color = owners[i]->color[indices[i]];
+                    corners[3].color = bottom.color[right];
+                }
+                const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
+                draw_cell_triangles(triangle, corners, {in_front(0), in_front(1), in_front(2), in_front(3)},
+                                    cell.first_culled, cell.second_culled, part);
+            }
+            for (std::uint32_t i = cell.first_triangle; i < cell.end_triangle; ++i) {
+                part.draw_triangle(cells.triangles[i], cells.triangles_in_front[i] != 0);
+            }
+            for (std::uint32_t i = cell.first_box; i < cell.end_box; ++i) part.draw_box(cells.boxes[i]);
+        }
+    }
 }
 
 // ---- Bumps ----
@@ -654,7 +764,7 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             triangle_[0].distance = distance_from_eye(q00);
             triangle_[1].distance = distance_from_eye(q10);
             triangle_[2].distance = distance_from_eye(q01);
-            target_.draw_triangle(triangle_, projected[0].in_front && projected[1].in_front && projected[2].in_front);
+            record_triangle(projected[0].in_front && projected[1].in_front && projected[2].in_front);
             ++polygons_;
 
             triangle_[0].normal = triangle_[1].normal;
@@ -669,7 +779,7 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             triangle_[1].point = projected[3].point();
             triangle_[0].distance = triangle_[1].distance;
             triangle_[1].distance = distance_from_eye(q11);
-            target_.draw_triangle(triangle_, projected[1].in_front && projected[3].in_front && projected[2].in_front);
+            record_triangle(projected[1].in_front && projected[3].in_front && projected[2].in_front);
             ++polygons_;
         }
     }
@@ -722,6 +832,15 @@ void scanline_scene::place_rock(int column, int row, const std::array<float, 4>&
 
     rock first;
     first.centre = shape_.map_scene_point(x, middle, z);
+    const float width = random_.fraction() + 0.5f;
+    const float depth = random_.fraction() + 0.5f;
+    first.size = {width, std::max(high - low, 0.25f), depth};
+    // A rock too small to be drawn draws for its box's turn all the same, and that is all it does.
+    if (below_detail(first)) {
+        for (int draw = 0; draw < draws_for_a_turn; ++draw) random_.next();
+        return;
+    }
+
     first.color = shading_.shade_heixel(column, row);
     const FVector a = shape_.map_scene_point(column, elevations[0], row);
     const FVector b = shape_.map_scene_point(column + 1, elevations[1], row);
@@ -729,10 +848,16 @@ void scanline_scene::place_rock(int column, int row, const std::array<float, 4>&
     first.orientation.forward = (c - a).normalized();
     first.orientation.right = (b - a).normalized();
     first.orientation.up = cross(FVector(first.orientation.forward), FVector(first.orientation.right));
-    const float width = random_.fraction() + 0.5f;
-    const float depth = random_.fraction() + 0.5f;
-    first.size = {width, std::max(high - low, 0.25f), depth};
     draw_rock_cluster(first);
+}
+
+// Most rocks of a distant terrain are far below the level of detail, which a ball around the box shows before the box
+// is turned. The ball allows for the rounding of the corners' floats.
+bool scanline_scene::below_detail(const rock& box) const {
+    const float rounding = 4 * std::numeric_limits<float>::epsilon() *
+                           std::max({std::abs(box.centre.x), std::abs(box.centre.y), std::abs(box.centre.z), 1.0f});
+    const float radius = 0.5f * box.size.length() * 1.0001f + rounding;
+    return view_.ball_projects_below(box.centre, radius, settings_.level_of_detail);
 }
 
 void scanline_scene::draw_rock_cluster(const rock& box) {
@@ -753,12 +878,7 @@ bool scanline_scene::draw_rock_box(const rock& box) {
     const float r2 = random_.fraction();
     const float r3 = random_.fraction();
     const float turn = random_.fraction() * 180;
-    // Most rocks of a distant terrain are far below the level of detail, which a ball around the box shows at once.
-    // The ball allows for the rounding of the corners' floats.
-    const float rounding = 4 * std::numeric_limits<float>::epsilon() *
-                           std::max({std::abs(box.centre.x), std::abs(box.centre.y), std::abs(box.centre.z), 1.0f});
-    const float radius = 0.5f * box.size.length() * 1.0001f + rounding;
-    if (view_.ball_projects_below(box.centre, radius, settings_.level_of_detail)) return false;
+    if (below_detail(box)) return false;
 
     const FVector axis = FVector{0.5f * r2, 1 - 0.5f * r1, 0.5f * r3}.normalized();
     CFMatrix rotation;
@@ -788,7 +908,7 @@ bool scanline_scene::draw_rock_box(const rock& box) {
     if (target_.wants_colors()) {
         for (scanline_vertex& corner : corners) corner.color = box.color;
     }
-    target_.draw_box(corners);
+    record_box(corners);
     return true;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -39,12 +41,29 @@ struct scanline_vertex {
 
 using scanline_box = std::array<scanline_vertex, 8>;
 
+// The picture area of a cell's corners, in render pixels.
+struct cell_box {
+    int min_x = 0;
+    int min_y = 0;
+    int max_x = 0;
+    int max_y = 0;
+};
+
 // Whether a triangle turns its back on the eye, or has no area.
 bool faces_eye(const quorin::FVector& eye, const std::array<quorin::FVector, 3>& points);
 
-class scanline_target {
+// Some columns of the picture, in render pixels, inclusive.
+struct scanline_columns {
+    int first = std::numeric_limits<int>::min();
+    int last = std::numeric_limits<int>::max();
+
+    bool meet(int low, int high) const { return high >= first && low <= last; }
+};
+
+// What draws the triangles and boxes, or some columns of them.
+class scanline_part {
 public:
-    virtual ~scanline_target() = default;
+    virtual ~scanline_part() = default;
 
     // Without colours, only geometry is drawn.
     virtual bool wants_colors() const = 0;
@@ -52,8 +71,21 @@ public:
     // `in_front` says whether every corner lies in front of the near plane.
     virtual void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool in_front) = 0;
     virtual void draw_box(const scanline_box& corners) = 0;
+};
 
-    // After each cell that was drawn; true stops the rendering.
+using scanline_part_drawing = std::function<void(scanline_part& part, const scanline_columns& columns)>;
+
+class scanline_target {
+public:
+    virtual ~scanline_target() = default;
+
+    virtual bool wants_colors() const = 0;
+
+    // Has `draw` draw what is to be drawn into parts, each of which takes some columns of the picture and draws
+    // nothing outside them, perhaps all at the same time; every pixel still meets its triangles in their order.
+    virtual void draw_parts(const scanline_part_drawing& draw) = 0;
+
+    // After each cell that was decided; true stops the rendering.
     virtual bool stop_requested() { return false; }
 
     // After each row of cells of a pass; `drawn` is what its cells covered, in render pixels, if anything.
@@ -130,8 +162,11 @@ private:
 
     void water_pass(float progress_scale);
     bool terrain_pass(float progress_offset, float progress_scale);
-    void draw_cell_triangles(std::array<scanline_vertex, 4>& corners, std::array<bool, 4> front, bool first_culled,
-                             bool second_culled);
+    void draw_water_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
+    void draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
+    bool cell_meets(const cell_box& box, const scanline_columns& columns) const;
+    void record_triangle(bool in_front);
+    void record_box(const scanline_box& corners);
 
     // Bumps and rocks
     void draw_bumpy_cell(int column, int row, int size, float amplitude);
@@ -145,6 +180,7 @@ private:
         int level = 1;
         quorin::CFMatrix orientation;
     };
+    bool below_detail(const rock& box) const;
     void draw_rock_cluster(const rock& box);
     bool draw_rock_box(const rock& box);
 
@@ -167,6 +203,7 @@ private:
 
     // Normals and colours carry over from one triangle to the next, as the passes shift them along.
     std::array<scanline_vertex, 3> triangle_{};
+    band* recording_ = nullptr;  // the band whose bumps and rocks are being worked out
 
     std::vector<float> micro_heights_;
     std::vector<quorin::FVector> micro_points_;
