@@ -304,6 +304,8 @@ struct scanline_scene::band {
     int columns = 0;
     std::vector<post_row> posts;
     std::vector<scanline_cell> cells;
+    // The columns that each cell may draw in, kept apart so that a part passes over the others' cells quickly.
+    std::vector<scanline_columns> reaches;
     std::optional<int_point> stopped_after;  // the cell (column, band row) after which Escape stopped the rendering
 
     // What the bumps and rocks of the band's cells draw.
@@ -314,7 +316,8 @@ struct scanline_scene::band {
     // Water without waves keeps the normals of the cells before: those at the start of the band.
     std::array<FVector, 3> carried_normals;
 
-    explicit band(int post_columns) : columns(post_columns), posts(rows + 1), cells(rows * cell_columns()) {
+    explicit band(int post_columns)
+        : columns(post_columns), posts(rows + 1), cells(rows * cell_columns()), reaches(cells.size()) {
         for (post_row& row : posts) row.size_for(columns);
     }
 
@@ -324,6 +327,15 @@ struct scanline_scene::band {
         return cells[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
     }
     const scanline_cell& cell(int row, int column) const { return view().at(row, column); }
+    scanline_columns& reach(int row, int column) {
+        return reaches[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
+    }
+    const scanline_columns& reach(int row, int column) const {
+        return reaches[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
+    }
+    // Of a cell that draws nothing, and of one whose bumps and rocks may draw anywhere.
+    static constexpr scanline_columns nowhere{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    static constexpr scanline_columns anywhere{};
     const post_row& post(int row) const { return posts[static_cast<std::size_t>(row)]; }
     post_row& post(int row) { return posts[static_cast<std::size_t>(row)]; }
 
@@ -379,9 +391,9 @@ const FVector& scanline_scene::displacement(post_row& posts, int column) const {
     return posts.normal[i];
 }
 
-bool scanline_scene::cell_meets(const cell_box& box, const scanline_columns& columns) const {
+scanline_columns scanline_scene::reach_of(const cell_box& box) const {
     const int last = view_.width * view_.scale - 1;
-    return columns.meet(std::clamp(box.min_x, 0, last), std::clamp(box.max_x, 0, last));
+    return {std::clamp(box.min_x, 0, last), std::clamp(box.max_x, 0, last)};
 }
 
 void scanline_scene::record_triangle(bool in_front) {
@@ -426,12 +438,14 @@ void scanline_scene::water_pass(float progress_scale) {
                                                                bottom.projected[left], bottom.projected[left + 1]};
                 scanline_cell& cell = cells.cell(k, c);
                 cell.drawn = false;
+                cells.reach(k, c) = band::nowhere;
                 if (on_shore(depth_under(top, bottom, left)) && depth_under(top, bottom, left) < -1) continue;
                 if (!any_in_depth(projected)) continue;
                 const std::optional<cell_box> box = cell_box_of(projected, width, height);
                 if (!box) continue;
                 cell.drawn = true;
                 cell.box = *box;
+                cells.reach(k, c) = reach_of(*box);
             }
         });
         cells.for_rows(0, cells.cell_rows, [&](int k) {
@@ -494,20 +508,21 @@ void scanline_scene::draw_water_cells(const band& cells, scanline_part& part, co
         const post_row& top = cells.post(k);
         const post_row& bottom = cells.post(k + 1);
         for (int c = 0; c + 1 < post_columns; ++c) {
-            const scanline_cell& cell = cells.cell(k, c);
-            if (!cell.drawn) continue;
             const auto left = static_cast<std::size_t>(c);
             const auto right = left + 1;
-            const post_row* const owners[4] = {&top, &top, &bottom, &bottom};
-            const std::size_t indices[4] = {left, right, left, right};
-            if (!cell_meets(cell.box, columns)) {
-                // What the cell would leave for the next.
-                if (!settings_.water_waves) {
+            const scanline_columns& reach = cells.reach(k, c);
+            if (!columns.meet(reach.first, reach.last)) {
+                // What a drawn cell leaves for the next.
+                if (!settings_.water_waves && reach.first <= reach.last) {
                     triangle[0].normal = triangle[1].normal;
                     triangle[1].normal = bottom.normal[right];
                 }
                 continue;
             }
+            const scanline_cell& cell = cells.cell(k, c);
+            if (!cell.drawn) continue;
+            const post_row* const owners[4] = {&top, &top, &bottom, &bottom};
+            const std::size_t indices[4] = {left, right, left, right};
 
             const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
             std::array<scanline_vertex, 4> corners;
@@ -570,6 +585,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 const auto right = left + 1;
                 scanline_cell& cell = cells.cell(k, c);
                 cell.drawn = false;
+                cells.reach(k, c) = band::nowhere;
                 const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
                                                       bottom.elevation[right]};
                 if (water_culls &&
@@ -589,6 +605,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 if (!box) continue;
                 cell.drawn = true;
                 cell.box = *box;
+                cells.reach(k, c) = reach_of(*box);
             }
         });
         cells.for_rows(0, cells.cell_rows, [&](int k) {
@@ -644,6 +661,9 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                                 bottom.elevation[left + 1]});
                 }
                 cell.end_box = static_cast<std::uint32_t>(cells.boxes.size());
+                if (cell.end_triangle > cell.first_triangle || cell.end_box > cell.first_box) {
+                    cells.reach(k, c) = band::anywhere;
+                }
 
                 if (target_.stop_requested()) {
                     cells.stopped_after = int_point{c, k};
@@ -675,17 +695,21 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
 
 void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const {
     const int post_columns = hf_.width();
+    const int picture_last = view_.width * view_.scale - 1;
     const bool colored = part.wants_colors();
     std::array<scanline_vertex, 3> triangle{};
     for (int k = 0; k < cells.cell_rows; ++k) {
         const post_row& top = cells.post(k);
         const post_row& bottom = cells.post(k + 1);
         for (int c = 0; c + 1 < post_columns; ++c) {
+            const scanline_columns& reach = cells.reach(k, c);
+            if (!columns.meet(reach.first, reach.last)) continue;
             if (cells.past_stop(k, c)) return;
             const scanline_cell& cell = cells.cell(k, c);
             if (!cell.drawn) continue;
             // Bumps and rocks may reach past the cell's corners; each of their triangles is judged alone.
-            if (cell.plain && cell_meets(cell.box, columns)) {
+            if (cell.plain && columns.meet(std::clamp(cell.box.min_x, 0, picture_last),
+                                           std::clamp(cell.box.max_x, 0, picture_last))) {
                 const auto left = static_cast<std::size_t>(c);
                 const auto right = left + 1;
                 const post_row* const owners[4] = {&top, &top, &bottom, &bottom};

@@ -164,7 +164,7 @@ private:
     bool terrain_pass(float progress_offset, float progress_scale);
     void draw_water_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     void draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
-    bool cell_meets(const cell_box& box, const scanline_columns& columns) const;
+    scanline_columns reach_of(const cell_box& box) const;
     void record_triangle(bool in_front);
     void record_box(const scanline_box& corners);
 
