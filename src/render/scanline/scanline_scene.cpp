@@ -260,7 +260,8 @@ struct scanline_cell {
     bool drawn = false;
     bool first_culled = false;
     bool second_culled = false;
-    bool plain = false;  // drawn as its two triangles, without bumps
+    bool plain = false;         // drawn as its two triangles, without bumps
+    bool rocks_unseen = false;  // any rock it may place lies below the level of detail
     cell_box box;
     std::array<float, 4> shades{};  // of the water's corners, by the waves
     // Its bumps' triangles and its rocks' boxes, among those of the band.
@@ -606,6 +607,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 cell.drawn = true;
                 cell.box = *box;
                 cells.reach(k, c) = reach_of(*box);
+                cell.rocks_unseen = settings_.rocks && rocks_below_detail(c, first + k, elevations);
             }
         });
         cells.for_rows(0, cells.cell_rows, [&](int k) {
@@ -658,7 +660,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     const post_row& bottom = cells.post(k + 1);
                     place_rock(c, r,
                                {top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
-                                bottom.elevation[left + 1]});
+                                bottom.elevation[left + 1]},
+                               cell.rocks_unseen);
                 }
                 cell.end_box = static_cast<std::uint32_t>(cells.boxes.size());
                 if (cell.end_triangle > cell.first_triangle || cell.end_box > cell.first_box) {
@@ -844,9 +847,14 @@ void scanline_scene::displace_midpoints(int column, int row, int full_size, int 
 
 // ---- Rocks ----
 
-void scanline_scene::place_rock(int column, int row, const std::array<float, 4>& elevations) {
+void scanline_scene::place_rock(int column, int row, const std::array<float, 4>& elevations, bool unseen) {
     const float chance = random_.fraction();
     if (!(weights_.rocks.weight_at(column, row) * settings_.rock_factor() >= chance)) return;
+    // Its place, its measures and its box's turn.
+    if (unseen) {
+        for (int draw = 0; draw < 4 + draws_for_a_turn; ++draw) random_.next();
+        return;
+    }
 
     const float low = corner_min(elevations);
     const float high = corner_max(elevations);
@@ -873,6 +881,22 @@ void scanline_scene::place_rock(int column, int row, const std::array<float, 4>&
     first.orientation.right = (b - a).normalized();
     first.orientation.up = cross(FVector(first.orientation.forward), FVector(first.orientation.right));
     draw_rock_cluster(first);
+}
+
+// On the flat shape a cell's rock lies within half a diagonal of the cell's corner, at the middle height, and measures
+// at most 1.5 x its height x 1.5; a ball around all of those that lies below the level of detail holds every rock the
+// cell can place. This is worked out for all cells at once, before the draws.
+bool scanline_scene::rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const {
+    if (shape_.kind() != uv_map_kind::flat) return false;
+    const float low = corner_min(elevations);
+    const float high = corner_max(elevations);
+    const FVector corner = shape_.map_scene_point(column, (high + low) / 2, row);
+    const float rounding = 4 * std::numeric_limits<float>::epsilon() *
+                           std::max({std::abs(corner.x), std::abs(corner.y), std::abs(corner.z), 1.0f});
+    constexpr float widest = 1.5f;
+    const FVector largest{widest, std::max(high - low, 0.25f), widest};
+    const float radius = (0.5f * largest.length() + 0.70711f) * 1.0001f + rounding;
+    return view_.ball_projects_below(corner, radius, settings_.level_of_detail);
 }
 
 // Most rocks of a distant terrain are far below the level of detail, which a ball around the box shows before the box

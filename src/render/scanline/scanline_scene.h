@@ -171,7 +171,8 @@ private:
     // Bumps and rocks
     void draw_bumpy_cell(int column, int row, int size, float amplitude);
     void displace_midpoints(int column, int row, int full_size, int block_size, float amplitude);
-    void place_rock(int column, int row, const std::array<float, 4>& elevations);
+    void place_rock(int column, int row, const std::array<float, 4>& elevations, bool unseen);
+    bool rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const;
 
     struct rock {
         quorin::_RGBcolor color;
