@@ -260,8 +260,6 @@ struct scanline_cell {
     bool drawn = false;
     bool first_culled = false;
     bool second_culled = false;
-    bool plain = false;         // drawn as its two triangles, without bumps
-    bool rocks_unseen = false;  // any rock it may place lies below the level of detail
     cell_box box;
     std::array<float, 4> shades{};  // of the water's corners, by the waves
     // Its bumps' triangles and its rocks' boxes, among those of the band.
@@ -269,6 +267,16 @@ struct scanline_cell {
     std::uint32_t end_triangle = 0;
     std::uint32_t first_box = 0;
     std::uint32_t end_box = 0;
+};
+
+// What the ordered pass reads and writes of a cell, kept small since it passes over every one.
+struct scanline_decision {
+    enum : std::uint8_t { drawn = 1, rocks_unseen = 2, plain = 4, with_shapes = 8 };
+    std::uint8_t flags = 0;
+    std::uint8_t polygons = 0;  // the triangles that it draws without bumps
+    std::uint16_t extent = 0;   // the larger side of its box, at most 65535
+
+    bool has(std::uint8_t flag) const { return (flags & flag) != 0; }
 };
 
 struct cell_rows_view {
@@ -307,6 +315,7 @@ struct scanline_scene::band {
     std::vector<scanline_cell> cells;
     // The columns that each cell may draw in, kept apart so that a part passes over the others' cells quickly.
     std::vector<scanline_columns> reaches;
+    std::vector<scanline_decision> decisions;
     std::optional<int_point> stopped_after;  // the cell (column, band row) after which Escape stopped the rendering
 
     // What the bumps and rocks of the band's cells draw.
@@ -318,7 +327,11 @@ struct scanline_scene::band {
     std::array<FVector, 3> carried_normals;
 
     explicit band(int post_columns)
-        : columns(post_columns), posts(rows + 1), cells(rows * cell_columns()), reaches(cells.size()) {
+        : columns(post_columns),
+          posts(rows + 1),
+          cells(rows * cell_columns()),
+          reaches(cells.size()),
+          decisions(cells.size()) {
         for (post_row& row : posts) row.size_for(columns);
     }
 
@@ -328,6 +341,12 @@ struct scanline_scene::band {
         return cells[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
     }
     const scanline_cell& cell(int row, int column) const { return view().at(row, column); }
+    scanline_decision& decision(int row, int column) {
+        return decisions[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
+    }
+    const scanline_decision& decision(int row, int column) const {
+        return decisions[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
+    }
     scanline_columns& reach(int row, int column) {
         return reaches[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
     }
@@ -587,6 +606,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 scanline_cell& cell = cells.cell(k, c);
                 cell.drawn = false;
                 cells.reach(k, c) = band::nowhere;
+                cells.decision(k, c).flags = 0;
                 const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
                                                       bottom.elevation[right]};
                 if (water_culls &&
@@ -607,7 +627,15 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 cell.drawn = true;
                 cell.box = *box;
                 cells.reach(k, c) = reach_of(*box);
-                cell.rocks_unseen = settings_.rocks && rocks_below_detail(c, first + k, elevations);
+                scanline_decision& decision = cells.decision(k, c);
+                decision.flags = scanline_decision::drawn;
+                if (settings_.rocks && rocks_below_detail(c, first + k, elevations)) {
+                    decision.flags |= scanline_decision::rocks_unseen;
+                }
+                decision.polygons =
+                    static_cast<std::uint8_t>((cell.first_culled ? 0 : 1) + (cell.second_culled ? 0 : 1));
+                decision.extent = static_cast<std::uint16_t>(
+                    std::min(std::max(box->max_x - box->min_x, box->max_y - box->min_y), 65535));
             }
         });
         cells.for_rows(0, cells.cell_rows, [&](int k) {
@@ -624,19 +652,21 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
         for (int k = 0; k < cells.cell_rows && !cells.stopped_after; ++k) {
             const int r = first + k;
             for (int c = 0; c + 1 < columns; ++c) {
-                scanline_cell& cell = cells.cell(k, c);
-                if (!cell.drawn) continue;
-                const cell_box& box = cell.box;
-                cell.first_triangle = static_cast<std::uint32_t>(cells.triangles.size());
+                scanline_decision& decision = cells.decision(k, c);
+                if (!decision.has(scanline_decision::drawn)) continue;
+                const auto first_triangle = static_cast<std::uint32_t>(cells.triangles.size());
+                const auto first_box = static_cast<std::uint32_t>(cells.boxes.size());
 
                 int extent = 0;
                 if (settings_.bumpy_terrain) {
-                    extent = std::max(box.max_x - box.min_x, box.max_y - box.min_y);
+                    extent = decision.extent;
                     if (random_.next() > 16383) extent /= 2;
                     extent = std::min(extent, micro_side);
                 }
-                cell.plain = extent < 3;
-                if (!cell.plain) {
+                if (extent < 3) {
+                    decision.flags |= scanline_decision::plain;
+                    polygons_ += decision.polygons;
+                } else {
                     int size = 3;
                     while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
                     const double step = 1.0 / (size - 1);
@@ -649,11 +679,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                         }
                     }
                     draw_bumpy_cell(c, r, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r));
-                } else {
-                    polygons_ += (cell.first_culled ? 0 : 1) + (cell.second_culled ? 0 : 1);
                 }
-                cell.end_triangle = static_cast<std::uint32_t>(cells.triangles.size());
-                cell.first_box = static_cast<std::uint32_t>(cells.boxes.size());
+                const auto end_triangle = static_cast<std::uint32_t>(cells.triangles.size());
                 if (settings_.rocks) {
                     const auto left = static_cast<std::size_t>(c);
                     const post_row& top = cells.post(k);
@@ -661,10 +688,16 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     place_rock(c, r,
                                {top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
                                 bottom.elevation[left + 1]},
-                               cell.rocks_unseen);
+                               decision.has(scanline_decision::rocks_unseen));
                 }
-                cell.end_box = static_cast<std::uint32_t>(cells.boxes.size());
-                if (cell.end_triangle > cell.first_triangle || cell.end_box > cell.first_box) {
+                const auto end_box = static_cast<std::uint32_t>(cells.boxes.size());
+                if (end_triangle > first_triangle || end_box > first_box) {
+                    scanline_cell& cell = cells.cell(k, c);
+                    cell.first_triangle = first_triangle;
+                    cell.end_triangle = end_triangle;
+                    cell.first_box = first_box;
+                    cell.end_box = end_box;
+                    decision.flags |= scanline_decision::with_shapes;
                     cells.reach(k, c) = band::anywhere;
                 }
 
@@ -708,11 +741,12 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
             const scanline_columns& reach = cells.reach(k, c);
             if (!columns.meet(reach.first, reach.last)) continue;
             if (cells.past_stop(k, c)) return;
+            const scanline_decision& decision = cells.decision(k, c);
+            if (!decision.has(scanline_decision::drawn)) continue;
             const scanline_cell& cell = cells.cell(k, c);
-            if (!cell.drawn) continue;
             // Bumps and rocks may reach past the cell's corners; each of their triangles is judged alone.
-            if (cell.plain && columns.meet(std::clamp(cell.box.min_x, 0, picture_last),
-                                           std::clamp(cell.box.max_x, 0, picture_last))) {
+            if (decision.has(scanline_decision::plain) && columns.meet(std::clamp(cell.box.min_x, 0, picture_last),
+                                                                       std::clamp(cell.box.max_x, 0, picture_last))) {
                 const auto left = static_cast<std::size_t>(c);
                 const auto right = left + 1;
                 const post_row* const owners[4] = {&top, &top, &bottom, &bottom};
@@ -729,6 +763,7 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                 draw_cell_triangles(triangle, corners, {in_front(0), in_front(1), in_front(2), in_front(3)},
                                     cell.first_culled, cell.second_culled, part);
             }
+            if (!decision.has(scanline_decision::with_shapes)) continue;
             for (std::uint32_t i = cell.first_triangle; i < cell.end_triangle; ++i) {
                 part.draw_triangle(cells.triangles[i], cells.triangles_in_front[i] != 0);
             }
