@@ -316,7 +316,9 @@ struct scanline_scene::band {
     // The columns that each cell may draw in, kept apart so that a part passes over the others' cells quickly.
     std::vector<scanline_columns> reaches;
     std::vector<scanline_decision> decisions;
-    std::optional<int_point> stopped_after;  // the cell (column, band row) after which Escape stopped the rendering
+    // The cells to be drawn next, by their index: those decided since the last were drawn.
+    std::size_t drawn_from = 0;
+    std::size_t drawn_to = 0;
 
     // What the bumps and rocks of the band's cells draw.
     std::vector<std::array<scanline_vertex, 3>> triangles;
@@ -364,15 +366,23 @@ struct scanline_scene::band {
         if (first > 0) std::swap(posts[0], posts[static_cast<std::size_t>(cell_rows)]);
         first_row = first;
         cell_rows = std::min(rows, last_cell_row + 1 - first);
-        stopped_after.reset();
+        drawn_from = drawn_to = 0;
         triangles.clear();
         triangles_in_front.clear();
         boxes.clear();
     }
 
-    // Whether the cell comes after the one at which the rendering stopped.
-    bool past_stop(int row, int column) const {
-        return stopped_after && (row > stopped_after->y || (row == stopped_after->y && column > stopped_after->x));
+    // The bumps and rocks are drawn before they hold more than this, so that close views need no more memory.
+    static constexpr std::size_t most_triangles = std::size_t{1} << 18;
+    static constexpr std::size_t most_boxes = std::size_t{1} << 16;
+    bool is_full() const { return triangles.size() >= most_triangles || boxes.size() >= most_boxes; }
+
+    // After the cells before `end` have been drawn.
+    void drawn_up_to(std::size_t end) {
+        drawn_from = end;
+        triangles.clear();
+        triangles_in_front.clear();
+        boxes.clear();
     }
 
     // Runs `work` on each of rows `from` to `to` of the band, on all the cores.
@@ -649,7 +659,15 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
         });
 
         // The draws for bumps and rocks, in order; the bumps' triangles and the rocks' boxes are kept for drawing.
-        for (int k = 0; k < cells.cell_rows && !cells.stopped_after; ++k) {
+        const auto draw_decided = [&](std::size_t end) {
+            cells.drawn_to = end;
+            target_.draw_parts([&](scanline_part& part, const scanline_columns& columns) {
+                draw_terrain_cells(cells, part, columns);
+            });
+            cells.drawn_up_to(end);
+        };
+        std::optional<int> stopped_in;  // band row
+        for (int k = 0; k < cells.cell_rows && !stopped_in; ++k) {
             const int r = first + k;
             for (int c = 0; c + 1 < columns; ++c) {
                 scanline_decision& decision = cells.decision(k, c);
@@ -701,18 +719,21 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     cells.reach(k, c) = band::anywhere;
                 }
 
-                if (target_.stop_requested()) {
-                    cells.stopped_after = int_point{c, k};
+                const bool stopping = target_.stop_requested();
+                if (stopping || cells.is_full()) {
+                    draw_decided(static_cast<std::size_t>(k) * cells.cell_columns() + static_cast<std::size_t>(c) + 1);
+                }
+                if (stopping) {
+                    stopped_in = k;
                     break;
                 }
             }
         }
-        target_.draw_parts(
-            [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); });
+        if (!stopped_in) draw_decided(static_cast<std::size_t>(cells.cell_rows) * cells.cell_columns());
 
         for (int k = 0; k < cells.cell_rows; ++k) {
             const int r = first + k;
-            if (cells.stopped_after && k >= cells.stopped_after->y) {
+            if (stopped_in && k >= *stopped_in) {
                 recording_ = nullptr;
                 return false;
             }
@@ -734,13 +755,19 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
     const int picture_last = view_.width * view_.scale - 1;
     const bool colored = part.wants_colors();
     std::array<scanline_vertex, 3> triangle{};
-    for (int k = 0; k < cells.cell_rows; ++k) {
+    const std::size_t cell_columns = cells.cell_columns();
+    if (cells.drawn_to <= cells.drawn_from || cell_columns == 0) return;
+    const auto first_row = static_cast<int>(cells.drawn_from / cell_columns);
+    const auto last_row = static_cast<int>((cells.drawn_to - 1) / cell_columns);
+    for (int k = first_row; k <= last_row; ++k) {
         const post_row& top = cells.post(k);
         const post_row& bottom = cells.post(k + 1);
-        for (int c = 0; c + 1 < post_columns; ++c) {
+        const int first_column = k == first_row ? static_cast<int>(cells.drawn_from % cell_columns) : 0;
+        const int end_column =
+            k == last_row ? static_cast<int>((cells.drawn_to - 1) % cell_columns) + 1 : post_columns - 1;
+        for (int c = first_column; c < end_column; ++c) {
             const scanline_columns& reach = cells.reach(k, c);
             if (!columns.meet(reach.first, reach.last)) continue;
-            if (cells.past_stop(k, c)) return;
             const scanline_decision& decision = cells.decision(k, c);
             if (!decision.has(scanline_decision::drawn)) continue;
             const scanline_cell& cell = cells.cell(k, c);
