@@ -110,7 +110,8 @@ scanline_view::scanline_view(const view_transform& transform, float near, int_si
       scale(render_scale),
       eye(eye_point),
       combined_(multiply(transform.projection, transform.modelview)),
-      viewport_(transform.viewport) {}
+      viewport_(transform.viewport),
+      w_slope_(std::sqrt(combined_[3] * combined_[3] + combined_[7] * combined_[7] + combined_[11] * combined_[11])) {}
 
 // As gluProject, with both matrices in one. For a perspective projection, w is the distance in front of the eye.
 projected_point scanline_view::project_unscaled(const FVector& point) const {
@@ -134,7 +135,7 @@ bool scanline_view::ball_projects_below(const FVector& centre, float radius, dou
     const matrix4d& m = combined_;
     const double x = centre.x, y = centre.y, z = centre.z, r = radius;
     const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
-    const double least_w = w - std::sqrt(m[3] * m[3] + m[7] * m[7] + m[11] * m[11]) * r;
+    const double least_w = w - w_slope_ * r;
     if (!(least_w > 0)) return false;
     const auto reach = [&](int row, int viewport_side) {
         const double at_centre = m[row] * x + m[row + 4] * y + m[row + 8] * z + m[row + 12];

@@ -128,6 +128,7 @@ struct scanline_view {
 private:
     quorin::matrix4d combined_;  // projection x modelview
     std::array<int, 4> viewport_;
+    double w_slope_;  // how fast w can change over a unit of distance
 };
 
 // Switches the heightfield to the normals that the pane's lighting asks for, until the rendering ends.
