@@ -85,7 +85,7 @@ public:
 
 private:
     static constexpr int band_lines = 32;   // of the sweep whose order the sums keep
-    static constexpr int group_lines = 64;  // that one task gathers
+    static constexpr int group_lines = 256;  // that one task gathers
     static constexpr int tile_steps = 64;   // along the lines, whose means are kept at a time
 
     struct column_range {
@@ -240,8 +240,11 @@ private:
         }
     }
 
+    // A step's coverage falls to 0 here and there without a pattern, so the share is chosen rather than branched to.
+    // The sum starts at +0 and so never becomes -0, to which adding +0 would make a difference.
     static void add_share(float& sum, float coverage, double mean) {
-        if (coverage != 0) sum += static_cast<float>(coverage * mean);
+        const float share = static_cast<float>(coverage * mean);
+        sum += coverage != 0 ? share : 0.0f;
     }
 
     const float* source_;

@@ -57,12 +57,14 @@ private:
     std::unique_ptr<row_filter> filter_;
 };
 
-// Spelled out, because the compiler's own rearranging of the loop over the taps ends in scalar code.
-using four_floats [[gnu::vector_size(4 * sizeof(float))]] = float;
+// Spelled out, because the compiler's own rearranging of the loop over the taps ends in scalar code. Where the
+// processor has no registers this wide, the compiler uses two narrower ones.
+using eight_floats [[gnu::vector_size(8 * sizeof(float))]] = float;
 
 // Sums whole blocks from `first` on, and tells where it stopped. A block stays in registers while the taps go by.
 template <typename Lane, std::size_t Lanes>
-std::size_t sum_blocks(std::span<const filter_tap> taps, std::span<float> sums, std::size_t first) {
+[[gnu::always_inline]] inline std::size_t sum_blocks(std::span<const filter_tap> taps, std::span<float> sums,
+                                                std::size_t first) {
     constexpr std::size_t lane_length = sizeof(Lane) / sizeof(float);
     for (; first + Lanes * lane_length <= sums.size(); first += Lanes * lane_length) {
         Lane block[Lanes] = {};
@@ -97,8 +99,12 @@ void filter_rows_in_place(const row_filter_layout& layout,
                       [&](const work_strip& strip) { windows[strip.index]->run(strip, progress); });
 }
 
+// The wider registers take the same steps on twice the posts at once, so the sums keep their bits.
+#if defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 void sum_taps(std::span<const filter_tap> taps, std::span<float> sums) {
-    const std::size_t rest = sum_blocks<four_floats, 8>(taps, sums, 0);
+    const std::size_t rest = sum_blocks<eight_floats, 4>(taps, sums, 0);
     sum_blocks<float, 1>(taps, sums, rest);
 }
 
