@@ -41,8 +41,7 @@ public:
 
     void load(int row, std::span<float> loaded) override {
         std::ranges::copy(grid_.row(row, area_), posts_.begin());
-        sum_taps(across_, loaded);
-        for (std::size_t i = 0; i < loaded.size(); ++i) loaded[i] /= row_divisors_[i];
+        sum_taps(across_, loaded, row_divisors_);
     }
 
     void write(int row, row_window window) override {
@@ -51,8 +50,7 @@ public:
         for (std::size_t i = 0; i < window.size(); ++i) {
             if (window[i]) divisor += down_.emplace_back(filter_tap{window[i], across_[i].weight}).weight;
         }
-        sum_taps(down_, results_);
-        for (float& value : results_) value /= divisor;
+        sum_taps(down_, results_, divisor);
         writer_.write(row, area_.left, results_);
     }
 

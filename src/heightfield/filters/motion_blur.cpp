@@ -84,9 +84,9 @@ public:
     }
 
 private:
-    static constexpr int band_lines = 32;   // of the sweep whose order the sums keep
+    static constexpr int band_lines = 32;    // of the sweep whose order the sums keep
     static constexpr int group_lines = 256;  // that one task gathers
-    static constexpr int tile_steps = 64;   // along the lines, whose means are kept at a time
+    static constexpr int tile_steps = 64;    // along the lines, whose means are kept at a time
 
     struct column_range {
         int first;
@@ -153,7 +153,6 @@ private:
         x = std::clamp(x, line.known.first, line.known.last);
         return source_[index_of({x, line.origin + shares_at(x).rise}, source_step_)];
     }
-
 
     void sweep_group(int group) const {
         const int owned_first = first_ + group * group_lines;

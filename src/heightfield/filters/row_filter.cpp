@@ -61,10 +61,37 @@ private:
 // processor has no registers this wide, the compiler uses two narrower ones.
 using eight_floats [[gnu::vector_size(8 * sizeof(float))]] = float;
 
-// Sums whole blocks from `first` on, and tells where it stopped. A block stays in registers while the taps go by.
-template <typename Lane, std::size_t Lanes>
+// No divisor: the sums are kept as they are.
+struct undivided {
+    template <typename Lane>
+    void operator()(Lane&, std::size_t) const {}
+};
+
+// Each sum divided by its own divisor.
+struct divided_by_each {
+    const float* divisors;
+    template <typename Lane>
+    void operator()(Lane& sum, std::size_t first) const {
+        Lane divisor;
+        std::memcpy(&divisor, divisors + first, sizeof divisor);
+        sum /= divisor;
+    }
+};
+
+// All sums divided by one divisor.
+struct divided_by_one {
+    float divisor;
+    template <typename Lane>
+    void operator()(Lane& sum, std::size_t) const {
+        sum /= divisor;
+    }
+};
+
+// Sums whole blocks from `first` on, and tells where it stopped. A block stays in registers while the taps go by, and
+// is divided before it is stored.
+template <typename Lane, std::size_t Lanes, typename Divide>
 [[gnu::always_inline]] inline std::size_t sum_blocks(std::span<const filter_tap> taps, std::span<float> sums,
-                                                std::size_t first) {
+                                                     std::size_t first, Divide divide) {
     constexpr std::size_t lane_length = sizeof(Lane) / sizeof(float);
     for (; first + Lanes * lane_length <= sums.size(); first += Lanes * lane_length) {
         Lane block[Lanes] = {};
@@ -75,9 +102,18 @@ template <typename Lane, std::size_t Lanes>
                 block[i] += tap.weight * values;
             }
         }
-        for (std::size_t i = 0; i < Lanes; ++i) std::memcpy(&sums[first + i * lane_length], &block[i], sizeof(Lane));
+        for (std::size_t i = 0; i < Lanes; ++i) {
+            divide(block[i], first + i * lane_length);
+            std::memcpy(&sums[first + i * lane_length], &block[i], sizeof(Lane));
+        }
     }
     return first;
+}
+
+template <typename Divide>
+[[gnu::always_inline]] inline void sum_all(std::span<const filter_tap> taps, std::span<float> sums, Divide divide) {
+    const std::size_t rest = sum_blocks<eight_floats, 4>(taps, sums, 0, divide);
+    sum_blocks<float, 1>(taps, sums, rest, divide);
 }
 
 }  // namespace
@@ -101,11 +137,22 @@ void filter_rows_in_place(const row_filter_layout& layout,
 
 // The wider registers take the same steps on twice the posts at once, so the sums keep their bits.
 #if defined(__x86_64__)
-[[gnu::target_clones("avx2", "default")]]
+#define MESAFORM_WIDEST_REGISTERS [[gnu::target_clones("avx2", "default")]]
+#else
+#define MESAFORM_WIDEST_REGISTERS
 #endif
-void sum_taps(std::span<const filter_tap> taps, std::span<float> sums) {
-    const std::size_t rest = sum_blocks<eight_floats, 4>(taps, sums, 0);
-    sum_blocks<float, 1>(taps, sums, rest);
+
+MESAFORM_WIDEST_REGISTERS void sum_taps(std::span<const filter_tap> taps, std::span<float> sums) {
+    sum_all(taps, sums, undivided{});
+}
+
+MESAFORM_WIDEST_REGISTERS void sum_taps(std::span<const filter_tap> taps, std::span<float> sums,
+                                        std::span<const float> divisors) {
+    sum_all(taps, sums, divided_by_each{divisors.data()});
+}
+
+MESAFORM_WIDEST_REGISTERS void sum_taps(std::span<const filter_tap> taps, std::span<float> sums, float divisor) {
+    sum_all(taps, sums, divided_by_one{divisor});
 }
 
 }  // namespace quorin

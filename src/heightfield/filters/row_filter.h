@@ -48,7 +48,10 @@ struct filter_tap {
     float weight;
 };
 
-// sums[i] becomes the sum of weight * values[i] over the taps, added in their order.
+// sums[i] becomes the sum of weight * values[i] over the taps, added in their order; then divided by divisors[i], or
+// by the one divisor, as a pass of its own would.
 void sum_taps(std::span<const filter_tap> taps, std::span<float> sums);
+void sum_taps(std::span<const filter_tap> taps, std::span<float> sums, std::span<const float> divisors);
+void sum_taps(std::span<const filter_tap> taps, std::span<float> sums, float divisor);
 
 }  // namespace quorin

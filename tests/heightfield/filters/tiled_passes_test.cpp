@@ -10,7 +10,10 @@
 #include "foundation/numbers/to_int.h"
 #include "foundation/raster/line_sampler.h"
 #include "foundation/system/strips.h"
+#include "heightfield/filters/gaussian_blur.h"
 #include "heightfield/filters/motion_blur.h"
+#include "heightfield/filters/neighbourhood.h"
+#include "heightfield/filters/smooth.h"
 #include "heightfield/grid/paste.h"
 #include "support/grids.h"
 
@@ -23,7 +26,8 @@ float rough_terrain(int column, int row) {
 }
 
 bool same_bits(const heightfield& a, const heightfield& b) {
-    return a.same_size(b) && std::memcmp(a.elevations().data(), b.elevations().data(), a.elevations().size_bytes()) == 0;
+    return a.same_size(b) &&
+           std::memcmp(a.elevations().data(), b.elevations().data(), a.elevations().size_bytes()) == 0;
 }
 
 // The motion blur as one line after another: every line of the even bands of 32, then of the odd ones, each leaving
@@ -133,14 +137,116 @@ void plainly_motion_blur(heightfield& grid, const int_rect& area, float degrees,
     copy_rect_from(grid, blurred, blurred.extents(), area.top_left(), true);
 }
 
-TEST(tiled_passes, motion_blur_adds_up_as_the_plain_sweep_does) {
-    struct sizes {
-        int width;
-        int breadth;
-        int_rect area;
+// The smoothing filters post by post: the weighted sum of the neighbours that exist, in rows from the top and each row
+// from the left, divided by the same sum of their weights.
+void plainly_smooth(heightfield& grid, const int_rect& area, const neighbourhood& around) {
+    const heightfield& old = grid;
+    std::vector<float> results;
+    for (int z = area.top; z <= area.bottom; ++z) {
+        for (int x = area.left; x <= area.right; ++x) {
+            float sum = 0;
+            float divisor = 0;
+            for (int dz = -around.reach; dz <= around.reach; ++dz) {
+                if (z + dz < 0 || z + dz >= grid.breadth()) continue;
+                for (int dx = -around.reach; dx <= around.reach; ++dx) {
+                    const bool exists = x + dx >= 0 && x + dx < grid.width();
+                    sum += around.weight(dx, dz) * (exists ? old.elevation(x + dx, z + dz) : 0.0f);
+                    divisor += around.weight(dx, dz) * (exists ? 1.0f : 0.0f);
+                }
+            }
+            results.push_back(grid.limits().clamp(sum / divisor));
+        }
+    }
+    for (int z = area.top, i = 0; z <= area.bottom; ++z) {
+        for (int x = area.left; x <= area.right; ++x) grid.post(x, z) = results[i++];
+    }
+}
+
+// The Gaussian blur as two plain passes: along each row of the area, then down each column of those sums.
+void plainly_blur(heightfield& grid, const int_rect& area, int radius) {
+    const int reach = radius - 1;
+    const auto weight = [&](int offset) {
+        return static_cast<float>((radius - std::abs(offset)) * (radius - std::abs(offset)));
     };
-    for (const sizes& grid_size : {sizes{203, 157, {0, 0, 202, 156}}, sizes{131, 269, {5, 17, 120, 250}},
-                                   sizes{97, 3, {0, 0, 96, 2}}, sizes{2, 150, {0, 0, 1, 149}}}) {
+    std::vector<float> across(area.cell_count());
+    const auto across_at = [&](int x, int z) -> float& {
+        return across[(z - area.top) * area.width() + x - area.left];
+    };
+    for (int z = area.top; z <= area.bottom; ++z) {
+        for (int x = area.left; x <= area.right; ++x) {
+            float sum = 0;
+            float divisor = 0;
+            for (int offset = -reach; offset <= reach; ++offset) {
+                const bool inside = x + offset >= area.left && x + offset <= area.right;
+                sum += weight(offset) * (inside ? grid.elevation(x + offset, z) : 0.0f);
+                divisor += weight(offset) * (inside ? 1.0f : 0.0f);
+            }
+            across_at(x, z) = sum / divisor;
+        }
+    }
+    for (int z = area.top; z <= area.bottom; ++z) {
+        for (int x = area.left; x <= area.right; ++x) {
+            float sum = 0;
+            float divisor = 0;
+            for (int offset = -reach; offset <= reach; ++offset) {
+                if (z + offset < area.top || z + offset > area.bottom) continue;
+                sum += weight(offset) * across_at(x, z + offset);
+                divisor += weight(offset);
+            }
+            grid.post(x, z) = sum / divisor;
+        }
+    }
+}
+
+struct odd_case {
+    int width;
+    int breadth;
+    int_rect area;
+};
+
+// Odd sizes, with a selected part whose rows and columns do not fill whole blocks, and rows too short for one.
+constexpr odd_case odd_cases[] = {{203, 157, {0, 0, 202, 156}},
+                                  {131, 269, {5, 17, 120, 250}},
+                                  {97, 3, {0, 0, 96, 2}},
+                                  {2, 150, {0, 0, 1, 149}},
+                                  {45, 38, {3, 1, 43, 37}}};
+
+void select_wholly(test::grid& grid, const int_rect& area) {
+    test::mask_rows weights(grid.breadth(), std::vector<std::uint16_t>(grid.width()));
+    for (int z = area.top; z <= area.bottom; ++z) std::fill_n(&weights[z][area.left], area.width(), test::full);
+    grid.select(weights);
+}
+
+TEST(tiled_passes, smoothing_and_blurring_add_up_as_plain_loops_do) {
+    const std::pair<const char*, std::function<void(heightfield&, const int_rect&)>> filters[][2] = {
+        {{"smooth", [](auto& g, auto&) { smooth(g, whole_grid, smooth_kind::smooth); }},
+         {"plain", [](auto& g, auto& a) { plainly_smooth(g, a, three_by_three); }}},
+        {{"smooth more", [](auto& g, auto&) { smooth(g, whole_grid, smooth_kind::smooth_more); }},
+         {"plain", [](auto& g, auto& a) { plainly_smooth(g, a, five_by_five); }}},
+        {{"gaussian 16", [](auto& g, auto&) { gaussian_blur(g, 16); }},
+         {"plain", [](auto& g, auto& a) { plainly_blur(g, a, 16); }}},
+        {{"gaussian 3", [](auto& g, auto&) { gaussian_blur(g, 3); }},
+         {"plain", [](auto& g, auto& a) { plainly_blur(g, a, 3); }}},
+    };
+    for (const int strips : {1, 5}) {
+        const forced_strip_count count(strips);
+        for (const auto& [tiled_filter, plain_filter] : filters) {
+            for (const odd_case& grid_size : odd_cases) {
+                SCOPED_TRACE(testing::Message() << tiled_filter.first << " on " << grid_size.width << " x "
+                                                << grid_size.breadth << " in " << strips << " strips");
+                test::grid tiled(grid_size.width, grid_size.breadth, rough_terrain);
+                test::grid plain(grid_size.width, grid_size.breadth, rough_terrain);
+                select_wholly(tiled, grid_size.area);
+                tiled_filter.second(tiled, grid_size.area);
+                plain_filter.second(plain, grid_size.area);
+                ASSERT_TRUE(same_bits(tiled, plain));
+            }
+        }
+    }
+}
+
+TEST(tiled_passes, motion_blur_adds_up_as_the_plain_sweep_does) {
+    for (const odd_case& grid_size : odd_cases) {
         for (const float degrees : {0.0f, 0.3f, 17.0f, 44.9f, 45.0f, 60.0f, 90.0f, 104.5f, 135.0f, 150.0f, 179.7f}) {
             for (const int distance : {1, 16}) {
                 SCOPED_TRACE(testing::Message() << grid_size.width << " x " << grid_size.breadth << " at " << degrees
