@@ -67,6 +67,10 @@ public:
             const line_sample& step = step_at(x);
             steps_.push_back({turned(step.position).y, step.before, step.weight, step.after,
                               step.before + step.weight + step.after});
+            befores_.push_back(step.before);
+            weights_.push_back(step.weight);
+            afters_.push_back(step.after);
+            totals_.push_back(steps_.back().total);
         }
         const int rise_at_left = rise_at(area_.left);
         const int rise_at_right = rise_at(area_.right);
@@ -167,52 +171,129 @@ private:
             steps.last = std::max(steps.last, line.blurred.last);
         }
 
-        std::vector<double> means(lines.size() * tile_steps);
+        tile_buffers buffers{std::vector<double>(lines.size() * tile_steps), std::vector<double>(lines.size()),
+                             std::vector<float>(tile_steps)};
         for (int tile = steps.first; tile <= steps.last; tile += tile_steps) {
             const column_range in_tile{tile, std::min(tile + tile_steps - 1, steps.last)};
-            advance(lines, in_tile, means);
+            advance(lines, in_tile, buffers);
             for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-                gather(lines[i - 1], lines[i], lines[i + 1], in_tile, means.data() + (i - 1) * tile_steps);
+                gather(lines[i - 1], lines[i], lines[i + 1], in_tile, buffers.means.data() + (i - 1) * tile_steps,
+                       buffers.posts);
             }
         }
     }
 
+    struct tile_buffers {
+        std::vector<double> means;  // a row of tile_steps for each line
+        std::vector<double> sums;   // of the lines that take turns
+        std::vector<float> posts;   // of one line
+    };
+
+    // Inside the tile the line needs neither a start nor the repeated end posts.
+    bool runs_through(const line_state& line, column_range tile) const {
+        return line.blurred.first < tile.first && line.blurred.last >= tile.last &&
+               line.known.first <= tile.first - half_window_ && line.known.last >= tile.last + 1 + half_window_;
+    }
+
     // Runs the lines' moving sums over their steps in the tile, and keeps each step's mean, divided by the coverage.
-    // The lines take turns at each step, so that no sum waits for the one before it.
-    void advance(std::span<line_state> lines, column_range tile, std::span<double> means) const {
-        const double window = 2 * half_window_ + 1;
-        for (int x = tile.first; x <= tile.last; ++x) {
-            double* mean = &means[x - tile.first];
-            for (line_state& line : lines) {
-                if (line.blurred.contains(x)) {
-                    if (x == line.blurred.first) {
-                        line.sum = 0;
-                        for (int at = x - half_window_; at <= x + half_window_; ++at) line.sum += sample(line, at);
-                    }
-                    *mean = line.sum;
-                    line.sum = line.sum - sample(line, x - half_window_) + sample(line, x + 1 + half_window_);
-                }
-                mean += tile_steps;
-            }
+    // The lines that run through the tile take turns at each step, so that no sum waits for the one before it.
+    void advance(std::span<line_state> lines, column_range tile, tile_buffers& buffers) const {
+        std::size_t through_first = 0;
+        while (through_first < lines.size() && !runs_through(lines[through_first], tile)) ++through_first;
+        std::size_t through_end = through_first;
+        while (through_end < lines.size() && runs_through(lines[through_end], tile)) ++through_end;
+
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i < through_first || i >= through_end) advance_alone(lines[i], tile, &buffers.means[i * tile_steps]);
         }
-        const step_shares* shares = &shares_at(tile.first);
+        if (through_first < through_end) {
+            const std::span<line_state> through = lines.subspan(through_first, through_end - through_first);
+            advance_together(through, tile, &buffers.means[through_first * tile_steps], buffers.sums);
+        }
+
+        const double window = 2 * half_window_ + 1;
+        const float* totals = &totals_[tile.first - grid_.left];
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const column_range& blurred = lines[i].blurred;
             const int first = std::max(tile.first, blurred.first) - tile.first;
             const int last = std::min(tile.last, blurred.last) - tile.first;
-            double* mean = &means[i * tile_steps];
-            for (int k = first; k <= last; ++k) mean[k] = mean[k] / window / shares[k].total;
+            double* mean = &buffers.means[i * tile_steps];
+            for (int k = first; k <= last; ++k) mean[k] = mean[k] / window / totals[k];
         }
+    }
+
+    void advance_alone(line_state& line, column_range tile, double* means) const {
+        const int first = std::max(tile.first, line.blurred.first);
+        const int last = std::min(tile.last, line.blurred.last);
+        for (int x = first; x <= last; ++x) {
+            if (x == line.blurred.first) {
+                line.sum = 0;
+                for (int at = x - half_window_; at <= x + half_window_; ++at) line.sum += sample(line, at);
+            }
+            means[x - tile.first] = line.sum;
+            line.sum = line.sum - sample(line, x - half_window_) + sample(line, x + 1 + half_window_);
+        }
+    }
+
+    // Neighbouring lines pass through neighbouring posts at each step.
+    void advance_together(std::span<line_state> lines, column_range tile, double* means,
+                          std::vector<double>& sums) const {
+        for (std::size_t i = 0; i < lines.size(); ++i) sums[i] = lines[i].sum;
+        const std::ptrdiff_t across = source_step_.y;
+        for (int x = tile.first; x <= tile.last; ++x) {
+            const float* leaving = &source_[index_of({x - half_window_, lines.front().origin}, source_step_) +
+                                            shares_at(x - half_window_).rise * across];
+            const float* arriving = &source_[index_of({x + 1 + half_window_, lines.front().origin}, source_step_) +
+                                             shares_at(x + 1 + half_window_).rise * across];
+            double* mean = means + (x - tile.first);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                mean[i * tile_steps] = sums[i];
+                const auto offset = static_cast<std::ptrdiff_t>(i) * across;
+                sums[i] = sums[i] - leaving[offset] + arriving[offset];
+            }
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) lines[i].sum = sums[i];
     }
 
     // The posts of `own` in the tile. `means` holds the rows of the three lines, one tile long each.
     void gather(const line_state& previous, const line_state& own, const line_state& next, column_range tile,
-                const double* means) const {
+                const double* means, std::vector<float>& posts) const {
         const int first = std::max(tile.first, own.blurred.first);
         const int last = std::min(tile.last, own.blurred.last);
+        if (first > last) return;
         const double* previous_means = means;
         const double* own_means = means + tile_steps;
         const double* next_means = means + 2 * tile_steps;
+
+        // Inside the rectangle, with both neighbours there and the order of the sweep, the posts take turns.
+        const auto inside = [&](int x) {
+            const int y = own.origin + shares_at(x).rise;
+            return y > area_.top && y < area_.bottom;
+        };
+        if (own.sums == order::previous_first && previous.blurred.contains(first) &&
+            previous.blurred.contains(last) && next.blurred.contains(first) && next.blurred.contains(last) &&
+            inside(first) && inside(last)) {
+            const int start = first - grid_.left;
+            const float* before = &befores_[start];
+            const float* weight = &weights_[start];
+            const float* after = &afters_[start];
+            const int at = first - tile.first;
+            const int count = last - first + 1;
+            for (int k = 0; k < count; ++k) {
+                float sum = 0;
+                add_share(sum, after[k], previous_means[at + k]);
+                add_share(sum, weight[k], own_means[at + k]);
+                add_share(sum, before[k], next_means[at + k]);
+                posts[k] = sum;
+            }
+            for (int k = 0; k < count; ++k) {
+                const int x = first + k;
+                result_[index_of(int_point{x, own.origin + shares_at(x).rise} - area_.top_left(), result_step_)] =
+                    posts[k];
+            }
+            return;
+        }
+
         for (int x = first; x <= last; ++x) {
             const step_shares& step = shares_at(x);
             const int y = own.origin + step.rise;
@@ -254,6 +335,10 @@ private:
     int_point source_step_;
     int_point result_step_;
     std::vector<step_shares> steps_;
+    std::vector<float> befores_;  // the same, each share in a row of its own for the loops that take turns
+    std::vector<float> weights_;
+    std::vector<float> afters_;
+    std::vector<float> totals_;
     int half_window_;
     int first_;
     int last_;
