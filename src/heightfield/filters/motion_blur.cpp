@@ -88,9 +88,9 @@ public:
     }
 
 private:
-    static constexpr int band_lines = 32;    // of the sweep whose order the sums keep
-    static constexpr int group_lines = 256;  // that one task gathers
-    static constexpr int tile_steps = 64;    // along the lines, whose means are kept at a time
+    static constexpr int band_lines = 32;   // of the sweep whose order the sums keep
+    static constexpr int group_lines = 64;  // that one task gathers
+    static constexpr int tile_steps = 64;   // along the lines, whose means are kept at a time
 
     struct column_range {
         int first;
@@ -270,9 +270,8 @@ private:
             const int y = own.origin + shares_at(x).rise;
             return y > area_.top && y < area_.bottom;
         };
-        if (own.sums == order::previous_first && previous.blurred.contains(first) &&
-            previous.blurred.contains(last) && next.blurred.contains(first) && next.blurred.contains(last) &&
-            inside(first) && inside(last)) {
+        if (own.sums == order::previous_first && previous.blurred.contains(first) && previous.blurred.contains(last) &&
+            next.blurred.contains(first) && next.blurred.contains(last) && inside(first) && inside(last)) {
             const int start = first - grid_.left;
             const float* before = &befores_[start];
             const float* weight = &weights_[start];
