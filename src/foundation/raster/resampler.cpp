@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/memory/tracked_array.h"
@@ -80,12 +81,7 @@ struct rescaler {
     axis_contribs down;
     Rules rules;
 
-    void run(progress_reporter* progress) const {
-        const auto area =
-            int_rect::of_size(destination.size.width, std::max(source.size.height, destination.size.height));
-        for_each_column_strip(
-            area, [&](const work_strip& strip) { run_strip(strip, progress); }, cost_per_cell);
-    }
+    void run(progress_reporter* progress) const;
 
     void run_strip(const work_strip& strip, progress_reporter* progress) const {
         tracked_array<typename band_rows::value_type> rows(static_cast<std::size_t>(source.size.height), "zoom::tmp");
@@ -135,6 +131,38 @@ struct rescaler {
         }
     }
 };
+
+// The wider registers take the same steps on more lanes at once, so the sums keep their bits.
+#if defined(__x86_64__)
+#define MESAFORM_WIDEST_REGISTERS [[gnu::target_clones("avx2", "default"), gnu::flatten]]
+#else
+#define MESAFORM_WIDEST_REGISTERS [[gnu::flatten]]
+#endif
+
+MESAFORM_WIDEST_REGISTERS void run_float_strip(const rescaler<float_rules>& work, const work_strip& strip,
+                                               progress_reporter* progress) {
+    work.run_strip(strip, progress);
+}
+
+MESAFORM_WIDEST_REGISTERS void run_byte_strip(const rescaler<byte_rules>& work, const work_strip& strip,
+                                              progress_reporter* progress) {
+    work.run_strip(strip, progress);
+}
+
+template <class Rules>
+void rescaler<Rules>::run(progress_reporter* progress) const {
+    const auto area = int_rect::of_size(destination.size.width, std::max(source.size.height, destination.size.height));
+    for_each_column_strip(
+        area,
+        [&](const work_strip& strip) {
+            if constexpr (std::is_same_v<Rules, float_rules>) {
+                run_float_strip(*this, strip, progress);
+            } else {
+                run_byte_strip(*this, strip, progress);
+            }
+        },
+        cost_per_cell);
+}
 
 }  // namespace
 
