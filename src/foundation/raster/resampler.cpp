@@ -84,9 +84,15 @@ struct rescaler {
     void run(progress_reporter* progress) const;
 
     void run_strip(const work_strip& strip, progress_reporter* progress) const {
-        tracked_array<typename band_rows::value_type> rows(static_cast<std::size_t>(source.size.height), "zoom::tmp");
-        for (int left = strip.rect.left; left <= strip.rect.right && !strip.cancelled(); left += band_width) {
-            const int width = std::min(band_width, strip.rect.right - left + 1);
+        // Every lane is written before it is read, so the rows need not be cleared first, and a block that the thread
+        // has had before can be given again without new pages.
+        tracked_array<typename band_rows::value_type> rows(static_cast<std::size_t>(source.size.height), "zoom::tmp",
+                                                           uninitialised);
+        // Bands of equal width, so that the last one of a strip is not a sliver that costs almost as much as a whole.
+        const int bands = (strip.rect.width() + band_width - 1) / band_width;
+        const int even_width = (strip.rect.width() + bands - 1) / bands;
+        for (int left = strip.rect.left; left <= strip.rect.right && !strip.cancelled(); left += even_width) {
+            const int width = std::min(even_width, strip.rect.right - left + 1);
             filter_across(std::span(across).subspan(left, width), rows.span());
             filter_down(rows.span(), left, width);
             const int finished = left + width - strip.rect.left;
@@ -116,6 +122,10 @@ struct rescaler {
                 for (int i = 0; i < height; ++i) {
                     rows[top + i][x / lane_count][x % lane_count] = Rules::between_passes(sums[i]);
                 }
+            }
+            // The lanes beyond the band are summed down with the others, and then dropped.
+            for (std::size_t x = columns.size(); x % lane_count != 0; ++x) {
+                for (int i = 0; i < height; ++i) rows[top + i][x / lane_count][x % lane_count] = 0;
             }
         }
     }

@@ -91,6 +91,9 @@ private:
     static constexpr int band_lines = 32;   // of the sweep whose order the sums keep
     static constexpr int group_lines = 64;  // that one task gathers
     static constexpr int tile_steps = 64;   // along the lines, whose means are kept at a time
+    // A line's place in the tile's means. Were it a power of two, the lines would compete for the same few places in
+    // the cache.
+    static constexpr std::size_t tile_row = tile_steps + 8;
 
     struct column_range {
         int first;
@@ -171,20 +174,20 @@ private:
             steps.last = std::max(steps.last, line.blurred.last);
         }
 
-        tile_buffers buffers{std::vector<double>(lines.size() * tile_steps), std::vector<double>(lines.size()),
+        tile_buffers buffers{std::vector<double>(lines.size() * tile_row), std::vector<double>(lines.size()),
                              std::vector<float>(tile_steps)};
         for (int tile = steps.first; tile <= steps.last; tile += tile_steps) {
             const column_range in_tile{tile, std::min(tile + tile_steps - 1, steps.last)};
             advance(lines, in_tile, buffers);
             for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-                gather(lines[i - 1], lines[i], lines[i + 1], in_tile, buffers.means.data() + (i - 1) * tile_steps,
+                gather(lines[i - 1], lines[i], lines[i + 1], in_tile, buffers.means.data() + (i - 1) * tile_row,
                        buffers.posts);
             }
         }
     }
 
     struct tile_buffers {
-        std::vector<double> means;  // a row of tile_steps for each line
+        std::vector<double> means;  // a tile_row for each line
         std::vector<double> sums;   // of the lines that take turns
         std::vector<float> posts;   // of one line
     };
@@ -204,11 +207,11 @@ private:
         while (through_end < lines.size() && runs_through(lines[through_end], tile)) ++through_end;
 
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i < through_first || i >= through_end) advance_alone(lines[i], tile, &buffers.means[i * tile_steps]);
+            if (i < through_first || i >= through_end) advance_alone(lines[i], tile, &buffers.means[i * tile_row]);
         }
         if (through_first < through_end) {
             const std::span<line_state> through = lines.subspan(through_first, through_end - through_first);
-            advance_together(through, tile, &buffers.means[through_first * tile_steps], buffers.sums);
+            advance_together(through, tile, &buffers.means[through_first * tile_row], buffers.sums);
         }
 
         const double window = 2 * half_window_ + 1;
@@ -217,7 +220,7 @@ private:
             const column_range& blurred = lines[i].blurred;
             const int first = std::max(tile.first, blurred.first) - tile.first;
             const int last = std::min(tile.last, blurred.last) - tile.first;
-            double* mean = &buffers.means[i * tile_steps];
+            double* mean = &buffers.means[i * tile_row];
             for (int k = first; k <= last; ++k) mean[k] = mean[k] / window / totals[k];
         }
     }
@@ -236,20 +239,27 @@ private:
     }
 
     // Neighbouring lines pass through neighbouring posts at each step.
+    // Where the lines run across the rows of the grid, all of them take turns; where they run along the rows, a few
+    // at a time do, so that each is still read in the order of memory.
     void advance_together(std::span<line_state> lines, column_range tile, double* means,
                           std::vector<double>& sums) const {
         for (std::size_t i = 0; i < lines.size(); ++i) sums[i] = lines[i].sum;
         const std::ptrdiff_t across = source_step_.y;
-        for (int x = tile.first; x <= tile.last; ++x) {
-            const float* leaving = &source_[index_of({x - half_window_, lines.front().origin}, source_step_) +
-                                            shares_at(x - half_window_).rise * across];
-            const float* arriving = &source_[index_of({x + 1 + half_window_, lines.front().origin}, source_step_) +
-                                             shares_at(x + 1 + half_window_).rise * across];
-            double* mean = means + (x - tile.first);
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                mean[i * tile_steps] = sums[i];
-                const auto offset = static_cast<std::ptrdiff_t>(i) * across;
-                sums[i] = sums[i] - leaving[offset] + arriving[offset];
+        constexpr std::size_t lines_along_rows = 4;
+        const std::size_t at_once = line_.x_major ? lines_along_rows : lines.size();
+        for (std::size_t start = 0; start < lines.size(); start += at_once) {
+            const std::size_t end = std::min(start + at_once, lines.size());
+            for (int x = tile.first; x <= tile.last; ++x) {
+                const float* leaving = &source_[index_of({x - half_window_, lines[start].origin}, source_step_) +
+                                                shares_at(x - half_window_).rise * across];
+                const float* arriving = &source_[index_of({x + 1 + half_window_, lines[start].origin}, source_step_) +
+                                                 shares_at(x + 1 + half_window_).rise * across];
+                double* mean = means + (x - tile.first);
+                for (std::size_t i = start; i < end; ++i) {
+                    mean[i * tile_row] = sums[i];
+                    const auto offset = static_cast<std::ptrdiff_t>(i - start) * across;
+                    sums[i] = sums[i] - leaving[offset] + arriving[offset];
+                }
             }
         }
         for (std::size_t i = 0; i < lines.size(); ++i) lines[i].sum = sums[i];
@@ -262,8 +272,8 @@ private:
         const int last = std::min(tile.last, own.blurred.last);
         if (first > last) return;
         const double* previous_means = means;
-        const double* own_means = means + tile_steps;
-        const double* next_means = means + 2 * tile_steps;
+        const double* own_means = means + tile_row;
+        const double* next_means = means + 2 * tile_row;
 
         // Inside the rectangle, with both neighbours there and the order of the sweep, the posts take turns.
         const auto inside = [&](int x) {
