@@ -208,20 +208,16 @@ void plugin::open_documentation() {
 
 int plugin::settings_dialog(doc_state& state, quorin::progress_reporter* progress) {
     changed_in_dialog = false;
-    const auto ui = bind<std::remove_pointer_t<MSF_UI_FN>>(MSF_EXPORT_UI);
-    host_call_scope scope(&state, progress, *this);
-    int32_t result = MSF_DIALOG_CANCELLED;
-    const MSF_ERRCODE code = ui(index(), &result);
-    scope.rethrow_kept();
-    if (code != MSF_OK || result < MSF_DIALOG_CANCELLED || result > MSF_DIALOG_NO_RUN) {
-        throw_plugin_error("MesaformPlugin_UI() failed");
-    }
-    return result;
+    return dialog(&state, progress);
 }
 
 int plugin::tool_dialog() {
+    return dialog(nullptr, nullptr);
+}
+
+int plugin::dialog(doc_state* state, quorin::progress_reporter* progress) {
     const auto ui = bind<std::remove_pointer_t<MSF_UI_FN>>(MSF_EXPORT_UI);
-    host_call_scope scope(nullptr, nullptr, *this);
+    host_call_scope scope(state, progress, *this);
     int32_t result = MSF_DIALOG_CANCELLED;
     const MSF_ERRCODE code = ui(index(), &result);
     scope.rethrow_kept();

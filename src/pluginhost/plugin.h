@@ -109,6 +109,8 @@ public:
 
 private:
     void free_settings_block();
+    // MesaformPlugin_UI with the host bound to `state`, which may be null.
+    int dialog(doc_state* state, quorin::progress_reporter* progress);
 
     std::shared_ptr<plugin_module> module_;
     MSF_REGISTRATION record_;

@@ -14,6 +14,7 @@
 #include "foundation/text/format_text.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
+#include "pluginhost/plugin_module.h"
 #include "pluginhost/plugin_tools.h"
 #include "pluginhost/services/host_binding.h"
 #include "tools/tool_manager.h"
@@ -119,8 +120,12 @@ void plugin_edit::perform(doc_state& state) {
     struct scratch_scope {
         ~scratch_scope() { free_plugin_scratch_slots(); }
     } freeing;
-    const plugin_use use(*ran);
-    ran->run(state, progress);
+    try {
+        const plugin_use use(*ran);
+        ran->run(state, progress);
+    } catch (...) {
+        rethrow_as_replay_failure();
+    }
 }
 
 void restart_journals_without_their_plugins() {

@@ -170,7 +170,11 @@ std::string plugin_manager::register_module(const module_file& file) {
     auto module = std::make_shared<plugin_module>(path);
     int32_t count = 0;
     try {
-        module->load_for_registration();
+        try {
+            module->load_for_registration();
+        } catch (const quorin::text_error& error) {
+            throw quorin::string_error{error.what()};  // the loader's reason, which the user is to read
+        }
         const auto init = module->function<std::remove_pointer_t<MSF_PIDLL_INIT_FN>>(MSF_EXPORT_PIDLL_INIT);
         registrar registering(*module);
         host_call_scope scope(nullptr, nullptr, registering);

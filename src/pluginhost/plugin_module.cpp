@@ -32,18 +32,36 @@ plugin_module::~plugin_module() {
     }
 }
 
+void plugin_module::load() {
+    exports_.clear();
+    library_.load(path_);
+}
+
+void plugin_module::unload() {
+    exports_.clear();
+    library_.unload();
+}
+
+void* plugin_module::address_of(const char* name) const {
+    for (const auto& [exported, address] : exports_)
+        if (exported == name) return address;
+    void* const address = library_.get_function(name);
+    exports_.emplace_back(name, address);
+    return address;
+}
+
 void plugin_module::acquire(host_client& caller) {
     if (use_count_ == 0) {
-        library_.load(path_);
+        load();
         try {
-            const auto init = library_.get_function<std::remove_pointer_t<MSF_PIDLL_INIT_FN>>(MSF_EXPORT_PIDLL_INIT);
+            const auto init = function<std::remove_pointer_t<MSF_PIDLL_INIT_FN>>(MSF_EXPORT_PIDLL_INIT);
             host_call_scope scope(nullptr, nullptr, caller);
             int32_t count = 0;
             const MSF_ERRCODE result = init(&host_table(), &count);
             scope.rethrow_kept();
             if (result != MSF_OK) throw_plugin_error("MesaformPIDLL_Init() failed");
         } catch (...) {
-            library_.unload();
+            unload();
             throw;
         }
     }
@@ -57,8 +75,7 @@ void plugin_module::release(host_client& caller) {
 
 void plugin_module::shut_down(host_client* caller) {
     try {
-        const auto shutdown =
-            library_.get_function<std::remove_pointer_t<MSF_PIDLL_SHUTDOWN_FN>>(MSF_EXPORT_PIDLL_SHUTDOWN);
+        const auto shutdown = function<std::remove_pointer_t<MSF_PIDLL_SHUTDOWN_FN>>(MSF_EXPORT_PIDLL_SHUTDOWN);
         if (caller) {
             host_call_scope scope(nullptr, nullptr, *caller);
             shutdown();
@@ -70,13 +87,21 @@ void plugin_module::shut_down(host_client* caller) {
     } catch (...) {
         quorin::report_current_exception();
     }
-    library_.unload();
+    unload();
     check_module_memory(this);
 }
 
 void throw_plugin_error(const char* fixed_text) {
     const char* const left = get_plugin_error_text();
     throw quorin::string_error{left && *left ? std::string(left) : std::string(fixed_text)};
+}
+
+void rethrow_as_replay_failure() {
+    try {
+        throw;
+    } catch (const quorin::string_error& error) {
+        throw quorin::text_error(error.text);
+    }
 }
 
 std::size_t check_module_memory(const void* module) {

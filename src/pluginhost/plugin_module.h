@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/files/pathspec.h"
 #include "foundation/system/dynamic_code_library.h"
@@ -35,27 +37,35 @@ public:
 
     // While a module registers, its plug-ins need the module loaded without a use, and without its initialisation,
     // which the registration does itself. The unload does nothing while a use holds the module.
-    void load_for_registration() { library_.load(path_); }
+    void load_for_registration() { load(); }
     void unload_after_registration() {
-        if (use_count_ == 0) library_.unload();
+        if (use_count_ == 0) unload();
     }
 
+    // An export, looked up once while the module stays loaded: a tool's is called for every event of a stroke.
     // Throws function_not_found, or library_not_loaded outside a use.
     template <class Signature>
     Signature* function(const char* name) const {
-        return library_.get_function<Signature>(name);
+        return reinterpret_cast<Signature*>(address_of(name));
     }
 
 private:
+    void* address_of(const char* name) const;
+    void load();
+    void unload();
     void shut_down(host_client* caller);
 
     quorin::pathspec path_;
     quorin::dynamic_code_library library_;
+    mutable std::vector<std::pair<std::string, void*>> exports_;  // of this load
     int use_count_ = 0;
 };
 
 // The plug-in error: the text that the plug-in left through the host, else `fixed_text`, as a string_error.
 [[noreturn]] void throw_plugin_error(const char* fixed_text);
+
+// For a replay, which the journal runs: the failure it is in, thrown again as a text that the journal shows.
+[[noreturn]] void rethrow_as_replay_failure();
 
 // The plug-in memory check for one module (the records of host_binding.h): the blocks that its plug-ins allocated and
 // did not free are shown in the clean-up dialog and freed. Returns how many there were.

@@ -156,10 +156,14 @@ void plugin_tooledit::perform(doc_state& state) {
     tool_kind_plugin& plugin = plugin_or_throw();
     const replay_scope replay(plugin, state);
     restore_plugin_settings(plugin);
-    for (const recorded& sent : recorded_) {
-        tool_event event = sent.event;
-        const int32_t code = send_tool_event(plugin, &state, event);
-        if (code != MSF_OK && sent.code == MSF_OK) throw_plugin_error(tool_event_failure);
+    try {
+        for (const recorded& sent : recorded_) {
+            tool_event event = sent.event;
+            const int32_t code = send_tool_event(plugin, &state, event);
+            if (code != MSF_OK && sent.code == MSF_OK) throw_plugin_error(tool_event_failure);
+        }
+    } catch (...) {
+        rethrow_as_replay_failure();
     }
 }
 
@@ -202,8 +206,12 @@ void plugin_brushtool_edit::perform(doc_state& state) {
     tool_event start{};
     start.code = MSF_TOOL_BRUSH_STROKE_BEGINS;
     start.argument = &is_replay;
-    send_tool_event(plugin, &state, start);
-    brushtool_hf_edit::perform(state);
+    try {
+        send_tool_event(plugin, &state, start);
+        brushtool_hf_edit::perform(state);
+    } catch (...) {
+        rethrow_as_replay_failure();
+    }
 }
 
 void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& dab) {

@@ -25,6 +25,7 @@
 #include <map>
 #include <set>
 
+#include "../pluginhost/module_files.h"
 #include "app/frames/viewframe.h"
 #include "images/textures/texdrape.h"
 #include "platform/screen/message_dialog.h"
@@ -196,8 +197,10 @@ const std::map<std::string, std::string, std::less<>> given_texts = {
     {"window.resize_scene.custom", "&Custom..."},
     {"window.properties", "&Properties...\tShift+I"},
 };
-const std::set<std::string, std::less<>> given_submenus = {"Re&sample", "Pl&ug-ins", "&Defloat", "F&lip",
-                                                           "&Blur",     "&Rotate",   "&Input"};
+const std::set<std::string, std::less<>> given_submenus = {"Re&sample", "Pl&ug-ins", "&Defloat", "F&lip", "&Blur",
+                                                           "&Rotate", "&Input",
+                                                           // The letter groups of the filter plug-ins.
+                                                           "&A - F", "&G - L", "&M - R", "&S - Z"};
 // Commands that stand in two menus show another text in the second.
 const std::map<std::string, std::vector<std::string>, std::less<>> texts_within = {
     {"View > Map Pane", {"&Show Panel", "&Navigate...\tF9"}},
@@ -377,7 +380,9 @@ std::vector<QPushButton*> openers(const QDialog& dialog) {
 }
 
 // Buttons whose text ends in "..." but that work within their dialog, as "title/text".
-const std::set<std::string, std::less<>> opens_nothing = {"Customize Tools Menu/&Add..."};
+// About Plug-ins opens with a heading selected, whose About... does nothing.
+const std::set<std::string, std::less<>> opens_nothing = {"Customize Tools Menu/&Add...",
+                                                          "About Mesaform Plug-ins/About..."};
 
 std::string where_within(const QDialog& dialog, const QAbstractButton& button) {
     return (dialog.windowTitle() + '/' + button.text()).toStdString();
@@ -445,6 +450,12 @@ void walk_dialog(QDialog& dialog, const std::string& command, test::dialog_user&
 
     if (depth < 3) walk_openers(dialog, where, user, depth);
 
+    // A plug-in's dialogs and their choosers are its module's: F1 shows the plug-in's own documentation.
+    if (where.starts_with("plugin.")) {
+        QTest::keyClick(focus_in(dialog), Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible()) << where << ": Escape leaves it open";
+        return;
+    }
     const auto* ours = dynamic_cast<const quorin::CRuggedDialog*>(&dialog);
     const std::string page = help_page_of(dialog);
     // The F1 of a chooser is a shortcut of its window, which works once the window is active.
@@ -460,6 +471,8 @@ void walk_dialog(QDialog& dialog, const std::string& command, test::dialog_user&
 // Menus close and windows take the focus as they do for a user only on a real display.
 struct keyboard_walk_on_display : test::running_app {
     void SetUp() override {
+        // A plug-in with a settings dialog of its own, which also enables About Plug-ins.
+        test::install_module("dialogs.mtf");
         running_app::SetUp();
         preferences().browser.use_browser = false;
         window().show();
@@ -574,13 +587,7 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
     // Datum/Projection needs a place on the Earth.
     test::run_command("navigate.coordinate_system.geographic");
     walk_enabled_ones();
-    // About Plug-ins is enabled only while plug-ins are loaded, and none are here.
-    for (QAction* item : dialog_commands()) {
-        const std::string id = item->objectName().toStdString();
-        if (id != "help.about_plugins") {
-            EXPECT_TRUE(walked.contains(id)) << id;
-        }
-    }
+    for (QAction* item : dialog_commands()) EXPECT_TRUE(walked.contains(item->objectName().toStdString()));
 }
 
 // Return presses OK from the control that has the focus when the dialog opens.

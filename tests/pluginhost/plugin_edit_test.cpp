@@ -131,6 +131,17 @@ TEST_F(plugin_runs, a_reload_that_loses_the_plugin_restarts_the_journal_from_the
     EXPECT_TRUE(all_posts_are(1.0F));
 }
 
+TEST_F(plugin_runs, a_replay_that_fails_is_shown_with_the_plugins_text_and_restarts_the_journal) {
+    run(add_one);
+    run(add_one);
+    plugin_calls_set_value("testkit", "add one fails", 1);
+    document.undo();
+    EXPECT_THAT(user.texts(),
+                ElementsAre(HasSubstr("Add One refused"), HasSubstr("journaling process was interrupted.")));
+    EXPECT_FALSE(document.journal.can_undo());
+    EXPECT_FALSE(document.journal.can_redo());
+}
+
 TEST_F(plugin_runs, a_run_that_fails_half_way_leaves_document_and_journal_as_they_were) {
     run(add_one);
     run(mishap);

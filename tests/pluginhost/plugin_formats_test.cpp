@@ -12,7 +12,9 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/diskfile.h"
 #include "foundation/files/folders.h"
+#include "georef/coordsys/dem_coordsys.h"
 #include "module_files.h"
+#include "plugin_calls.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_formats.h"
 #include "pluginhost/plugin_manager.h"
@@ -113,6 +115,54 @@ TEST_F(plugin_formats, an_export_writes_the_file_and_an_import_reads_it_back) {
     quorin::int_size size;
     EXPECT_THAT(read_back(folder.path("out.tgd"), 0.5F, size), testing::ElementsAre(1.5, 2.5, 3.5, 4.5, 5.5, 6.5));
     EXPECT_EQ(size, (quorin::int_size{3, 2}));
+    EXPECT_EQ(test_grid()->plugin().use_count(), 0);
+}
+
+// UTM zone 32 north, with names of these lengths for the projected and the geographic system.
+std::string utm_32_named(std::size_t name_length, std::size_t geographic_name_length = 6) {
+    return "PROJCS[\"" + std::string(name_length, 'N') + "\",GEOGCS[\"" + std::string(geographic_name_length, 'G') +
+           "\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563,"
+           "AUTHORITY[\"EPSG\",\"7030\"]],AUTHORITY[\"EPSG\",\"6326\"]],PRIMEM[\"Greenwich\",0,"
+           "AUTHORITY[\"EPSG\",\"8901\"]],UNIT[\"degree\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9122\"]],"
+           "AUTHORITY[\"EPSG\",\"4326\"]],PROJECTION[\"Transverse_Mercator\"],"
+           "PARAMETER[\"latitude_of_origin\",0],PARAMETER[\"central_meridian\",9],"
+           "PARAMETER[\"scale_factor\",0.9996],PARAMETER[\"false_easting\",500000],"
+           "PARAMETER[\"false_northing\",0],UNIT[\"metre\",1,AUTHORITY[\"EPSG\",\"9001\"]],"
+           "AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH]]";
+}
+
+TEST_F(plugin_formats, a_long_georeference_is_written_in_its_short_form_or_refused_when_even_that_is_too_long) {
+    const auto export_with = [&](const std::string& wkt) {
+        const quorin::hf_format_info own_format;
+        test::memory_dataset source{3, 2, {1, 2, 3, 4, 5, 6}, own_format};
+        auto system = std::make_unique<quorin::dem_coordsys>();
+        system->set_wkt(wkt);
+        ASSERT_EQ(system->wkt().size(), wkt.size());
+        source.adopt_coordsys(std::move(system));
+        source.open(false);
+        source.user_range = {1, 6};
+        quorin::hf_output_ref destination(quorin::pathspec(folder.path("out.tgd")), test_grid_id);
+        destination.reset_params();
+        plugin_calls_set_value("testkit", "test grid wkt length", -1);
+        mesaform::export_dataset(source, destination);
+    };
+    // 1049 characters, of which the six authorities take 6 x 25 and the two axes 21 and 23.
+    export_with(utm_32_named(500));
+    EXPECT_EQ(plugin_calls_value("testkit", "test grid wkt length"), 1049 - 6 * 25 - 21 - 23);
+    EXPECT_EQ(plugin_calls_value("testkit", "test grid wkt authorities"), 0);
+    EXPECT_EQ(test_grid()->plugin().use_count(), 0);
+
+    EXPECT_THROW(
+        {
+            try {
+                export_with(utm_32_named(500, 500));
+            } catch (const quorin::general_error& error) {
+                EXPECT_STREQ(error.what(), "The coordinate system is too long to describe to this format.");
+                throw;
+            }
+        },
+        quorin::general_error);
+    EXPECT_EQ(plugin_calls_value("testkit", "test grid wkt length"), -1);  // the module never saw it
     EXPECT_EQ(test_grid()->plugin().use_count(), 0);
 }
 
@@ -236,6 +286,21 @@ TEST(plugin_format_checks, a_bad_header_or_tile_fails_its_call_and_gives_the_use
               "hf_format_plugin::read_header() failed");
     EXPECT_EQ(failure_of(three_by_two), "hf_format_plugin::define_next_read() failed");
     mesaform::unregister_plugins();
+}
+
+TEST(plugin_format_checks, a_read_only_format_is_never_asked_its_elevation_unit_category) {
+    test::install_module("testkit.mtf");
+    plugin_calls_reset();
+    plugin_calls_set_value("testkit", "test grid direction", MSF_FORMAT_READ_ONLY);
+    mesaform::register_plugins(nullptr, nullptr);
+    const auto& format = quorin::hf_formats::instance().get(test_grid_id);
+    EXPECT_EQ(format.access, quorin::access_mode::read_only);
+    EXPECT_EQ(format.elev_unit_category, quorin::unit_category::undefined);
+    for (const int asked : {0, 9, 19, 20, 21, 28, 29, 23, 26})
+        EXPECT_GE(plugin_calls_count("testkit", ("test grid about " + std::to_string(asked)).c_str()), 1) << asked;
+    EXPECT_EQ(plugin_calls_count("testkit", "test grid about 27"), 0);
+    mesaform::unregister_plugins();
+    plugin_calls_reset();
 }
 
 TEST(plugin_format_checks, a_second_format_of_the_same_id_is_left_out) {

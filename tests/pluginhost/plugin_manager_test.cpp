@@ -212,10 +212,12 @@ TEST(plugin_manager, a_module_that_does_not_load_is_logged_and_reported_and_the_
     const std::string log = test::registration_log();
 
     EXPECT_THAT(log, HasSubstr("    testkit.mtf, 12 plug-ins:\r\n"));
-    EXPECT_THAT(log, HasSubstr("    x.mtf, ERROR ("));
+    // A text file is no module, which the loader says with the code that the Parts give it.
+    const std::string reason = "x.mtf: LoadLibrary call failed, error code 193, DLL considered unexecutable";
+    EXPECT_THAT(log, HasSubstr("    x.mtf, ERROR (" + reason));
     ASSERT_EQ(boxes.messages().size(), 1U);
     EXPECT_EQ(boxes.messages()[0].kind, quorin::message_kind::warning);
-    EXPECT_THAT(boxes.messages()[0].text, StartsWith("The following plug-ins had trouble loading:\r\n\r\nx.mtf: "));
+    EXPECT_THAT(boxes.messages()[0].text, StartsWith("The following plug-ins had trouble loading:\r\n\r\n" + reason));
     EXPECT_EQ(mesaform::plugins()->size(), 12U);
 }
 

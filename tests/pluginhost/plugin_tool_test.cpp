@@ -9,6 +9,7 @@
 #include "document/doc.h"
 #include "foundation/files/folders.h"
 #include "module_files.h"
+#include "plugin_calls.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
 #include "pluginhost/plugin_tools.h"
@@ -32,7 +33,22 @@ struct testkit_registered {
 
 class plugin_tools : public testkit_registered, public test::tool_fixture {
 protected:
-    plugin_tools() { mesaform::add_plugin_tools(); }
+    plugin_tools() {
+        plugin_calls_reset();
+        mesaform::add_plugin_tools();
+    }
+
+    // Where the test kit's tool refuses its events from now on; NaN for nowhere.
+    static void refuse_column(const char* tool, double column) {
+        plugin_calls_set_value("testkit", (std::string(tool) + " refuses column").c_str(), column);
+    }
+
+    // The journal reports a replay that failed, and starts again from the document as it is.
+    void expect_replay_failure_reported() {
+        EXPECT_THAT(user.texts(), ::testing::Contains(HasSubstr("MesaformPlugin_ToolEvent() failed")));
+        EXPECT_THAT(user.texts(), ::testing::Contains(HasSubstr("journaling process was interrupted")));
+        EXPECT_FALSE(document.journal.can_undo()) << ::testing::PrintToString(user.texts());
+    }
 
     static tool_id id_of(const std::string& name) {
         for (const auto& each : mesaform::toolbox().all())
@@ -116,6 +132,42 @@ TEST_F(plugin_tools, a_stamp_stroke_is_undone_and_replayed_exactly_and_a_dab_off
     drag({{-200, -200}, {-190, -200}});
     EXPECT_EQ(posts(), stroked);
     EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
+}
+
+TEST_F(plugin_tools, an_etch_replay_passes_what_failed_live_and_reports_any_other_failure) {
+    start(id_of("Etch"));
+    click({5, 5});
+    refuse_column("etch", 7);
+    click({7, 7});  // refused live, and recorded so
+    ASSERT_EQ(post({7, 7}), 0.0F);
+
+    document.undo();
+    document.redo();  // the press at column 7 is refused again, as it was live
+    EXPECT_EQ(post({5, 5}), 1.0F);
+    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
+
+    refuse_column("etch", 5);
+    document.undo();  // the first stroke's press, which worked live, now fails
+    expect_replay_failure_reported();
+}
+
+TEST_F(plugin_tools, a_stamp_replay_passes_the_dabs_that_failed_live_and_reports_any_other_failure) {
+    start(id_of("Stamp"));
+    refuse_column("stamp", 15);
+    drag({{10, 10}, {12, 10}, {15, 10}, {18, 10}, {20, 10}});
+    const std::vector<float> stroked = posts();
+    ASSERT_GT(post({12, 10}), 0.0F);
+    ASSERT_GT(post({18, 10}), 0.0F);
+
+    document.undo();
+    document.redo();
+    EXPECT_EQ(posts(), stroked);
+    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
+
+    refuse_column("stamp", 12);
+    document.undo();
+    document.redo();
+    expect_replay_failure_reported();
 }
 
 TEST_F(plugin_tools, after_a_reload_the_default_tool_is_current_and_strokes_find_their_plugin_again) {

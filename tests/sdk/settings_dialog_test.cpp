@@ -1,9 +1,12 @@
 // The settings dialog base: a working copy that only OK puts back, and Save... and Load... of settings files.
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "fake_host.h"
 #include "sdk/core/settings_file.h"
@@ -61,6 +64,23 @@ TEST_F(settings_dialogs, only_ok_keeps_the_changes) {
     user.expect("Raise", [](test::dialog_driver& dialog) { dialog.set("Amount", 7).ok(); });
     EXPECT_TRUE(raise_dialog(settings).run());
     EXPECT_EQ(settings.amount, 7);
+}
+
+TEST_F(settings_dialogs, keys_start_in_the_first_field_and_f1_asks_for_the_documentation_as_help_does) {
+    user.expect("Raise", [&](test::dialog_driver& dialog) {
+        auto* const amount = dialog.window().findChild<QLineEdit*>();
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(dialog.window().focusWidget(), amount);
+        // A shortcut works in the active window.
+        dialog.window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog.window()));
+        QTest::keyClick(amount, Qt::Key_F1);
+        for (QPushButton* button : dialog.window().findChildren<QPushButton*>())
+            if (button->text() == "&Help") button->click();
+        EXPECT_EQ(host.help_requests, (std::vector<int32_t>{MSF_HELP_DOCUMENTATION, MSF_HELP_DOCUMENTATION}));
+        dialog.cancel();
+    });
+    EXPECT_FALSE(raise_dialog(settings).run());
 }
 
 TEST_F(settings_dialogs, save_and_load_go_through_settings_files) {

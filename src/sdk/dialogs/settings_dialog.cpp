@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <cstring>
@@ -66,6 +67,7 @@ settings_dialog::settings_dialog(const QString& title, std::string section_name,
     QPushButton* const save = buttons->addButton("&Save...", QDialogButtonBox::ActionRole);
     QPushButton* const load = buttons->addButton("&Load...", QDialogButtonBox::ActionRole);
     connect(help, &QPushButton::clicked, this, [this] { on_help(); });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] { on_help(); });
     connect(save, &QPushButton::clicked, this, [this] { on_save(); });
     connect(load, &QPushButton::clicked, this, [this] { on_load(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { on_ok(); });
@@ -78,6 +80,14 @@ settings_dialog::settings_dialog(const QString& title, std::string section_name,
 
 bool settings_dialog::run() {
     show_values();
+    // The keys start in the first field, as in the program's own dialogs.
+    for (int row = 0; row < form_->rowCount(); ++row) {
+        const QLayoutItem* field = form_->itemAt(row, QFormLayout::FieldRole);
+        if (field && field->widget() && field->widget()->focusPolicy() & Qt::TabFocus) {
+            field->widget()->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
     return exec() == QDialog::Accepted;
 }
 

@@ -1,5 +1,5 @@
-// Filters: "Add One" adds its setting to every post and then reports its progress, "Bump..." adds what its dialog
-// chose, "Mishap" fails half-way.
+// Filters: "Add One" adds its setting to every post and then reports its progress (or fails, when a test asks for
+// "add one fails"), "Bump..." adds what its dialog chose, "Mishap" fails half-way.
 #include <cstdio>
 
 #include "foundation/errors/exceptions.h"
@@ -41,6 +41,7 @@ public:
 
     void InitSettings(void* block) override { static_cast<amount_settings*>(block)->amount = 1; }
     void Run() override {
+        if (wanted("add one fails") == 1) throw quorin::string_error{"Add One refused"};
         add_to_every_post(static_cast<float>(settings<amount_settings>().amount));
         // Where the host hears Escape; what it answers then is its own business.
         mesaform::sdk::call_entry<&MSF_HOST_TABLE::set_progress>(1.0F);

@@ -18,6 +18,10 @@ inline void note(std::string_view event) {
 inline void set_value(std::string_view name, double value) {
     plugin_calls_set_value(module, std::string(name).c_str(), value);
 }
+// What a test asked of the module, such as the column where a tool is to fail; NaN when it asked nothing.
+inline double wanted(std::string_view name) {
+    return plugin_calls_value(module, std::string(name).c_str());
+}
 
 struct identity {
     const char* name;

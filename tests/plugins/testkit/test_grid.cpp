@@ -1,10 +1,14 @@
 // "Test grid", a heightfield format of its own: "TGD1", the width and the breadth as int32, then the posts as floats,
 // row after row. Its read settings add an offset to every post; its write settings scale them. Built with
 // TESTKIT_STRAY_GRID it answers a sample type of no one's for a file of one row, and tiles one column too wide.
+// A test may ask for another direction ("test grid direction"); the module notes each About code it is asked
+// ("test grid about N") and what well-known text it is handed to write ("test grid wkt length", and
+// "test grid wkt authorities", 1 when it names any).
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/diskfile.h"
@@ -153,6 +157,9 @@ public:
             throw MSF_OUT_OF_RANGE;
         session.width = record->width;
         session.breadth = record->breadth;
+        record->wkt[sizeof record->wkt - 1] = 0;
+        set_value("test grid wkt length", static_cast<double>(std::strlen(record->wkt)));
+        set_value("test grid wkt authorities", std::strstr(record->wkt, "AUTHORITY[") ? 1 : 0);
         session.file.write_block(magic, sizeof magic);
         session.file.write_int32(session.width, quorin::byte_order::little_endian);
         session.file.write_int32(session.breadth, quorin::byte_order::little_endian);
@@ -186,10 +193,14 @@ public:
 
 protected:
     bool answer_more(about_answer& answer) override {
+        note("test grid about " + std::to_string(answer.code()));
+        const double direction = wanted("test grid direction");
         switch (answer.code()) {
             case MSF_ABOUT_FILE_PATTERNS: answer.text("*.tgd"); return true;
             case MSF_ABOUT_DEFAULT_EXTENSION: answer.text("tgd"); return true;
-            case MSF_ABOUT_DIRECTION: answer.integer(MSF_FORMAT_READ_WRITE); return true;
+            case MSF_ABOUT_DIRECTION:
+                answer.integer(direction == direction ? static_cast<int32_t>(direction) : MSF_FORMAT_READ_WRITE);
+                return true;
             case MSF_ABOUT_FORMAT_ID: answer.integer(4101); return true;
             case MSF_ABOUT_ELEV_UNIT_CATEGORY: answer.integer(0); return true;  // the samples as they are
             case MSF_ABOUT_HAS_VOID_VALUE:

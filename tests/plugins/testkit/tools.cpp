@@ -1,5 +1,6 @@
 // Tools: "Etch" adds its depth at the pressed heixel and keeps the depth in its panel; "Stamp" is a brush that adds
-// its dab mask.
+// its dab mask. Each refuses the column that a test names ("etch refuses column", "stamp refuses column"), so that a
+// stroke can fail live, or only when it is replayed.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -52,7 +53,10 @@ public:
     int32_t ToolEvent(MSF_TOOL_EVENT& event) override {
         switch (event.code) {
             case MSF_TOOL_HOVER: return MSF_TOOL_EVENT_IGNORED;
-            case MSF_TOOL_LEFT_DOWN: press(event.position); return MSF_OK;
+            case MSF_TOOL_LEFT_DOWN:
+                if (event.position.column == wanted("etch refuses column")) return MSF_FAILED;
+                press(event.position);
+                return MSF_OK;
             case MSF_TOOL_BUILD_SETTINGS: build_panel(event); return MSF_OK;
             case MSF_TOOL_SHOW_SETTINGS: show_depth(event); return MSF_OK;
             case MSF_TOOL_SETTINGS_TEXT_CHANGED: read_depth(event); return MSF_OK;
@@ -135,6 +139,7 @@ public:
             case MSF_TOOL_HOVER: return MSF_TOOL_EVENT_IGNORED;
             case MSF_TOOL_BRUSH_DAB:
                 if (!event.second_argument) return MSF_NULL_POINTER;
+                if (event.position.column == wanted("stamp refuses column")) return MSF_FAILED;
                 apply(*static_cast<const MSF_DAB_BLOCK*>(event.second_argument));
                 return MSF_OK;
             default: return MSF_OK;
