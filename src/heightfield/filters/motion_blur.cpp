@@ -13,6 +13,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/numbers/to_int.h"
 #include "foundation/raster/line_sampler.h"
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 #include "heightfield/grid/paste.h"
 #include "heightfield/heightfield.h"
@@ -41,6 +42,25 @@ CDDAFillAA line_through_origin(float degrees, int reach) {
     std::ranges::copy(CDDAFillAA::sample_line({}, end).steps, std::back_inserter(line.steps));
     if (line.x_major && end.x < 0) std::ranges::reverse(line.steps);
     return line;
+}
+
+// The sums of a window along the line become means, divided by how much the line covers at each step. Divisions are
+// what this filter spends most of its arithmetic on, so they go four at a time where the processor can.
+[[gnu::always_inline]] inline void divide_means_in(std::span<double> sums, double window, const float* totals) {
+    for (std::size_t k = 0; k < sums.size(); ++k) sums[k] = sums[k] / window / totals[k];
+}
+
+#ifdef __x86_64__
+[[gnu::target("avx2")]] void divide_means_in_wide_vectors(std::span<double> sums, double window, const float* totals) {
+    divide_means_in(sums, window, totals);
+}
+#endif
+
+void divide_means(std::span<double> sums, double window, const float* totals) {
+#ifdef __x86_64__
+    if (has_wide_vectors()) return divide_means_in_wide_vectors(sums, window, totals);
+#endif
+    divide_means_in(sums, window, totals);
 }
 
 // Steep lines are handled by trading the axes: in here x runs along the line, and y across it. A line is named by the
@@ -220,8 +240,8 @@ private:
             const column_range& blurred = lines[i].blurred;
             const int first = std::max(tile.first, blurred.first) - tile.first;
             const int last = std::min(tile.last, blurred.last) - tile.first;
-            double* mean = &buffers.means[i * tile_row];
-            for (int k = first; k <= last; ++k) mean[k] = mean[k] / window / totals[k];
+            divide_means(std::span(&buffers.means[i * tile_row + first], std::max(0, last - first + 1)), window,
+                         totals + first);
         }
     }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/memory/tracked_array.h"
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 
 namespace quorin {
@@ -172,11 +173,6 @@ template <typename Lane>
 }
 
 #if defined(__x86_64__)
-bool has_wide_registers() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 template <typename Divide>
 [[gnu::target("avx2")]] void sum_in_wide_registers(std::span<const filter_tap> taps, std::span<float> sums,
                                                    Divide divide) {
@@ -191,7 +187,7 @@ template <typename Divide>
 template <typename Divide>
 void sum_any(std::span<const filter_tap> taps, std::span<float> sums, Divide divide) {
 #if defined(__x86_64__)
-    if (has_wide_registers()) return sum_in_wide_registers(taps, sums, divide);
+    if (has_wide_vectors()) return sum_in_wide_registers(taps, sums, divide);
 #endif
     sum_all<four_floats>(taps, sums, divide);
 }
@@ -229,7 +225,7 @@ void sum_taps(std::span<const filter_tap> taps, std::span<float> sums, float div
 
 void sum_tap_windows(const tap_windows& windows) {
 #if defined(__x86_64__)
-    if (has_wide_registers()) return sum_windows_in_wide_registers(windows);
+    if (has_wide_vectors()) return sum_windows_in_wide_registers(windows);
 #endif
     sum_all_windows<four_floats>(windows);
 }
