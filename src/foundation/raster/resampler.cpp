@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <span>
-#include <type_traits>
 #include <vector>
 
 #include "foundation/memory/tracked_array.h"
 #include "foundation/numbers/to_int.h"
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 
 namespace quorin::resample {
@@ -142,22 +142,15 @@ struct rescaler {
     }
 };
 
-// The wider registers take the same steps on more lanes at once, so the sums keep their bits.
 #if defined(__x86_64__)
-#define MESAFORM_WIDEST_REGISTERS [[gnu::target_clones("avx2", "default"), gnu::flatten]]
-#else
-#define MESAFORM_WIDEST_REGISTERS [[gnu::flatten]]
+// The wider registers take the same steps on more lanes at once, so the sums keep their bits.
+template <class Rules>
+[[gnu::target("avx2"), gnu::flatten]] void run_strip_in_wide_vectors(const rescaler<Rules>& work,
+                                                                     const work_strip& strip,
+                                                                     progress_reporter* progress) {
+    work.run_strip(strip, progress);
+}
 #endif
-
-MESAFORM_WIDEST_REGISTERS void run_float_strip(const rescaler<float_rules>& work, const work_strip& strip,
-                                               progress_reporter* progress) {
-    work.run_strip(strip, progress);
-}
-
-MESAFORM_WIDEST_REGISTERS void run_byte_strip(const rescaler<byte_rules>& work, const work_strip& strip,
-                                              progress_reporter* progress) {
-    work.run_strip(strip, progress);
-}
 
 template <class Rules>
 void rescaler<Rules>::run(progress_reporter* progress) const {
@@ -165,11 +158,10 @@ void rescaler<Rules>::run(progress_reporter* progress) const {
     for_each_column_strip(
         area,
         [&](const work_strip& strip) {
-            if constexpr (std::is_same_v<Rules, float_rules>) {
-                run_float_strip(*this, strip, progress);
-            } else {
-                run_byte_strip(*this, strip, progress);
-            }
+#if defined(__x86_64__)
+            if (has_wide_vectors()) return run_strip_in_wide_vectors(*this, strip, progress);
+#endif
+            run_strip(strip, progress);
         },
         cost_per_cell);
 }

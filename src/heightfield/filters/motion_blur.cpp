@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <ranges>
 #include <vector>
 
 #include "foundation/errors/exceptions.h"
@@ -152,9 +151,19 @@ private:
 
     // The steps of a line never turn back across it, so those inside a rectangle are one run.
     column_range crossing(const int_rect& rect, int origin) const {
-        const auto steps = std::views::iota(rect.left, rect.right + 1);
+        // The first step on which `holds` fails, where it holds on all steps before that one and on none after.
         const auto first_where_not = [&](auto holds) {
-            return rect.left + static_cast<int>(std::ranges::partition_point(steps, holds) - steps.begin());
+            int low = rect.left;
+            int high = rect.right + 1;
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                if (holds(middle)) {
+                    low = middle + 1;
+                } else {
+                    high = middle;
+                }
+            }
+            return low;
         };
         const auto above = [&](int x) { return origin + shares_at(x).rise < rect.top; };
         const auto not_below = [&](int x) { return origin + shares_at(x).rise <= rect.bottom; };

@@ -35,7 +35,7 @@ bool same_bits(const heightfield& a, const heightfield& b) {
 class plain_motion_blur {
 public:
     plain_motion_blur(const heightfield& source, const int_rect& area, heightfield& result, float degrees, int distance)
-        : source_(source), result_(result), area_(area), degrees_(degrees) {
+        : source_(source), result_(result), area_(area) {
         const int reach = distance + 2 + std::max(source.width(), source.breadth());
         const DPoint direction = rotate_point_2d({1, 0}, degrees);
         const DPoint far = direction / (degrees <= 45 || degrees > 135 ? direction.x : direction.y) * reach;
@@ -119,7 +119,6 @@ private:
     CDDAFillAA line_;
     int_rect grid_;
     int_rect area_;
-    float degrees_;
     int half_window_;
 };
 
