@@ -1,5 +1,6 @@
 // A tool of the build: render_artwork <picture> <drawing.svg>... [options]. pictures.txt explains the options.
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -143,6 +144,33 @@ void write_tiff(QDataStream& out, const QImage& image) {
     out << quint32(0);
 }
 
+// The drawing at its size and at twice that, for screens that scale, each kept as a PNG.
+void write_ico(QDataStream& out, const request& job) {
+    QList<QByteArray> pictures;
+    QList<QSize> sizes;
+    for (const int factor : {1, 2}) {
+        request scaled = job;
+        const QSize base = job.size.isValid() ? job.size : QSvgRenderer(job.drawings.front()).defaultSize();
+        scaled.size = base * factor;
+        if (scaled.size.width() > 256 || scaled.size.height() > 256) break;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!render(scaled).save(&buffer, "png")) fail("cannot make " + job.picture);
+        pictures.append(bytes);
+        sizes.append(scaled.size);
+    }
+    out << quint16(0) << quint16(1) << quint16(pictures.size());
+    quint32 offset = 6 + 16 * static_cast<quint32>(pictures.size());
+    for (int i = 0; i < pictures.size(); ++i) {
+        // A side of 256 is written as 0.
+        out << quint8(sizes[i].width() % 256) << quint8(sizes[i].height() % 256) << quint8(0) << quint8(0);
+        out << quint16(1) << quint16(32) << quint32(pictures[i].size()) << offset;
+        offset += static_cast<quint32>(pictures[i].size());
+    }
+    for (const QByteArray& bytes : pictures) out.writeRawData(bytes.constData(), static_cast<int>(bytes.size()));
+}
+
 void write(const request& job) {
     const QString& path = job.picture;
     const QFileInfo target(path);
@@ -155,6 +183,8 @@ void write(const request& job) {
         file.write(list_kerning_pairs(job.font_size));
     } else if (target.suffix() == "tga") {
         write_tga(out, render(job));
+    } else if (target.suffix() == "ico") {
+        write_ico(out, job);
     } else if (target.suffix() == "tif" || target.suffix() == "tiff") {
         write_tiff(out, render(job));
     } else if (!render(job).save(&file, qPrintable(target.suffix()))) {

@@ -29,6 +29,7 @@
 #include "app/frames/viewframe.h"
 #include "images/textures/texdrape.h"
 #include "platform/screen/message_dialog.h"
+#include "pluginhost/plugin_manager.h"
 #include "settings/prefs.h"
 #include "support/running_app.h"
 #include "tools/tool_manager.h"
@@ -43,6 +44,8 @@
 namespace mesaform {
 namespace {
 
+constexpr const char* render_with_plugin = "scene.render_with_plugin";
+
 // The texts that the menus must show, with the key after a tab where one is shown. Items not named here choose their
 // own letter.
 const std::map<std::string, std::string, std::less<>> given_texts = {
@@ -55,6 +58,8 @@ const std::map<std::string, std::string, std::less<>> given_texts = {
     {"file.import", "&Import..."},
     {"file.export", "&Export..."},
     {"edit.test_undo_buffer", "Test &Undo Buffer"},
+    {"help.gdal_drivers", "List &GDAL Drivers..."},
+    {"view.test_opengl", "Test Open&GL Driver..."},
     {"edit.undo", "&Undo\tCtrl+Z"},
     {"edit.redo", "&Redo\tCtrl+Y"},
     {"edit.regress_to", "&Regress To...\tShift+Ctrl+Z"},
@@ -87,6 +92,7 @@ const std::map<std::string, std::string, std::less<>> given_texts = {
     {"view.refresh", "&Refresh\tF5"},
     {"view.set_render_area", "Remove R&ender Area\tF11"},  // while nothing is selected
     {"view.colormap", "&Colormap...\tF7"},
+    {"scene.base_shape", "&Base Shape..."},
     {"view.scene_appearance", "Scene Appearance...\tShift+F"},
     {"view.shapes.attach", "&Attach..."},
     {"view.shapes.detach", "&Detach"},
@@ -277,10 +283,13 @@ void check_menu(QMenu& menu, const std::string& path) {
     }
     for (auto each = letters.begin(); each != letters.end(); ++each) {
         for (auto other = std::next(each); other != letters.end() && other->first == each->first; ++other) {
-            // Where the given texts share a letter, they keep it. Every letter of Status Bar is taken in the View menu.
-            const bool kept = (is_given(*each->second) && is_given(*other->second)) ||
-                              each->second->objectName() == "window.status_bar" ||
-                              other->second->objectName() == "window.status_bar";
+            // Where the given texts share a letter, they keep it. Every letter of Status Bar and of Toolbar is taken in
+            // the View menu.
+            const auto out_of_letters = [](const QAction& item) {
+                return item.objectName() == "window.status_bar" || item.objectName() == "window.main_toolbar";
+            };
+            const bool kept = (is_given(*each->second) && is_given(*other->second)) || out_of_letters(*each->second) ||
+                              out_of_letters(*other->second);
             EXPECT_TRUE(kept) << path << ": " << each->second->text().toStdString() << " and "
                               << other->second->text().toStdString() << " share " << each->first.toStdString();
         }
@@ -549,7 +558,7 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
         const std::string prefs = stored_prefs();
         for (QAction* item : dialog_commands()) {
             const std::string id = item->objectName().toStdString();
-            if (!item->isEnabled() || walked.contains(id)) continue;
+            if (!item->isEnabled() || walked.contains(id) || id == render_with_plugin) continue;
             walked.insert(id);
             shown().setFocus();
             bool opened = false;
@@ -587,7 +596,33 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
     // Datum/Projection needs a place on the Earth.
     test::run_command("navigate.coordinate_system.geographic");
     walk_enabled_ones();
-    for (QAction* item : dialog_commands()) EXPECT_TRUE(walked.contains(item->objectName().toStdString()));
+    // Render Document needs a renderer: it is walked below, with one installed.
+    for (QAction* item : dialog_commands()) {
+        const std::string id = item->objectName().toStdString();
+        if (id != render_with_plugin) {
+            EXPECT_TRUE(walked.contains(id)) << id;
+        }
+    }
+}
+
+TEST_F(keyboard_walk_on_display, render_document_works_by_keys_once_a_renderer_is_installed) {
+    new_document();
+    test::install_module("testkit.mtf");
+    reload_plugins();
+    settle();
+    bool opened = false;
+    for (QAction* item : dialog_commands()) {
+        if (item->objectName().toStdString() != render_with_plugin) continue;
+        shown().setFocus();
+        user.expect("Render Document", [&](test::dialog_driver& dialog) {
+            opened = true;
+            walk_dialog(static_cast<QDialog&>(dialog.window()), render_with_plugin, user);
+        });
+        item->trigger();
+        settle();
+    }
+    EXPECT_TRUE(opened);
+    unregister_plugins();
 }
 
 // Return presses OK from the control that has the focus when the dialog opens.
@@ -597,7 +632,9 @@ TEST_F(keyboard_walk_on_display, return_presses_the_default_button) {
     hilly_document();
     std::vector<std::string> ids;
     for (QAction* item : dialog_commands()) {
-        if (item->isEnabled()) ids.push_back(item->objectName().toStdString());
+        // Without a renderer, Render Document only says that there is none.
+        if (item->isEnabled() && item->objectName() != render_with_plugin)
+            ids.push_back(item->objectName().toStdString());
     }
     // New makes a flat document the active one, which the blurs would refuse.
     std::stable_partition(ids.begin(), ids.end(), [](const std::string& id) { return id != "file.new"; });

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <filesystem>
 #include <map>
@@ -15,6 +16,7 @@
 #include "foundation/memory/memory_manager.h"
 #include "settings/prefs.h"
 #include "support/running_app.h"
+#include "ui/dialogs/navigation_keys_dialog.h"
 #include "ui/status/status_text.h"
 
 namespace mesaform {
@@ -217,11 +219,16 @@ TEST_F(shell, cascade_and_tile_keep_the_windows_large_enough_to_work_in) {
 
 TEST_F(shell, a_navigation_key_moves_to_the_key_that_is_clicked) {
     user.expect("Scene Navigation Keys", [](test::dialog_driver& dialog) {
-        auto& key = dialog.press("Key 90").control("Key 90");  // Z, which moves back
-        for (QAction* item : key.findChild<QMenu*>()->actions()) {
-            if (item->text().endsWith("Move Up")) item->trigger();
+        QWidget& keyboard = dialog.control("Keyboard");
+        const auto table = quorin::make_navigation_key_table();
+        const auto z = std::ranges::find(table, quorin::key_code{'Z'}, &quorin::navigation_key::code);  // moves back
+        QTest::mouseClick(&keyboard, Qt::LeftButton, {}, quorin::keyboard_diagram_corner + z->rect.center());
+        auto* menu = keyboard.findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        for (QAction* item : menu->actions()) {
+            if (item->text() == "Move Up") item->trigger();
         }
-        key.findChild<QMenu*>()->close();
+        menu->close();
         dialog.ok();
     });
     run_command("preferences.keyboard");

@@ -1,14 +1,20 @@
 // The Line, Rectangle, Ellipse and Text tools, worked through the map pane.
+#include <gmock/gmock.h>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <set>
 
 #include "document/doc.h"
+#include "foundation/logging/command_log.h"
 #include "support/dialog_user.h"
 #include "support/exact_undo.h"
 #include "support/grids.h"
+#include "support/scratch_folder.h"
 #include "tools/brushes/brush_fixture.h"
+#include "tools/tool_manager.h"
+#include "ui/commands/command_table.h"
 #include "views/map/map_pane.h"
 #include "views/view.h"
 
@@ -110,6 +116,7 @@ TEST_F(shape_tools, a_drag_in_the_scene_ignores_shift_and_undoes_exactly) {
 }
 
 TEST_F(shape_tools, text_floats_at_the_click_and_the_rectangle_tool_follows) {
+    const quorin::target_scope current(quorin::commands().targets(), document);
     start(tool_id::text);
     click({-5, 5});  // outside: no dialog
     const auto place = [this](bool antialias) {
@@ -119,7 +126,12 @@ TEST_F(shape_tools, text_floats_at_the_click_and_the_rectangle_tool_follows) {
         click({5, 5});
         QCoreApplication::processEvents();
     };
+    const test::scratch_folder folder;
+    quorin::command_log().open(folder.path("log"), "wb");
     place(false);
+    quorin::command_log().close();
+    EXPECT_THAT(folder.read("log"), testing::EndsWith("\nMenu cmd Select\r\n"))
+        << "the switch is logged as its command";
     ASSERT_TRUE(document.selection.is_floating());
     EXPECT_EQ(document.selection.float_offset(), (quorin::int_point{5, 5}));
     const auto values = document.selection.values();
@@ -149,6 +161,30 @@ TEST_F(shape_tools, text_floats_at_the_click_and_the_rectangle_tool_follows) {
     QCoreApplication::processEvents();
     EXPECT_EQ(edits_done(), edits) << "an empty text makes nothing";
     EXPECT_EQ(toolbox().current_tool_id(), tool_id::text);
+}
+
+TEST_F(shape_tools, a_condensed_style_draws_narrower_and_is_offered_again) {
+    const quorin::target_scope current(quorin::commands().targets(), document);
+    start(tool_id::text);
+    const auto width_in = [this](const char* style) {
+        document.selection.clear();
+        user.expect("Text Tool", [style](test::dialog_driver& dialog) {
+            dialog.set("Font", "DejaVu Sans").set("Font style", style).set("Size", 24).set("Text", "Hello").ok();
+        });
+        click({5, 5});
+        QCoreApplication::processEvents();
+        start(tool_id::text);
+        return document.selection.width();
+    };
+    const int book = width_in("Book");
+    EXPECT_LT(width_in("Condensed"), book * 95 / 100);
+
+    document.selection.clear();
+    user.expect("Text Tool", [](test::dialog_driver& dialog) {
+        EXPECT_EQ(dialog.text("Font style"), "Condensed");
+        dialog.cancel();
+    });
+    click({5, 5});
 }
 
 }  // namespace

@@ -71,11 +71,6 @@ std::string format_params_text(const quorin::hf_format& format) {
     return describe(read.get()) + " / " + describe(write.get());
 }
 
-const char* gl_text(GLenum name) {
-    const auto* text = reinterpret_cast<const char*>(glGetString(name));
-    return text ? text : "";
-}
-
 }  // namespace
 
 void log_identity(diskfile& log) {
@@ -189,13 +184,12 @@ void log_default_files(diskfile& log) {
 void log_opengl(diskfile& log) {
     const auto context = quorin::create_gl_context();
     make_gl_context_current(*context);
-    const std::string_view renderer = gl_text(GL_RENDERER);
-    const bool in_software = renderer.starts_with("llvmpipe") || renderer.starts_with("softpipe");
+    const bool in_software = quorin::is_software_renderer(quorin::gl_text(GL_RENDERER));
 
     log.puts("\r\nOpenGL implementation stats:\r\n");
-    log.printf("                        Vendor: %s\r\n", gl_text(GL_VENDOR));
-    log.printf("                      Renderer: %s\r\n", gl_text(GL_RENDERER));
-    log.printf("                       Version: %s\r\n", gl_text(GL_VERSION));
+    log.printf("                        Vendor: %s\r\n", quorin::gl_text(GL_VENDOR));
+    log.printf("                      Renderer: %s\r\n", quorin::gl_text(GL_RENDERER));
+    log.printf("                       Version: %s\r\n", quorin::gl_text(GL_VERSION));
     log.printf("        Generic OpenGL context: %s\r\n", quorin::bool_text(in_software));
     log.printf("   Generic context accelerated: %s\r\n", quorin::bool_text(false));
     log.printf("                   Color depth: %d\r\n", context->buffer_bits().color);
@@ -204,7 +198,7 @@ void log_opengl(diskfile& log) {
     log.printf("              Max texture size: %d\r\n", quorin::gl_integer(GL_MAX_TEXTURE_SIZE));
 
     std::string lines = "    Extensions:\r\n";
-    std::istringstream extensions(gl_text(GL_EXTENSIONS));
+    std::istringstream extensions(quorin::gl_text(GL_EXTENSIONS));
     for (std::string name; extensions >> name;) quorin::append_format(lines, "        %s\r\n", name.c_str());
     log.puts(lines + "\r\n");
 }

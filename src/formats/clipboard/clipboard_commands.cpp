@@ -155,10 +155,7 @@ void paste(view& shown, bool positional) {
     if (board.has_format(elevation_clipboard_format())) {
         paste_binary(shown.map(), clipboard_tag_tree(), positional);
     } else if (board.has_format(marker_clipboard_format())) {
-        const std::span<const std::uint8_t> bytes = board.get_data(marker_clipboard_format());
-        std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        text.resize(std::strlen(text.c_str()));
-        paste_markers(shown.map(), std::move(text));
+        paste_markers(shown.map(), clipboard_marker_text());
         if (!tools().is_current(tool_id::marker)) tools().select_tool(tool_id::marker);
     } else if (board.has_format(clipboard::text_format())) {
         paste_text(shown.map(), board.get_text(), positional);

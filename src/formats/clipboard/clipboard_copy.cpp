@@ -211,6 +211,14 @@ clipboard_format marker_clipboard_format() {
     return register_clipboard_format("quorin_markers");
 }
 
+std::string clipboard_marker_text() {
+    clipboard board;
+    if (!board.has_format(marker_clipboard_format())) return {};
+    const std::span<const std::uint8_t> bytes = board.get_data(marker_clipboard_format());
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return std::string(text.substr(0, text.find('\0')));
+}
+
 root_tag heightfield_clipboard_tree(const doc_state& state) {
     const copied_part part = choose_part(state);
     tree_writer counter(nullptr);

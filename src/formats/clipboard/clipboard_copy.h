@@ -15,6 +15,8 @@ class doc_state;
 quorin::clipboard_format elevation_clipboard_format();
 // The markers' text form.
 quorin::clipboard_format marker_clipboard_format();
+// The markers' text on the clipboard, up to its closing zero; empty when there is none.
+std::string clipboard_marker_text();
 
 // The tree of the heightfield, or of the selection's bounding rectangle of it. A floating selection gives its piece,
 // georeferenced where it floats.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "document/doc.h"
@@ -219,12 +218,7 @@ paste_markers_edit::paste_markers_edit(std::string_view text) : marker_edit({"Pa
 }
 
 void paste_markers_edit::read_macro_args(script_args& /*args*/, doc_state& /*state*/) {
-    clipboard board;
-    if (!board.has_format(marker_clipboard_format())) return;
-    const std::span<const std::uint8_t> bytes = board.get_data(marker_clipboard_format());
-    std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    text.resize(std::strlen(text.c_str()));
-    pasted_.from_text(text);
+    pasted_.from_text(clipboard_marker_text());
 }
 
 void paste_markers_edit::perform(doc_state& state) {

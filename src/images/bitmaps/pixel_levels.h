@@ -1,9 +1,11 @@
 // Levels from 0 to 1 and the samples that store them. Unlike level_to_byte, nothing here wraps around.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "foundation/color/color.h"
 
@@ -14,9 +16,9 @@ constexpr double luminance(const _RGBcolor& color) {
     return 0.3 * color.r + 0.59 * color.g + 0.11 * color.b;
 }
 
-// Into 0..1; NaN becomes 0.
+// Into 0..1; NaN becomes 0. Written as a greatest and a least, so that loops over rows vectorise.
 constexpr double clamp_level(double level) {
-    return level >= 1 ? 1 : level > 0 ? level : 0;
+    return std::min(1.0, std::max(0.0, level));
 }
 
 template <std::unsigned_integral Sample>
@@ -36,6 +38,9 @@ constexpr std::uint8_t clamped_byte(double level) {
 constexpr std::uint16_t clamped_word(double level) {
     return level_to_sample<std::uint16_t>(level);
 }
+
+// clamped_byte of each level, for whole rows.
+void clamp_to_bytes(std::span<const float> levels, std::span<std::uint8_t> bytes);
 
 constexpr packed_color clamped_color(const _RGBcolor& color) {
     return {clamped_byte(color.r), clamped_byte(color.g), clamped_byte(color.b)};

@@ -105,18 +105,31 @@ private:
         for (std::uint16_t& word : words) word &= ~alpha_bit;
     }
 
+    // A whole row at a time, written in place: a large picture is mostly this loop. Colours that the writer hands
+    // over as they are need no decoding.
     std::span<const std::uint8_t> true_color_pixels(const image_tile& tile) {
-        pixels_.clear();
-        const auto append = [this](auto... bytes) { (pixels_.push_back(static_cast<std::uint8_t>(bytes)), ...); };
-        for (std::size_t x = 0; const _RGBcolor& color : colors_of(tile)) {
-            const float alpha = has_alpha ? tile.alpha()[x++] : 0;
-            if (header_.depth == 16) {
-                const std::uint16_t word = packed_word(color, alpha >= 0.5f);
-                append(word, word >> 8);
-            } else {
-                append(clamped_byte(color.b), clamped_byte(color.g), clamped_byte(color.r));
-                if (has_alpha) append(clamped_byte(alpha));
+        const int y = tile.rect.top;
+        const std::span<const _RGBcolor> colors =
+            tile.layout() == pixel_layout::rgb_f ? tile.row_as<_RGBcolor>(y) : colors_of(tile);
+        const std::span<const float> alpha = has_alpha ? tile.alpha_row(y) : std::span<const float>();
+        pixels_.resize(colors.size() * header_.pixel_size());
+        if (header_.depth == 16) {
+            for (std::size_t x = 0; x < colors.size(); ++x) {
+                const std::uint16_t word = packed_word(colors[x], !alpha.empty() && alpha[x] >= 0.5f);
+                pixels_[2 * x] = static_cast<std::uint8_t>(word);
+                pixels_[2 * x + 1] = static_cast<std::uint8_t>(word >> 8);
             }
+        } else {
+            // The levels in the file's order first, so that they become bytes in one loop that vectorises.
+            levels_.resize(pixels_.size());
+            float* level = levels_.data();
+            for (std::size_t x = 0; x < colors.size(); ++x) {
+                *level++ = colors[x].b;
+                *level++ = colors[x].g;
+                *level++ = colors[x].r;
+                if (!alpha.empty()) *level++ = alpha[x];
+            }
+            clamp_to_bytes(levels_, pixels_);
         }
         return pixels_;
     }
@@ -132,6 +145,7 @@ private:
     tga_header header_;
     std::optional<tga_reader> reader_;
     std::vector<std::uint8_t> pixels_;
+    std::vector<float> levels_;
 };
 
 }  // namespace

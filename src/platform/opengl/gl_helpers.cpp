@@ -2,6 +2,8 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "foundation/drawing/dib.h"
@@ -27,6 +29,17 @@ int gl_integer(GLenum name) {
     GLint value = 0;
     glGetIntegerv(name, &value);
     return value;
+}
+
+const char* gl_text(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "";
+}
+
+bool is_software_renderer(std::string_view renderer) {
+    constexpr std::array<std::string_view, 3> names{"llvmpipe", "softpipe", "swrast"};
+    return std::ranges::any_of(names,
+                               [renderer](std::string_view name) { return renderer.find(name) != renderer.npos; });
 }
 
 bool has_gl_extension(std::string_view name) {

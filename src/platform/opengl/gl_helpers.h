@@ -28,6 +28,10 @@ public:
 };
 
 int gl_integer(GLenum name);
+// What the context says for GL_VENDOR, GL_RENDERER and the like; empty where it says nothing.
+const char* gl_text(GLenum name);
+// A renderer that Mesa runs on the processor: what stands for the system's generic OpenGL.
+bool is_software_renderer(std::string_view renderer);
 bool has_gl_extension(std::string_view name);
 int texture_unit_count();
 

@@ -30,6 +30,8 @@ QFont qt_font(const text_font& font, int scale) {
     const int weight = font.weight == 0 ? text_font::normal_weight : font.weight;
     made.setWeight(static_cast<QFont::Weight>(std::clamp(weight, lightest_weight, heaviest_weight)));
     made.setItalic(font.italic);
+    // Weight and slant alone would take a condensed or expanded style at the usual width.
+    if (!font.style.empty()) made.setStyleName(to_qstring(font.style));
     made.setStyleStrategy(QFont::NoAntialias);
     return made;
 }

@@ -18,6 +18,7 @@ struct text_font {
     int height = -default_height;  // in pixels, whichever its sign; 0 takes the default
     int weight = 0;                // 100 to 900, or 0 for the normal one
     bool italic = false;
+    std::string style;  // a style of the face, such as "Condensed Bold", which chooses its width too
 
     int pixel_size() const;  // at least 1
 

@@ -12,6 +12,7 @@
 #include "images/io/whole_bitmap_io.h"
 #include "platform/opengl/gl_context.h"
 #include "platform/opengl/gl_helpers.h"
+#include "pluginhost/services/host_binding.h"
 #include "render/raytracer/render_masks.h"
 #include "render/scanline/scanline_scene.h"
 #include "render/scanline/scanline_settings.h"
@@ -190,6 +191,8 @@ scanline_result render_scanline_with_opengl(scene_pane& pane, scanline_render_se
     shading.lighting_quality = lighting_level::none;
     shading.light_position = pane.light_position();
     shading.begin();
+    // The pane's map is the one that plug-ins map points with while the rendering runs, and only then.
+    const current_uv_map_scope published(pane.base_shape());
 
     const scanline_normals_scope normals(pane);
 

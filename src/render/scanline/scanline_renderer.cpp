@@ -9,6 +9,7 @@
 #include "images/bitmaps/bitmap.h"
 #include "images/io/whole_bitmap_io.h"
 #include "platform/input/input_gate.h"
+#include "pluginhost/services/host_binding.h"
 #include "render/raytracer/render_masks.h"
 #include "render/scanline/scanline_opengl.h"
 #include "render/scanline/scanline_rasterizer.h"
@@ -215,6 +216,8 @@ scanline_result render_in_software(scene_pane& pane, scanline_render_settings& s
     shading.lighting_quality = lighting_level::none;
     shading.light_position = pane.light_position();
     shading.begin();
+    // The pane's map is the one that plug-ins map points with while the rendering runs, and only then.
+    const current_uv_map_scope published(pane.base_shape());
     const scanline_normals_scope normals(pane);
 
     const scanline_view view(projection.transform, projection.near_plane, size, scale, rasterizer.eye);

@@ -12,6 +12,7 @@
 #include "tools/tool.h"
 #include "tools/tool_manager.h"
 #include "tools/tool_settings_panel.h"
+#include "ui/commands/command_table.h"
 #include "ui/cursors.h"
 #include "views/view.h"
 
@@ -40,10 +41,11 @@ protected:
     bool on_left_down(tool_event&) override { return false; }
     bool on_left_drag(tool_event&) override { return false; }
 
-    // The tool changes once this event is over, not in the middle of its handling.
+    // The tool changes once this event is over, not in the middle of its handling, and by its command, which the
+    // command log records as if it had been chosen.
     bool on_left_up(tool_event& event) override {
         if (place_text(event)) {
-            quorin::post_when_gate_open(attached_view(), [] { toolbox().select_tool(tool_id::select_rectangle); });
+            quorin::post_when_gate_open(attached_view(), [] { quorin::commands().execute("tool.select_rect"); });
         }
         return true;
     }

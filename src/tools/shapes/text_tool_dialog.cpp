@@ -50,18 +50,22 @@ bool is_slanted(const QString& family, const QString& style) {
     return QFontDatabase::font(family, style, text_font::default_height).style() != QFont::StyleNormal;
 }
 
-// The style of the family that comes nearest to the font's weight and slant, at its usual width.
+bool is_narrowed_or_widened(const QString& style) {
+    return style.contains("Condensed", Qt::CaseInsensitive) || style.contains("Expanded", Qt::CaseInsensitive);
+}
+
+// The font's own style when the family has it, else the one that comes nearest to its weight, slant and width.
 int nearest_style(const QString& family, const QStringList& styles, const text_font& font) {
-    constexpr int narrowed = 500;  // a condensed or expanded style is a last resort
+    if (const int own = index_ignoring_case(styles, to_qt(font.style)); own >= 0) return own;
+    constexpr int other_width = 500;  // a condensed or expanded style is a last resort for a font of the usual width
+    const bool wants_other_width = is_narrowed_or_widened(to_qt(font.style));
     int best = styles.isEmpty() ? -1 : 0;
     int best_distance = INT_MAX;
     for (int index = 0; index < styles.size(); ++index) {
         const QString& style = styles[index];
-        const bool is_narrowed =
-            style.contains("Condensed", Qt::CaseInsensitive) || style.contains("Expanded", Qt::CaseInsensitive);
         const int distance = std::abs(QFontDatabase::weight(family, style) - weight_of(font)) +
                              (is_slanted(family, style) != font.italic ? italic_mismatch : 0) +
-                             (is_narrowed ? narrowed : 0);
+                             (is_narrowed_or_widened(style) != wants_other_width ? other_width : 0);
         if (distance < best_distance) {
             best = index;
             best_distance = distance;
@@ -125,6 +129,7 @@ void text_tool_dialog::show_styles_of_family() {
     if (const int style = style_list_->index(); listed_family_ >= 0 && style >= 0) {
         wanted.weight = QFontDatabase::weight(families_[listed_family_], styles_[style]);
         wanted.italic = is_slanted(families_[listed_family_], styles_[style]);
+        wanted.style = styles_[style].toStdString();
     }
     styles_ = QFontDatabase::styles(families_[family]);
     listed_family_ = family;
@@ -147,6 +152,7 @@ text_font text_tool_dialog::chosen_font() const {
         const int weight = QFontDatabase::weight(family, style);
         font.weight = weight > 0 ? weight : 0;
         font.italic = is_slanted(family, style);
+        font.style = style.toStdString();
     }
     font.height = -quorin::round_to_int(points_ * logicalDpiY() / points_per_inch);
     return font;

@@ -161,7 +161,11 @@ void CRuggedDialog::set_title(std::string_view title) {
 }
 
 void CRuggedDialog::set_icon(std::string_view name) {
-    icon_->setPixmap(load_icon(name, devicePixelRatioF()));
+    set_icon(load_icon(name, devicePixelRatioF()));
+}
+
+void CRuggedDialog::set_icon(const QPixmap& picture) {
+    icon_->setPixmap(picture);
     icon_->show();
 }
 

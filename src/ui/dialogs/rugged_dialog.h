@@ -18,6 +18,7 @@
 
 class QDialogButtonBox;
 class QLabel;
+class QPixmap;
 class QPushButton;
 class QSpacerItem;
 
@@ -47,6 +48,7 @@ public:
     void set_title(std::string_view title);
     // A picture in the top left corner, as `load_icon` names it.
     void set_icon(std::string_view name);
+    void set_icon(const QPixmap& picture);  // a null one leaves the corner empty, but keeps its room
     // The user can resize a dialog that has a list or a text box; this is for others.
     void set_resizable() { is_resizable_ = true; }
     // The command log calls a dialog by its class name. An empty name leaves out the heading line.

@@ -1,75 +1,95 @@
 #include "ui/layouts/xml_layout.h"
 
+#include <tinyxml.h>
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
-#include <QXmlStreamReader>
+#include <QStyle>
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <map>
 #include <optional>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/pathspec.h"
 #include "foundation/numbers/to_int.h"
+#include "foundation/text/encoding.h"
 #include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
 #include "ui/controls/color_button.h"
+#include "ui/controls/window_geometry.h"
+#include "ui/ui_text.h"
 
 namespace quorin {
 namespace {
 
 constexpr int indent_step = 19;  // pixels a "tab" level
 constexpr std::size_t id_capacity = 31;
+constexpr std::size_t text_capacity = 255;
+// No length that a file gives may reach past this, so that sums of them stay far from overflowing.
+constexpr std::int64_t longest = 32767;
+const char* const control_id_property = "control_id";
 
-std::string attribute(const QXmlStreamReader& xml, const char* name) {
-    return xml.attributes().value(QLatin1String(name)).toString().toStdString();
-}
-
-bool has_attribute(const QXmlStreamReader& xml, const char* name) {
-    return xml.attributes().hasAttribute(QLatin1String(name));
-}
-
-// A number that the text starts with, and that the value can hold; otherwise the value stays.
-template <class Number>
-void read_number(const QXmlStreamReader& xml, const char* name, Number& value) {
-    if (!has_attribute(xml, name)) return;
-    const std::string text = attribute(xml, name);
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    if (end == text.c_str()) return;
-    if (number >= static_cast<double>(std::numeric_limits<Number>::lowest()) &&
-        number <= static_cast<double>(std::numeric_limits<Number>::max()))
-        value = static_cast<Number>(number);
-}
-
-// Lengths in pixels that a file's numbers make, as long as a widget may be.
 int pixels(std::int64_t length) {
-    return static_cast<int>(std::clamp<std::int64_t>(length, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    return static_cast<int>(std::clamp<std::int64_t>(length, -longest, longest));
 }
 
-// The rest of an element that is not read: its end, with all it holds.
-void skip_element(QXmlStreamReader& xml) {
-    xml.skipCurrentElement();
+const TiXmlElement* as_element(const TiXmlNode& node) {
+    return node.Type() == TiXmlNode::TINYXML_ELEMENT ? node.ToElement() : nullptr;
+}
+
+// The attribute as our text, cut to a member's capacity; nothing when it is missing.
+std::optional<std::string> attribute(const TiXmlNode& node, const char* name, std::size_t capacity = text_capacity) {
+    const TiXmlElement* element = as_element(node);
+    const char* value = element ? element->Attribute(name) : nullptr;
+    if (!value) return std::nullopt;
+    return std::string(cut_utf8(decode_text(value), capacity));
+}
+
+void copy_attribute(const TiXmlNode& node, const char* name, std::string& member) {
+    if (auto value = attribute(node, name)) member = std::move(*value);
+}
+
+// A whole number that the text starts with and an int can hold; otherwise the member stays.
+void read_int(const TiXmlNode& node, const char* name, int& member) {
+    const auto text = attribute(node, name);
+    if (!text) return;
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(text->c_str(), &end, 10);
+    if (end == text->c_str() || errno == ERANGE || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max())
+        return;
+    member = static_cast<int>(number);
+}
+
+// A number that the text starts with and a float can hold.
+void read_real(const TiXmlNode& node, const char* name, float& member) {
+    const auto text = attribute(node, name);
+    if (!text) return;
+    char* end = nullptr;
+    const double number = std::strtod(text->c_str(), &end);
+    if (end == text->c_str() || !std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) return;
+    member = static_cast<float>(number);
 }
 
 QString qt_text(const std::string& text) {
-    return QString::fromStdString(text);
+    return to_qt(text);
 }
 
-// A row of its own for each leaf, so that its indent is a margin.
-QWidget* make_row(QHBoxLayout*& row) {
-    auto* widget = new QWidget;
-    row = new QHBoxLayout(widget);
-    row->setContentsMargins(0, 0, 0, 0);
-    return widget;
+// As wide as the text shows, without its mnemonic marks.
+int shown_width(const std::string& text) {
+    return text_width(without_mnemonics(qt_text(text)));
+}
+
+int letter_width() {
+    return text_width(QStringLiteral("W"));
 }
 
 class spacer_widget : public layout_widget {
@@ -77,20 +97,14 @@ public:
     std::string_view kind() const override { return "spacer"; }
 
 protected:
-    void read(QXmlStreamReader& xml) override {
-        layout_widget::read(xml);
+    void read(const TiXmlNode& node) override {
+        layout_widget::read(node);
         amount_ = 25;
-        read_number(xml, "value", amount_);
-        skip_element(xml);
+        read_int(node, "value", amount_);
     }
-    QWidget* make_controls(const container_widget& parent) override {
-        auto* gap = new QWidget;
-        if (parent.is_vertical()) {
-            gap->setFixedHeight(std::clamp(amount_, 0, QWIDGETSIZE_MAX));
-        } else {
-            gap->setFixedWidth(std::clamp(amount_, 0, QWIDGETSIZE_MAX));
-        }
-        return gap;
+    void make_controls(const container_widget& parent, QWidget&, int&) override {
+        const int amount = pixels(amount_);
+        size_ = parent.is_vertical() ? QSize(1, amount) : QSize(amount, 1);
     }
 
 private:
@@ -102,17 +116,15 @@ public:
     std::string_view kind() const override { return "caption"; }
 
 protected:
-    void read(QXmlStreamReader& xml) override {
-        layout_widget::read(xml);
-        content_ = attribute(xml, "content");
-        skip_element(xml);
+    void read(const TiXmlNode& node) override {
+        layout_widget::read(node);
+        content_.clear();
+        copy_attribute(node, "content", content_);
     }
-    QWidget* make_controls(const container_widget&) override {
-        QHBoxLayout* row = nullptr;
-        QWidget* widget = make_row(row);
-        row->addWidget(new QLabel(qt_text(content_)));
-        row->addStretch();
-        return widget;
+    void make_controls(const container_widget&, QWidget& window, int& next_id) override {
+        const int width = shown_width(content_);
+        add_static(window, content_, 0, 0, width, 16, next_id);
+        size_ = {width, 16};
     }
 
 private:
@@ -122,31 +134,30 @@ private:
 class boolean_widget : public layout_widget {
 public:
     std::string_view kind() const override { return "boolean"; }
-    QWidget* value_control() const override { return box_; }
-    QCheckBox* box() const { return box_; }
+    QCheckBox* box() const { return static_cast<QCheckBox*>(value_control()); }
 
 protected:
-    void read(QXmlStreamReader& xml) override {
-        layout_widget::read(xml);
-        label_ = attribute(xml, "caption");
-        checked_ = attribute(xml, "value") == "true";
-        skip_element(xml);
+    void read(const TiXmlNode& node) override {
+        layout_widget::read(node);
+        copy_attribute(node, "caption", label_);
+        checked_ = attribute(node, "value") == "true";
     }
-    QWidget* make_controls(const container_widget&) override {
-        QHBoxLayout* row = nullptr;
-        QWidget* widget = make_row(row);
-        box_ = new QCheckBox(qt_text(label_));
-        box_->setObjectName(qt_text(id_));
-        box_->setChecked(checked_);
-        row->addWidget(box_);
-        row->addStretch();
-        return widget;
+    void make_controls(const container_widget&, QWidget& window, int& next_id) override {
+        auto* box = new QCheckBox(qt_text(label_), &window);
+        // The box and its spacing; the style's may be wider than the 16 pixels of the classic one.
+        const int indicator =
+            std::max(16, box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                             box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box));
+        const int width = shown_width(label_) + indicator;
+        box->setObjectName(qt_text(id_));
+        box->setChecked(checked_);
+        add_control(box, 0, 1, width, 16, next_id);
+        size_ = {width, 16};
     }
 
 private:
     std::string label_;
     bool checked_ = false;
-    QCheckBox* box_ = nullptr;
 };
 
 }  // namespace
@@ -155,37 +166,40 @@ private:
 class valued_widget : public layout_widget {
 public:
     const std::string* caption() const override { return &label_; }
-    QWidget* value_control() const override { return value_; }
-    QLabel* label() const { return label_control_; }
 
 protected:
-    void read(QXmlStreamReader& xml) override {
-        layout_widget::read(xml);
-        label_ = attribute(xml, "caption");
-        units_ = attribute(xml, "units");
+    void read(const TiXmlNode& node) override {
+        layout_widget::read(node);
+        copy_attribute(node, "caption", label_);
     }
-    QWidget* make_controls(const container_widget&) override {
-        QHBoxLayout* row = nullptr;
-        QWidget* widget = make_row(row);
-        value_ = make_value();
-        value_->setObjectName(qt_text(id_));
+    // The caption's text, lowered by `drop`, and where the value starts.
+    int add_caption(const container_widget& parent, QWidget& window, int drop, int& next_id) {
+        value_index_ = 0;
         if (!label_.empty()) {
-            label_control_ = new QLabel(qt_text(label_));
-            label_control_->setBuddy(value_);
-            row->addWidget(label_control_);
+            add_static(window, label_, 0, drop, shown_width(label_), drop + 20, next_id);
+            value_index_ = 1;
         }
-        row->addWidget(value_);
-        if (!units_.empty()) row->addWidget(new QLabel(qt_text(units_)));
-        row->addStretch();
-        return widget;
+        return parent.value_offset(*this);
     }
-    virtual QWidget* make_value() = 0;
+    // The value control, and a caption that has a mnemonic leads to it.
+    void add_value(QWidget* control, int x, int width, int height, int& next_id) {
+        control->setObjectName(qt_text(id_));
+        add_control(control, x, 0, width, height, next_id);
+        if (value_index_ == 1) static_cast<QLabel*>(controls_.front().data())->setBuddy(control);
+    }
+    // The units behind the value, which ends at `right`; the widget's size follows.
+    void add_units(QWidget& window, int right, int& next_id) {
+        if (!units_.empty()) {
+            const int width = shown_width(units_);
+            add_static(window, units_, right + 4, 3, right + 4 + width, 23, next_id);
+            right += 4 + width;
+        }
+        size_ = {right - 1, 19};
+    }
 
     std::string label_;
     std::string units_;
     int width_chars_ = 0;
-    QWidget* value_ = nullptr;
-    QLabel* label_control_ = nullptr;
 };
 
 namespace {
@@ -193,66 +207,84 @@ namespace {
 class field_widget : public valued_widget {
 public:
     std::string_view kind() const override { return "field"; }
-    QLineEdit* edit() const { return static_cast<QLineEdit*>(value_); }
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(value_control()); }
+
+    void show_text(const QString& text) {
+        edit()->setText(text);
+        shown_ = text;
+    }
+    // Whether the user left the text as the last exchange showed it.
+    bool is_untouched() const { return shown_ && edit()->text() == *shown_; }
 
 protected:
-    void read(QXmlStreamReader& xml) override {
-        valued_widget::read(xml);
-        content_ = attribute(xml, "content");
+    void read(const TiXmlNode& node) override {
+        label_.clear();
+        units_.clear();
+        content_.clear();
+        valued_widget::read(node);
+        copy_attribute(node, "content", content_);
+        copy_attribute(node, "units", units_);
         width_chars_ = 5;
-        read_number(xml, "size", width_chars_);
-        skip_element(xml);
+        read_int(node, "size", width_chars_);
     }
-    QWidget* make_value() override {
-        auto* edit = new QLineEdit(qt_text(content_));
-        const int letter = edit->fontMetrics().horizontalAdvance(QLatin1Char('W'));
-        edit->setFixedWidth(pixels(std::int64_t{std::max(width_chars_, 1)} * letter + 10));
-        return edit;
+    void make_controls(const container_widget& parent, QWidget& window, int& next_id) override {
+        const int x = add_caption(parent, window, 2, next_id);
+        const int width = pixels(std::int64_t{width_chars_} * letter_width());
+        auto* edit = new QLineEdit(&window);
+        if (!content_.empty()) edit->setText(qt_text(content_));
+        add_value(edit, x, width, 20, next_id);
+        add_units(window, pixels(std::int64_t{x} + width), next_id);
     }
 
 private:
     std::string content_;
+    std::optional<QString> shown_;
 };
 
 class choice_widget : public valued_widget {
 public:
     std::string_view kind() const override { return "choice"; }
-    QComboBox* list() const { return static_cast<QComboBox*>(value_); }
+    QComboBox* list() const { return static_cast<QComboBox*>(value_control()); }
 
 protected:
-    void read(QXmlStreamReader& xml) override {
-        valued_widget::read(xml);
-        read_number(xml, "size", width_chars_);
-        while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("item")) {
-                item entry{attribute(xml, "name"), -1};
-                read_number(xml, "tag", entry.tag);
-                if (!entry.name.empty()) items_.push_back(std::move(entry));
-            }
-            skip_element(xml);
+    void read(const TiXmlNode& node) override {
+        label_.clear();
+        units_.clear();
+        valued_widget::read(node);
+        copy_attribute(node, "units", units_);
+        read_int(node, "size", width_chars_);
+        for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
+            if (!as_element(*child) || std::string_view(child->Value()) != "item") continue;
+            item entry;
+            copy_attribute(*child, "name", entry.name);
+            read_int(*child, "tag", entry.tag);
+            if (!entry.name.empty()) items_.push_back(std::move(entry));
         }
     }
-    QWidget* make_value() override {
-        auto* list = new QComboBox;
+    void make_controls(const container_widget& parent, QWidget& window, int& next_id) override {
+        const int x = add_caption(parent, window, 3, next_id);
+        auto* list = new QComboBox(&window);
+        int widest = 0;
         for (const item& entry : items_) {
             if (entry.tag == -1) {
                 list->addItem(qt_text(entry.name));
             } else {
                 list->addItem(qt_text(entry.name), entry.tag);
             }
+            widest = std::max(widest, shown_width(entry.name));
         }
-        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        if (width_chars_ > 0) {
-            list->setMinimumWidth(
-                pixels(std::int64_t{width_chars_} * list->fontMetrics().horizontalAdvance(QLatin1Char('W'))));
-        }
-        return list;
+        list->setCurrentIndex(items_.empty() ? -1 : 0);
+        // Fitted to the entries, whatever the file asked. The style's arrow may need more than the classic 30 pixels.
+        list->setFont(tahoma8_font());
+        const int width = std::max(widest + 30, list->minimumSizeHint().width());
+        add_value(list, x, width, 21, next_id);
+        add_units(window, x + width, next_id);
     }
 
 private:
     struct item {
         std::string name;
-        int tag;
+        int tag = -1;
     };
     std::vector<item> items_;
 };
@@ -260,20 +292,23 @@ private:
 class color_widget : public valued_widget {
 public:
     std::string_view kind() const override { return "color"; }
-    color_button* button() const { return static_cast<color_button*>(value_); }
+    color_button* button() const { return static_cast<color_button*>(value_control()); }
 
 protected:
-    void read(QXmlStreamReader& xml) override {
-        valued_widget::read(xml);
-        read_number(xml, "red", color_.r);
-        read_number(xml, "green", color_.g);
-        read_number(xml, "blue", color_.b);
-        skip_element(xml);
+    void read(const TiXmlNode& node) override {
+        valued_widget::read(node);
+        read_real(node, "red", color_.r);
+        read_real(node, "green", color_.g);
+        read_real(node, "blue", color_.b);
     }
-    QWidget* make_value() override {
-        auto* button = new color_button;
+    void make_controls(const container_widget& parent, QWidget& window, int& next_id) override {
+        const int x = add_caption(parent, window, 2, next_id);
+        auto* button = new color_button(&window);
         button->set_color(color_);
-        return button;
+        const QFont own = button->font();
+        add_value(button, x, 40, 20, next_id);
+        button->setFont(own);  // it draws a swatch, not a text
+        size_ = {x + 39, 19};
     }
 
 private:
@@ -285,98 +320,159 @@ Kind* as(layout_widget* widget) {
     return dynamic_cast<Kind*>(widget);
 }
 
-// The text of a field, or of the chosen entry of a choice.
-std::optional<std::string> number_text(layout_widget* widget) {
-    if (auto* field = as<field_widget>(widget)) return field->edit()->text().toStdString();
-    if (auto* choice = as<choice_widget>(widget)) return choice->list()->currentText().toStdString();
-    return std::nullopt;
+// The text of a field, or of the chosen entry of a choice, as much as is read of it.
+std::optional<std::string> number_text(layout_widget* widget, std::size_t read) {
+    QString text;
+    if (auto* field = as<field_widget>(widget)) {
+        text = field->edit()->text();
+    } else if (auto* choice = as<choice_widget>(widget)) {
+        text = choice->list()->currentText();
+    } else {
+        return std::nullopt;
+    }
+    return text.toStdString().substr(0, read);
+}
+
+// The number that the text starts with, held within the range of its type; 0 for a text without one.
+template <class Number>
+Number leading_number(const std::string& text) {
+    const long long number = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<Number>(
+        std::clamp<long long>(number, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max()));
 }
 
 void show_number_text(layout_widget* widget, const std::string& text) {
-    if (auto* field = as<field_widget>(widget)) field->edit()->setText(qt_text(text));
-    if (auto* choice = as<choice_widget>(widget))
-        choice->list()->setCurrentIndex(choice->list()->findText(qt_text(text)));
+    if (auto* field = as<field_widget>(widget)) field->show_text(qt_text(text));
+    if (auto* choice = as<choice_widget>(widget)) {
+        // From the second entry on, and round to the first.
+        QComboBox& list = *choice->list();
+        const int count = list.count();
+        int found = -1;
+        for (int step = 1; step <= count && found < 0; ++step) {
+            const int index = step % count;
+            if (list.itemText(index) == qt_text(text)) found = index;
+        }
+        list.setCurrentIndex(found);
+    }
 }
 
 }  // namespace
 
 // ---- Reading ----
 
-void layout_widget::set_id(std::string_view id) {
-    id_ = id.substr(0, id_capacity);
+layout_widget::~layout_widget() {
+    for (auto control = controls_.rbegin(); control != controls_.rend(); ++control) delete control->data();
 }
 
-void layout_widget::read(QXmlStreamReader& xml) {
-    set_id(attribute(xml, "id"));
-    read_number(xml, "tab", tab_);
+void layout_widget::set_id(std::string_view id) {
+    id_ = cut_utf8(id, id_capacity);
 }
+
+void layout_widget::read(const TiXmlNode& node) {
+    if (!as_element(node)) return;
+    if (auto id = attribute(node, "id", id_capacity)) id_ = std::move(*id);
+    read_int(node, "tab", tab_);
+}
+
+void container_widget::read(const TiXmlNode& node) {
+    if (as_element(node)) {
+        layout_widget::read(node);
+        if (attribute(node, "orient") == "horz") vertical_ = false;
+        title_.clear();
+        copy_attribute(node, "title", title_);
+        if (attribute(node, "frame") == "true") framed_ = true;
+        childgap_ = 0;
+        read_int(node, "childgap", childgap_);
+    }
+    read_children(node);
+}
+
+void container_widget::read_children(const TiXmlNode& node) {
+    for (const TiXmlNode* each = node.FirstChild(); each; each = each->NextSibling()) {
+        if (!as_element(*each)) continue;
+        const std::string_view name = each->Value();
+        std::unique_ptr<layout_widget> child;
+        if (name == "container") {
+            child = std::make_unique<container_widget>();
+        } else if (name == "space") {
+            child = std::make_unique<spacer_widget>();
+        } else if (name == "caption") {
+            child = std::make_unique<caption_widget>();
+        } else if (name == "field") {
+            child = std::make_unique<field_widget>();
+        } else if (name == "boolean") {
+            child = std::make_unique<boolean_widget>();
+        } else if (name == "choice") {
+            child = std::make_unique<choice_widget>();
+        } else if (name == "color") {
+            child = std::make_unique<color_widget>();
+        } else {
+            continue;
+        }
+        child->read(*each);
+        children_.push_back(std::move(child));
+    }
+}
+
+namespace {
+
+[[noreturn]] void throw_parse_failure(const TiXmlDocument& document) {
+    throw general_error(format_text("dialog resource failure: \"%s\" at line %d, column %d",
+                                    document.ErrorDesc() ? document.ErrorDesc() : "", document.ErrorRow(),
+                                    document.ErrorCol()));
+}
+
+}  // namespace
+
+void container_widget::load_layout(const pathspec& path) {
+    TiXmlDocument document(path.native().c_str());
+    if (!document.LoadFile(TIXML_DEFAULT_ENCODING)) throw_parse_failure(document);
+    // The document is no element, so the root reads no attributes: its children are the file's top-level elements.
+    read(document);
+}
+
+void container_widget::load_text(std::string_view xml) {
+    TiXmlDocument document;
+    const std::string text(xml);
+    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (document.Error()) throw_parse_failure(document);
+    read(document);
+}
+
+void container_widget::delete_children() {
+    while (!children_.empty()) children_.pop_back();
+}
+
+// ---- Lookups ----
 
 layout_widget* layout_widget::find_widget(std::string_view id) {
     return id_ == id ? this : nullptr;
 }
 
-void container_widget::read(QXmlStreamReader& xml) {
-    layout_widget::read(xml);
-    if (attribute(xml, "orient") == "horz") vertical_ = false;
-    title_ = attribute(xml, "title");
-    framed_ = attribute(xml, "frame") == "true";
-    childgap_ = 0;
-    read_number(xml, "childgap", childgap_);
-    read_children(xml);
+QWidget* layout_widget::value_control() const {
+    return value_index_ < controls_.size() ? controls_[value_index_].data() : nullptr;
 }
 
-void container_widget::read_children(QXmlStreamReader& xml) {
-    while (xml.readNextStartElement()) read_child(xml);
-}
-
-void container_widget::read_child(QXmlStreamReader& xml) {
-    {
-        const auto name = xml.name();
-        std::unique_ptr<layout_widget> child;
-        if (name == QLatin1String("container")) {
-            child = std::make_unique<container_widget>();
-        } else if (name == QLatin1String("space")) {
-            child = std::make_unique<spacer_widget>();
-        } else if (name == QLatin1String("caption")) {
-            child = std::make_unique<caption_widget>();
-        } else if (name == QLatin1String("field")) {
-            child = std::make_unique<field_widget>();
-        } else if (name == QLatin1String("boolean")) {
-            child = std::make_unique<boolean_widget>();
-        } else if (name == QLatin1String("choice")) {
-            child = std::make_unique<choice_widget>();
-        } else if (name == QLatin1String("color")) {
-            child = std::make_unique<color_widget>();
-        }
-        if (!child) return skip_element(xml);
-        child->read(xml);
-        children_.push_back(std::move(child));
+QWidget* layout_widget::find_control(int control_id) const {
+    for (const QPointer<QWidget>& control : controls_) {
+        if (control && control->property(control_id_property).toInt() == control_id) return control;
     }
+    return nullptr;
 }
 
-void container_widget::load_layout(const pathspec& path) {
-    QFile file(QString::fromStdString(path.native()));
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw general_error(format_text("dialog resource failure: \"%s\" at line %d, column %d",
-                                        file.errorString().toStdString().c_str(), 0, 0));
+QWidget* layout_widget::first_focusable() const {
+    for (const QPointer<QWidget>& control : controls_) {
+        if (qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractButton*>(control) ||
+            qobject_cast<QComboBox*>(control))
+            return control;
     }
-    const QByteArray text = file.readAll();
-    load_text(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    return nullptr;
 }
 
-void container_widget::load_text(std::string_view text) {
-    QXmlStreamReader xml(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-    const std::size_t kept = children_.size();
-    // At the document's level, its top-level elements are read as the children of this container, which has no
-    // attributes of its own.
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement) read_child(xml);
+void layout_widget::show(bool shown) {
+    for (const QPointer<QWidget>& control : controls_) {
+        if (control) control->setVisible(shown);
     }
-    if (!xml.hasError()) return;
-    children_.resize(kept);
-    throw general_error(format_text("dialog resource failure: \"%s\" at line %d, column %d",
-                                    xml.errorString().toStdString().c_str(), static_cast<int>(xml.lineNumber()),
-                                    static_cast<int>(xml.columnNumber())));
 }
 
 layout_widget* container_widget::find_widget(std::string_view id) {
@@ -387,6 +483,15 @@ layout_widget* container_widget::find_widget(std::string_view id) {
     return nullptr;
 }
 
+QWidget* container_widget::find_control(int control_id) const {
+    if (QWidget* own = layout_widget::find_control(control_id)) return own;
+    for (const auto& child : children_) {
+        if (QWidget* found = child->find_control(control_id)) return found;
+    }
+    return nullptr;
+}
+
+// Its own group box never takes the focus.
 QWidget* container_widget::first_focusable() const {
     for (const auto& child : children_) {
         if (QWidget* control = child->first_focusable()) return control;
@@ -394,10 +499,44 @@ QWidget* container_widget::first_focusable() const {
     return nullptr;
 }
 
+void container_widget::show(bool shown) {
+    layout_widget::show(shown);
+    for (const auto& child : children_) child->show(shown);
+}
+
 // ---- Controls ----
 
+QWidget* layout_widget::add_control(QWidget* control, int x, int y, int width, int height, int& next_id) {
+    control->setFont(tahoma8_font());
+    control->setProperty(control_id_property, next_id++);
+    control->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    control->hide();
+    controls_.emplace_back(control);
+    return control;
+}
+
+void layout_widget::add_static(QWidget& window, const std::string& text, int x, int y, int right, int bottom,
+                               int& next_id) {
+    auto* label = new QLabel(qt_text(text), &window);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    add_control(label, x, y, right - x + 1, bottom - y, next_id);
+}
+
+int container_widget::value_offset(const layout_widget& child) const {
+    if (!vertical_) {
+        const std::string* own = child.caption();
+        if (!own) return 4;
+        return own->empty() ? 0 : shown_width(*own) + 4;
+    }
+    int widest = -1;
+    for (const auto& each : children_) {
+        if (each->tab_ == child.tab_ && each->caption()) widest = std::max(widest, shown_width(*each->caption()));
+    }
+    return widest < 0 ? 4 : widest + 4;
+}
+
 int container_widget::gap_after(const layout_widget& child, const layout_widget* next) const {
-    if (childgap_ != 0) return childgap_;
+    if (childgap_ != 0) return pixels(childgap_);
     if (vertical_) return 5;
     if (next && next->kind() == "field" && next->caption()->empty()) return 3;
     const auto* left = dynamic_cast<const container_widget*>(&child);
@@ -406,50 +545,83 @@ int container_widget::gap_after(const layout_widget& child, const layout_widget*
     return 20;
 }
 
-QWidget* container_widget::create_controls(QWidget* parent) {
-    const container_widget outer;
-    QWidget* controls = make_controls(outer);
-    controls->setParent(parent);
-    return controls;
+void container_widget::create_controls(QWidget& window, int first_id) {
+    const container_widget context;
+    int next_id = first_id;
+    make_controls(context, window, next_id);
 }
 
-QWidget* container_widget::make_controls(const container_widget&) {
-    QWidget* box = framed_ ? new QGroupBox(qt_text(title_)) : new QWidget;
-    QBoxLayout* layout = vertical_ ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : new QHBoxLayout(box);
-    if (!framed_) layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    std::map<int, std::vector<QLabel*>> columns;  // the captions of each indent
+void container_widget::make_controls(const container_widget&, QWidget& window, int& next_id) {
+    origin_ = {};
+    QGroupBox* frame = nullptr;
+    if (framed_) {
+        frame = new QGroupBox(qt_text(title_), &window);
+        add_control(frame, 0, 0, 10, 10, next_id);
+    }
+    std::int64_t cx = 0;
+    std::int64_t cy = 0;
+    std::int64_t min_x = 0;
+    std::int64_t min_y = 0;
+    std::int64_t max_x = 0;
+    std::int64_t max_y = 0;
+    const auto widen = [&](std::int64_t x, std::int64_t y) {
+        min_x = std::min(min_x, x);
+        min_y = std::min(min_y, y);
+        max_x = std::max(max_x, x);
+        max_y = std::max(max_y, y);
+    };
     for (std::size_t i = 0; i < children_.size(); ++i) {
         layout_widget& child = *children_[i];
-        QWidget* controls = child.make_controls(*this);
-        // A container fills its place, so that the frames of a row are as tall, and those of a column as wide.
-        const bool is_container = child.kind() == "container";
-        if (child.tab_ > 0 && !is_container) {
-            controls->setContentsMargins(pixels(std::int64_t{indent_step} * child.tab_), 0, 0, 0);
+        const layout_widget* next = i + 1 < children_.size() ? children_[i + 1].get() : nullptr;
+        child.origin_ = {};
+        child.make_controls(*this, window, next_id);
+        const std::int64_t gap = next ? gap_after(child, next) : 0;
+        if (vertical_) {
+            cy += child.size_.height() + gap;
+        } else {
+            cx += child.size_.width() + gap;
         }
-        layout->addWidget(controls, 0, is_container ? Qt::Alignment() : vertical_ ? Qt::AlignLeft : Qt::AlignTop);
-        if (const auto* valued = dynamic_cast<const valued_widget*>(&child); valued && valued->label()) {
-            columns[child.tab_].push_back(valued->label());
-        }
-        if (i + 1 < children_.size()) layout->addSpacing(gap_after(child, children_[i + 1].get()));
+        widen(cx, cy);
+        widen(std::int64_t{indent_step} * pixels(child.tab_) + child.size_.width() - 1, child.size_.height() - 1);
     }
-    if (vertical_) {
-        for (const auto& [tab, labels] : columns) {
-            int widest = 0;
-            for (const QLabel* label : labels) widest = std::max(widest, label->sizeHint().width());
-            for (QLabel* label : labels) label->setMinimumWidth(widest);
+    if (frame) {
+        max_x = std::max<std::int64_t>(max_x, shown_width(title_)) + 39;
+        max_y += 37;
+        resize_control(*frame, pixels(max_x - min_x + 1), pixels(max_y - min_y + 1), placement::absolute);
+    }
+    size_ = {pixels(max_x - min_x + 1), pixels(max_y - min_y + 1)};
+}
+
+void layout_widget::place(QPoint origin) {
+    origin_ = origin;
+    const int x = pixels(std::int64_t{origin.x()} + std::int64_t{indent_step} * pixels(tab_));
+    for (const QPointer<QWidget>& control : controls_) {
+        if (control) move_control(*control, x, origin.y(), placement::relative);
+    }
+}
+
+// Its indent moves its group box, not what the box frames.
+void container_widget::place(QPoint origin) {
+    layout_widget::place(origin);
+    QPoint cursor = origin + (framed_ ? QPoint(25, 25) : QPoint());
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        layout_widget& child = *children_[i];
+        const layout_widget* next = i + 1 < children_.size() ? children_[i + 1].get() : nullptr;
+        child.place(cursor);
+        const int gap = next ? gap_after(child, next) : 0;
+        if (vertical_) {
+            cursor.ry() = pixels(std::int64_t{cursor.y()} + child.size_.height() + gap);
+        } else {
+            cursor.rx() = pixels(std::int64_t{cursor.x()} + child.size_.width() + gap);
         }
     }
-    layout->addStretch();
-    return box;
 }
 
 // ---- Exchanges ----
 
 void exchange_widget_int(bool to_value, int& value, layout_widget* widget) {
     if (to_value) {
-        if (const auto text = number_text(widget)) value = std::atoi(text->substr(0, 30).c_str());
+        if (const auto text = number_text(widget, 30)) value = leading_number<int>(*text);
     } else {
         show_number_text(widget, format_text("%d", value));
     }
@@ -457,10 +629,7 @@ void exchange_widget_int(bool to_value, int& value, layout_widget* widget) {
 
 void exchange_widget_uint(bool to_value, unsigned& value, layout_widget* widget) {
     if (to_value) {
-        if (const auto text = number_text(widget)) {
-            const long long number = std::atoll(text->substr(0, 30).c_str());
-            value = number < 0 ? 0 : static_cast<unsigned>(number);
-        }
+        if (const auto text = number_text(widget, 30)) value = leading_number<unsigned>(*text);
     } else {
         show_number_text(widget, format_text("%u", value));
     }
@@ -469,21 +638,19 @@ void exchange_widget_uint(bool to_value, unsigned& value, layout_widget* widget)
 void exchange_widget_float(bool to_value, float& value, layout_widget* widget) {
     auto* field = as<field_widget>(widget);
     if (!field) return;
-    if (to_value) {
-        value = static_cast<float>(std::atof(field->edit()->text().toStdString().substr(0, 46).c_str()));
-    } else {
-        field->edit()->setText(qt_text(format_number(value, 3)));
-    }
+    if (!to_value) return field->show_text(qt_text(format_number(value, 3)));
+    if (field->is_untouched()) return;
+    const double number = std::atof(field->edit()->text().toStdString().substr(0, 46).c_str());
+    // A text beyond what a float holds reads as infinite, which the page's checks refuse.
+    value = static_cast<float>(number);
 }
 
 void exchange_widget_percent(bool to_value, float& value, layout_widget* widget) {
     auto* field = as<field_widget>(widget);
     if (!field) return;
-    if (to_value) {
-        value = static_cast<float>(std::atoi(field->edit()->text().toStdString().substr(0, 22).c_str()) * 0.01);
-    } else {
-        field->edit()->setText(QString::number(round_to_int(static_cast<double>(value) * 100)));
-    }
+    if (!to_value) return field->show_text(QString::number(round_to_int(static_cast<double>(value) * 100)));
+    if (field->is_untouched()) return;
+    value = static_cast<float>(leading_number<int>(field->edit()->text().toStdString().substr(0, 22)) * 0.01);
 }
 
 void exchange_widget_choice_index(bool to_value, int& value, layout_widget* widget) {

@@ -32,9 +32,15 @@ bool aspect_section::show(const quorin::pathspec& layout, QWidget& parent) {
     clear();
     if (!layout.exists()) return false;
     root_.load_layout(layout);
-    controls_ = root_.create_controls(&parent);
+    // The controls lie at the places that the layout works out, on a surface as large as they need, which the
+    // dialog's own layout places.
+    controls_ = new QWidget(&parent);
+    root_.create_controls(*controls_);
+    root_.place({0, 0});
+    controls_->setFixedSize(root_.size());
     host_.addWidget(controls_);
     controls_->show();
+    root_.show(true);
     if (QWidget* first = root_.first_focusable()) first->setFocus();
     return true;
 }

@@ -35,6 +35,7 @@ constexpr std::array<page_description, 3> page_descriptions = {{
 }};
 
 constexpr int section_icon_size = 28;  // the cells of the strip
+constexpr int section_button_size = 32;
 
 struct section_description {
     const char* text;
@@ -42,12 +43,12 @@ struct section_description {
 };
 
 constexpr std::array<section_description, scene_section_count> section_descriptions = {{
-    {"General", "Representation, lighting and clipping"},
-    {"Heightfield", "How the heightfield is drawn"},
-    {"Water", "How the water is drawn"},
+    {"General", "General: representation, lighting and clipping"},
+    {"Heightfield", "Heightfield: how the heightfield is drawn"},
+    {"Water", "Water: how the water is drawn"},
     {"Fog", "Fog"},
-    {"Elements", "Background, markers, light, reference shapes and bounding box"},
-    {"Tools", "Brush reticle and cursor"},
+    {"Elements", "Other elements: background, markers, light, reference shapes and bounding box"},
+    {"Tools", "Editing aids: brush reticle and cursor"},
 }};
 
 const page_description& description_of(renderstyle_page_kind kind) {
@@ -69,32 +70,38 @@ renderstyle_page::renderstyle_page(renderstyle_page_kind kind)
     const QImage strip =
         quorin::load_picture("icons/scene_view_aspects.tif", quorin::app_folder(), devicePixelRatioF());
     const auto cell = static_cast<int>(section_icon_size * strip.devicePixelRatio());
+    bar->setSpacing(0);
     for (int i = 0; i < section_count(); ++i) {
         // A half button's gap sets off the general section and the editing page's own.
-        if (i == 1 || i == 5) bar->addSpacing(12);
+        if (i == 1 || i == 5) bar->addSpacing(section_button_size / 2);
+        const section_description& section = section_descriptions[static_cast<std::size_t>(i)];
         auto* button = new QToolButton;
-        button->setText(section_descriptions[static_cast<std::size_t>(i)].text);
-        button->setToolTip(section_descriptions[static_cast<std::size_t>(i)].tip);
+        button->setObjectName(section.text);
+        button->setAccessibleName(section.text);
+        button->setToolTip(section.tip);
         button->setCheckable(true);
+        button->setAutoRaise(true);
         button->setIcon(QPixmap::fromImage(strip.copy(i * cell, 0, cell, cell)));
         button->setIconSize({section_icon_size, section_icon_size});
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setFixedSize(section_button_size, section_button_size);
         section_buttons_->addButton(button, i);
         bar->addWidget(button);
     }
     bar->addStretch();
     bar->addSpacing(16);
-    auto* save = new QPushButton("Save...");
-    auto* load = new QPushButton("Load...");
-    save->setToolTip("Save this rendering style to a file");
-    load->setToolTip("Load a rendering style from a file");
-    bar->addWidget(save);
-    bar->addWidget(load);
-    connect(save, &QPushButton::clicked, this, [this] { save_file(); });
-    connect(load, &QPushButton::clicked, this, [this] { load_file(); });
+    save_button_ = new QPushButton("Save...");
+    load_button_ = new QPushButton("Load...");
+    save_button_->setToolTip("Save this rendering style to a file");
+    load_button_->setToolTip("Load a rendering style from a file");
+    bar->addWidget(save_button_);
+    bar->addWidget(load_button_);
+    connect(save_button_, &QPushButton::clicked, this, [this] { save_file(); });
+    connect(load_button_, &QPushButton::clicked, this, [this] { load_file(); });
     connect(section_buttons_, &QButtonGroup::idClicked, this, [this](int id) { select_section(id); });
 
-    body_->layout()->setContentsMargins(0, 8, 0, 0);
+    // A section's controls start 20 pixels below the row of its buttons.
+    layout->setSpacing(0);
+    body_->layout()->setContentsMargins(0, 20, 0, 0);
     layout->addWidget(body_);
     layout->addStretch();
 }
@@ -121,7 +128,11 @@ void renderstyle_page::show_section(int index) {
     quorin::run_guarded([&] {
         if (current_section_ >= 0) exchange(current_section_, true);
         const auto file = aspect_layout_file("va_scene", quorin::format_text("va_%d.xml", index));
-        if (!section_.show(file, *body_)) return;
+        // They belong to the section shown, so a page left empty has none.
+        const bool shown = section_.show(file, *body_);
+        save_button_->setVisible(shown);
+        load_button_->setVisible(shown);
+        if (!shown) return;
         current_section_ = index;
         remembered_sections[static_cast<std::size_t>(kind_)] = index;
         exchange(index, false);

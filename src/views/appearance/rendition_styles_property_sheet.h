@@ -13,6 +13,7 @@
 #include "views/appearance/aspect_section.h"
 
 class QButtonGroup;
+class QPushButton;
 class QTabWidget;
 
 namespace mesaform {
@@ -52,6 +53,8 @@ private:
 
     renderstyle_page_kind kind_;
     QButtonGroup* section_buttons_;
+    QPushButton* save_button_ = nullptr;
+    QPushButton* load_button_ = nullptr;
     QWidget* body_;
     aspect_section section_;
     int current_section_ = -1;

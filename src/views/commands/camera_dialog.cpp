@@ -22,7 +22,7 @@ camera_dialog::camera_dialog(const doc_state* document, view& shown)
     quorin::dialog_form& lens = form().add_row();
     lens.add_real("&Field of view:", fov,
                   {.min = 10, .max = 180, .suffix = "degrees horizontal", .log_name = "m_fFOV"});
-    lens.add_picture("tools/camera");
+    lens.add_picture("camera");
 
     add_button("A&pply", [this] { apply(); });
 

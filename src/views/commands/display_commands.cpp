@@ -9,6 +9,7 @@
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_utilities.h"
 #include "settings/colormap_files.h"
+#include "settings/prefs.h"
 #include "ui/cursors.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/window_properties_dialog.h"
@@ -91,11 +92,10 @@ void on_colormap(view& shown) {
 
 // ---- The map navigator ----
 
-// Where the navigator was last, in screen pixels, for every view while the program runs.
-quorin::int_rect navigator_rect{0, 0, 0, 0};
-
+// Where the navigator was last, in screen pixels, is a preference that all views share.
 void on_navigate_map(view& shown) {
-    quorin::int_rect place = navigator_rect;
+    map_navigation_prefs& remembered = preferences().map_navigation;
+    quorin::int_rect place{remembered.left, remembered.top, remembered.right, remembered.bottom};
     set_status_text("Click and drag to pan the map. Press Esc when done.");
     {
         map_navigation_dialog dialog(shown, place);
@@ -107,7 +107,10 @@ void on_navigate_map(view& shown) {
     const quorin::int_rect scene_rect{corner.x(), corner.y(), corner.x() + scene.width() - 1,
                                       corner.y() + scene.height() - 1};
     if (place == scene_rect) place = {0, 0, 3600, 3600};
-    navigator_rect = place;
+    remembered.left = place.left;
+    remembered.top = place.top;
+    remembered.right = place.right;
+    remembered.bottom = place.bottom;
 }
 
 // ---- Reference shapes ----

@@ -8,6 +8,7 @@
 
 #include "document/doc.h"
 #include "ui/cursors.h"
+#include "ui/exception_relay.h"
 #include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
 #include "views/shading/hf_shading_context.h"
@@ -54,6 +55,11 @@ map_navigation_window::map_navigation_window(map_pane& map, const hf_shading_con
     view_corner_ = first;
     view_size_ = {std::max(1, static_cast<int>(pane.width / scale)),
                   std::max(1, static_cast<int>(pane.height / scale))};
+    pan_timer_.setSingleShot(true);
+    pan_timer_.setInterval(pan_interval_ms);
+    connect(&pan_timer_, &QTimer::timeout, this, quorin::relayed([this] {
+        if (pan_pending_) pan_map();
+    }));
 }
 
 map_navigation_window::scale map_navigation_window::measure() const {
@@ -61,11 +67,13 @@ map_navigation_window::scale map_navigation_window::measure() const {
     scale at;
     at.width = hf.width();
     at.breadth = hf.breadth();
-    const int cw = std::max(1, width() - 2 * border);
-    const int ch = std::max(1, height() - 2 * border);
+    const int cw = width() - 2 * border;
+    const int ch = height() - 2 * border;
+    if (cw < 1 || ch < 1) return at;  // no room: nothing is drawn
     const double across = static_cast<double>(at.width) / cw;
     const double along = static_cast<double>(at.breadth) / ch;
     const double s = along >= across ? along : across;
+    // A very narrow heightfield still has a row or a column of the miniature.
     at.w = std::max(1, static_cast<int>(at.width / s));
     at.h = std::max(1, static_cast<int>(at.breadth / s));
     at.ox = (cw - at.w) / 2 + border;
@@ -124,9 +132,10 @@ void map_navigation_window::place_frame(const scale& at) {
 
 void map_navigation_window::paintEvent(QPaintEvent*) {
     const scale at = measure();
-    draw_miniature(at);
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
+    if (at.w == 0) return;
+    draw_miniature(at);
     painter.drawImage(at.ox, at.oy, miniature_);
     for (const auto& marker : map_.document().markers) {
         const int mx = static_cast<int>(marker->position().x / at.sx + 0.5) + at.ox;
@@ -149,8 +158,14 @@ void map_navigation_window::resizeEvent(QResizeEvent* event) {
 
 void map_navigation_window::drag_to(QPoint point) {
     frame_centre_ = point;
-    place_frame(measure());
+    const scale at = measure();
+    if (at.w == 0) return;
+    place_frame(at);
     update();
+}
+
+void map_navigation_window::pan_map() {
+    pan_pending_ = false;
     map_.scroll_to_heixel(view_corner_);
 }
 
@@ -159,11 +174,22 @@ void map_navigation_window::mousePressEvent(QMouseEvent* event) {
 }
 
 void map_navigation_window::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) drag_to(event->position().toPoint());
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    drag_to(event->position().toPoint());
+    if (pan_timer_.isActive()) {
+        pan_pending_ = true;
+        return;
+    }
+    pan_map();
+    pan_timer_.start();
 }
 
+// A click without a move jumps the frame there.
 void map_navigation_window::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) drag_to(event->position().toPoint());
+    if (event->button() != Qt::LeftButton) return;
+    pan_timer_.stop();
+    drag_to(event->position().toPoint());
+    pan_map();
 }
 
 // ---- The dialog ----
@@ -194,8 +220,9 @@ map_navigation_dialog::map_navigation_dialog(view& shown, quorin::int_rect& plac
 
 map_navigation_dialog::~map_navigation_dialog() = default;
 
+// Without its frame, which the window system adds again when the place is used: else it would grow at every opening.
 void map_navigation_dialog::record_place() {
-    if (isVisible()) place_ = to_int_rect(frameGeometry());
+    if (isVisible()) place_ = to_int_rect(geometry());
 }
 
 void map_navigation_dialog::moveEvent(QMoveEvent* event) {

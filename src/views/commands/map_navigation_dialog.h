@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -38,6 +39,10 @@ private:
     void draw_miniature(const scale& at);
     void place_frame(const scale& at);
     void drag_to(QPoint point);
+    void pan_map();
+
+    // The map pane follows a drag at most ten times a second, and always to where the button was let go.
+    static constexpr int pan_interval_ms = 100;
 
     map_pane& map_;
     const hf_shading_context& shading_;
@@ -46,6 +51,8 @@ private:
     QRect frame_;
     quorin::int_point view_corner_;  // the heixel at the map pane's top left
     quorin::int_size view_size_{1, 1};
+    QTimer pan_timer_;
+    bool pan_pending_ = false;
 };
 
 class map_navigation_dialog : public quorin::CRuggedDialog {

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QTest>
 #include <QTextBrowser>
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "app/help/help_commands.h"
 #include "app/identity/app_identity.h"
@@ -106,6 +108,42 @@ TEST_F(help, the_about_art_keeps_its_size_and_stays_sharp_on_a_screen_that_scale
         EXPECT_EQ(art[0].devicePixelRatio(), ratio);
     });
     test::run_command("help.about");
+}
+
+// The marks are drawn where the title leaves room for them, the registered mark at its top and the trademark two
+// pixels lower. The file's first large icon stands in the corner.
+TEST_F(help, the_about_title_draws_its_mark_after_the_name) {
+    const std::string shipped = quorin::app_folder().str();
+    quorin::set_app_folder(folder.path());
+    for (const char* part : {"res", "docs", "icons"})
+        std::filesystem::copy(shipped + "/" + part, folder.path(part), std::filesystem::copy_options::recursive);
+    folder.write("credits.txt", "Ann\n\nBo\nCy\n");
+    for (const auto& [mark, pattern_top, pattern] :
+         {std::tuple{"R", 0, std::string_view("  @@@@  ")}, std::tuple{"T", 2, std::string_view("@@@ @   @")}}) {
+        app_identity fresh;
+        set_app_identity(&fresh);
+        folder.write("res/identity/strings.txt", std::string("app_title_long\tLand\ntrademark\t") + mark + "\n");
+        user.expect("About Land", [&](test::dialog_driver& dialog) {
+            auto& title = static_cast<QWidget&>(dialog.control("Title"));
+            const QImage picture = title.grab().toImage();
+            const int left = QFontMetrics(title.font()).horizontalAdvance("Land");
+            const QRgb ink = title.palette().color(QPalette::WindowText).rgb();
+            for (int column = 0; column < static_cast<int>(pattern.size()); ++column) {
+                EXPECT_EQ(picture.pixel(left + column, pattern_top) == ink, pattern[column] == '@')
+                    << mark << " column " << column;
+            }
+            if (pattern_top > 0) {
+                EXPECT_NE(picture.pixel(left, 0), ink) << mark;
+            }
+            EXPECT_TRUE(dialog.shows("Ann\nBo\nCy"));
+            const auto icons = dialog.window().findChildren<QLabel*>();
+            EXPECT_TRUE(std::ranges::any_of(
+                icons, [](const QLabel* label) { return label->pixmap().deviceIndependentSize() == QSizeF(48, 48); }));
+        });
+        test::run_command("help.about");
+        EXPECT_THAT(user.texts(), testing::IsEmpty());
+    }
+    set_app_identity(&identity);
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ TEST_F(preference_dialogs, general_ok_stores_every_page_and_writes_the_file_and_
             .set("Let Camera tool be selectable with the spacebar", true)
             .set("Right mouse button reverses Dig/Raise tool behavior", true)
             .set("Show percentage next to progress bar", true)
+            .set("Show interpolated elevations", true)
             .set("Preferred image format", "PNG")
             .set("Imports over", 2048)
             .set("Open HTML files using", true)
@@ -139,11 +140,25 @@ TEST_F(preference_dialogs, general_ok_stores_every_page_and_writes_the_file_and_
     EXPECT_TRUE(loaded.space_includes_camera_tool);
     EXPECT_TRUE(loaded.dig_raise_tools.second_button_reverses);
     EXPECT_TRUE(loaded.progress.show_percent);
+    EXPECT_TRUE(loaded.measures.show_interpolated_elevations);
     EXPECT_EQ(loaded.bitmaps.format, quorin::data_format_id::png);
     EXPECT_EQ(loaded.hf_import.subarea_threshold, 2048);
     EXPECT_TRUE(loaded.browser.use_browser);
     EXPECT_EQ(loaded.browser.program.str(), "/usr/bin/browser");
     EXPECT_EQ(loaded.browser.arguments, "--new");
+}
+
+TEST_F(preference_dialogs, an_image_format_outside_the_list_shows_no_choice_and_survives_ok) {
+    const auto raw = static_cast<quorin::data_format_id>(3);  // none of the six that the page offers
+    preferences().bitmaps.format = raw;
+    user.expect("General Preferences", [](dialog_driver& dialog) {
+        EXPECT_EQ(dialog.text("Preferred image format"), "");
+        dialog.ok();
+    });
+    run_command("preferences.general");
+    EXPECT_EQ(preferences().bitmaps.format, raw);
+    reload_prefs();
+    EXPECT_EQ(preferences().bitmaps.format, raw);
 }
 
 TEST_F(preference_dialogs, shortcut_keys_are_added_checked_replaced_and_removed) {
@@ -239,7 +254,9 @@ TEST_F(preference_dialogs, advanced_ok_converts_and_applies_the_memory_settings)
         EXPECT_EQ(dialog.text("Prompt when exporting scenes over"), "4");
         EXPECT_FALSE(dialog.enabled("Memory limit"));
         EXPECT_TRUE(dialog.checked("Cache heightfield surface normals"));
-        dialog.set("Prompt when exporting scenes over", 0.5)
+        dialog.set("Window splitter bar thickness", 8)
+            .set("Force palette sorting in grayscale bitmaps", true)
+            .set("Prompt when exporting scenes over", 0.5)
             .set("Limit application to", true)
             .set("Memory limit", 2)
             .set("Brushmask cache size", 5)
@@ -263,6 +280,8 @@ TEST_F(preference_dialogs, advanced_ok_converts_and_applies_the_memory_settings)
     EXPECT_EQ(preferences().scene_export.large_scene_bytes, 2147483647);  // the greatest that the file can hold
 
     reload_prefs();
+    EXPECT_EQ(preferences().ui.splitter_width, 8);
+    EXPECT_TRUE(preferences().bitmaps.sort_grey_palettes);
     EXPECT_EQ(preferences().brush_tools.mask_cache_mb, 5);
     EXPECT_FALSE(preferences().memory.use_limit);
     EXPECT_EQ(preferences().memory.limit_mb, 2);

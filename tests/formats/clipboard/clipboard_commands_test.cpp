@@ -1,6 +1,11 @@
 // The clipboard commands and the edits that cut and paste.
 #include <gmock/gmock.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+
 #include "document/open_documents.h"
 #include "edits/macros/macro_keywords.h"
 #include "formats/clipboard/clipboard_commands.h"
@@ -353,6 +358,54 @@ TEST_F(text_paste, values_stand_as_they_are_without_units_or_without_mapping) {
     document.clear_undo_buffer();
     paste_text(window.map(), "3\t4", true);
     test::expect_posts(document.selection.linked_heightfield(), {{3, 4}});
+}
+
+// What another program offers, with xclip owning the clipboard while we read it.
+class clipboard_commands_on_display : public text_paste {
+protected:
+    ~clipboard_commands_on_display() override {
+        owner_.kill();
+        owner_.waitForFinished();
+    }
+
+    // Until the news of the new owner arrives, the clipboard may still seem to hold what an earlier one offered.
+    void offer(const QStringList& arguments, const QByteArray& bytes, const quorin::clipboard_format& format) {
+        owner_.start("xclip", QStringList{"-quiet", "-selection", "clipboard"} + arguments);
+        owner_.write(bytes);
+        owner_.closeWriteChannel();
+        ASSERT_TRUE(QTest::qWaitFor([&format] { return quorin::clipboard_offers(format); }));
+    }
+
+    const quorin::target_scope current_view_{quorin::commands().targets(), window};
+
+private:
+    QProcess owner_;
+};
+
+TEST_F(clipboard_commands_on_display, another_programs_text_is_pasted_as_elevations) {
+    document.set_coordsys(quorin::raster_hf_coordsys());
+    document.clear_undo_buffer();
+    offer({}, "1\t2\n3\t4\n", clipboard::text_format());
+    EXPECT_TRUE(state_of("edit.paste").enabled);
+    EXPECT_EQ(run("edit.paste"), quorin::command_result::done);
+    ASSERT_TRUE(document.selection.is_floating());
+    test::expect_posts(document.selection.linked_heightfield(), {{1, 2}, {3, 4}});
+}
+
+// A picture is no heightfield: nothing offers to paste it.
+TEST_F(clipboard_commands_on_display, another_programs_picture_is_offered_to_nothing_but_emptying) {
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    picture.save(&buffer, "PNG");
+    offer({"-t", "image/png"}, png, clipboard::image_format());
+    EXPECT_FALSE(state_of("edit.paste").enabled);
+    EXPECT_FALSE(state_of("edit.paste_raw").enabled);
+    EXPECT_FALSE(clipboard_offers_new_document());
+    EXPECT_TRUE(state_of("edit.empty_clipboard").enabled);
+    EXPECT_EQ(run("edit.paste"), quorin::command_result::disabled);
+    EXPECT_FALSE(document.journal.can_undo());
 }
 
 }  // namespace

@@ -144,7 +144,8 @@ TEST_F(import_command, refuses_a_file_that_its_format_cannot_open) {
 // With Binary Terrain left chosen, a .tif is read as the one listed format whose files those are.
 TEST_F(import_command, reads_a_file_with_the_one_format_that_claims_its_extension) {
     const std::string path = utm_geotiff();
-    preferences().hf_import.source = {data_format_id::binary_terrain, quorin::pathspec("/before.bt")};
+    // The reference outlives a document: what an earlier import chose is what the dialog offers next.
+    import_reference().set_location(quorin::pathspec("/before.bt"), data_format_id::binary_terrain);
     user.expect("Import Elevation Data", [&](test::dialog_driver& dialog) {
         ASSERT_THAT(dialog.text("Format"), testing::StartsWith("Binary Terrain"));
         dialog.set("Path", path).ok();

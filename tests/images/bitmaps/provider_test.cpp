@@ -1,10 +1,14 @@
 // Bitmaps handed out by rows and blocks.
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <limits>
+
 #include "foundation/drawing/dib.h"
 #include "images/bitmaps/bitmap24.h"
 #include "images/bitmaps/converting_providers.h"
 #include "images/bitmaps/image_provider.h"
+#include "images/bitmaps/pixel_levels.h"
 
 using namespace quorin;
 using testing::ElementsAre;
@@ -55,6 +59,34 @@ TEST(bitmap_provider, reads_the_padded_rows_of_a_dib) {
     provider.get_color_row(1, 1, colors);
     EXPECT_THAT(colors, ElementsAre(packed_color{}, packed_color{255, 0, 0}));
     EXPECT_EQ(provider.get_rgb(2, 1), (_RGBcolor{1, 0, 0}));
+}
+
+// A row long enough for the wide loop and its remainder, each level with the byte that rounding and clamping give.
+TEST(pixel_levels, a_row_of_levels_becomes_rounded_clamped_bytes) {
+    const std::vector<std::pair<float, std::uint8_t>> cases = {
+        {std::nanf(""), 0},
+        {-1, 0},
+        {-0.0f, 0},
+        {0, 0},
+        {0.0019f, 0},
+        {0.002f, 1},
+        {0.5f, 128},
+        {0.498f, 127},
+        {1, 255},
+        {7, 255},
+        {-std::numeric_limits<float>::infinity(), 0},
+    };
+    std::vector<float> levels;
+    std::vector<std::uint8_t> expected;
+    for (int repeat = 0; repeat < 4; ++repeat) {
+        for (const auto& [level, byte] : cases) {
+            levels.push_back(level);
+            expected.push_back(byte);
+        }
+    }
+    std::vector<std::uint8_t> bytes(levels.size());
+    clamp_to_bytes(levels, bytes);
+    EXPECT_EQ(bytes, expected);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 
 #include <QLabel>
+#include <array>
+#include <cstdio>
 
+#include "foundation/files/folders.h"
 #include "images/io/picture_loading.h"
 #include "scene/base_shapes/curved_maps.h"
 #include "scene/base_shapes/lathe_map.h"
@@ -112,6 +115,32 @@ TEST_F(base_shape_dialog, refuses_unusable_settings_and_stays_open_with_them) {
     ASSERT_EQ(shape->kind(), sphere_section);
     EXPECT_NEAR(static_cast<const sphere_section_hf_uv_map&>(*shape).north_colatitude, to_radians(80.0f), 1e-6);
     EXPECT_TRUE(shape->use_coordsys);
+}
+
+TEST_F(base_shape_dialog, a_sphere_takes_an_arc_of_a_whole_turn_and_no_more) {
+    EXPECT_TRUE(run([](test::dialog_driver& dialog) {
+        dialog.set("Shape", "Sphere").set("Sphere/Arc", "361");
+        EXPECT_EQ(dialog.refusal(),
+                  "Error occurred: The specified UV map settings are not usable.\n\nArc must be between 0 and 360 "
+                  "degrees.");
+        dialog.set("Sphere/Arc", "360").ok();
+    }));
+    EXPECT_EQ(shape->kind(), sphere);
+}
+
+// The dialog shows them as they are: a picture with alpha would have no screen copy.
+TEST_F(base_shape_dialog, the_shipped_pictures_are_24_bit) {
+    for (const char* name : {"plane", "sphere", "spheresection", "cyl", "cylh", "cone", "coneh", "disc", "lathe"}) {
+        const std::string file = (app_folder() / (std::string("_uv") + name + ".tga")).str();
+        std::FILE* stream = std::fopen(file.c_str(), "rb");
+        ASSERT_NE(stream, nullptr) << file;
+        std::array<unsigned char, 18> header{};
+        EXPECT_EQ(std::fread(header.data(), 1, header.size(), stream), header.size());
+        std::fclose(stream);
+        EXPECT_EQ(header[2], 2) << name;          // true colour, uncompressed
+        EXPECT_EQ(header[16], 24) << name;        // bits per pixel
+        EXPECT_EQ(header[17] & 0x0f, 0) << name;  // no alpha bits
+    }
 }
 
 TEST_F(base_shape_dialog, opens_on_the_callers_shape_with_its_values) {

@@ -1,8 +1,10 @@
 // The appearance dialogs of the panes, laid out from XML files.
 #include <gmock/gmock.h>
 
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "foundation/errors/exceptions.h"
@@ -115,10 +117,19 @@ void expect_round_trip(std::string_view folder, std::string_view file, std::span
 
     view_aspects shown = unusual_style();
     section.exchange(shown, keys, false);
+    // As if the user had typed each text anew, so that none counts as untouched.
+    for (QLineEdit* edit : page.findChildren<QLineEdit*>()) edit->setText(edit->text() + ' ');
     view_aspects taken;
     section.exchange(taken, keys, true);
+    // And through a render-style file, which every key but one survives.
+    const test::scratch_folder folder;
+    taken.exchange_file(folder.path("style.mrs"), true);
+    view_aspects loaded;
+    loaded.exchange_file(folder.path("style.mrs"), false);
     for (const std::string_view key : keys) {
         EXPECT_EQ(find_aspect_key(key).logged(taken), find_aspect_key(key).logged(shown)) << file << ": " << key;
+        if (key == "fog_color_match_bkgnd") continue;  // a render-style file does not store it
+        EXPECT_EQ(find_aspect_key(key).logged(loaded), find_aspect_key(key).logged(shown)) << file << ": " << key;
     }
 }
 
@@ -367,6 +378,57 @@ TEST_F(appearance, a_refusal_turns_to_the_section_that_holds_the_value) {
     test::run_command("view.scene_appearance", *view);
     EXPECT_EQ(view->scene().aspects.objects.fog.start, 10);
     EXPECT_EQ(view->scene().aspects.objects.fog.dist, 11);
+}
+
+// The fields show reals with three decimals and fractions as whole percents; OK on pages that the user only looked at
+// keeps the values as they were.
+TEST_F(appearance, ok_on_untouched_pages_keeps_values_that_they_show_rounded) {
+    scene_pane& scene = view->scene();
+    scene.aspects.objects.fog.density = 0.0004f;
+    scene.aspects.objects.water.Os = 0.333f;
+    document.edit_appearance.objects.brush_reticle.Os = 0.125f;
+    user.expect("Scene Appearance", [](test::dialog_driver& dialog) {
+        dialog.press("NormalDrawingPage/Fog");
+        EXPECT_EQ(dialog.text("NormalDrawingPage/fog_density"), "0");
+        dialog.press("NormalDrawingPage/Water");
+        EXPECT_EQ(dialog.text("NormalDrawingPage/water_opacity"), "33");
+        dialog.press("EditDrawingPage/Tools").ok();
+    });
+    test::run_command("view.scene_appearance", *view);
+    EXPECT_EQ(scene.aspects.objects.fog.density, 0.0004f);
+    EXPECT_EQ(scene.aspects.objects.water.Os, 0.333f);
+    EXPECT_EQ(document.edit_appearance.objects.brush_reticle.Os, 0.125f);
+
+    view->map().aspects.objects.hf.txo = 0.333f;
+    user.expect_ok("Map Pane Appearance");
+    test::run_command("map.appearance", *view);
+    EXPECT_EQ(view->map().aspects.objects.hf.txo, 0.333f);
+}
+
+// Without their layout files the pages stay empty, without a message, and OK keeps every style as it was.
+TEST_F(appearance, missing_layouts_leave_the_pages_empty) {
+    // The application folder less its layouts.
+    const test::scratch_folder folder;
+    for (const auto& entry : std::filesystem::directory_iterator(quorin::app_folder().native())) {
+        if (entry.path().filename() != "dialog") {
+            std::filesystem::create_symlink(entry.path(), folder.path(entry.path().filename().string()));
+        }
+    }
+    quorin::set_app_folder(quorin::pathspec(folder.path()));
+    const view_aspects normal = view->scene().aspects;
+    const view_aspects map_style = view->map().aspects;
+    user.expect("Scene Appearance", [](test::dialog_driver& dialog) {
+        EXPECT_FALSE(dialog.visible("NormalDrawingPage/Save"));
+        EXPECT_FALSE(dialog.visible("NormalDrawingPage/Load"));
+        dialog.ok();
+    });
+    test::run_command("view.scene_appearance", *view);
+    user.expect_ok("Map Pane Appearance");
+    test::run_command("map.appearance", *view);
+    quorin::set_app_folder({});
+    EXPECT_TRUE(user.texts().empty());
+    EXPECT_EQ(view->scene().aspects, normal);
+    EXPECT_EQ(view->map().aspects, map_style);
 }
 
 TEST_F(appearance, the_default_styles_are_saved_with_the_preferences) {

@@ -57,6 +57,27 @@ TEST_F(camera_command, cancel_after_apply_restores_the_camera) {
     EXPECT_FLOAT_EQ(view->camera.fov, fov);
 }
 
+TEST_F(camera_command, each_apply_starts_from_the_opening_pose_so_roll_does_not_add_up) {
+    CFVector once;
+    user.expect("Camera Properties", [&](test::dialog_driver& dialog) {
+        dialog.set("Roll", "30").press("Apply");
+        once = view->camera.orientation.up;
+        dialog.press("Apply").press("Apply");
+        EXPECT_EQ(view->camera.orientation.up, once);
+        // The document fields start empty, and the scene numbers come back with the scene mode.
+        dialog.set("Location/Place camera at these", "document");
+        EXPECT_EQ(dialog.text("Location/Position"), "");
+        dialog.set("Location/Place camera at these", "scene");
+        EXPECT_EQ(dialog.text("Location/X"), "0");
+        EXPECT_EQ(dialog.text("Location/Y"), "40");
+        dialog.ok();
+    });
+    test::run_command("navigate.camera", *view);
+    // Unaimed, OK levels the camera, which still looks down by 40 in 60, and rolls it once: its up is tilted back
+    // by that pitch and then sideways by 30 degrees.
+    EXPECT_NEAR(view->camera.orientation.up.y, 60 / std::hypot(40.0, 60.0) * std::cos(to_radians(30.0)), 1e-5);
+}
+
 TEST_F(camera_command, document_coordinates_of_the_middle_column_give_scene_x_zero) {
     user.expect("Camera Properties", [](test::dialog_driver& dialog) {
         dialog.set("Location/Place camera at these", "document");

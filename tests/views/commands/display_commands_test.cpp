@@ -71,8 +71,10 @@ TEST_F(display_commands, move_to_ground_puts_the_camera_on_the_terrain_and_marks
 }
 
 TEST_F(display_commands, viewpoints_are_stored_and_recalled_one_by_one) {
+    document.clear_modified();
     view->camera.position = {1, 2, 3};
     test::run_command("navigate.set_viewpoint.2", *view);
+    EXPECT_TRUE(document.is_modified());  // the document file keeps them: closing must ask
     view->camera.position = {4, 5, 6};
     test::run_command("navigate.set_viewpoint.4", *view);
     view->camera.position = {0, 0, 0};
@@ -86,13 +88,19 @@ TEST_F(display_commands, viewpoints_are_stored_and_recalled_one_by_one) {
 
 TEST_F(display_commands, properties_report_the_view_without_shapes_or_texture) {
     EXPECT_FALSE(state("view.shapes.detach").enabled);
-    view->camera.position = {1.5f, 2, -3};
     std::string report;
-    user.expect("", [&](test::dialog_driver& dialog) {
-        report = dialog.window().findChild<QPlainTextEdit*>()->toPlainText().toStdString();
-        dialog.cancel();
-    });
-    test::run_command("window.properties", *view);
+    const auto read_report = [&] {
+        user.expect("", [&](test::dialog_driver& dialog) {
+            report = dialog.window().findChild<QPlainTextEdit*>()->toPlainText().toStdString();
+            dialog.cancel();
+        });
+        test::run_command("window.properties", *view);
+    };
+    read_report();  // of the camera that a new 64-wide heightfield starts with
+    EXPECT_THAT(report, HasSubstr("Camera XYZ position:\t0.0000, 38.3700, -46.8381 scene units\n"));
+
+    view->camera.position = {1.5f, 2, -3};
+    read_report();
     const std::string separator = "\n" + std::string(80, '_') + "\n";
     EXPECT_THAT(report, HasSubstr(separator + "NORMAL APPEARANCE SETTINGS\n\n"));
     EXPECT_THAT(report, HasSubstr(separator + "Camera XYZ position:\t1.5000, 2.0000, -3.0000 scene units\n"));

@@ -1,0 +1,13 @@
+#include "images/bitmaps/pixel_levels.h"
+
+namespace quorin {
+
+// The wider registers take the same steps on more levels at once, so every byte comes out the same.
+#if defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void clamp_to_bytes(std::span<const float> levels, std::span<std::uint8_t> bytes) {
+    for (std::size_t index = 0; index < levels.size(); ++index) bytes[index] = clamped_byte(levels[index]);
+}
+
+}  // namespace quorin
