@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <optional>
 #include <string>
 
 #include "foundation/drawing/dib.h"
@@ -13,6 +14,7 @@
 #include "ui/dialogs/text_editor_dialog.h"
 #include "ui/forms/choice_field.h"
 #include "ui/forms/dialog_form.h"
+#include "ui/ui_text.h"
 #include "views/view.h"
 
 namespace mesaform {
@@ -92,14 +94,9 @@ void colormap_dialog::OnOK() {
     preferences().colors.low_point = low_;
     preferences().colors.high_point = high_;
     const quorin::colormap& chosen = definitions_.at(chosen_);
-    const std::string text = chosen.describe();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        quorin::command_log().write_message("%s\n", line.c_str());
-        if (end == std::string::npos) break;
-        start = end + 1;
+    std::string text = chosen.describe();
+    while (const std::optional<std::string> line = quorin::split_first_line(text)) {
+        quorin::command_log().write_message("%s\n", line->c_str());
     }
     if (view_.hf_vis.colormap == chosen) return EndDialog(quorin::dialog_cancel);
     view_.hf_vis.colormap = chosen;
