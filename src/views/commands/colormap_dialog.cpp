@@ -24,11 +24,15 @@ constexpr int bar_width = 36;
 constexpr int bar_height = 160;
 constexpr int bar_slots = 256;
 
-quorin::dib draw_bar(quorin::colormap map) {
+// The map upwards from its foot, sunk into a frame that is dark at the top and left and light at the bottom and right.
+quorin::dib draw_bar(quorin::colormap map, const QColor& light) {
     quorin::dib picture(bar_width, bar_height);
-    picture.fill(quorin::packed_color::grey(0));
+    picture.fill({static_cast<std::uint8_t>(light.red()), static_cast<std::uint8_t>(light.green()),
+                  static_cast<std::uint8_t>(light.blue())});
     quorin::drawing_context dc(picture);
-    map.draw_preview(dc, quorin::pixel_rect::at(1, 0, bar_width - 2, bar_height - 1), bar_slots);
+    dc.fill_rect(quorin::pixel_rect::at(0, 0, bar_width, 1), quorin::packed_color::black());
+    dc.fill_rect(quorin::pixel_rect::at(0, 0, 1, bar_height), quorin::packed_color::black());
+    map.draw_preview(dc, quorin::pixel_rect::at(1, 1, bar_width - 2, bar_height - 3), bar_slots);
     return picture;
 }
 
@@ -62,8 +66,10 @@ colormap_dialog::colormap_dialog(std::vector<quorin::colormap>& definitions, vie
         button->visible_when(is_ramp);
         button->on_change([this] { set_ramp(); });
     }
-    form().on_refresh(
-        [this, bar] { bar->setPixmap(QPixmap::fromImage(quorin::to_qimage(draw_bar(shown_definition())))); });
+    form().on_refresh([this, bar] {
+        bar->setPixmap(
+            QPixmap::fromImage(quorin::to_qimage(draw_bar(shown_definition(), bar->palette().color(QPalette::Light)))));
+    });
 
     add_button("&Apply", [this] { apply(); });
     add_button("&Presets...", [this] {
