@@ -43,9 +43,9 @@ void load_chosen_image(view& shown, quorin::texdrape& texture, quorin::image_inp
     const quorin::heightfield_coordsys* target = shown.document().coordsys();
     {
         const auto header = quorin::read_image_header(chosen);
-        if (texture.use_cs && target && !quorin::texdrape::coordsys_matches(header->coordsys(), *target)) {
+        if (texture.use_cs && target && !quorin::texdrape::coordsys_compatible(header->coordsys(), *target)) {
             const status_busy_scope busy("Reprojecting bitmap...");
-            quorin::reproject_image(chosen, *target, busy.reporter());
+            quorin::reproject_image_file(chosen, *target, busy.reporter());
         }
     }
     const quorin::wait_cursor waiting;
