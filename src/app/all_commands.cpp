@@ -20,6 +20,7 @@
 #include "pluginhost/plugin_commands.h"
 #include "render/raytracer/raytrace_commands.h"
 #include "render/scanline/scanline_renderer.h"
+#include "render/targets/render_command.h"
 #include "tools/tool_commands.h"
 #include "views/appearance/appearance_commands.h"
 #include "views/map/map_commands.h"
@@ -35,6 +36,7 @@ void add_all_commands(quorin::command_table& table) {
     add_appearance_commands(table);
     add_camera_commands(table);
     add_raytrace_commands(table);
+    add_render_with_plugin_commands(table);
     add_edit_commands(table);
     add_tool_commands(table);
     add_import_commands(table);

@@ -11,6 +11,7 @@
 #include "foundation/errors/exceptions.h"
 #include "images/textures/shared_bitmap_system.h"
 #include "pluginhost/services/host_binding.h"
+#include "render/targets/renderer_info.h"
 #include "settings/user_elevs.h"
 #include "ui/idle.h"
 #include "views/view.h"
@@ -55,6 +56,7 @@ void app::ExitInstance() {
 quorin::generic_object* app::find_child(std::string_view name) {
     if (name == "docs") return &documents_;
     if (name == "userheights") return &user_elevations();
+    if (name == "rendererinfo") return &scene_description();
     throw quorin::invalid_argument();
 }
 

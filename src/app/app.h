@@ -39,7 +39,7 @@ public:
 
     app_window& window() const { return *window_; }
 
-    // The children are "docs" and "userheights". All else throws invalid_argument.
+    // The children are "docs", "userheights" and "rendererinfo". All else throws invalid_argument.
     generic_object* find_child(std::string_view name) override;
     quorin::property_value get_property(std::string_view name) const override;
 

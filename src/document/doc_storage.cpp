@@ -46,7 +46,6 @@ void doc::read_file(const quorin::pathspec& path, bool reverting) {
         has_content = read_document(path, loaded, loaded_settings);
     }
 
-    if (reverting) affect_unbrushed_only = false;
     if (has_content) {
         static_cast<doc_settings&>(*this) = loaded_settings;
         selection.relative_defloat = loaded.selection.relative_defloat;
@@ -56,6 +55,8 @@ void doc::read_file(const quorin::pathspec& path, bool reverting) {
     } else if (!init_content()) {
         throw archive_error();
     }
+    // Only once the file has been read, so that a failed read leaves the switch as the user set it.
+    if (reverting) affect_unbrushed_only = false;
     file_watch_ = watch;
     clear_modified();
 }

@@ -33,6 +33,7 @@ void add_edit_commands(quorin::command_table& table) {
 
     // georef/
     ADD(add_coordsys_commands);
+    ADD(add_elevation_mapping_commands);
 
     // selection/
     ADD(add_clear_commands);

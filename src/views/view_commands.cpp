@@ -9,6 +9,7 @@
 #include "ui/dialogs/rugged_dialog.h"
 #include "views/commands/display_commands.h"
 #include "views/commands/light_commands.h"
+#include "views/commands/navigation_settings.h"
 #include "views/commands/opengl_test.h"
 #include "views/files/view_file.h"
 #include "views/layout/pane_layout.h"
@@ -186,6 +187,7 @@ void add_view_commands(command_table& table) {
     add_scene_size_commands(table);
     add_display_commands(table);
     add_light_commands(table);
+    add_navigation_settings_commands(table);
     add_opengl_test_commands(table);
 }
 

@@ -29,6 +29,7 @@
 #include "app/frames/viewframe.h"
 #include "images/textures/texdrape.h"
 #include "platform/screen/message_dialog.h"
+#include "pluginhost/plugin_manager.h"
 #include "settings/prefs.h"
 #include "support/running_app.h"
 #include "tools/tool_manager.h"
@@ -42,6 +43,8 @@
 
 namespace mesaform {
 namespace {
+
+constexpr const char* render_with_plugin = "scene.render_with_plugin";
 
 // The texts that the menus must show, with the key after a tab where one is shown. Items not named here choose their
 // own letter.
@@ -183,6 +186,14 @@ const std::map<std::string, std::string, std::less<>> given_texts = {
     {"navigate.coordinate_system.geographic", "&Geographic"},
     {"navigate.ground_extents", "Ground E&xtents..."},
     {"navigate.datum_projection", "&Datum/Projection..."},
+    {"navigate.elevation_mapping", "&Elevation Mapping..."},
+    {"navigate.gridlines", "Grid&lines..."},
+    {"navigate.stay_above_ground", "Stay &Above Ground..."},
+    {"navigate.navigation_options", "&Navigation Options..."},
+    {"file.revert", "&Revert...\tCtrl+R"},
+    {"file.open_containing_folder", "Open Containing Folder\tShift+O"},
+    {"file.file_info", "Fi&le Info..."},
+    {"preferences.default_navigation_options", "&Default Navigation Options..."},
     {"tools.toggle_zoom_pan", "&Toggle Zoom/Pan\tSpace"},
     {"tools.toggle_pan", "Toggle Pan Tool\tCtrl+Space"},
     {"tools.previous_tool", "Select Previous Tool\tAlt+1"},
@@ -555,7 +566,7 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
         const std::string prefs = stored_prefs();
         for (QAction* item : dialog_commands()) {
             const std::string id = item->objectName().toStdString();
-            if (!item->isEnabled() || walked.contains(id)) continue;
+            if (!item->isEnabled() || walked.contains(id) || id == render_with_plugin) continue;
             walked.insert(id);
             shown().setFocus();
             bool opened = false;
@@ -593,7 +604,34 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
     // Datum/Projection needs a place on the Earth.
     test::run_command("navigate.coordinate_system.geographic");
     walk_enabled_ones();
-    for (QAction* item : dialog_commands()) EXPECT_TRUE(walked.contains(item->objectName().toStdString()));
+    // Render Document needs a renderer: it is walked below, with one installed. Revert asks its question only of a
+    // saved document that has changed.
+    for (QAction* item : dialog_commands()) {
+        const std::string id = item->objectName().toStdString();
+        if (id != render_with_plugin && id != "file.revert") {
+            EXPECT_TRUE(walked.contains(id)) << id;
+        }
+    }
+}
+
+TEST_F(keyboard_walk_on_display, render_document_works_by_keys_once_a_renderer_is_installed) {
+    new_document();
+    test::install_module("testkit.mtf");
+    reload_plugins();
+    settle();
+    bool opened = false;
+    for (QAction* item : dialog_commands()) {
+        if (item->objectName().toStdString() != render_with_plugin) continue;
+        shown().setFocus();
+        user.expect("Render Document", [&](test::dialog_driver& dialog) {
+            opened = true;
+            walk_dialog(static_cast<QDialog&>(dialog.window()), render_with_plugin, user);
+        });
+        item->trigger();
+        settle();
+    }
+    EXPECT_TRUE(opened);
+    unregister_plugins();
 }
 
 // Return presses OK from the control that has the focus when the dialog opens.
@@ -603,7 +641,9 @@ TEST_F(keyboard_walk_on_display, return_presses_the_default_button) {
     hilly_document();
     std::vector<std::string> ids;
     for (QAction* item : dialog_commands()) {
-        if (item->isEnabled()) ids.push_back(item->objectName().toStdString());
+        // Without a renderer, Render Document only says that there is none.
+        if (item->isEnabled() && item->objectName() != render_with_plugin)
+            ids.push_back(item->objectName().toStdString());
     }
     // New makes a flat document the active one, which the blurs would refuse.
     std::stable_partition(ids.begin(), ids.end(), [](const std::string& id) { return id != "file.new"; });

@@ -20,6 +20,7 @@
 #include "pluginhost/services/host_binding.h"
 #include "pluginhost/services/lent_map_painter.h"
 #include "probe_fixture.h"
+#include "scene/base_shapes/hf_uv_map.h"
 #include "tools/tool_settings_panel.h"
 #include "views/map/map_pane.h"
 
@@ -269,15 +270,20 @@ TEST_F(host_binding, the_shader_binding_works_on_the_active_view_and_its_documen
 class nesting_render : public mesaform::render_services {
 public:
     test::probe_client& next;
-    bool fails = false;
-    int presented = 0;
 
     explicit nesting_render(test::probe_client& shader) : next(shader) {}
     MSF_ERRCODE trace_sample(MSF_SHADER_SAMPLE& /*sample*/) override {
         mesaform::fill_host_table_for_plugin(next);
         return MSF_OK;
     }
-    void present_render() override {
+};
+
+class counting_target final : public mesaform::presenting_target {
+public:
+    bool fails = false;
+    int presented = 0;
+
+    void present() override {
         if (fails) throw quorin::text_error("the target is gone");
         ++presented;
     }
@@ -298,20 +304,25 @@ TEST_F(host_binding, a_shader_works_on_as_itself_after_tracing_through_others) {
 
 TEST_F(host_binding, only_a_renderer_presents_a_render_in_progress) {
     test::probe_client renderer(MSF_KIND_RENDERER);
-    nesting_render render(a);
+    counting_target target;
+    const quorin::hf_uv_map map;
     {
+        const mesaform::render_in_progress_scope render(&target, map);
         host_call_scope scope(&document, nullptr, b);
-        host().render = &render;
         EXPECT_EQ(host_table().present_render(), MSF_NOT_FOR_THIS_KIND);
     }
     host_call_scope scope(&document, nullptr, renderer);
     EXPECT_EQ(host_table().present_render(), MSF_MISSING_HOST_OBJECT);
-    host().render = &render;
-    EXPECT_EQ(host_table().present_render(), MSF_OK);
-    render.fails = true;
-    EXPECT_EQ(host_table().present_render(), MSF_FAILED);
-    EXPECT_EQ(render.presented, 1);
-    host().render = nullptr;
+    {
+        const mesaform::render_in_progress_scope render(&target, map);
+        EXPECT_EQ(host_table().present_render(), MSF_OK);
+        target.fails = true;
+        EXPECT_EQ(host_table().present_render(), MSF_FAILED);
+    }
+    EXPECT_EQ(target.presented, 1);
+    // The render has ended: nothing of it is kept.
+    EXPECT_EQ(host_table().present_render(), MSF_MISSING_HOST_OBJECT);
+    EXPECT_EQ(host().uv_map, nullptr);
 }
 
 // ---- Previews ----

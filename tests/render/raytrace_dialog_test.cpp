@@ -1,6 +1,8 @@
 // The dialogs of the raytracer, worked as a user would.
 #include <gmock/gmock.h>
 
+#include <QWidget>
+
 #include "document/doc.h"
 #include "foundation/logging/command_log.h"
 #include "render/dialogs/raytrace_dialog.h"
@@ -77,6 +79,32 @@ TEST_F(raytrace_dialogs, colorizer_mode_leaves_only_what_colorize_can_change) {
         dialog.cancel();
     });
     EXPECT_ANY_THROW(run_raytrace_dialog(settings, true));
+}
+
+// The sky's altitude keeps its value and moves with its label: beside the radius of a sphere, the tilt of a plane.
+TEST_F(raytrace_dialogs, the_sky_altitude_moves_beside_the_radius_or_the_tilt_and_changes_its_label) {
+    raytracer_settings settings;
+    user.expect("Raytrace Scene", [](test::dialog_driver& dialog) {
+        const auto same_row = [&dialog](std::string_view other) {
+            const QWidget& altitude = dialog.control("Sky altitude");
+            const QWidget& beside = dialog.control(other);
+            return altitude.mapToGlobal(QPoint(0, altitude.height() / 2)).y() ==
+                   beside.mapToGlobal(QPoint(0, beside.height() / 2)).y();
+        };
+        dialog.set("Sky altitude", 75);
+        EXPECT_TRUE(dialog.shows("  Altitude:"));
+        EXPECT_TRUE(same_row("Radius"));
+        dialog.press("Plane");
+        EXPECT_TRUE(dialog.shows("Distance:"));
+        EXPECT_FALSE(dialog.shows("  Altitude:"));
+        EXPECT_TRUE(same_row("Tilt"));
+        EXPECT_FALSE(dialog.visible("Radius"));
+        EXPECT_EQ(dialog.text("Sky altitude"), "75");
+        dialog.ok();
+    });
+    run_raytrace_dialog(settings, false);
+    EXPECT_EQ(settings.sky, sky_shape::plane);
+    EXPECT_EQ(settings.sky_position.y, 75);
 }
 
 TEST_F(raytrace_dialogs, a_mask_dialog_that_is_cancelled_leaves_the_raytrace_dialog_open) {

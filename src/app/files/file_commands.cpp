@@ -98,6 +98,7 @@ void add_file_commands(quorin::command_table& table) {
         {"file.exit", "E&xit", "Ctrl+Q", "Quit, after asking about unsaved documents",
          [](app_window& window) { window.close(); }},
     });
+    add_document_file_commands(table);
     for (std::size_t index = 0; const std::string& id : recent_file_command_ids())
         table.add({recent_file_command(id, index++)});
 }

@@ -12,6 +12,8 @@ class app_window;
 class doc;
 
 void add_file_commands(quorin::command_table& table);
+// Revert, Open Containing Folder and File Info.
+void add_document_file_commands(quorin::command_table& table);
 
 // A document that is open already is brought to the front. A file that cannot be read is reported, and opens nothing.
 void open_document_file(app_window& window, const quorin::pathspec& path);

@@ -196,7 +196,11 @@ view& app_window::show_document(std::shared_ptr<doc> document) {
     frame.may_close = [this, &frame] {
         return frames_of(*frame.document()).size() > 1 || save_modified(*frame.document());
     };
-    frame.on_closed = [this] { follow_active_frame(); };
+    frame.on_closed = [this, &frame] {
+        // What the status bar said was about the document that has gone.
+        if (frames_of(*frame.document()).empty()) clear_status_bar();
+        follow_active_frame();
+    };
     workspace_->addSubWindow(made.release());
     frame.resize(frame.sizeHint());
     maximised ? frame.showMaximized() : frame.show();
@@ -275,6 +279,14 @@ void app_window::closeEvent(QCloseEvent* event) {
     }
     close_without_asking(frames());
     event->accept();
+}
+
+void app_window::clear_status_bar() {
+    if (auto* bar = quorin::auxilliary_status_bar::instance()) {
+        bar->clear_panes();
+        bar->redraw();
+    }
+    set_status_text("_");
 }
 
 void app_window::toggle_status_bars() {

@@ -78,6 +78,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void clear_status_bar();
+
     void create_workspace();
     void create_toolbars();
     QToolBar* add_bar(const char* title, Qt::ToolBarArea area, Qt::ToolBarAreas allowed = Qt::AllToolBarAreas);

@@ -34,7 +34,8 @@ menu_item file_menu(menu_items items) {
     items.insert(items.end(), {
         "-",
         submenu("Pre&ferences", {"preferences.general", "preferences.advanced",
-                                  "preferences.default_scene_appearance", "preferences.default_map_appearance", "-",
+                                  "preferences.default_scene_appearance", "preferences.default_map_appearance",
+                                  "preferences.default_navigation_options", "-",
                                   "preferences.folders", "preferences.export_folders", "preferences.keyboard"}),
         "-",
     });
@@ -84,6 +85,7 @@ menu_item view_menu(const plugin_menu_layout& plugin_items) {
         "view.refresh", "view.set_render_area",
         "-",
         submenu("Ra&ytracer", {"scene.raytrace", "scene.colorize", "scene.colorizer_settings", "scene.raytrace_to_disk"}),
+        "scene.render_with_plugin",
         "-",
         "view.colormap", "view.scene_appearance", "scene.base_shape",
         submenu("Reference S&hapes", {"view.shapes.attach", "view.shapes.detach"}),
@@ -140,19 +142,21 @@ menu_item filter_menu(const plugin_menu_layout& plugin_items) {
 
 menu_item navigate_menu() {
     return submenu("&Navigate", {
-        "navigate.move_to_ground",
+        "navigate.move_to_ground", "navigate.stay_above_ground",
         submenu("Set &Viewpoint", {"navigate.set_viewpoint.1", "navigate.set_viewpoint.2", "navigate.set_viewpoint.3",
                                    "navigate.set_viewpoint.4"}),
         submenu("G&o to Viewpoint", {"navigate.go_to_viewpoint.1", "navigate.go_to_viewpoint.2",
                                      "navigate.go_to_viewpoint.3", "navigate.go_to_viewpoint.4"}),
         "-",
         "navigate.fit_scene", "navigate.return_to_scene", "navigate.go_to_marker", "map.navigate", "navigate.camera",
+        "navigate.navigation_options",
         "-",
         "navigate.straighten_pitch", "navigate.straighten_roll", "navigate.straighten_both",
         "-",
         submenu("&Coordinate System", {"navigate.coordinate_system.raster", "navigate.coordinate_system.local",
                                        "navigate.coordinate_system.geographic"}),
-        "navigate.ground_extents", "navigate.datum_projection",
+        "navigate.ground_extents", "navigate.datum_projection", "navigate.elevation_mapping",
+        "navigate.gridlines",
     });
 }
 
@@ -198,9 +202,10 @@ menu_items start_menus() {
 
 menu_items document_menus() {
     const plugin_menu_layout plugin_items = layout_plugin_menus(plugins());
-    menu_items file_items{"file.new",  "file.new_from_clipboard", "file.open",   "file.close",  "-",
-                          "file.save", "file.save_as",            "-",           "file.import", "file.export",
-                          "file.convert"};
+    menu_items file_items{"file.new",    "file.new_from_clipboard",    "file.open", "file.close",  "-",
+                          "file.save",   "file.save_as",               "file.revert", "-",        "file.import",
+                          "file.export", "file.convert",               "-",         "file.file_info",
+                          "file.open_containing_folder"};
     // The pictures of the panes, then the outputters and inputters of the plug-ins, when there are any.
     menu_items outputs{"scene.output_bitmap", "map.output_image", "file.output_texture"};
     outputs.insert(outputs.end(), plugin_items.output.begin(), plugin_items.output.end());

@@ -7,6 +7,7 @@
 #include "ui/dialogs/folder_prefs_dialog.h"
 #include "ui/dialogs/navigation_keys_dialog.h"
 #include "ui/forms/path_fields.h"
+#include "views/commands/flight_options_dialog.h"
 
 namespace mesaform {
 namespace {
@@ -34,6 +35,16 @@ void on_export_folders() {
     write_prefs_file();
 }
 
+void on_default_navigation_options() {
+    prefs& defaults = preferences();
+    object_flight_properties flight = defaults.flight;
+    post_flight_prefs after = defaults.post_flight;
+    flight_options_dialog(flight, after, flight_options_scope::defaults).run();
+    defaults.flight = flight;
+    defaults.post_flight = after;
+    write_prefs_file();
+}
+
 // The keys reach the preferences file at exit.
 void on_keyboard_controls() {
     quorin::navigation_keys_dialog(preferences().navigation_keys).run();
@@ -50,6 +61,9 @@ void add_preference_commands(quorin::command_table& table) {
         {"preferences.folders", "&Folders...", "", "Choose the favorite folders of the file dialogs", on_folders},
         {"preferences.export_folders", "&Export Folders...", "", "Choose the folders for exported scenes",
          on_export_folders},
+        {"preferences.default_navigation_options", "&Default Navigation Options...", "",
+         "View/change the navigation speed and post-navigation settings that new documents take",
+         on_default_navigation_options},
         {"preferences.keyboard", "&Keyboard Controls...", "", "Choose the keys that move the camera",
          on_keyboard_controls},
     });

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -71,6 +72,10 @@ bool open_with_desktop(std::string_view url_or_path, std::function<void()> on_fa
     });
     opening->start(opener, {QString::fromLatin1(url.toEncoded())});
     return true;
+}
+
+bool open_folder_with_desktop(std::string_view folder) {
+    return !folder.empty() && QDesktopServices::openUrl(QUrl::fromLocalFile(to_qt(folder)));
 }
 
 bool open_with_program(std::string_view program, std::string_view arguments, std::string_view url) {

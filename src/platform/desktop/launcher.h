@@ -13,6 +13,9 @@ namespace quorin {
 // loop.
 bool open_with_desktop(std::string_view url_or_path, std::function<void()> on_failure = {});
 
+// Shows a folder in the desktop's file manager, through its file URL. False when the desktop refused it.
+bool open_folder_with_desktop(std::string_view folder);
+
 // With a browser of the user's choice. `arguments` is split at blanks outside double quotes, and the URL follows as one
 // argument of its own.
 bool open_with_program(std::string_view program, std::string_view arguments, std::string_view url);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/geometry/int_rect.h"
@@ -66,10 +67,18 @@ class render_services {
 public:
     // MSF_OK; MSF_OUT_OF_RANGE for a ray that goes nowhere; MSF_MISSING_HOST_OBJECT while no raytracer runs.
     virtual MSF_ERRCODE trace_sample(MSF_SHADER_SAMPLE& sample) = 0;
-    virtual void present_render() = 0;
 
 protected:
     ~render_services() = default;
+};
+
+// Where a renderer plug-in draws: present_render shows what it has drawn so far. The render subsystem implements it.
+class presenting_target {
+public:
+    virtual void present() = 0;
+
+protected:
+    ~presenting_target() = default;
 };
 
 inline constexpr int document_slot = MSF_DOCUMENT_SLOT;
@@ -107,12 +116,14 @@ public:
     doc_state* state = nullptr;  // the document state a run works on
     view* bound_view = nullptr;  // null: the entries take the current view when they are called
     quorin::progress_reporter* progress = nullptr;
-    render_services* render = nullptr;             // while a render is in progress
+    render_services* render = nullptr;             // while a raytrace is in progress
+    presenting_target* render_target = nullptr;    // while a renderer plug-in renders
     tool_settings_panel* lent_panel = nullptr;     // in the settings event being served
     const quorin::intensity_map* brush = nullptr;  // the dab mask of the brush event being served
     quorin::int_point brush_placement;
     std::unique_ptr<lent_map_painter> map_painter;  // lent by get_map_dc
     const quorin::hf_uv_map* uv_map = nullptr;      // of a render in progress; else the active view's is taken
+                                                    // (the map has the size of the heightfield that it maps)
 
     std::array<heightfield_slot, last_slot + 1> hf_slots;  // 0 is never used
     int last_used_slot = document_slot;
@@ -206,6 +217,33 @@ private:
     quorin::progress_reporter* progress_;
     tool_settings_panel* panel_;
     std::exception_ptr outer_kept_;
+};
+
+// The UV map that transform_point maps with while a rendering runs, in place of the active view's. It is forgotten when
+// the rendering ends, whichever way, since it may not outlive the rendering.
+class current_uv_map_scope {
+public:
+    explicit current_uv_map_scope(const quorin::hf_uv_map& map) : previous_(std::exchange(host().uv_map, &map)) {}
+    ~current_uv_map_scope() { host().uv_map = previous_; }
+    current_uv_map_scope(const current_uv_map_scope&) = delete;
+    current_uv_map_scope& operator=(const current_uv_map_scope&) = delete;
+
+private:
+    const quorin::hf_uv_map* previous_;
+};
+
+// A renderer plug-in's render: the target that present_render shows, and the render's UV map.
+class render_in_progress_scope {
+public:
+    render_in_progress_scope(presenting_target* target, const quorin::hf_uv_map& map)
+        : target_(std::exchange(host().render_target, target)), map_(map) {}
+    ~render_in_progress_scope() { host().render_target = target_; }
+    render_in_progress_scope(const render_in_progress_scope&) = delete;
+    render_in_progress_scope& operator=(const render_in_progress_scope&) = delete;
+
+private:
+    presenting_target* target_;
+    current_uv_map_scope map_;
 };
 
 // Lends the tool settings panel to the plug-in for one settings event.

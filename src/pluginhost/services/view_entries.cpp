@@ -459,10 +459,10 @@ int32_t reserved_query() {
 
 MSF_ERRCODE present_render() {
     if (!is_kind(MSF_KIND_RENDERER)) return MSF_NOT_FOR_THIS_KIND;
-    render_services* const render = bound().render;
-    if (!render) return MSF_MISSING_HOST_OBJECT;
+    presenting_target* const target = bound().render_target;
+    if (!target) return MSF_MISSING_HOST_OBJECT;
     return answering_failure(MSF_FAILED, [&] {
-        render->present_render();
+        target->present();
         return MSF_OK;
     });
 }

@@ -1,5 +1,6 @@
 #include "render/dialogs/raytrace_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -60,17 +61,20 @@ public:
             sky.add_radios("", settings.sky, {"Sphere", "Plane"}, {.horizontal = true}).enabled_when(geometry);
         const auto sphere = shape.is(sky_shape::sphere);
         const auto plane = shape.is(sky_shape::plane);
-        auto& altitude = sky.add_real("  Altitude:", settings.sky_position.y).enabled_when(geometry);
-        sky.add_real("Radius:", settings.sky_radius).enabled_when(geometry).visible_when(sphere);
+        // The altitude of a sphere stands beside its radius, the distance of a plane beside its tilt.
+        auto& altitude =
+            sky.add_real("  Altitude:", settings.sky_position.y).enabled_when(geometry).named("Sky altitude");
+        altitude.beside().add_real("Radius:", settings.sky_radius).enabled_when(geometry).visible_when(sphere);
+        altitude.beside()
+            .add_real("Tilt:", settings.sky_angle, {.min = -360, .max = 360, .suffix = "degrees"})
+            .enabled_when(geometry)
+            .visible_when(plane);
         sky.add_real("Position:", settings.sky_position.x)
             .enabled_when(geometry)
             .visible_when(sphere)
             .beside()
             .add_real("", settings.sky_position.z)
             .named("Position z");
-        sky.add_real("Tilt:", settings.sky_angle, {.min = -360, .max = 360, .suffix = "degrees"})
-            .enabled_when(geometry)
-            .visible_when(plane);
         sky.add_real("Texture scaling:", settings.sky_texture_percent, {.min = 10, .max = 1000, .suffix = "%"})
             .visible_when(plane);
         form().on_refresh([&altitude, plane] { altitude.set_label(plane() ? "Distance:" : "  Altitude:"); });
@@ -138,6 +142,9 @@ private:
                                   : shader.kind == shader_kind::colorizer && shader.backgrounder == for_background;
             if (fits) entries.emplace_back(shader.name, static_cast<int>(i));
         }
+        // Sorted by name, after "(nothing)".
+        std::stable_sort(entries.begin() + 1, entries.end(),
+                         [](const quorin::choice& a, const quorin::choice& b) { return a.text < b.text; });
         const std::string& attached = settings_.shaders.attachment(kind, row.slot).name;
         slot.chosen = attached.empty() ? nothing : quorin::choice_field::none;
         for (std::size_t i = 0; i < shaders_.size(); ++i) {

@@ -105,9 +105,6 @@ public:
         to_plugin_sample(sample, record);
         return code == 0 ? MSF_OK : MSF_OUT_OF_RANGE;
     }
-
-    // Shaders cannot present: the entry answers them before it asks here, and no render target is lent to them.
-    void present_render() override { throw quorin::general_error("no render target to present"); }
 };
 
 plugin_shader_runner& runner() {

@@ -12,6 +12,7 @@
 #include "images/io/whole_bitmap_io.h"
 #include "platform/opengl/gl_context.h"
 #include "platform/opengl/gl_helpers.h"
+#include "pluginhost/services/host_binding.h"
 #include "render/raytracer/render_masks.h"
 #include "render/scanline/scanline_scene.h"
 #include "render/scanline/scanline_settings.h"
@@ -47,12 +48,15 @@ void send(const scanline_vertex& corner) {
     glVertex3f(corner.position.x, corner.position.y, corner.position.z);
 }
 
-class opengl_target : public scanline_target {
+class opengl_target : public scanline_target, public scanline_part {
 public:
     opengl_target(scene_pane& pane, scene_pane::rendered_picture& shown, progress_reporter* progress)
         : pane_(pane), shown_(shown), progress_(progress) {}
 
     bool wants_colors() const override { return true; }
+
+    // OpenGL draws on this thread, in the scene's order.
+    void draw_parts(const scanline_part_drawing& draw) override { draw(*this, {}); }
 
     // OpenGL cuts what lies behind the near plane itself.
     void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool) override {
@@ -190,6 +194,8 @@ scanline_result render_scanline_with_opengl(scene_pane& pane, scanline_render_se
     shading.lighting_quality = lighting_level::none;
     shading.light_position = pane.light_position();
     shading.begin();
+    // The pane's map is the one that plug-ins map points with while the rendering runs, and only then.
+    const current_uv_map_scope published(pane.base_shape());
 
     const scanline_normals_scope normals(pane);
 

@@ -54,6 +54,7 @@ quorin::menu_item floating_item(const hf_selection& selection) {
 }  // namespace
 
 void add_map_commands(quorin::command_table& table) {
+    add_gridline_commands(table);
     table.add({
         {"map.zoom_in",
          "Zoom Map In",

@@ -12,6 +12,9 @@ class doc;
 // Their target, the current map pane, comes with add_view_commands.
 void add_map_commands(quorin::command_table& table);
 
+// Navigate > Gridlines, which needs only the document.
+void add_gridline_commands(quorin::command_table& table);
+
 quorin::menu_items map_context_menu(const doc& document);
 
 }  // namespace mesaform

@@ -156,6 +156,17 @@ void map_pane::recolor_map() {
     if (!map_bitmap_.is_clean()) color_map(map_bitmap_.dirty(), always_render_);
 }
 
+void map_pane::keep_rendered_picture(const quorin::dib& picture) {
+    if (!map_bitmap_.is_created()) return;
+    recolor_map();  // what was waiting to be coloured would be coloured over the picture
+    map_bitmap_.dc().blit({0, 0}, picture);
+    map_bitmap_.clear_dirty();
+    invalidate_pixels();
+    update_window_image();
+    surface().validate();
+    surface().present();
+}
+
 void map_pane::render_map() {
     const quorin::wait_cursor hourglass;
     color_map(pane_bounds(), true);

@@ -64,6 +64,9 @@ public:
     // For every dab of a stroke. Both panes show the dabs at most sixty times a second.
     void refresh_brush_dab(int column, int row);
 
+    // A picture of the pane's size in place of the map, with the overlays on top, until the map is next recoloured.
+    void keep_rendered_picture(const quorin::dib& picture);
+
     // Colours each pixel from the surface between the posts, until the map is next recoloured; or from now on.
     void render_map();
     bool always_render() const { return always_render_; }

@@ -1,8 +1,11 @@
 // The kinds that run once and leave the journal alone, or that make a new state: "Gauge Report" (reporter), "Sum
 // output" (outputter), "Ramp import" (inputter), "Left Half" (selector), "Peek" (viewer), "Flat Render" (renderer).
 // What each found goes to plugin_calls, where the tests read it.
+#include <GL/gl.h>
+
 #include <cstdio>
 
+#include "foundation/errors/exceptions.h"
 #include "kit.h"
 #include "plugins.h"
 #include "sdk/core/host_table.h"
@@ -131,13 +134,61 @@ public:
     }
 };
 
-// Its render waits for the renderer; it asks the host to show what it has.
+// Clears to the sky's colour and draws one red triangle in the upper half of the picture, whatever the target's
+// matrices, so that a picture read back upside down shows it in the lower half. It notes what the scene description
+// told it, reports half its progress and presents once. A "render fails" value of 1 makes it fail after drawing.
 class flat_render : public kit_plugin<plugin> {
 public:
     explicit flat_render(uint32_t index)
-        : kit_plugin(index, MSF_KIND_RENDERER, 1, 0, {"Flat Render", "Renders nothing yet", "renderer"}) {}
+        : kit_plugin(index, MSF_KIND_RENDERER, 1, 0, {"Flat Render", "Draws a red triangle on the sky", "renderer"}) {}
 
-    void Run() override { set_value("render present", call_entry<&MSF_HOST_TABLE::present_render>()); }
+    void Run() override {
+        const double red = described("/rendererinfo/sky/color/red");
+        const double green = described("/rendererinfo/sky/color/green");
+        const double blue = described("/rendererinfo/sky/color/blue");
+        set_value("render fov", described("/rendererinfo/camera/FOV"));
+        int32_t projection = -1;
+        call_or_throw<&MSF_HOST_TABLE::get_int_property>(nullptr, "/rendererinfo/camera/projection", &projection);
+        set_value("render projection", projection);
+        set_value("render camera y", described("/rendererinfo/camera/pos/y"));
+        set_value("render looks down", described("/rendererinfo/camera/orientation/forward/y"));
+
+        glClearColor(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue), 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+        for (const GLenum off : {GL_DEPTH_TEST, GL_LIGHTING, GL_TEXTURE_2D, GL_CULL_FACE, GL_FOG, GL_BLEND}) {
+            glDisable(off);
+        }
+        glColor3f(1, 0, 0);
+        glBegin(GL_TRIANGLES);
+        glVertex2f(-0.5f, 0.25f);
+        glVertex2f(0.5f, 0.25f);
+        glVertex2f(0, 0.75f);
+        glEnd();
+        glPopAttrib();
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+
+        // What the user's Escape answers here stops the render once the plug-in returns.
+        set_value("render progress", call_entry<&MSF_HOST_TABLE::set_progress>(0.5f));
+        set_value("render present", call_entry<&MSF_HOST_TABLE::present_render>());
+        if (plugin_calls_value(module, "render fails") == 1) throw quorin::string_error{"the render broke"};
+    }
+
+private:
+    static double described(const char* path) {
+        double value = 0;
+        call_or_throw<&MSF_HOST_TABLE::get_double_property>(nullptr, path, &value);
+        return value;
+    }
 };
 
 }  // namespace
