@@ -37,13 +37,14 @@ FVector lerp(const FVector& from, const FVector& to, float t) {
 }
 
 // The rotation that takes straight up onto `tilt`, applied to `normal`.
+// A tilt without length leaves the normal.
 FVector tilted(const FVector& normal, const FVector& tilt) {
-    const FVector up = FVector::unit_y();
-    if (normal == up) return tilt;
-    if (tilt == up) return normal;
     const float length = tilt.length();
     if (!(length > 0)) return normal;
     const FVector p = tilt / length;
+    const FVector up = FVector::unit_y();
+    if (normal == up) return p;
+    if (p == up) return normal;
     FVector axis = cross(up, p);
     const float sine = axis.length();
     const float cosine = std::clamp(p.y, -1.0f, 1.0f);
