@@ -26,10 +26,10 @@ bool triangle_rasterizer::accept_point(int, int, double) {
 void triangle_rasterizer::rasterize(const std::array<int_point, 3>& vertices) {
     if (vertices[0] == vertices[1] && vertices[0] == vertices[2]) return draw_micropolygon(vertices[0]);
 
+    if (misses_every_row(vertices)) return;
     const auto [top, bottom] = std::ranges::minmax(vertices, {}, &int_point::y);
     const int first_row = clip_.clamp_point(top).y;
     const int last_row = clip_.clamp_point(bottom).y;
-    if (first_row == last_row) return;
 
     for (int y = first_row; y <= last_row; ++y) span_of(y) = {};
     for (const auto& [from, to] : edges) {
@@ -37,10 +37,25 @@ void triangle_rasterizer::rasterize(const std::array<int_point, 3>& vertices) {
         if (vertices[from].y != vertices[to].y) walk_edge(vertices[from], vertices[to]);
     }
     for (int y = first_row; y <= last_row; ++y) fill_row(y);
-    ++counters_.triangles_drawn;
+    const int leftmost = std::min({vertices[0].x, vertices[1].x, vertices[2].x});
+    if (owns_column(std::min(std::max(leftmost, clip_.left), clip_.right))) ++counters_.triangles_drawn;
+}
+
+void triangle_rasterizer::set_columns(int first, int last) {
+    first_column_ = first;
+    last_column_ = last;
+}
+
+bool triangle_rasterizer::misses_every_row(const std::array<int_point, 3>& vertices) const {
+    if (vertices[0] == vertices[1] && vertices[0] == vertices[2]) return false;
+    const int top = std::min({vertices[0].y, vertices[1].y, vertices[2].y});
+    const int bottom = std::max({vertices[0].y, vertices[1].y, vertices[2].y});
+    const auto row_in_clip = [&](int y) { return std::min(std::max(y, clip_.top), clip_.bottom); };
+    return row_in_clip(top) == row_in_clip(bottom);
 }
 
 void triangle_rasterizer::draw_micropolygon(int_point point) {
+    if (!owns_column(std::min(std::max(point.x, clip_.left), clip_.right))) return;
     ++counters_.micropolygons_generated;
     if (!clip_.contains(point)) return;
     begin_edge(0, 1);
@@ -117,7 +132,9 @@ void triangle_rasterizer::fill_row(int y) {
     const auto [left, right] = span_of(y);
     const double width = static_cast<double>(right) - left;
     begin_row(y, to_int(width));
-    for (int x = std::max(left, clip_.left); x <= std::min(right, clip_.right); ++x) {
+    const int first = std::max({left, clip_.left, first_column_});
+    const int last = std::min({right, clip_.right, last_column_});
+    for (int x = first; x <= last; ++x) {
         pixel(x, width > 0 ? (static_cast<double>(x) - left) / width : midway);
     }
 }

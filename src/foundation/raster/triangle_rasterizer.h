@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "foundation/geometry/int_rect.h"
@@ -26,8 +27,18 @@ public:
     // Any other triangle than a micropolygon is dropped when it lies on a single row.
     void rasterize(const std::array<int_point, 3>& vertices);
 
+    // Whether rasterize would drop the triangle without a call or a count: it is no micropolygon, and the clip
+    // rectangle holds no more than one of its rows.
+    bool misses_every_row(const std::array<int_point, 3>& vertices) const;
+
     const int_rect& clip() const { return clip_; }
     const triangle_counters& counters() const { return counters_; }
+
+    // Draws only the pixels of these columns, and counts only the triangles whose leftmost corner, moved into the
+    // clip rectangle, lies in them; so rasterizers that share the columns of a picture between them draw and count
+    // each triangle as one would. All columns by default.
+    void set_columns(int first, int last);
+    bool owns_column(int x) const { return x >= first_column_ && x <= last_column_; }
 
 protected:
     // The edge between these two vertices is next.
@@ -44,6 +55,9 @@ protected:
     // A chance to drop a micropolygon before anything is interpolated for it.
     virtual bool accept_point(int x, int y, double t);
 
+    // For a subclass that draws micropolygons itself.
+    triangle_counters& counts() { return counters_; }
+
 private:
     void draw_micropolygon(int_point point);
     void walk_edge(int_point from, int_point to);
@@ -51,6 +65,8 @@ private:
     row_span& span_of(int y) { return spans_[static_cast<std::size_t>(y - clip_.top)]; }
 
     int_rect clip_;
+    int first_column_ = std::numeric_limits<int>::min();
+    int last_column_ = std::numeric_limits<int>::max();
     std::vector<row_span> spans_;
     triangle_counters counters_;
 };

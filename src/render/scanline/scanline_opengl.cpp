@@ -48,12 +48,15 @@ void send(const scanline_vertex& corner) {
     glVertex3f(corner.position.x, corner.position.y, corner.position.z);
 }
 
-class opengl_target : public scanline_target {
+class opengl_target : public scanline_target, public scanline_part {
 public:
     opengl_target(scene_pane& pane, scene_pane::rendered_picture& shown, progress_reporter* progress)
         : pane_(pane), shown_(shown), progress_(progress) {}
 
     bool wants_colors() const override { return true; }
+
+    // OpenGL draws on this thread, in the scene's order.
+    void draw_parts(const scanline_part_drawing& draw) override { draw(*this, {}); }
 
     // OpenGL cuts what lies behind the near plane itself.
     void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool) override {

@@ -41,14 +41,59 @@ packed_color pack_scanline_color(const _RGBcolor& color) {
 
 my_triangle_rasterizer::my_triangle_rasterizer(const int_rect& clip, float far_distance)
     : triangle_rasterizer(clip),
-      depth_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), "", uninitialised),
+      own_depth_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), "", uninitialised),
+      depth_(own_depth_.data()),
       rows_(static_cast<std::size_t>(clip.height()) + 1, "") {
-    std::fill(depth_.begin(), depth_.end(), far_distance);
+    std::fill(own_depth_.begin(), own_depth_.end(), far_distance);
+}
+
+my_triangle_rasterizer::my_triangle_rasterizer(my_triangle_rasterizer& shared, int first_column, int last_column)
+    : triangle_rasterizer(shared.clip()),
+      eye(shared.eye),
+      light(shared.light),
+      target(shared.target),
+      cache(shared.cache),
+      deferred(shared.deferred),
+      fog(shared.fog),
+      depth_(shared.depth_),
+      rows_(static_cast<std::size_t>(shared.clip().height()) + 1, "") {
+    set_columns(first_column, last_column);
+}
+
+void my_triangle_rasterizer::add_counts(const triangle_counters& counted) {
+    triangle_counters& total = counts();
+    total.triangles_drawn += counted.triangles_drawn;
+    total.micropolygons_generated += counted.micropolygons_generated;
+    total.micropolygons_accepted += counted.micropolygons_accepted;
 }
 
 void my_triangle_rasterizer::set_triangle(const std::array<FVector, 3>& positions) {
     vertex_positions = positions;
     for (std::size_t i = 0; i < 3; ++i) vertex_depths[i] = (positions[i] - eye).length();
+}
+
+void my_triangle_rasterizer::draw(const std::array<int_point, 3>& points) {
+    if (points[0] == points[1] && points[0] == points[2]) return draw_micropolygon(points[0]);
+    rasterize(points);
+}
+
+// As the base class draws one, with the calls made directly and the one edge point worked out once.
+void my_triangle_rasterizer::draw_micropolygon(int_point point) {
+    constexpr double midway = 0.5;
+    if (!owns_column(std::min(std::max(point.x, clip().left), clip().right))) return;
+    triangle_counters& counted = counts();
+    ++counted.micropolygons_generated;
+    if (!clip().contains(point)) return;
+    begin_edge(0, 1);
+    if (!accept_point(point.x, point.y, midway)) return;
+
+    ++counted.triangles_drawn;
+    ++counted.micropolygons_accepted;
+    row_record& row = rows_[static_cast<std::size_t>(point.y - clip().top)];
+    edge_point(row.right, midway);
+    row.left = row.right;
+    begin_row(point.y, 0);
+    pixel(point.x, midway);
 }
 
 bool my_triangle_rasterizer::faces_eye(const std::array<FVector, 3>& points) const {

@@ -31,10 +31,17 @@ struct scanline_fog {
 // Channels clamped to 0..1, NaN as 0, and rounded to bytes.
 quorin::packed_color pack_scanline_color(const quorin::_RGBcolor& color);
 
-class my_triangle_rasterizer : public quorin::triangle_rasterizer {
+class my_triangle_rasterizer final : public quorin::triangle_rasterizer {
 public:
     // The depth buffer covers the clip rectangle, which must start at (0, 0), and starts at `far_distance`.
     my_triangle_rasterizer(const quorin::int_rect& clip, float far_distance);
+
+    // One that draws these columns into the same depth buffer, picture and cache, with the same light, eye and fog,
+    // at the same time as others draw theirs. Made before the threads start, since it allocates.
+    my_triangle_rasterizer(my_triangle_rasterizer& shared, int first_column, int last_column);
+
+    // Adds what a rasterizer of some of the columns counted.
+    void add_counts(const quorin::triangle_counters& counted);
 
     std::array<quorin::FVector, 3> vertex_normals;
     std::array<quorin::FVector, 3> vertex_positions;
@@ -53,7 +60,7 @@ public:
 
     // Takes the three points and their distances from the eye.
     void set_triangle(const std::array<quorin::FVector, 3>& positions);
-    void draw(const std::array<quorin::int_point, 3>& points) { rasterize(points); }
+    void draw(const std::array<quorin::int_point, 3>& points);
 
     // Whether the triangle turns its back on the eye, or has no area; the renderer culls terrain then.
     bool faces_eye(const std::array<quorin::FVector, 3>& points) const;
@@ -88,8 +95,10 @@ private:
                static_cast<std::size_t>(x - clip().left);
     }
     void edge_point(side& at, double t) const;
+    void draw_micropolygon(quorin::int_point point);
 
-    quorin::tracked_array<float> depth_;
+    quorin::tracked_array<float> own_depth_;
+    float* depth_;  // its own, or the one it shares
     quorin::tracked_array<row_record> rows_;
 
     // The current edge, and the current row's differences right minus left.

@@ -6,6 +6,7 @@
 #include "foundation/drawing/drawing_context.h"
 #include "foundation/errors/message_box.h"
 #include "foundation/system/clocks.h"
+#include "foundation/system/strips.h"
 #include "images/bitmaps/bitmap.h"
 #include "images/io/whole_bitmap_io.h"
 #include "platform/input/input_gate.h"
@@ -40,23 +41,30 @@ constexpr box_face box_faces[] = {
     {{6, 5, 7}, {5, 4, 7}}, {{5, 1, 4}, {1, 0, 4}}, {{0, 3, 4}, {3, 7, 4}},
 };
 
-class software_target : public scanline_target {
+// Draws triangles and boxes with one rasterizer, which may take only some of the picture's columns.
+class rasterizing_part : public scanline_part {
 public:
-    software_target(scene_pane& pane, scene_pane::rendered_picture& shown, my_triangle_rasterizer& rasterizer,
-                    dib& picture, int scale, progress_reporter* progress)
-        : pane_(pane), shown_(shown), rasterizer_(rasterizer), picture_(picture), scale_(scale), progress_(progress) {}
+    explicit rasterizing_part(my_triangle_rasterizer& rasterizer) : rasterizer_(rasterizer) {}
 
     bool wants_colors() const override { return !rasterizer_.deferred; }
 
     void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool in_front) override {
         // OpenGL would cut such a triangle at the near plane; projected whole, it would come out mirrored.
         if (!in_front) return;
+        const std::array<int_point, 3> points{corners[0].point, corners[1].point, corners[2].point};
+        if (rasterizer_.misses_every_row(points)) return;
+        const int_rect& clip = rasterizer_.clip();
+        const auto column = [&](int x) { return std::min(std::max(x, clip.left), clip.right); };
+        const int left = column(std::min({points[0].x, points[1].x, points[2].x}));
+        const int right = column(std::max({points[0].x, points[1].x, points[2].x}));
+        if (!columns_.meet(left, right)) return;
         for (std::size_t i = 0; i < 3; ++i) {
             rasterizer_.vertex_normals[i] = corners[i].normal;
             rasterizer_.vertex_colors[i] = corners[i].color;
+            rasterizer_.vertex_positions[i] = corners[i].position;
+            rasterizer_.vertex_depths[i] = corners[i].distance;
         }
-        rasterizer_.set_triangle({corners[0].position, corners[1].position, corners[2].position});
-        rasterizer_.draw({corners[0].point, corners[1].point, corners[2].point});
+        rasterizer_.draw(points);
     }
 
     void draw_box(const scanline_box& corners) override {
@@ -75,6 +83,50 @@ public:
             }
             if (tried >= 2 && tried <= 4 && drawn == 3) break;
         }
+    }
+
+    void set_columns(const scanline_columns& columns) {
+        columns_ = columns;
+        rasterizer_.set_columns(columns.first, columns.last);
+    }
+    const scanline_columns& columns() const { return columns_; }
+
+private:
+    my_triangle_rasterizer& rasterizer_;
+    scanline_columns columns_;
+};
+
+class software_target : public scanline_target {
+public:
+    software_target(scene_pane& pane, scene_pane::rendered_picture& shown, my_triangle_rasterizer& rasterizer,
+                    dib& picture, int scale, progress_reporter* progress)
+        : pane_(pane), shown_(shown), rasterizer_(rasterizer), picture_(picture), scale_(scale), progress_(progress) {
+        // Each part draws a strip of columns, so that a pixel meets its triangles in their order whatever the count.
+        const int_rect whole = rasterizer.clip();
+        const int count = count_strips(whole, strip_direction::columns);
+        for (int index = 0; index < count; ++index) {
+            work_strip strip;
+            strip.set_part(index, count, whole, strip_direction::columns);
+            workers_.push_back(std::make_unique<my_triangle_rasterizer>(rasterizer, strip.rect.left, strip.rect.right));
+            parts_.push_back(std::make_unique<rasterizing_part>(*workers_.back()));
+            parts_.back()->set_columns({strip.rect.left, strip.rect.right});
+        }
+    }
+
+    // What the parts counted goes to the rasterizer that they share.
+    ~software_target() override {
+        for (const auto& worker : workers_) rasterizer_.add_counts(worker->counters());
+    }
+
+    bool wants_colors() const override { return !rasterizer_.deferred; }
+
+    void draw_parts(const scanline_part_drawing& draw) override {
+        if (parts_.empty()) return;
+        run_strip_workers(rasterizer_.clip(), static_cast<int>(parts_.size()), strip_direction::columns,
+                          [&](const work_strip& strip) {
+                              rasterizing_part& part = *parts_[static_cast<std::size_t>(strip.index)];
+                              draw(part, part.columns());
+                          });
     }
 
     // Escape is looked at once a second.
@@ -119,6 +171,8 @@ private:
     scene_pane& pane_;
     scene_pane::rendered_picture& shown_;
     my_triangle_rasterizer& rasterizer_;
+    std::vector<std::unique_ptr<my_triangle_rasterizer>> workers_;
+    std::vector<std::unique_ptr<rasterizing_part>> parts_;
     dib& picture_;
     dib display_;
     int scale_;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "document/doc.h"
+#include "foundation/system/strips.h"
 #include "heightfield/surface/sampling.h"
 #include "render/raytracer/render_masks.h"
 #include "render/scanline/scanline_settings.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr float unset_height = 1e20f;
 constexpr int deepest_rock = 9;
 constexpr float cube_normal = 0.5773503f;
+constexpr int draws_for_a_turn = 4;  // of a rock's box: its axis and its angle
 
 // The unit cube, and its faces in the order in which they are tried: the triangle that tests the facing, and the
 // second triangle of the face.
@@ -48,13 +50,6 @@ float corner_max(const std::array<float, 4>& elevations) {
 float corner_min(const std::array<float, 4>& elevations) {
     return *std::ranges::min_element(elevations);
 }
-
-struct cell_box {
-    int min_x = 0;
-    int min_y = 0;
-    int max_x = 0;
-    int max_y = 0;
-};
 
 // The picture area of a cell's corners, unless the cell lies outside the picture or spans its whole width or height.
 std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corners, int width, int height) {
@@ -115,7 +110,8 @@ scanline_view::scanline_view(const view_transform& transform, float near, int_si
       scale(render_scale),
       eye(eye_point),
       combined_(multiply(transform.projection, transform.modelview)),
-      viewport_(transform.viewport) {}
+      viewport_(transform.viewport),
+      w_slope_(std::sqrt(combined_[3] * combined_[3] + combined_[7] * combined_[7] + combined_[11] * combined_[11])) {}
 
 // As gluProject, with both matrices in one. For a perspective projection, w is the distance in front of the eye.
 projected_point scanline_view::project_unscaled(const FVector& point) const {
@@ -131,6 +127,25 @@ projected_point scanline_view::project_unscaled(const FVector& point) const {
     result.depth = (m[2] * x + m[6] * y + m[10] * z + m[14]) * half_over_w + 0.5;
     result.in_front = w >= near_plane;
     return result;
+}
+
+// Where x = (a . p + a0) / (w . p + w0) and p = c + d with |d| <= r, x - x(c) = (g . d) / (w(c) (w(c) + w . d)) with
+// g = a w(c) - (a . c + a0) w, so the rectangle is at most |g| r / (w(c) (w(c) - |w| r)) x the viewport wide.
+bool scanline_view::ball_projects_below(const FVector& centre, float radius, double side) const {
+    const matrix4d& m = combined_;
+    const double x = centre.x, y = centre.y, z = centre.z, r = radius;
+    const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
+    const double least_w = w - w_slope_ * r;
+    if (!(least_w > 0)) return false;
+    const auto reach = [&](int row, int viewport_side) {
+        const double at_centre = m[row] * x + m[row + 4] * y + m[row + 8] * z + m[row + 12];
+        const double gx = m[row] * w - at_centre * m[3];
+        const double gy = m[row + 4] * w - at_centre * m[7];
+        const double gz = m[row + 8] * w - at_centre * m[11];
+        return std::sqrt(gx * gx + gy * gy + gz * gz) * r / (w * least_w) * viewport_side;
+    };
+    constexpr double margin = 1 + 1e-6;
+    return reach(0, viewport_[2]) * margin < side && reach(1, viewport_[3]) * margin < side;
 }
 
 projected_point scanline_view::project(const FVector& point) const {
@@ -150,6 +165,7 @@ scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings&
       target_(target),
       hf_(pane.document().hf),
       shape_(pane.base_shape()),
+      surface_(pane.geometry()),
       micro_heights_(micro_side * micro_side),
       micro_points_(micro_side * micro_side),
       micro_normals_(micro_side * micro_side) {
@@ -164,29 +180,33 @@ bool scanline_scene::run() {
     return terrain_pass(0, 1);
 }
 
-void scanline_scene::draw_cell_triangles(std::array<scanline_vertex, 4>& corners, std::array<bool, 4> front,
-                                         bool first_culled, bool second_culled) {
-    // Corners (c, r), (c + 1, r), (c, r + 1), (c + 1, r + 1). The colours and normals of the first triangle are set.
+namespace {
+
+// Corners (c, r), (c + 1, r), (c, r + 1), (c + 1, r + 1), with the colours and normals of the first triangle set in
+// `triangle`, which then holds the second.
+void draw_cell_triangles(std::array<scanline_vertex, 3>& triangle, const std::array<scanline_vertex, 4>& corners,
+                         std::array<bool, 4> front, bool first_culled, bool second_culled, scanline_part& target) {
     if (!first_culled) {
-        triangle_[0].position = corners[0].position;
-        triangle_[1].position = corners[1].position;
-        triangle_[2].position = corners[2].position;
-        triangle_[0].point = corners[0].point;
-        triangle_[1].point = corners[1].point;
-        triangle_[2].point = corners[2].point;
-        target_.draw_triangle(triangle_, front[0] && front[1] && front[2]);
-        ++polygons_;
+        for (std::size_t i = 0; i < 3; ++i) {
+            triangle[i].position = corners[i].position;
+            triangle[i].point = corners[i].point;
+            triangle[i].distance = corners[i].distance;
+        }
+        target.draw_triangle(triangle, front[0] && front[1] && front[2]);
     }
     if (second_culled) return;
-    triangle_[0] = triangle_[1];
-    triangle_[0].position = corners[1].position;
-    triangle_[0].point = corners[1].point;
-    triangle_[1] = corners[3];
-    triangle_[2].position = corners[2].position;
-    triangle_[2].point = corners[2].point;
-    target_.draw_triangle(triangle_, front[1] && front[3] && front[2]);
-    ++polygons_;
+    triangle[0] = triangle[1];
+    triangle[0].position = corners[1].position;
+    triangle[0].point = corners[1].point;
+    triangle[0].distance = corners[1].distance;
+    triangle[1] = corners[3];
+    triangle[2].position = corners[2].position;
+    triangle[2].point = corners[2].point;
+    triangle[2].distance = corners[2].distance;
+    target.draw_triangle(triangle, front[1] && front[3] && front[2]);
 }
+
+}  // namespace
 
 // The posts of one row, each worked out once for the two rows of cells that share it.
 struct scanline_scene::post_row {
@@ -194,33 +214,191 @@ struct scanline_scene::post_row {
     std::vector<float> elevation;
     std::vector<FVector> position;
     std::vector<projected_point> projected;
+    std::vector<int_point> point;
+    std::vector<float> distance;
     std::vector<FVector> normal;
     std::vector<_RGBcolor> color;
     std::vector<std::uint8_t> known;  // bit 0: the normal, bit 1: the colour
 
-    void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
-        const int columns = scene.hf_.width();
+    // Before any thread fills it.
+    void size_for(int columns) {
         const auto count = static_cast<std::size_t>(columns);
-        row = new_row;
         elevation.resize(count);
         position.resize(count);
         projected.resize(count);
+        point.resize(count);
+        distance.resize(count);
         normal.resize(count);
         color.resize(count);
-        known.assign(count, 0);
-        for (int c = 0; c < columns; ++c) {
-            const auto i = static_cast<std::size_t>(c);
+        known.resize(count);
+    }
+
+    void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
+        row = new_row;
+        std::ranges::fill(known, 0);
+        for (std::size_t i = 0; i < elevation.size(); ++i) {
+            const int c = static_cast<int>(i);
             elevation[i] = scene.hf_.elevation(c, row);
             position[i] = scene.shape_.map_scene_point(c, level.value_or(elevation[i]), row);
             projected[i] = scene.view_.project(position[i]);
+            point[i] = projected[i].point();
+            distance[i] = scene.distance_from_eye(position[i]);
         }
+    }
+
+    // Corner `i` of a cell of this row (0 and 1) or of the row below (2 and 3), with normal and colour left out.
+    void set_corner(scanline_vertex& corner, std::size_t column) const {
+        corner.position = position[column];
+        corner.point = point[column];
+        corner.distance = distance[column];
+    }
+};
+
+namespace {
+
+// What the pass decided of a cell before it is drawn.
+struct scanline_cell {
+    bool drawn = false;
+    bool first_culled = false;
+    bool second_culled = false;
+    cell_box box;
+    std::array<float, 4> shades{};  // of the water's corners, by the waves
+    // Its bumps' triangles and its rocks' boxes, among those of the band.
+    std::uint32_t first_triangle = 0;
+    std::uint32_t end_triangle = 0;
+    std::uint32_t first_box = 0;
+    std::uint32_t end_box = 0;
+};
+
+// What the ordered pass reads and writes of a cell, kept small since it passes over every one.
+struct scanline_decision {
+    enum : std::uint8_t { drawn = 1, rocks_unseen = 2, plain = 4, with_shapes = 8 };
+    std::uint8_t flags = 0;
+    std::uint8_t polygons = 0;  // the triangles that it draws without bumps
+    std::uint16_t extent = 0;   // the larger side of its box, at most 65535
+
+    bool has(std::uint8_t flag) const { return (flags & flag) != 0; }
+};
+
+struct cell_rows_view {
+    const scanline_cell* cells;
+    int rows;
+    int columns;
+
+    const scanline_cell& at(int row, int column) const {
+        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                     static_cast<std::size_t>(column)];
+    }
+
+    // Whether a drawn cell touches post `column` of row `row`, which may be the row below the last.
+    bool touches_drawn_cell(int row, int column) const {
+        for (int r = std::max(row - 1, 0); r <= std::min(row, rows - 1); ++r) {
+            for (int c = std::max(column - 1, 0); c <= std::min(column, columns - 1); ++c) {
+                if (at(r, c).drawn) return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// A band of rows of cells. Its posts and cells are worked out on all the cores; then the random draws decide, cell
+// after cell, the bumps and rocks; then the parts of the target draw the cells in their order, each its own columns.
+// The last row of posts is the first of the next band.
+struct scanline_scene::band {
+    static constexpr int rows = 32;
+
+    int first_row = 0;
+    int cell_rows = 0;
+    int columns = 0;
+    std::vector<post_row> posts;
+    std::vector<scanline_cell> cells;
+    // The columns that each cell may draw in, kept apart so that a part passes over the others' cells quickly.
+    std::vector<scanline_columns> reaches;
+    std::vector<scanline_decision> decisions;
+    // The cells to be drawn next, by their index: those decided since the last were drawn.
+    std::size_t drawn_from = 0;
+    std::size_t drawn_to = 0;
+
+    // What the bumps and rocks of the band's cells draw.
+    std::vector<std::array<scanline_vertex, 3>> triangles;
+    std::vector<std::uint8_t> triangles_in_front;
+    std::vector<scanline_box> boxes;
+
+    // Water without waves keeps the normals of the cells before: those at the start of the band.
+    std::array<FVector, 3> carried_normals;
+
+    explicit band(int post_columns)
+        : columns(post_columns),
+          posts(rows + 1),
+          cells(rows * cell_columns()),
+          reaches(cells.size()),
+          decisions(cells.size()) {
+        for (post_row& row : posts) row.size_for(columns);
+    }
+
+    std::size_t cell_columns() const { return static_cast<std::size_t>(std::max(columns - 1, 0)); }
+    cell_rows_view view() const { return {cells.data(), cell_rows, static_cast<int>(cell_columns())}; }
+    scanline_cell& cell(int row, int column) {
+        return cells[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
+    }
+    const scanline_cell& cell(int row, int column) const { return view().at(row, column); }
+    scanline_decision& decision(int row, int column) {
+        return decisions[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
+    }
+    const scanline_decision& decision(int row, int column) const {
+        return decisions[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
+    }
+    scanline_columns& reach(int row, int column) {
+        return reaches[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
+    }
+    const scanline_columns& reach(int row, int column) const {
+        return reaches[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
+    }
+    // Of a cell that draws nothing, and of one whose bumps and rocks may draw anywhere.
+    static constexpr scanline_columns nowhere{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    static constexpr scanline_columns anywhere{};
+    const post_row& post(int row) const { return posts[static_cast<std::size_t>(row)]; }
+    post_row& post(int row) { return posts[static_cast<std::size_t>(row)]; }
+
+    // Moves on to the band of cell rows from `first`, keeping the last row of posts as the first.
+    void advance(int first, int last_cell_row) {
+        if (first > 0) std::swap(posts[0], posts[static_cast<std::size_t>(cell_rows)]);
+        first_row = first;
+        cell_rows = std::min(rows, last_cell_row + 1 - first);
+        drawn_from = drawn_to = 0;
+        triangles.clear();
+        triangles_in_front.clear();
+        boxes.clear();
+    }
+
+    // The bumps and rocks are drawn before they hold more than this, so that close views need no more memory.
+    static constexpr std::size_t most_triangles = std::size_t{1} << 18;
+    static constexpr std::size_t most_boxes = std::size_t{1} << 16;
+    bool is_full() const { return triangles.size() >= most_triangles || boxes.size() >= most_boxes; }
+
+    // After the cells before `end` have been drawn.
+    void drawn_up_to(std::size_t end) {
+        drawn_from = end;
+        triangles.clear();
+        triangles_in_front.clear();
+        boxes.clear();
+    }
+
+    // Runs `work` on each of rows `from` to `to` of the band, on all the cores.
+    template <class Work>
+    void for_rows(int from, int to, const Work& work) const {
+        if (from > to) return;
+        constexpr int cost_of_a_post = 200;
+        for_each_row({0, from, std::max(columns - 1, 0), to}, nullptr, work, cost_of_a_post);
     }
 };
 
 const FVector& scanline_scene::vertex_normal(post_row& posts, int column) const {
     const auto i = static_cast<std::size_t>(column);
     if (!(posts.known[i] & 1)) {
-        posts.normal[i] = pane_.geometry().get_vertex_normal(column, posts.row);
+        posts.normal[i] = surface_.get_vertex_normal(column, posts.row);
         posts.known[i] |= 1;
     }
     return posts.normal[i];
@@ -244,43 +422,142 @@ const FVector& scanline_scene::displacement(post_row& posts, int column) const {
     return posts.normal[i];
 }
 
+scanline_columns scanline_scene::reach_of(const cell_box& box) const {
+    const int last = view_.width * view_.scale - 1;
+    return {std::clamp(box.min_x, 0, last), std::clamp(box.max_x, 0, last)};
+}
+
+void scanline_scene::record_triangle(bool in_front) {
+    recording_->triangles.push_back(triangle_);
+    recording_->triangles_in_front.push_back(in_front ? 1 : 0);
+}
+
+void scanline_scene::record_box(const scanline_box& corners) {
+    recording_->boxes.push_back(corners);
+}
+
 void scanline_scene::water_pass(float progress_scale) {
     const int columns = hf_.width();
     const int rows = hf_.breadth();
     const float level = pane_.document().water_level();
-    const _RGBcolor water_color = pane_.aspects.objects.water.c;
     texdrape& texture = pane_.owner().water_vis.texture;
     const bool textured = texture.image() && pane_.water_do_tx();
     const bool colored = target_.wants_colors();
     if (textured) texture.begin_lookup(columns, rows);
 
-    for (scanline_vertex& corner : triangle_) {
-        corner.color = water_color;
-        corner.normal = FVector::unit_y();
-    }
+    std::array<FVector, 3> normals{FVector::unit_y(), FVector::unit_y(), FVector::unit_y()};
     const int width = view_.width * view_.scale;
     const int height = view_.height * view_.scale;
-    post_row top;
-    post_row bottom;
-    if (rows > 1) bottom.fill(*this, 0, level);
-    for (int r = 0; r + 1 < rows; ++r) {
-        std::swap(top, bottom);
-        bottom.fill(*this, r + 1, level);
-        for (int c = 0; c + 1 < columns; ++c) {
+    // The terrain's colour blends in along the shore; with waves, water under land more than 1 above it is left out.
+    const auto depth_under = [&](const post_row& top, const post_row& bottom, std::size_t left) {
+        return level - corner_max({top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
+                                   bottom.elevation[left + 1]});
+    };
+    const auto on_shore = [&](float depth) { return settings_.water_waves && depth <= settings_.shore_depth; };
+
+    band cells(columns);
+    for (int first = 0; first + 1 < rows; first += band::rows) {
+        cells.advance(first, rows - 2);
+        cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
+                       [&](int k) { cells.post(k).fill(*this, first + k, level); });
+        cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
+            const post_row& top = cells.post(k);
+            const post_row& bottom = cells.post(k + 1);
+            for (int c = 0; c + 1 < columns; ++c) {
+                const auto left = static_cast<std::size_t>(c);
+                const std::array<projected_point, 4> projected{top.projected[left], top.projected[left + 1],
+                                                               bottom.projected[left], bottom.projected[left + 1]};
+                scanline_cell& cell = cells.cell(k, c);
+                cell.drawn = false;
+                cells.reach(k, c) = band::nowhere;
+                if (on_shore(depth_under(top, bottom, left)) && depth_under(top, bottom, left) < -1) continue;
+                if (!any_in_depth(projected)) continue;
+                const std::optional<cell_box> box = cell_box_of(projected, width, height);
+                if (!box) continue;
+                cell.drawn = true;
+                cell.box = *box;
+                cells.reach(k, c) = reach_of(*box);
+            }
+        });
+        cells.for_rows(0, cells.cell_rows, [&](int k) {
+            post_row& posts = cells.post(k);
+            const cell_rows_view view = cells.view();
+            for (int c = 0; c < columns; ++c) {
+                if (!view.touches_drawn_cell(k, c)) continue;
+                displacement(posts, c);
+                if (!colored) continue;
+                for (int r = std::max(k - 1, 0); r <= std::min(k, cells.cell_rows - 1); ++r) {
+                    for (int left = std::max(c - 1, 0); left <= std::min(c, columns - 2); ++left) {
+                        if (view.at(r, left).drawn &&
+                            on_shore(depth_under(cells.post(r), cells.post(r + 1), static_cast<std::size_t>(left)))) {
+                            heixel_color(posts, c);
+                        }
+                    }
+                }
+            }
+        });
+
+        // The waves' draws, in order. Without waves, the normals carry over from cell to cell.
+        cells.carried_normals = normals;
+        for (int k = 0; k < cells.cell_rows; ++k) {
+            for (int c = 0; c + 1 < columns; ++c) {
+                scanline_cell& cell = cells.cell(k, c);
+                if (!cell.drawn) continue;
+                if (settings_.water_waves) {
+                    for (float& shade : cell.shades) shade = random_.fraction() * 0.2f + 0.8f;
+                } else {
+                    normals[0] = normals[1];
+                    normals[1] = cells.post(k + 1).normal[static_cast<std::size_t>(c + 1)];
+                }
+                polygons_ += 2;
+            }
+        }
+        target_.draw_parts(
+            [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); });
+
+        for (int k = 0; k < cells.cell_rows; ++k) {
+            const int r = first + k;
+            target_.row_finished(r, std::nullopt);
+            target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1));
+        }
+    }
+    if (textured) texture.end_lookup();
+}
+
+void scanline_scene::draw_water_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const {
+    const int post_columns = hf_.width();
+    const float level = pane_.document().water_level();
+    const _RGBcolor water_color = pane_.aspects.objects.water.c;
+    const texdrape& texture = pane_.owner().water_vis.texture;
+    const bool textured = texture.image() && pane_.water_do_tx();
+    const bool colored = part.wants_colors();
+
+    std::array<scanline_vertex, 3> triangle{};
+    for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = cells.carried_normals[i];
+    for (int k = 0; k < cells.cell_rows; ++k) {
+        const int r = cells.first_row + k;
+        const post_row& top = cells.post(k);
+        const post_row& bottom = cells.post(k + 1);
+        for (int c = 0; c + 1 < post_columns; ++c) {
             const auto left = static_cast<std::size_t>(c);
             const auto right = left + 1;
-            const std::array<projected_point, 4> projected{top.projected[left], top.projected[right],
-                                                           bottom.projected[left], bottom.projected[right]};
-            if (!any_in_depth(projected) || !cell_box_of(projected, width, height)) continue;
+            const scanline_columns& reach = cells.reach(k, c);
+            if (!columns.meet(reach.first, reach.last)) {
+                // What a drawn cell leaves for the next.
+                if (!settings_.water_waves && reach.first <= reach.last) {
+                    triangle[0].normal = triangle[1].normal;
+                    triangle[1].normal = bottom.normal[right];
+                }
+                continue;
+            }
+            const scanline_cell& cell = cells.cell(k, c);
+            if (!cell.drawn) continue;
+            const post_row* const owners[4] = {&top, &top, &bottom, &bottom};
+            const std::size_t indices[4] = {left, right, left, right};
 
             const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
-            post_row* const owners[4] = {&top, &top, &bottom, &bottom};
             std::array<scanline_vertex, 4> corners;
-            corners[0].position = top.position[left];
-            corners[1].position = top.position[right];
-            corners[2].position = bottom.position[left];
-            corners[3].position = bottom.position[right];
-            for (std::size_t i = 0; i < 4; ++i) corners[i].point = projected[i].point();
+            for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
 
             std::array<_RGBcolor, 4> colors;
             for (std::size_t i = 0; i < 4; ++i) {
@@ -293,32 +570,25 @@ void scanline_scene::water_pass(float progress_scale) {
                 }
             }
             if (settings_.water_waves) {
-                for (std::size_t i = 0; i < 3; ++i) triangle_[i].normal = displacement(*owners[i], posts[i].x);
-                const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
-                                                      bottom.elevation[right]};
-                const float depth = level - corner_max(elevations);
+                for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = owners[i]->normal[indices[i]];
+                const float depth = level - corner_max({top.elevation[left], top.elevation[right],
+                                                        bottom.elevation[left], bottom.elevation[right]});
                 if (depth <= settings_.shore_depth) {
-                    if (depth < -1) continue;
                     const float blend = depth < 0 || settings_.shore_depth == 0 ? 1 : 1 - depth / settings_.shore_depth;
                     if (colored) {
-                        for (std::size_t i = 0; i < 4; ++i) {
-                            colors[i].lerp(heixel_color(*owners[i], posts[i].x), blend);
-                        }
+                        for (std::size_t i = 0; i < 4; ++i) colors[i].lerp(owners[i]->color[indices[i]], blend);
                     }
                 }
-                for (_RGBcolor& color : colors) color *= random_.fraction() * 0.2f + 0.8f;
+                for (std::size_t i = 0; i < 4; ++i) colors[i] *= cell.shades[i];
             }
-            for (std::size_t i = 0; i < 3; ++i) triangle_[i].color = colors[i];
+            for (std::size_t i = 0; i < 3; ++i) triangle[i].color = colors[i];
             corners[3].color = colors[3];
-            corners[3].normal = displacement(bottom, c + 1);
-            draw_cell_triangles(
-                corners, {projected[0].in_front, projected[1].in_front, projected[2].in_front, projected[3].in_front},
-                false, false);
+            corners[3].normal = bottom.normal[right];
+            const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
+            draw_cell_triangles(triangle, corners, {in_front(0), in_front(1), in_front(2), in_front(3)}, false, false,
+                                part);
         }
-        target_.row_finished(r, std::nullopt);
-        target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1));
     }
-    if (textured) texture.end_lookup();
 }
 
 bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
@@ -329,88 +599,205 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     const bool water_culls = pane_.water_do() && pane_.aspects.objects.hf.wcull && level != camera_height;
     const bool camera_above_water = level < camera_height;
     const bool colored = target_.wants_colors();
-    const shaped_surface& surface = pane_.geometry();
     const int width = view_.width * view_.scale;
     const int height = view_.height * view_.scale;
 
-    post_row top;
-    post_row bottom;
-    if (rows > 1) bottom.fill(*this, 0, std::nullopt);
-    for (int r = 0; r + 1 < rows; ++r) {
-        std::swap(top, bottom);
-        bottom.fill(*this, r + 1, std::nullopt);
-        std::optional<int_rect> drawn;
-        for (int c = 0; c + 1 < columns; ++c) {
-            const auto left = static_cast<std::size_t>(c);
-            const auto right = left + 1;
-            const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
-                                                  bottom.elevation[right]};
-            if (water_culls && (camera_above_water ? level > corner_max(elevations) : level < corner_min(elevations))) {
-                continue;
+    band cells(columns);
+    recording_ = &cells;
+    for (int first = 0; first + 1 < rows; first += band::rows) {
+        cells.advance(first, rows - 2);
+        cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
+                       [&](int k) { cells.post(k).fill(*this, first + k, std::nullopt); });
+        cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
+            const post_row& top = cells.post(k);
+            const post_row& bottom = cells.post(k + 1);
+            for (int c = 0; c + 1 < columns; ++c) {
+                const auto left = static_cast<std::size_t>(c);
+                const auto right = left + 1;
+                scanline_cell& cell = cells.cell(k, c);
+                cell.drawn = false;
+                cells.reach(k, c) = band::nowhere;
+                cells.decision(k, c).flags = 0;
+                const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
+                                                      bottom.elevation[right]};
+                if (water_culls &&
+                    (camera_above_water ? level > corner_max(elevations) : level < corner_min(elevations))) {
+                    continue;
+                }
+                const FVector &p00 = top.position[left], &p10 = top.position[right], &p01 = bottom.position[left],
+                              &p11 = bottom.position[right];
+                cell.first_culled = p00 == p10 || p00 == p01 || faces_eye(view_.eye, {p00, p10, p01});
+                cell.second_culled = p11 == p10 || p11 == p01 || faces_eye(view_.eye, {p10, p11, p01});
+                if (cell.first_culled && cell.second_culled) continue;
+
+                const std::array<projected_point, 4> projected{top.projected[left], top.projected[right],
+                                                               bottom.projected[left], bottom.projected[right]};
+                if (!any_in_depth(projected)) continue;
+                const std::optional<cell_box> box = cell_box_of(projected, width, height);
+                if (!box) continue;
+                cell.drawn = true;
+                cell.box = *box;
+                cells.reach(k, c) = reach_of(*box);
+                scanline_decision& decision = cells.decision(k, c);
+                decision.flags = scanline_decision::drawn;
+                if (settings_.rocks && rocks_below_detail(c, first + k, elevations)) {
+                    decision.flags |= scanline_decision::rocks_unseen;
+                }
+                decision.polygons =
+                    static_cast<std::uint8_t>((cell.first_culled ? 0 : 1) + (cell.second_culled ? 0 : 1));
+                decision.extent = static_cast<std::uint16_t>(
+                    std::min(std::max(box->max_x - box->min_x, box->max_y - box->min_y), 65535));
             }
-
-            const FVector &p00 = top.position[left], &p10 = top.position[right], &p01 = bottom.position[left],
-                          &p11 = bottom.position[right];
-            const bool first_culled = p00 == p10 || p00 == p01 || faces_eye(view_.eye, {p00, p10, p01});
-            const bool second_culled = p11 == p10 || p11 == p01 || faces_eye(view_.eye, {p10, p11, p01});
-            if (first_culled && second_culled) continue;
-
-            const std::array<projected_point, 4> projected{top.projected[left], top.projected[right],
-                                                           bottom.projected[left], bottom.projected[right]};
-            if (!any_in_depth(projected)) continue;
-            const std::optional<cell_box> box = cell_box_of(projected, width, height);
-            if (!box) continue;
-
-            int extent = 0;
-            if (settings_.bumpy_terrain) {
-                extent = std::max(box->max_x - box->min_x, box->max_y - box->min_y);
-                if (random_.next() > 16383) extent /= 2;
-                extent = std::min(extent, micro_side);
+        });
+        cells.for_rows(0, cells.cell_rows, [&](int k) {
+            post_row& posts = cells.post(k);
+            const cell_rows_view view = cells.view();
+            for (int c = 0; c < columns; ++c) {
+                if (!view.touches_drawn_cell(k, c)) continue;
+                vertex_normal(posts, c);
+                if (colored) heixel_color(posts, c);
             }
-            if (extent >= 3) {
-                int size = 3;
-                while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
-                const double step = 1.0 / (size - 1);
-                for (int j = 0; j < size; ++j) {
-                    const double v = r + j * step;
-                    for (int i = 0; i < size; ++i) {
-                        const double u = c + i * step;
-                        micro_point(i, j) = shape_.map_scene_point(u, interpolated_elevation(hf_, u, v), v);
-                        micro_normal(i, j) = surface.get_normal_at(u, v);
+        });
+
+        // The draws for bumps and rocks, in order; the bumps' triangles and the rocks' boxes are kept for drawing.
+        const auto draw_decided = [&](std::size_t end) {
+            cells.drawn_to = end;
+            target_.draw_parts([&](scanline_part& part, const scanline_columns& columns) {
+                draw_terrain_cells(cells, part, columns);
+            });
+            cells.drawn_up_to(end);
+        };
+        std::optional<int> stopped_in;  // band row
+        for (int k = 0; k < cells.cell_rows && !stopped_in; ++k) {
+            const int r = first + k;
+            for (int c = 0; c + 1 < columns; ++c) {
+                scanline_decision& decision = cells.decision(k, c);
+                if (!decision.has(scanline_decision::drawn)) continue;
+                const auto first_triangle = static_cast<std::uint32_t>(cells.triangles.size());
+                const auto first_box = static_cast<std::uint32_t>(cells.boxes.size());
+
+                int extent = 0;
+                if (settings_.bumpy_terrain) {
+                    extent = decision.extent;
+                    if (random_.next() > 16383) extent /= 2;
+                    extent = std::min(extent, micro_side);
+                }
+                if (extent < 3) {
+                    decision.flags |= scanline_decision::plain;
+                    polygons_ += decision.polygons;
+                } else {
+                    int size = 3;
+                    while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
+                    const double step = 1.0 / (size - 1);
+                    for (int j = 0; j < size; ++j) {
+                        const double v = r + j * step;
+                        for (int i = 0; i < size; ++i) {
+                            const double u = c + i * step;
+                            micro_point(i, j) = shape_.map_scene_point(u, interpolated_elevation(hf_, u, v), v);
+                            micro_normal(i, j) = surface_.get_normal_at(u, v);
+                        }
                     }
+                    draw_bumpy_cell(c, r, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r));
                 }
-                draw_bumpy_cell(c, r, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r));
-            } else {
-                std::array<scanline_vertex, 4> corners;
-                corners[0].position = p00;
-                corners[1].position = p10;
-                corners[2].position = p01;
-                corners[3].position = p11;
-                for (std::size_t i = 0; i < 4; ++i) corners[i].point = projected[i].point();
-                triangle_[0].normal = vertex_normal(top, c);
-                triangle_[1].normal = vertex_normal(top, c + 1);
-                triangle_[2].normal = vertex_normal(bottom, c);
-                corners[3].normal = vertex_normal(bottom, c + 1);
-                if (colored) {
-                    triangle_[0].color = heixel_color(top, c);
-                    triangle_[1].color = heixel_color(top, c + 1);
-                    triangle_[2].color = heixel_color(bottom, c);
-                    corners[3].color = heixel_color(bottom, c + 1);
+                const auto end_triangle = static_cast<std::uint32_t>(cells.triangles.size());
+                if (settings_.rocks) {
+                    const auto left = static_cast<std::size_t>(c);
+                    const post_row& top = cells.post(k);
+                    const post_row& bottom = cells.post(k + 1);
+                    place_rock(c, r,
+                               {top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
+                                bottom.elevation[left + 1]},
+                               decision.has(scanline_decision::rocks_unseen));
                 }
-                draw_cell_triangles(
-                    corners,
-                    {projected[0].in_front, projected[1].in_front, projected[2].in_front, projected[3].in_front},
-                    first_culled, second_culled);
-            }
-            if (settings_.rocks) place_rock(c, r, elevations);
+                const auto end_box = static_cast<std::uint32_t>(cells.boxes.size());
+                if (end_triangle > first_triangle || end_box > first_box) {
+                    scanline_cell& cell = cells.cell(k, c);
+                    cell.first_triangle = first_triangle;
+                    cell.end_triangle = end_triangle;
+                    cell.first_box = first_box;
+                    cell.end_box = end_box;
+                    decision.flags |= scanline_decision::with_shapes;
+                    cells.reach(k, c) = band::anywhere;
+                }
 
-            if (target_.stop_requested()) return false;
-            grow(drawn, *box);
+                const bool stopping = target_.stop_requested();
+                if (stopping || cells.is_full()) {
+                    draw_decided(static_cast<std::size_t>(k) * cells.cell_columns() + static_cast<std::size_t>(c) + 1);
+                }
+                if (stopping) {
+                    stopped_in = k;
+                    break;
+                }
+            }
         }
-        target_.row_finished(r, drawn);
-        target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1) + progress_offset);
+        if (!stopped_in) draw_decided(static_cast<std::size_t>(cells.cell_rows) * cells.cell_columns());
+
+        for (int k = 0; k < cells.cell_rows; ++k) {
+            const int r = first + k;
+            if (stopped_in && k >= *stopped_in) {
+                recording_ = nullptr;
+                return false;
+            }
+            std::optional<int_rect> drawn;
+            for (int c = 0; c + 1 < columns; ++c) {
+                if (cells.cell(k, c).drawn) grow(drawn, cells.cell(k, c).box);
+            }
+            target_.row_finished(r, drawn);
+            target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1) +
+                             progress_offset);
+        }
     }
+    recording_ = nullptr;
     return true;
+}
+
+void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const {
+    const int post_columns = hf_.width();
+    const int picture_last = view_.width * view_.scale - 1;
+    const bool colored = part.wants_colors();
+    std::array<scanline_vertex, 3> triangle{};
+    const std::size_t cell_columns = cells.cell_columns();
+    if (cells.drawn_to <= cells.drawn_from || cell_columns == 0) return;
+    const auto first_row = static_cast<int>(cells.drawn_from / cell_columns);
+    const auto last_row = static_cast<int>((cells.drawn_to - 1) / cell_columns);
+    for (int k = first_row; k <= last_row; ++k) {
+        const post_row& top = cells.post(k);
+        const post_row& bottom = cells.post(k + 1);
+        const int first_column = k == first_row ? static_cast<int>(cells.drawn_from % cell_columns) : 0;
+        const int end_column =
+            k == last_row ? static_cast<int>((cells.drawn_to - 1) % cell_columns) + 1 : post_columns - 1;
+        for (int c = first_column; c < end_column; ++c) {
+            const scanline_columns& reach = cells.reach(k, c);
+            if (!columns.meet(reach.first, reach.last)) continue;
+            const scanline_decision& decision = cells.decision(k, c);
+            if (!decision.has(scanline_decision::drawn)) continue;
+            const scanline_cell& cell = cells.cell(k, c);
+            // Bumps and rocks may reach past the cell's corners; each of their triangles is judged alone.
+            if (decision.has(scanline_decision::plain) && columns.meet(std::clamp(cell.box.min_x, 0, picture_last),
+                                                                       std::clamp(cell.box.max_x, 0, picture_last))) {
+                const auto left = static_cast<std::size_t>(c);
+                const auto right = left + 1;
+                const post_row* const owners[4] = {&top, &top, &bottom, &bottom};
+                const std::size_t indices[4] = {left, right, left, right};
+                std::array<scanline_vertex, 4> corners;
+                for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
+                for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = owners[i]->normal[indices[i]];
+                corners[3].normal = bottom.normal[right];
+                if (colored) {
+                    for (std::size_t i = 0; i < 3; ++i) triangle[i].color = owners[i]->color[indices[i]];
+                    corners[3].color = bottom.color[right];
+                }
+                const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
+                draw_cell_triangles(triangle, corners, {in_front(0), in_front(1), in_front(2), in_front(3)},
+                                    cell.first_culled, cell.second_culled, part);
+            }
+            if (!decision.has(scanline_decision::with_shapes)) continue;
+            for (std::uint32_t i = cell.first_triangle; i < cell.end_triangle; ++i) {
+                part.draw_triangle(cells.triangles[i], cells.triangles_in_front[i] != 0);
+            }
+            for (std::uint32_t i = cell.first_box; i < cell.end_box; ++i) part.draw_box(cells.boxes[i]);
+        }
+    }
 }
 
 // ---- Bumps ----
@@ -464,7 +851,10 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             triangle_[0].point = projected[0].point();
             triangle_[1].point = projected[1].point();
             triangle_[2].point = projected[2].point();
-            target_.draw_triangle(triangle_, projected[0].in_front && projected[1].in_front && projected[2].in_front);
+            triangle_[0].distance = distance_from_eye(q00);
+            triangle_[1].distance = distance_from_eye(q10);
+            triangle_[2].distance = distance_from_eye(q01);
+            record_triangle(projected[0].in_front && projected[1].in_front && projected[2].in_front);
             ++polygons_;
 
             triangle_[0].normal = triangle_[1].normal;
@@ -477,7 +867,9 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             triangle_[1].position = q11;
             triangle_[0].point = projected[1].point();
             triangle_[1].point = projected[3].point();
-            target_.draw_triangle(triangle_, projected[1].in_front && projected[3].in_front && projected[2].in_front);
+            triangle_[0].distance = triangle_[1].distance;
+            triangle_[1].distance = distance_from_eye(q11);
+            record_triangle(projected[1].in_front && projected[3].in_front && projected[2].in_front);
             ++polygons_;
         }
     }
@@ -518,9 +910,14 @@ void scanline_scene::displace_midpoints(int column, int row, int full_size, int 
 
 // ---- Rocks ----
 
-void scanline_scene::place_rock(int column, int row, const std::array<float, 4>& elevations) {
+void scanline_scene::place_rock(int column, int row, const std::array<float, 4>& elevations, bool unseen) {
     const float chance = random_.fraction();
     if (!(weights_.rocks.weight_at(column, row) * settings_.rock_factor() >= chance)) return;
+    // Its place, its measures and its box's turn.
+    if (unseen) {
+        for (int draw = 0; draw < 4 + draws_for_a_turn; ++draw) random_.next();
+        return;
+    }
 
     const float low = corner_min(elevations);
     const float high = corner_max(elevations);
@@ -530,6 +927,15 @@ void scanline_scene::place_rock(int column, int row, const std::array<float, 4>&
 
     rock first;
     first.centre = shape_.map_scene_point(x, middle, z);
+    const float width = random_.fraction() + 0.5f;
+    const float depth = random_.fraction() + 0.5f;
+    first.size = {width, std::max(high - low, 0.25f), depth};
+    // A rock too small to be drawn draws for its box's turn all the same, and that is all it does.
+    if (below_detail(first)) {
+        for (int draw = 0; draw < draws_for_a_turn; ++draw) random_.next();
+        return;
+    }
+
     first.color = shading_.shade_heixel(column, row);
     const FVector a = shape_.map_scene_point(column, elevations[0], row);
     const FVector b = shape_.map_scene_point(column + 1, elevations[1], row);
@@ -537,10 +943,32 @@ void scanline_scene::place_rock(int column, int row, const std::array<float, 4>&
     first.orientation.forward = (c - a).normalized();
     first.orientation.right = (b - a).normalized();
     first.orientation.up = cross(FVector(first.orientation.forward), FVector(first.orientation.right));
-    const float width = random_.fraction() + 0.5f;
-    const float depth = random_.fraction() + 0.5f;
-    first.size = {width, std::max(high - low, 0.25f), depth};
     draw_rock_cluster(first);
+}
+
+// On the flat shape a cell's rock lies within half a diagonal of the cell's corner, at the middle height, and measures
+// at most 1.5 x its height x 1.5; a ball around all of those that lies below the level of detail holds every rock the
+// cell can place. This is worked out for all cells at once, before the draws.
+bool scanline_scene::rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const {
+    if (shape_.kind() != uv_map_kind::flat) return false;
+    const float low = corner_min(elevations);
+    const float high = corner_max(elevations);
+    const FVector corner = shape_.map_scene_point(column, (high + low) / 2, row);
+    const float rounding = 4 * std::numeric_limits<float>::epsilon() *
+                           std::max({std::abs(corner.x), std::abs(corner.y), std::abs(corner.z), 1.0f});
+    constexpr float widest = 1.5f;
+    const FVector largest{widest, std::max(high - low, 0.25f), widest};
+    const float radius = (0.5f * largest.length() + 0.70711f) * 1.0001f + rounding;
+    return view_.ball_projects_below(corner, radius, settings_.level_of_detail);
+}
+
+// Most rocks of a distant terrain are far below the level of detail, which a ball around the box shows before the box
+// is turned. The ball allows for the rounding of the corners' floats.
+bool scanline_scene::below_detail(const rock& box) const {
+    const float rounding = 4 * std::numeric_limits<float>::epsilon() *
+                           std::max({std::abs(box.centre.x), std::abs(box.centre.y), std::abs(box.centre.z), 1.0f});
+    const float radius = 0.5f * box.size.length() * 1.0001f + rounding;
+    return view_.ball_projects_below(box.centre, radius, settings_.level_of_detail);
 }
 
 void scanline_scene::draw_rock_cluster(const rock& box) {
@@ -560,9 +988,12 @@ bool scanline_scene::draw_rock_box(const rock& box) {
     const float r1 = random_.fraction();
     const float r2 = random_.fraction();
     const float r3 = random_.fraction();
+    const float turn = random_.fraction() * 180;
+    if (below_detail(box)) return false;
+
     const FVector axis = FVector{0.5f * r2, 1 - 0.5f * r1, 0.5f * r3}.normalized();
     CFMatrix rotation;
-    rotation.set_axis_rotation(axis, random_.fraction() * 180);
+    rotation.set_axis_rotation(axis, turn);
 
     scanline_box corners;
     double low_x = 30000, low_y = 30000, high_x = -30000, high_y = -30000;
@@ -579,6 +1010,7 @@ bool scanline_scene::draw_rock_box(const rock& box) {
         low_y = std::min(low_y, at.y);
         high_y = std::max(high_y, at.y);
         corner.point = projected_point{.x = at.x * view_.scale, .y = at.y * view_.scale}.point();
+        corner.distance = distance_from_eye(corner.position);
     }
     if (low_x >= view_.width || low_y >= view_.height || high_x < 0 || high_y < 0) return false;
     const double detail = settings_.level_of_detail;
@@ -587,7 +1019,7 @@ bool scanline_scene::draw_rock_box(const rock& box) {
     if (target_.wants_colors()) {
         for (scanline_vertex& corner : corners) corner.color = box.color;
     }
-    target_.draw_box(corners);
+    record_box(corners);
     return true;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -25,6 +27,7 @@ namespace mesaform {
 class hf_shading_context;
 class rendermask_usage;
 class scene_pane;
+class shaped_surface;
 struct scanline_render_settings;
 
 // A corner of a box or a triangle, with where it lands in the picture.
@@ -33,16 +36,34 @@ struct scanline_vertex {
     quorin::FVector normal;
     quorin::_RGBcolor color;
     quorin::int_point point;
+    float distance = 0;  // from the eye
 };
 
 using scanline_box = std::array<scanline_vertex, 8>;
 
+// The picture area of a cell's corners, in render pixels.
+struct cell_box {
+    int min_x = 0;
+    int min_y = 0;
+    int max_x = 0;
+    int max_y = 0;
+};
+
 // Whether a triangle turns its back on the eye, or has no area.
 bool faces_eye(const quorin::FVector& eye, const std::array<quorin::FVector, 3>& points);
 
-class scanline_target {
+// Some columns of the picture, in render pixels, inclusive.
+struct scanline_columns {
+    int first = std::numeric_limits<int>::min();
+    int last = std::numeric_limits<int>::max();
+
+    bool meet(int low, int high) const { return high >= first && low <= last; }
+};
+
+// What draws the triangles and boxes, or some columns of them.
+class scanline_part {
 public:
-    virtual ~scanline_target() = default;
+    virtual ~scanline_part() = default;
 
     // Without colours, only geometry is drawn.
     virtual bool wants_colors() const = 0;
@@ -50,8 +71,21 @@ public:
     // `in_front` says whether every corner lies in front of the near plane.
     virtual void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool in_front) = 0;
     virtual void draw_box(const scanline_box& corners) = 0;
+};
 
-    // After each cell that was drawn; true stops the rendering.
+using scanline_part_drawing = std::function<void(scanline_part& part, const scanline_columns& columns)>;
+
+class scanline_target {
+public:
+    virtual ~scanline_target() = default;
+
+    virtual bool wants_colors() const = 0;
+
+    // Has `draw` draw what is to be drawn into parts, each of which takes some columns of the picture and draws
+    // nothing outside them, perhaps all at the same time; every pixel still meets its triangles in their order.
+    virtual void draw_parts(const scanline_part_drawing& draw) = 0;
+
+    // After each cell that was decided; true stops the rendering.
     virtual bool stop_requested() { return false; }
 
     // After each row of cells of a pass; `drawn` is what its cells covered, in render pixels, if anything.
@@ -87,9 +121,14 @@ struct scanline_view {
     // In pane pixels.
     projected_point project_unscaled(const quorin::FVector& point) const;
 
+    // Whether every point within `radius` of `centre` lies in front of the eye and projects, in pane pixels, into
+    // a rectangle narrower and lower than `side`. False whenever that cannot be shown.
+    bool ball_projects_below(const quorin::FVector& centre, float radius, double side) const;
+
 private:
     quorin::matrix4d combined_;  // projection x modelview
     std::array<int, 4> viewport_;
+    double w_slope_;  // how fast w can change over a unit of distance
 };
 
 // Switches the heightfield to the normals that the pane's lighting asks for, until the rendering ends.
@@ -116,19 +155,25 @@ public:
 
 private:
     struct post_row;
+    struct band;
     const quorin::FVector& vertex_normal(post_row& posts, int column) const;
     const quorin::_RGBcolor& heixel_color(post_row& posts, int column) const;
     const quorin::FVector& displacement(post_row& posts, int column) const;
+    float distance_from_eye(const quorin::FVector& point) const { return (point - view_.eye).length(); }
 
     void water_pass(float progress_scale);
     bool terrain_pass(float progress_offset, float progress_scale);
-    void draw_cell_triangles(std::array<scanline_vertex, 4>& corners, std::array<bool, 4> front, bool first_culled,
-                             bool second_culled);
+    void draw_water_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
+    void draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
+    scanline_columns reach_of(const cell_box& box) const;
+    void record_triangle(bool in_front);
+    void record_box(const scanline_box& corners);
 
     // Bumps and rocks
     void draw_bumpy_cell(int column, int row, int size, float amplitude);
     void displace_midpoints(int column, int row, int full_size, int block_size, float amplitude);
-    void place_rock(int column, int row, const std::array<float, 4>& elevations);
+    void place_rock(int column, int row, const std::array<float, 4>& elevations, bool unseen);
+    bool rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const;
 
     struct rock {
         quorin::_RGBcolor color;
@@ -137,6 +182,7 @@ private:
         int level = 1;
         quorin::CFMatrix orientation;
     };
+    bool below_detail(const rock& box) const;
     void draw_rock_cluster(const rock& box);
     bool draw_rock_box(const rock& box);
 
@@ -154,10 +200,12 @@ private:
     scanline_target& target_;
     const quorin::heightfield& hf_;
     const quorin::hf_uv_map& shape_;
+    const shaped_surface& surface_;  // asked once: the pane sizes its shape whenever it hands it out
     scanline_random random_;
 
     // Normals and colours carry over from one triangle to the next, as the passes shift them along.
     std::array<scanline_vertex, 3> triangle_{};
+    band* recording_ = nullptr;  // the band whose bumps and rocks are being worked out
 
     std::vector<float> micro_heights_;
     std::vector<quorin::FVector> micro_points_;

@@ -1,0 +1,181 @@
+// The scanline renderer draws its cells in parts of the picture's columns at once, and leaves out rocks that a ball
+// around them shows to lie below the level of detail: neither may change a byte of the picture, the cache or the
+// statistics.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <cmath>
+#include <random>
+
+#include "foundation/drawing/dib.h"
+#include "foundation/geometry/matrix.h"
+#include "foundation/system/strips.h"
+#include "render/scanline/scanline_renderer.h"
+#include "render/scanline/scanline_scene.h"
+#include "render/scanline/scanline_settings.h"
+#include "support/grids.h"
+#include "support/view_fixture.h"
+#include "views/layout/pane_layout.h"
+#include "views/scene/geometry/scene_projection.h"
+#include "views/scene/scanline_cache.h"
+#include "views/scene/scene_pane.h"
+
+namespace {
+
+using namespace mesaform;
+using namespace quorin;
+
+// What a rendering leaves behind.
+struct rendering {
+    std::vector<std::uint8_t> picture;
+    std::vector<std::uint8_t> cache;
+    std::string statistics;
+
+    friend bool operator==(const rendering&, const rendering&) = default;
+};
+
+struct scene_case {
+    const char* name;
+    int width;
+    int breadth;
+    FVector eye;
+    FVector target;
+    bool bumps;
+    bool rocks;
+    bool waves;
+    bool antialias;
+    bool deferred;
+    unsigned detail;
+};
+
+// Hills with single-post roughness, and water that floods their valleys.
+float hilly(int column, int row) {
+    return static_cast<float>(40 + 15 * std::sin(column / 9.0) * std::cos(row / 7.0)) +
+           test::rough(column, row) * 0.03f;
+}
+
+class scanline_parts : public test::view_fixture {
+protected:
+    scanline_parts() {
+        add_scanline_commands(quorin::commands());
+        open_view();
+        view->panes().resize_scene_to({397, 301});
+        QTest::qWait(250);
+    }
+
+    scene_pane& pane() { return view->scene(); }
+
+    void set_scene(const scene_case& scene) {
+        heightfield terrain;
+        test::set_posts(terrain, scene.width, scene.breadth, hilly);
+        set_terrain(terrain);
+        pane().aspects.objects.shown.water = true;
+        pane().aspects.objects.shown.fog = true;
+        pane().aspects.objects.fog.dist = 300;
+        document.set_water_level(40);
+        view->camera.position = scene.eye;
+        view->camera.look_at(scene.target);
+    }
+
+    rendering render(const scene_case& scene) {
+        scanline_render_settings settings;
+        settings.bumpy_terrain = scene.bumps;
+        settings.rocks = scene.rocks;
+        settings.water_waves = scene.waves;
+        settings.antialias = scene.antialias;
+        settings.defer_lighting = scene.deferred;
+        settings.level_of_detail = scene.detail;
+        settings.shore_depth = 2;
+        settings.report_statistics = true;
+        rendering result;
+        result.statistics = render_scanline_picture(pane(), settings).statistics;
+        const dib& picture = pane().scene_dib();
+        for (int y = 0; y < picture.height(); ++y) {
+            result.picture.insert(result.picture.end(), picture.picture_row(y),
+                                  picture.picture_row(y) + picture.width() * 3);
+        }
+        const scanline_cache& cache = pane().scanline_cache();
+        for (int y = 0; y < cache.height(); ++y) {
+            for (int x = 0; x < cache.width(); ++x) {
+                if (const auto sample = cache.fetch(x, y)) {
+                    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&*sample);
+                    result.cache.insert(result.cache.end(), bytes, bytes + sizeof *sample);
+                }
+            }
+        }
+        return result;
+    }
+};
+
+// Far views whose cells are smaller than a pixel, near ones with micro-grids and rocks that cross the parts' seams.
+constexpr scene_case scenes[] = {
+    {"far", 301, 257, {0, 300, -500}, {0, 0, 0}, true, true, true, false, false, 4},
+    {"far, antialiased", 301, 257, {0, 300, -500}, {0, 0, 0}, true, true, true, true, false, 4},
+    {"near", 67, 53, {5, 180, -160}, {0, 20, 0}, true, true, true, false, false, 3},
+    {"near, deferred", 67, 53, {5, 180, -160}, {0, 20, 0}, true, true, true, true, true, 3},
+    {"low, without waves", 129, 129, {0, 15, -70}, {0, 30, 40}, false, true, false, false, false, 12},
+    {"bumps", 33, 29, {5, 75, -30}, {0, 40, 0}, true, true, true, false, false, 6},
+};
+
+TEST_F(scanline_parts, any_number_of_parts_renders_the_same_bytes) {
+    for (const scene_case& scene : scenes) {
+        set_scene(scene);
+        const auto rendered_in = [&](int parts) {
+            const forced_strip_count forced(parts);
+            return render(scene);
+        };
+        const rendering whole = rendered_in(1);
+        ASSERT_FALSE(whole.cache.empty()) << scene.name;
+        for (const int parts : {2, 5, 13}) EXPECT_TRUE(rendered_in(parts) == whole) << scene.name << ", " << parts;
+    }
+}
+
+// Where the ball is said to be below the level of detail, no box within it may project wider or higher than that.
+TEST_F(scanline_parts, a_ball_below_the_level_of_detail_holds_only_boxes_below_it) {
+    view->camera.position = {10, 60, -90};
+    view->camera.look_at({0, 0, 0});
+    const int_size size{397, 301};
+    const scene_projection projection = project_scene(pane(), view->camera, size);
+    const FVector eye{view->camera.position.x, view->camera.position.y, -view->camera.position.z};
+    const scanline_view seen(projection.transform, projection.near_plane, size, 1, eye);
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-400, 400);
+    std::uniform_real_distribution<float> measure(0.05f, 4);
+    std::uniform_real_distribution<float> turn(0, 180);
+    int below = 0;
+    int above = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const FVector centre{place(random), place(random) * 0.3f, place(random)};
+        const FVector box{measure(random), measure(random), measure(random)};
+        const double side = 4;
+        if (!seen.ball_projects_below(centre, 0.5f * box.length() * 1.0001f, side)) {
+            ++above;
+            continue;
+        }
+        ++below;
+        CFMatrix rotation;
+        rotation.set_axis_rotation(FVector{place(random), 100, place(random)}.normalized(), turn(random));
+        double low_x = 1e30, high_x = -1e30, low_y = 1e30, high_y = -1e30;
+        for (const float x : {-0.5f, 0.5f}) {
+            for (const float y : {-0.5f, 0.5f}) {
+                for (const float z : {-0.5f, 0.5f}) {
+                    const projected_point at =
+                        seen.project_unscaled(rotation.rotate_vector({x * box.x, y * box.y, z * box.z}) + centre);
+                    ASSERT_TRUE(at.projected && at.in_front);
+                    low_x = std::min(low_x, at.x);
+                    high_x = std::max(high_x, at.x);
+                    low_y = std::min(low_y, at.y);
+                    high_y = std::max(high_y, at.y);
+                }
+            }
+        }
+        ASSERT_LE(high_x - low_x, side) << trial;
+        ASSERT_LE(high_y - low_y, side) << trial;
+    }
+    // Both answers come up, or the test shows nothing.
+    EXPECT_GT(below, 1000);
+    EXPECT_GT(above, 1000);
+}
+
+}  // namespace
