@@ -649,6 +649,8 @@ TEST_F(keyboard_walk_on_display, return_presses_the_default_button) {
     std::stable_partition(ids.begin(), ids.end(), [](const std::string& id) { return id != "file.new"; });
     for (const std::string& id : ids) {
         if (after_ok.contains(id)) continue;
+        // About Plug-ins' default button is About..., which asks a plug-in about itself and leaves the dialog open.
+        if (id == "help.about_plugins") continue;
         user.expect("", [&](test::dialog_driver& dialog) {
             auto* ours = dynamic_cast<quorin::CRuggedDialog*>(&dialog.window());
             if (!ours) return;  // a chooser of Qt's own

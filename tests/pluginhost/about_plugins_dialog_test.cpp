@@ -1,6 +1,8 @@
 // Help > About Plug-ins: the tree of the plug-ins and shaders by kind, and what the one chosen says of itself.
 #include <gmock/gmock.h>
 
+#include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
 #include <string>
@@ -75,6 +77,14 @@ TEST_F(about_plugins, lists_each_plugin_under_its_kind_and_shows_what_the_chosen
         // A plug-in without a support page says so, and the dialog stays.
         tree.setCurrentItem(find_item(tree, "Add One 1.0"));
         dialog.press("Support");
+        EXPECT_TRUE(dialog.is_open());
+
+        // Return from the tree asks the plug-in for its About box, and leaves the dialog open.
+        int about_presses = 0;
+        QObject::connect(&dynamic_cast<QPushButton&>(dialog.control("About")), &QPushButton::clicked,
+                         [&] { ++about_presses; });
+        QTest::keyClick(&tree, Qt::Key_Return);
+        EXPECT_EQ(about_presses, 1);
         EXPECT_TRUE(dialog.is_open());
         dialog.ok();
     });

@@ -1,6 +1,8 @@
 #include "formats/io/dataset_transfer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "document/doc_state.h"
@@ -66,6 +68,41 @@ private:
 
 }  // namespace
 
+void include_samples(float_range& seen, std::span<const float> samples, const void_test& is_void) {
+    // Each lane keeps its own extremes, so that no comparison waits for the one before it. They are the same values
+    // as the one-by-one loop finds, and only a zero can differ, in its sign.
+    using lanes [[gnu::vector_size(4 * sizeof(float))]] = float;
+    using lane_flags [[gnu::vector_size(4 * sizeof(float))]] = int;
+    constexpr std::size_t lane_count = sizeof(lanes) / sizeof(float);
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const lanes void_value = lanes{} + is_void.value;
+    const lane_flags voids_count = lane_flags{} + (is_void.has_voids ? -1 : 0);
+    lanes lowest = lanes{} + infinity;
+    lanes highest = lanes{} - infinity;
+    std::size_t done = 0;
+    for (; done + lane_count <= samples.size(); done += lane_count) {
+        lanes values;
+        std::memcpy(&values, &samples[done], sizeof values);
+        const lane_flags void_lane = voids_count & ((values == void_value) | (values != values));
+        lowest = (values < lowest) & ~void_lane ? values : lowest;
+        highest = (values > highest) & ~void_lane ? values : highest;
+    }
+    float_range found{infinity, -infinity};
+    for (std::size_t lane = 0; lane < lane_count; ++lane) found.include(float_range{lowest[lane], highest[lane]});
+    for (const float sample : samples.subspan(done)) {
+        if (!is_void(sample)) found.include(sample);
+    }
+
+    const auto first_zero = [&] {
+        for (const float sample : samples) {
+            if (sample == 0 && !is_void(sample)) return sample;
+        }
+        return 0.0f;
+    };
+    if (found.min < seen.min) seen.min = found.min == 0 ? first_zero() : found.min;
+    if (found.max > seen.max) seen.max = found.max == 0 ? first_zero() : found.max;
+}
+
 float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, progress_reporter* progress) {
     const int_rect area = source.window;
     if (!area.has_cells() || !int_rect::of_size(source.size()).contains(area)) throw invalid_argument();
@@ -78,19 +115,16 @@ float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, prog
     state.selection.reset_to_heightfield();
 
     const void_test is_void = source.is_void();
-    float lowest = no_lowest;
-    float highest = no_highest;
+    float_range seen{no_lowest, no_highest};
     const uncached_scope once(source);
     for_each_tile_row(source, progress, [&](int y, int left, std::span<const float> samples) {
         const auto posts = hf.row(y - area.top).subspan(left - area.left, samples.size());
         std::ranges::copy(samples, posts.begin());
-        for (const float sample : samples) {
-            if (is_void(sample)) continue;
-            lowest = std::min(lowest, sample);
-            highest = std::max(highest, sample);
-        }
+        include_samples(seen, samples, is_void);
     });
     source.close();
+    float lowest = seen.min;
+    float highest = seen.max;
 
     if (lowest > highest) lowest = highest = 0;
     if (is_void.has_voids) {

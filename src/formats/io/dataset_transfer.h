@@ -18,6 +18,10 @@ namespace quorin {
 // for the caller.
 float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, progress_reporter* progress = nullptr);
 
+// Lowers seen.min and raises seen.max to the samples that are not void, as a loop that takes them one after another
+// would: each ends as the first sample of its value, which tells -0 from +0. NaN changes neither.
+void include_samples(float_range& seen, std::span<const float> samples, const void_test& is_void);
+
 // The lowest and the highest sample of the window, voids aside; 0 to 0 when all are void. The source stays open.
 value_range scan_value_range(hf_dataset& source, progress_reporter* progress = nullptr);
 

@@ -6,6 +6,7 @@
 
 #include "foundation/geometry/polygon.h"
 #include "foundation/numbers/to_int.h"
+#include "foundation/system/strips.h"
 
 namespace quorin {
 
@@ -45,15 +46,22 @@ CDDAFillAA CDDAFillAA::sample_line(int_point from, int_point to) {
     const double slope = run > 0 ? static_cast<double>(rise) / run : 0;
     const std::array<DPoint, 4> band = band_towards(run, rise);
 
-    polygon_clipper clipper;
-    line.steps.reserve(static_cast<std::size_t>(run) + 1);
-    for (int step = 0; step <= run; ++step) {
-        line_sample sample = best_in_column(band, step, to_int(std::round(step * slope)), clipper);
-        const int along = major < 0 ? -step : step;
-        const int across = sample.position.y;
-        sample.position = from + (line.x_major ? int_point{along, across} : int_point{across, along});
-        line.steps.push_back(sample);
-    }
+    // Each step is worked out on its own, and a long line is worth the cores.
+    line.steps.resize(static_cast<std::size_t>(run) + 1);
+    constexpr int clips_per_step = 5;
+    for_each_row_strip(
+        int_rect{0, 0, 0, run},
+        [&](const work_strip& strip) {
+            polygon_clipper clipper;
+            for (int step = strip.rect.top; step <= strip.rect.bottom; ++step) {
+                line_sample sample = best_in_column(band, step, to_int(std::round(step * slope)), clipper);
+                const int along = major < 0 ? -step : step;
+                const int across = sample.position.y;
+                sample.position = from + (line.x_major ? int_point{along, across} : int_point{across, along});
+                line.steps[step] = sample;
+            }
+        },
+        64 * clips_per_step);
     return line;
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/memory/tracked_array.h"
 #include "foundation/numbers/to_int.h"
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 
 namespace quorin::resample {
@@ -80,17 +81,18 @@ struct rescaler {
     axis_contribs down;
     Rules rules;
 
-    void run(progress_reporter* progress) const {
-        const auto area =
-            int_rect::of_size(destination.size.width, std::max(source.size.height, destination.size.height));
-        for_each_column_strip(
-            area, [&](const work_strip& strip) { run_strip(strip, progress); }, cost_per_cell);
-    }
+    void run(progress_reporter* progress) const;
 
     void run_strip(const work_strip& strip, progress_reporter* progress) const {
-        tracked_array<typename band_rows::value_type> rows(static_cast<std::size_t>(source.size.height), "zoom::tmp");
-        for (int left = strip.rect.left; left <= strip.rect.right && !strip.cancelled(); left += band_width) {
-            const int width = std::min(band_width, strip.rect.right - left + 1);
+        // Every lane is written before it is read, so the rows need not be cleared first, and a block that the thread
+        // has had before can be given again without new pages.
+        tracked_array<typename band_rows::value_type> rows(static_cast<std::size_t>(source.size.height), "zoom::tmp",
+                                                           uninitialised);
+        // Bands of equal width, so that the last one of a strip is not a sliver that costs almost as much as a whole.
+        const int bands = (strip.rect.width() + band_width - 1) / band_width;
+        const int even_width = (strip.rect.width() + bands - 1) / bands;
+        for (int left = strip.rect.left; left <= strip.rect.right && !strip.cancelled(); left += even_width) {
+            const int width = std::min(even_width, strip.rect.right - left + 1);
             filter_across(std::span(across).subspan(left, width), rows.span());
             filter_down(rows.span(), left, width);
             const int finished = left + width - strip.rect.left;
@@ -121,6 +123,10 @@ struct rescaler {
                     rows[top + i][x / lane_count][x % lane_count] = Rules::between_passes(sums[i]);
                 }
             }
+            // The lanes beyond the band are summed down with the others, and then dropped.
+            for (std::size_t x = columns.size(); x % lane_count != 0; ++x) {
+                for (int i = 0; i < height; ++i) rows[top + i][x / lane_count][x % lane_count] = 0;
+            }
         }
     }
 
@@ -135,6 +141,30 @@ struct rescaler {
         }
     }
 };
+
+#if defined(__x86_64__)
+// The wider registers take the same steps on more lanes at once, so the sums keep their bits.
+template <class Rules>
+[[gnu::target("avx2"), gnu::flatten]] void run_strip_in_wide_vectors(const rescaler<Rules>& work,
+                                                                     const work_strip& strip,
+                                                                     progress_reporter* progress) {
+    work.run_strip(strip, progress);
+}
+#endif
+
+template <class Rules>
+void rescaler<Rules>::run(progress_reporter* progress) const {
+    const auto area = int_rect::of_size(destination.size.width, std::max(source.size.height, destination.size.height));
+    for_each_column_strip(
+        area,
+        [&](const work_strip& strip) {
+#if defined(__x86_64__)
+            if (has_wide_vectors()) return run_strip_in_wide_vectors(*this, strip, progress);
+#endif
+            run_strip(strip, progress);
+        },
+        cost_per_cell);
+}
 
 }  // namespace
 

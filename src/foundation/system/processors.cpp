@@ -28,6 +28,15 @@ unsigned cpu_features() {
 #endif
 }
 
+bool has_wide_vectors() {
+#ifdef __x86_64__
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
 std::string cpu_feature_text(unsigned features) {
     static constexpr std::pair<unsigned, const char*> names[] = {
         {cpu_feature::mmx, "MMX "},

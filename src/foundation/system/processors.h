@@ -17,6 +17,10 @@ inline constexpr unsigned sse2 = 16;
 }  // namespace cpu_feature
 
 unsigned cpu_features();
+
+// Whether the processor has registers of eight floats (AVX2), for the few loops that are also compiled for them with
+// [[gnu::target("avx2")]]. Those take the same steps on more lanes at once, so their results keep their bits.
+bool has_wide_vectors();
 std::string cpu_feature_text(unsigned features = cpu_features());  // such as "MMX SSE SSE2"
 
 }  // namespace quorin

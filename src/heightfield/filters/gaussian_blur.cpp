@@ -30,33 +30,50 @@ public:
           padded_(area.width() + 2 * reach_of(kernel)),
           posts_(std::span(padded_).subspan(reach_of(kernel), area.width())),
           row_divisors_(area.width()),
-          results_(area.width()) {
+          results_(area.width()),
+          lower_results_(area.width()) {
         for (int offset = -reach_of(kernel); offset <= reach_of(kernel); ++offset) {
             across_.push_back({posts_.data() + offset, static_cast<float>(kernel.weight(offset))});
         }
         down_.reserve(across_.size());
+        lower_down_.reserve(across_.size());
         std::ranges::fill(posts_, 1.0f);
         sum_taps(across_, row_divisors_);
     }
 
     void load(int row, std::span<float> loaded) override {
         std::ranges::copy(grid_.row(row, area_), posts_.begin());
-        sum_taps(across_, loaded);
-        for (std::size_t i = 0; i < loaded.size(); ++i) loaded[i] /= row_divisors_[i];
+        sum_taps(across_, loaded, row_divisors_);
     }
 
     void write(int row, row_window window) override {
-        down_.clear();
-        float divisor = 0;
-        for (std::size_t i = 0; i < window.size(); ++i) {
-            if (window[i]) divisor += down_.emplace_back(filter_tap{window[i], across_[i].weight}).weight;
-        }
-        sum_taps(down_, results_);
-        for (float& value : results_) value /= divisor;
+        const float divisor = taps_down(window, down_);
+        sum_taps(down_, results_, divisor);
         writer_.write(row, area_.left, results_);
     }
 
+    // Two rows share all but two of their rows of taps.
+    void write_rows(int first, int count, row_window window) override {
+        if (count == 1) return write(first, window);
+        const std::size_t side = across_.size();
+        const float upper_divisor = taps_down(window.first(side), down_);
+        const float lower_divisor = taps_down(window.subspan(1, side), lower_down_);
+        sum_tap_windows({down_, lower_down_, results_, lower_results_, upper_divisor, lower_divisor});
+        writer_.write(first, area_.left, results_);
+        writer_.write(first + 1, area_.left, lower_results_);
+    }
+
 private:
+    // The taps of the rows that there are, top first, and the sum of their weights.
+    float taps_down(row_window window, std::vector<filter_tap>& taps) const {
+        taps.clear();
+        float divisor = 0;
+        for (std::size_t i = 0; i < window.size(); ++i) {
+            if (window[i]) divisor += taps.emplace_back(filter_tap{window[i], across_[i].weight}).weight;
+        }
+        return divisor;
+    }
+
     const heightfield& grid_;
     row_writer writer_;
     int_rect area_;
@@ -64,8 +81,10 @@ private:
     std::span<float> posts_;     // its middle
     std::vector<float> row_divisors_;
     std::vector<float> results_;
+    std::vector<float> lower_results_;
     std::vector<filter_tap> across_;
     std::vector<filter_tap> down_;
+    std::vector<filter_tap> lower_down_;
 };
 
 }  // namespace
@@ -77,7 +96,8 @@ void blur_kernel::apply(heightfield& grid, progress_reporter* progress) const {
                                    .readable = *area,
                                    .reach = reach_of(*this),
                                    .loaded_length = static_cast<std::size_t>(area->width()),
-                                   .cell_cost = 2 * radius_};
+                                   .cell_cost = 2 * radius_,
+                                   .rows_at_once = 2};
     filter_rows_in_place(
         layout, [&] { return std::make_unique<blur_filter>(grid, *area, *this); }, progress);
 }

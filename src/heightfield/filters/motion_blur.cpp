@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/numbers/to_int.h"
 #include "foundation/raster/line_sampler.h"
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 #include "heightfield/grid/paste.h"
 #include "heightfield/heightfield.h"
@@ -39,44 +43,100 @@ CDDAFillAA line_through_origin(float degrees, int reach) {
     return line;
 }
 
-// Steep lines are handled by trading the axes: in here x runs along the line, and y across it.
+// The sums of a window along the line become means, divided by how much the line covers at each step. Divisions are
+// what this filter spends most of its arithmetic on, so they go four at a time where the processor can.
+[[gnu::always_inline]] inline void divide_means_in(std::span<double> sums, double window, const float* totals) {
+    for (std::size_t k = 0; k < sums.size(); ++k) sums[k] = sums[k] / window / totals[k];
+}
+
+#ifdef __x86_64__
+[[gnu::target("avx2")]] void divide_means_in_wide_vectors(std::span<double> sums, double window, const float* totals) {
+    divide_means_in(sums, window, totals);
+}
+#endif
+
+void divide_means(std::span<double> sums, double window, const float* totals) {
+#ifdef __x86_64__
+    if (has_wide_vectors()) return divide_means_in_wide_vectors(sums, window, totals);
+#endif
+    divide_means_in(sums, window, totals);
+}
+
+// Steep lines are handled by trading the axes: in here x runs along the line, and y across it. A line is named by the
+// row where it crosses the rectangle's left edge, its origin.
+//
+// A line leaves shares on the posts of its two neighbours across it, so a post is the sum of what the lines through it
+// and through its two neighbours leave there. Those sums are added in one fixed order, the order of a sweep that takes
+// the lines in bands of 32, first the even bands and then the odd ones, so they do not depend on the machine. The work
+// is cut into groups of lines, and each group gathers the posts of its own lines, tile by tile along them, with the two
+// lines beside it worked out again; every post is written once, by one group.
 class line_sweep {
 public:
     line_sweep(const heightfield& source, const int_rect& area, heightfield& result, float degrees, int distance)
-        : source_(source),
-          result_(result),
+        : source_(source.elevations().data()),
+          result_(result.elevations().data()),
           line_(line_through_origin(degrees, distance + 2 + std::max(source.width(), source.breadth()))),
           grid_(turned(source.extents())),
-          area_(turned(area)) {
+          area_(turned(area)),
+          source_step_(line_.x_major ? int_point{1, source.width()} : int_point{source.width(), 1}),
+          result_step_(line_.x_major ? int_point{1, result.width()} : int_point{result.width(), 1}) {
         const DPoint streak = rotate_point_2d({static_cast<double>(distance), 0}, degrees);
         half_window_ = to_int(std::max(std::abs(streak.x), std::abs(streak.y)) + 0.5);
-    }
-
-    // A line leaves shares on the posts of its two neighbours. Bands of lines that do not touch are swept at the same
-    // time, first the even and then the odd ones, so the shares add up in the same order on any machine.
-    void run(progress_reporter* progress) const {
-        constexpr int band = 32;
+        for (int x = grid_.left; x <= grid_.right; ++x) {
+            const line_sample& step = step_at(x);
+            steps_.push_back({turned(step.position).y, step.before, step.weight, step.after,
+                              step.before + step.weight + step.after});
+            befores_.push_back(step.before);
+            weights_.push_back(step.weight);
+            afters_.push_back(step.after);
+            totals_.push_back(steps_.back().total);
+        }
         const int rise_at_left = rise_at(area_.left);
         const int rise_at_right = rise_at(area_.right);
-        const int first = area_.top - std::max(rise_at_left, rise_at_right);
-        const int last = area_.bottom - std::min(rise_at_left, rise_at_right);
-        const int_rect band_pairs{0, 0, area_.width() - 1, (last - first) / (2 * band)};
+        first_ = area_.top - std::max(rise_at_left, rise_at_right);
+        last_ = area_.bottom - std::min(rise_at_left, rise_at_right);
+        rising_ = shares_at(grid_.right).rise >= shares_at(grid_.left).rise;
+    }
 
-        for (const int parity : {0, 1}) {
-            progress_reporter half([=](float done) { report_progress(progress, (parity + done) / 2); });
-            const auto sweep_band = [&](int pair) {
-                const int start = first + (2 * pair + parity) * band;
-                std::vector<float> samples;
-                for (int y = start; y < start + band; ++y) blur_line(y, samples);
-            };
-            for_each_row(band_pairs, &half, sweep_band, 16 * band);
-        }
+    void run(progress_reporter* progress) const {
+        const int groups = (last_ - first_) / group_lines + 1;
+        const auto cost = std::int64_t{group_lines} * area_.width() * 8;
+        for_each_row(
+            {0, 0, 0, groups - 1}, progress, [&](int group) { sweep_group(group); },
+            static_cast<int>(std::min<std::int64_t>(cost, std::numeric_limits<int>::max())));
     }
 
 private:
+    static constexpr int band_lines = 32;   // of the sweep whose order the sums keep
+    static constexpr int group_lines = 64;  // that one task gathers
+    static constexpr int tile_steps = 64;   // along the lines, whose means are kept at a time
+    // A line's place in the tile's means. Were it a power of two, the lines would compete for the same few places in
+    // the cache.
+    static constexpr std::size_t tile_row = tile_steps + 8;
+
     struct column_range {
         int first;
         int last;
+        bool contains(int x) const { return x >= first && x <= last; }
+    };
+
+    struct step_shares {
+        int rise;
+        float before;
+        float weight;
+        float after;
+        float total;
+    };
+
+    // Where the line through a post and those through its neighbours come in the sweep.
+    enum class order { previous_first, own_first, next_first };
+
+    struct line_state {
+        int origin;
+        column_range blurred;  // the steps inside the rectangle
+        column_range known;    // those inside the grid; beyond them the line repeats its end posts
+        double sum = 0;
+        order sums = order::previous_first;
     };
 
     int_point turned(int_point point) const { return line_.x_major ? point : int_point{point.y, point.x}; }
@@ -87,58 +147,240 @@ private:
     // The line's origin lies on the rectangle's left edge.
     const line_sample& step_at(int x) const { return line_.steps[line_.steps.size() / 2 + (x - area_.left)]; }
     int rise_at(int x) const { return turned(step_at(x).position).y; }
+    const step_shares& shares_at(int x) const { return steps_[x - grid_.left]; }
 
-    column_range crossing(const int_rect& rect, int origin_y) const {
-        column_range inside{rect.left, rect.right};
-        const auto misses = [&](int x) { return !rect.contains(x, origin_y + rise_at(x)); };
-        while (inside.first <= inside.last && misses(inside.first)) ++inside.first;
-        while (inside.first <= inside.last && misses(inside.last)) --inside.last;
-        return inside;
-    }
-
-    void blur_line(int origin_y, std::vector<float>& samples) const {
-        const column_range blurred = crossing(area_, origin_y);
-        if (blurred.first > blurred.last) return;
-
-        // Beyond the grid the line repeats its first and last post.
-        const column_range known = crossing(grid_, origin_y);
-        samples.clear();
-        for (int x = known.first; x <= known.last; ++x) {
-            const int_point post = turned(int_point{x, origin_y + rise_at(x)});
-            samples.push_back(source_.elevation(post.x, post.y));
-        }
-        const auto sample = [&](int x) { return samples[std::clamp(x, known.first, known.last) - known.first]; };
-
-        double sum = 0;
-        for (int x = blurred.first - half_window_; x <= blurred.first + half_window_; ++x) sum += sample(x);
-        for (int x = blurred.first; x <= blurred.last; ++x) {
-            deposit(x, origin_y + rise_at(x), sum / (2 * half_window_ + 1));
-            sum = sum - sample(x - half_window_) + sample(x + 1 + half_window_);
-        }
-    }
-
-    // No line runs outside the rectangle, so on its edges a line stands in for the missing neighbour.
-    void deposit(int x, int y, double mean) const {
-        const line_sample& step = step_at(x);
-        const double value = mean / (step.before + step.weight + step.after);
-        const auto add = [&](int row, float coverage) {
-            if (coverage == 0 || row < area_.top || row > area_.bottom) return;
-            const int_point post = turned(int_point{x, row} - area_.top_left());
-            result_.post(post.x, post.y) += static_cast<float>(coverage * value);
+    // The steps of a line never turn back across it, so those inside a rectangle are one run.
+    column_range crossing(const int_rect& rect, int origin) const {
+        // The first step on which `holds` fails, where it holds on all steps before that one and on none after.
+        const auto first_where_not = [&](auto holds) {
+            int low = rect.left;
+            int high = rect.right + 1;
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                if (holds(middle)) {
+                    low = middle + 1;
+                } else {
+                    high = middle;
+                }
+            }
+            return low;
         };
-        add(y - 1, step.before);
-        add(y, step.weight);
-        add(y + 1, step.after);
-        if (y == area_.top) add(y, step.after);
-        if (y == area_.bottom) add(y, step.before);
+        const auto above = [&](int x) { return origin + shares_at(x).rise < rect.top; };
+        const auto not_below = [&](int x) { return origin + shares_at(x).rise <= rect.bottom; };
+        if (rising_) return {first_where_not(above), first_where_not(not_below) - 1};
+        return {first_where_not(std::not_fn(not_below)), first_where_not(std::not_fn(above)) - 1};
     }
 
-    const heightfield& source_;
-    heightfield& result_;
+    // Of a post in turned coordinates, in a grid whose steps along x and y are `steps`.
+    static std::ptrdiff_t index_of(int_point post, int_point steps) {
+        return std::ptrdiff_t{post.x} * steps.x + std::ptrdiff_t{post.y} * steps.y;
+    }
+
+    int band_parity(int origin) const { return (origin - first_) / band_lines % 2; }
+
+    order order_of(int origin) const {
+        const int parity = band_parity(origin);
+        if (band_parity(origin - 1) != parity && parity == 0) return order::own_first;
+        if (band_parity(origin + 1) != parity && parity == 1) return order::next_first;
+        return order::previous_first;
+    }
+
+    float sample(const line_state& line, int x) const {
+        x = std::clamp(x, line.known.first, line.known.last);
+        return source_[index_of({x, line.origin + shares_at(x).rise}, source_step_)];
+    }
+
+    void sweep_group(int group) const {
+        const int owned_first = first_ + group * group_lines;
+        const int owned_last = std::min(owned_first + group_lines - 1, last_);
+        std::vector<line_state> lines;
+        column_range steps{area_.right + 1, area_.left - 1};
+        for (int origin = owned_first - 1; origin <= owned_last + 1; ++origin) {
+            line_state& line = lines.emplace_back(line_state{origin, crossing(area_, origin), crossing(grid_, origin)});
+            line.sums = order_of(origin);
+            if (line.blurred.first > line.blurred.last) continue;
+            steps.first = std::min(steps.first, line.blurred.first);
+            steps.last = std::max(steps.last, line.blurred.last);
+        }
+
+        tile_buffers buffers{std::vector<double>(lines.size() * tile_row), std::vector<double>(lines.size()),
+                             std::vector<float>(tile_steps)};
+        for (int tile = steps.first; tile <= steps.last; tile += tile_steps) {
+            const column_range in_tile{tile, std::min(tile + tile_steps - 1, steps.last)};
+            advance(lines, in_tile, buffers);
+            for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+                gather(lines[i - 1], lines[i], lines[i + 1], in_tile, buffers.means.data() + (i - 1) * tile_row,
+                       buffers.posts);
+            }
+        }
+    }
+
+    struct tile_buffers {
+        std::vector<double> means;  // a tile_row for each line
+        std::vector<double> sums;   // of the lines that take turns
+        std::vector<float> posts;   // of one line
+    };
+
+    // Inside the tile the line needs neither a start nor the repeated end posts.
+    bool runs_through(const line_state& line, column_range tile) const {
+        return line.blurred.first < tile.first && line.blurred.last >= tile.last &&
+               line.known.first <= tile.first - half_window_ && line.known.last >= tile.last + 1 + half_window_;
+    }
+
+    // Runs the lines' moving sums over their steps in the tile, and keeps each step's mean, divided by the coverage.
+    // The lines that run through the tile take turns at each step, so that no sum waits for the one before it.
+    void advance(std::span<line_state> lines, column_range tile, tile_buffers& buffers) const {
+        std::size_t through_first = 0;
+        while (through_first < lines.size() && !runs_through(lines[through_first], tile)) ++through_first;
+        std::size_t through_end = through_first;
+        while (through_end < lines.size() && runs_through(lines[through_end], tile)) ++through_end;
+
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i < through_first || i >= through_end) advance_alone(lines[i], tile, &buffers.means[i * tile_row]);
+        }
+        if (through_first < through_end) {
+            const std::span<line_state> through = lines.subspan(through_first, through_end - through_first);
+            advance_together(through, tile, &buffers.means[through_first * tile_row], buffers.sums);
+        }
+
+        const double window = 2 * half_window_ + 1;
+        const float* totals = &totals_[tile.first - grid_.left];
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const column_range& blurred = lines[i].blurred;
+            const int first = std::max(tile.first, blurred.first) - tile.first;
+            const int last = std::min(tile.last, blurred.last) - tile.first;
+            divide_means(std::span(&buffers.means[i * tile_row + first], std::max(0, last - first + 1)), window,
+                         totals + first);
+        }
+    }
+
+    void advance_alone(line_state& line, column_range tile, double* means) const {
+        const int first = std::max(tile.first, line.blurred.first);
+        const int last = std::min(tile.last, line.blurred.last);
+        for (int x = first; x <= last; ++x) {
+            if (x == line.blurred.first) {
+                line.sum = 0;
+                for (int at = x - half_window_; at <= x + half_window_; ++at) line.sum += sample(line, at);
+            }
+            means[x - tile.first] = line.sum;
+            line.sum = line.sum - sample(line, x - half_window_) + sample(line, x + 1 + half_window_);
+        }
+    }
+
+    // Neighbouring lines pass through neighbouring posts at each step.
+    // Where the lines run across the rows of the grid, all of them take turns; where they run along the rows, a few
+    // at a time do, so that each is still read in the order of memory.
+    void advance_together(std::span<line_state> lines, column_range tile, double* means,
+                          std::vector<double>& sums) const {
+        for (std::size_t i = 0; i < lines.size(); ++i) sums[i] = lines[i].sum;
+        const std::ptrdiff_t across = source_step_.y;
+        constexpr std::size_t lines_along_rows = 4;
+        const std::size_t at_once = line_.x_major ? lines_along_rows : lines.size();
+        for (std::size_t start = 0; start < lines.size(); start += at_once) {
+            const std::size_t end = std::min(start + at_once, lines.size());
+            for (int x = tile.first; x <= tile.last; ++x) {
+                const float* leaving = &source_[index_of({x - half_window_, lines[start].origin}, source_step_) +
+                                                shares_at(x - half_window_).rise * across];
+                const float* arriving = &source_[index_of({x + 1 + half_window_, lines[start].origin}, source_step_) +
+                                                 shares_at(x + 1 + half_window_).rise * across];
+                double* mean = means + (x - tile.first);
+                for (std::size_t i = start; i < end; ++i) {
+                    mean[i * tile_row] = sums[i];
+                    const auto offset = static_cast<std::ptrdiff_t>(i - start) * across;
+                    sums[i] = sums[i] - leaving[offset] + arriving[offset];
+                }
+            }
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) lines[i].sum = sums[i];
+    }
+
+    // The posts of `own` in the tile. `means` holds the rows of the three lines, one tile long each.
+    void gather(const line_state& previous, const line_state& own, const line_state& next, column_range tile,
+                const double* means, std::vector<float>& posts) const {
+        const int first = std::max(tile.first, own.blurred.first);
+        const int last = std::min(tile.last, own.blurred.last);
+        if (first > last) return;
+        const double* previous_means = means;
+        const double* own_means = means + tile_row;
+        const double* next_means = means + 2 * tile_row;
+
+        // Inside the rectangle, with both neighbours there and the order of the sweep, the posts take turns.
+        const auto inside = [&](int x) {
+            const int y = own.origin + shares_at(x).rise;
+            return y > area_.top && y < area_.bottom;
+        };
+        if (own.sums == order::previous_first && previous.blurred.contains(first) && previous.blurred.contains(last) &&
+            next.blurred.contains(first) && next.blurred.contains(last) && inside(first) && inside(last)) {
+            const int start = first - grid_.left;
+            const float* before = &befores_[start];
+            const float* weight = &weights_[start];
+            const float* after = &afters_[start];
+            const int at = first - tile.first;
+            const int count = last - first + 1;
+            for (int k = 0; k < count; ++k) {
+                float sum = 0;
+                add_share(sum, after[k], previous_means[at + k]);
+                add_share(sum, weight[k], own_means[at + k]);
+                add_share(sum, before[k], next_means[at + k]);
+                posts[k] = sum;
+            }
+            for (int k = 0; k < count; ++k) {
+                const int x = first + k;
+                result_[index_of(int_point{x, own.origin + shares_at(x).rise} - area_.top_left(), result_step_)] =
+                    posts[k];
+            }
+            return;
+        }
+
+        for (int x = first; x <= last; ++x) {
+            const step_shares& step = shares_at(x);
+            const int y = own.origin + step.rise;
+            const int at = x - tile.first;
+            float sum = 0;
+            // No line runs outside the rectangle, so on its edges a line stands in for the missing neighbour.
+            const auto add_own = [&] {
+                add_share(sum, step.weight, own_means[at]);
+                if (y == area_.top) add_share(sum, step.after, own_means[at]);
+                if (y == area_.bottom) add_share(sum, step.before, own_means[at]);
+            };
+            const auto add_previous = [&] {
+                if (previous.blurred.contains(x)) add_share(sum, step.after, previous_means[at]);
+            };
+            const auto add_next = [&] {
+                if (next.blurred.contains(x)) add_share(sum, step.before, next_means[at]);
+            };
+            switch (own.sums) {
+                case order::previous_first: add_previous(), add_own(), add_next(); break;
+                case order::own_first: add_own(), add_next(), add_previous(); break;
+                case order::next_first: add_next(), add_previous(), add_own(); break;
+            }
+            result_[index_of(int_point{x, y} - area_.top_left(), result_step_)] = sum;
+        }
+    }
+
+    // A step's coverage falls to 0 here and there without a pattern, so the share is chosen rather than branched to.
+    // The sum starts at +0 and so never becomes -0, to which adding +0 would make a difference.
+    static void add_share(float& sum, float coverage, double mean) {
+        const float share = static_cast<float>(coverage * mean);
+        sum += coverage != 0 ? share : 0.0f;
+    }
+
+    const float* source_;
+    float* result_;
     CDDAFillAA line_;
     int_rect grid_;
     int_rect area_;
+    int_point source_step_;
+    int_point result_step_;
+    std::vector<step_shares> steps_;
+    std::vector<float> befores_;  // the same, each share in a row of its own for the loops that take turns
+    std::vector<float> weights_;
+    std::vector<float> afters_;
+    std::vector<float> totals_;
     int half_window_;
+    int first_;
+    int last_;
+    bool rising_;
 };
 
 }  // namespace

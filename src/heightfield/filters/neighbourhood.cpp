@@ -32,11 +32,14 @@ public:
 
     void write(int row, row_window window) override {
         const bool complete = window.front() && window.back();
-        if (!complete || !divisors_complete_) sum_window(window, existing_.data(), divisors_);
+        if (!complete || !divisors_complete_) {
+            taps_for(window, existing_.data());
+            sum_taps(taps_, divisors_);
+        }
         divisors_complete_ = complete;
 
-        sum_window(window, nullptr, averages_);
-        for (std::size_t i = 0; i < averages_.size(); ++i) averages_[i] /= divisors_[i];
+        taps_for(window, nullptr);
+        sum_taps(taps_, averages_, divisors_);
         raster_.write(row, {window[around_.reach] + around_.reach, averages_.size()}, averages_);
     }
 
@@ -46,7 +49,7 @@ private:
     }
 
     // `stand_in`, if there is one, is summed in place of each row.
-    void sum_window(row_window window, const float* stand_in, std::span<float> sums) {
+    void taps_for(row_window window, const float* stand_in) {
         taps_.clear();
         for (int down = 0; down < around_.side(); ++down) {
             if (!window[down]) continue;
@@ -55,7 +58,6 @@ private:
                 taps_.push_back({values + across, around_.weight(across - around_.reach, down - around_.reach)});
             }
         }
-        sum_taps(taps_, sums);
     }
 
     const averaged_raster& raster_;

@@ -28,6 +28,10 @@ public:
 
     // Computes that row and stores it in the raster.
     virtual void write(int row, row_window window) = 0;
+
+    // The same for `count` rows from `first` on, whose windows overlap in `window`. A filter that shares the work of
+    // the rows overrides it.
+    virtual void write_rows(int first, int count, row_window window);
 };
 
 struct row_filter_layout {
@@ -36,6 +40,7 @@ struct row_filter_layout {
     int reach = 0;              // how many rows above and below a result depends on
     std::size_t loaded_length;  // of one row
     int cell_cost = 1;          // as for for_each_row_strip
+    int rows_at_once = 1;       // that write_rows is given
 };
 
 // When memory runs out nothing has been written yet. A cancel leaves the upper rows of each strip filtered.
@@ -48,7 +53,22 @@ struct filter_tap {
     float weight;
 };
 
-// sums[i] becomes the sum of weight * values[i] over the taps, added in their order.
+// sums[i] becomes the sum of weight * values[i] over the taps, added in their order; then divided by divisors[i], or
+// by the one divisor, as a pass of its own would.
 void sum_taps(std::span<const filter_tap> taps, std::span<float> sums);
+void sum_taps(std::span<const filter_tap> taps, std::span<float> sums, std::span<const float> divisors);
+void sum_taps(std::span<const filter_tap> taps, std::span<float> sums, float divisor);
+
+// The sums of two neighbouring rows, whose taps lie in the same rows but for the upper one's first and the lower one's
+// last. Each row is read once for both.
+struct tap_windows {
+    std::span<const filter_tap> upper;
+    std::span<const filter_tap> lower;
+    std::span<float> upper_sums;
+    std::span<float> lower_sums;
+    float upper_divisor;
+    float lower_divisor;
+};
+void sum_tap_windows(const tap_windows& windows);
 
 }  // namespace quorin

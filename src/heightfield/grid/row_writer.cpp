@@ -1,5 +1,6 @@
 #include "heightfield/grid/row_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -17,7 +18,12 @@ float_range limits_for(const heightfield& grid, clamping clamp) {
     }
 }
 
+// Without limits a clamp changes no value, NaN and the infinities included, so the values are copied.
 void write_clamped(std::span<float> posts, const float* values, float_range limits) {
+    if (limits == float_range::unlimited()) {
+        std::copy_n(values, posts.size(), posts.begin());
+        return;
+    }
     for (std::size_t i = 0; i < posts.size(); ++i) posts[i] = limits.clamp(values[i]);
 }
 

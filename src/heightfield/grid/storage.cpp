@@ -5,15 +5,25 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/logging/command_log.h"
+#include "foundation/system/strips.h"
 #include "heightfield/grid/paste.h"
 #include "heightfield/heightfield.h"
 
 namespace quorin {
 namespace {
 
+// The system clears a fresh page when it is first touched, one at a time for all threads that touch it. Filling a
+// grid would often touch its pages from the top down on every core at once, so they are cleared here in bands of rows,
+// one band for each core.
 tracked_array<float> zeroed_posts(int width, int breadth) {
     if (width < 0 || breadth < 0) throw range_error();
-    return {int_size{width, breadth}.cell_count(), "elevations"};
+    tracked_array<float> posts(int_size{width, breadth}.cell_count(), "elevations", uninitialised);
+    const auto row_length = static_cast<std::size_t>(width);
+    for_each_row_strip(int_rect::of_size(width, breadth), [&](const work_strip& strip) {
+        const std::size_t first = static_cast<std::size_t>(strip.rect.top) * row_length;
+        std::fill_n(posts.data() + first, static_cast<std::size_t>(strip.rect.height()) * row_length, 0.0f);
+    });
+    return posts;
 }
 
 // Lowers the flag again, even if a listener throws.

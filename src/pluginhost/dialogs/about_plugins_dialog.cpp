@@ -127,7 +127,8 @@ about_plugins_dialog::about_plugins_dialog(const plugin_manager* manager)
     form().add_widget("", tree_);
 
     quorin::dialog_form& buttons = form().add_row();
-    buttons.add_button("About...", [this] { guarded(&plugin::show_about_box, &shader_plugin::show_about_box); });
+    quorin::widget_item& about =
+        buttons.add_button("About...", [this] { guarded(&plugin::show_about_box, &shader_plugin::show_about_box); });
     buttons.add_button("&Help", [this] { guarded(&plugin::open_documentation, &shader_plugin::open_documentation); });
     buttons.add_button("&Support", [this] { guarded(&plugin::open_support_url, &shader_plugin::open_support_url); });
 
@@ -139,6 +140,8 @@ about_plugins_dialog::about_plugins_dialog(const plugin_manager* manager)
 
     remove_cancel_button();
     ok_button()->setText("Close");
+    // Return asks the chosen plug-in about itself; the dialog stays until Close or Escape.
+    static_cast<QPushButton*>(about.control())->setDefault(true);
 
     fill_tree();
     connect(tree_, &QTreeWidget::currentItemChanged, this, quorin::relayed([this] { show_selected(); }));

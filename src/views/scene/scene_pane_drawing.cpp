@@ -61,7 +61,7 @@ void scene_pane::paint() {
         read_pixels();
     } else {
         RenderUsingOpenGL();
-        // The picture is kept for what it is worth, and finished once the input that cut it short has been seen to.
+        // A drawing that waiting input cut short is done again once that input has been seen to.
         if (aspects.cut_short) quorin::post_when_gate_open(&surface(), [this] { redraw(); });
     }
 }

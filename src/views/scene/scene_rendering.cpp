@@ -32,8 +32,13 @@ bool RenderOpenGLScene(render_request& request, const render_callback& callback)
     const bool result = RenderScene(request, callback);
 
     if (request.draw_into_pane) {
-        pane.read_pixels();
-        if (pane.aspects.general.surface_ready) pane.blit_scene_image();
+        if (request.style->cut_short) {
+            // Half a surface is no picture: the pane keeps showing its last whole one until the next is done.
+            pane.scene_dib().invalidate();
+        } else {
+            pane.read_pixels();
+            if (pane.aspects.general.surface_ready) pane.blit_scene_image();
+        }
     }
     return result;
 }

@@ -9,6 +9,7 @@
 #include "foundation/errors/exceptions.h"
 #include "heightfield/grid/paste.h"
 #include "platform/input/input_gate.h"
+#include "platform/opengl/gl_context.h"
 #include "platform/screen/dib_image.h"
 #include "scene/base_shapes/plane_map.h"
 #include "support/scratch_folder.h"
@@ -70,12 +71,20 @@ protected:
         test::settle();
     }
 
-    int count(packed_color color) {
+    int count(packed_color color) { return count(color, window()); }
+    static int count(packed_color color, const dib& picture) {
         int pixels = 0;
-        for (int y = 0; y < window().height(); ++y) {
-            for (int x = 0; x < window().width(); ++x) pixels += window().color_at(x, y) == color;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) pixels += picture.color_at(x, y) == color;
         }
         return pixels;
+    }
+
+    // What OpenGL drew last, whether or not the pane shows it.
+    dib drawn() {
+        dib picture(pane().picture_size().width, pane().picture_size().height);
+        pane().gl().read_pixels(picture);
+        return picture;
     }
 
     void look_down_from(const FVector& position) {
@@ -330,33 +339,43 @@ TEST_F(scene, a_waiting_key_cuts_the_drawing_short_unless_that_is_forbidden) {
     set_terrain(heightfield(513, 513));
     look_down_from({0, 900, 0});
     const int sky_pixels = count(sky);
+    const QImage whole = to_qimage(window());
 
     const input_gate_scope gate;
     QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F20, {}));
     pane().RenderUsingOpenGL();
-    EXPECT_GT(count(sky), sky_pixels);
+    EXPECT_GT(count(sky, drawn()), sky_pixels);
+    EXPECT_TRUE(to_qimage(window()) == whole) << "the half-drawn picture is not shown";
+    EXPECT_FALSE(pane().scene_dib().is_clean());
     EXPECT_TRUE(input_pending());
 
-    const fast_interrupt_state whole(*view, false);
+    const fast_interrupt_state uncut(*view, false);
     pane().RenderUsingOpenGL();
-    EXPECT_EQ(count(sky), sky_pixels);
+    EXPECT_EQ(count(sky, drawn()), sky_pixels);
+    EXPECT_TRUE(pane().scene_dib().is_clean());
 }
 
-TEST_F(scene, a_drawing_cut_short_is_finished_once_the_input_has_gone) {
+TEST_F(scene, a_drawing_cut_short_leaves_the_last_picture_until_it_is_finished) {
     set_terrain(heightfield(513, 513));
     look_down_from({0, 900, 0});
     const int sky_pixels = count(sky);
+    const QImage before = to_qimage(window());
+
+    constexpr packed_color red_sky{255, 0, 0};
+    objects().background.sky.set(1, 0, 0);
     {
         const input_gate_scope long_work;
         QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F20, {}));
         pane().redraw();
         pane().surface().update_window();
-        ASSERT_GT(count(sky), sky_pixels);
+        ASSERT_TRUE(pane().aspects.cut_short);
+        EXPECT_TRUE(to_qimage(window()) == before);
         test::settle();
-        EXPECT_GT(count(sky), sky_pixels) << "drawn again while the work still runs";
+        EXPECT_TRUE(to_qimage(window()) == before) << "while the work still runs";
     }
     test::settle();
-    EXPECT_EQ(count(sky), sky_pixels);
+    EXPECT_EQ(count(red_sky), sky_pixels);
+    EXPECT_EQ(to_qimage(pane().scene_dib()), to_qimage(window()));
 }
 
 TEST_F(scene, fit_scene_frames_the_terrain_and_can_be_taken_back) {

@@ -1,0 +1,280 @@
+// The filters' tiled, threaded loops give the same bits as the plain loops that they replace, on rough grids of odd
+// sizes and on any number of strips.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "foundation/numbers/to_int.h"
+#include "foundation/raster/line_sampler.h"
+#include "foundation/system/strips.h"
+#include "heightfield/filters/gaussian_blur.h"
+#include "heightfield/filters/motion_blur.h"
+#include "heightfield/filters/neighbourhood.h"
+#include "heightfield/filters/smooth.h"
+#include "heightfield/grid/paste.h"
+#include "support/grids.h"
+
+namespace quorin {
+namespace {
+
+// Rough enough that any change in the order of the additions shows in the last bits.
+float rough_terrain(int column, int row) {
+    return test::rough(column, row) * 37.3f + static_cast<float>(column % 7) * 0.001f - 1500.0f;
+}
+
+bool same_bits(const heightfield& a, const heightfield& b) {
+    return a.same_size(b) &&
+           std::memcmp(a.elevations().data(), b.elevations().data(), a.elevations().size_bytes()) == 0;
+}
+
+// The motion blur as one line after another: every line of the even bands of 32, then of the odd ones, each leaving
+// its shares on the posts as it goes.
+class plain_motion_blur {
+public:
+    plain_motion_blur(const heightfield& source, const int_rect& area, heightfield& result, float degrees, int distance)
+        : source_(source), result_(result), area_(area) {
+        const int reach = distance + 2 + std::max(source.width(), source.breadth());
+        const DPoint direction = rotate_point_2d({1, 0}, degrees);
+        const DPoint far = direction / (degrees <= 45 || degrees > 135 ? direction.x : direction.y) * reach;
+        const int_point end{to_int(std::round(far.x)), to_int(std::round(far.y))};
+        line_ = CDDAFillAA::sample_line(int_point{} - end, {});
+        line_.steps.pop_back();
+        std::ranges::copy(CDDAFillAA::sample_line({}, end).steps, std::back_inserter(line_.steps));
+        if (line_.x_major && end.x < 0) std::ranges::reverse(line_.steps);
+        grid_ = turned(source.extents());
+        area_ = turned(area);
+        const DPoint streak = rotate_point_2d({static_cast<double>(distance), 0}, degrees);
+        half_window_ = to_int(std::max(std::abs(streak.x), std::abs(streak.y)) + 0.5);
+    }
+
+    void run() const {
+        const int first = area_.top - std::max(rise_at(area_.left), rise_at(area_.right));
+        const int last = area_.bottom - std::min(rise_at(area_.left), rise_at(area_.right));
+        for (const int parity : {0, 1}) {
+            for (int start = first + parity * 32; start <= last; start += 64) {
+                for (int y = start; y < start + 32; ++y) blur_line(y);
+            }
+        }
+    }
+
+private:
+    struct column_range {
+        int first;
+        int last;
+    };
+
+    int_point turned(int_point point) const { return line_.x_major ? point : int_point{point.y, point.x}; }
+    int_rect turned(const int_rect& rect) const {
+        return int_rect::between(turned(rect.top_left()), turned(rect.bottom_right()));
+    }
+    const line_sample& step_at(int x) const { return line_.steps[line_.steps.size() / 2 + (x - area_.left)]; }
+    int rise_at(int x) const { return turned(step_at(x).position).y; }
+
+    column_range crossing(const int_rect& rect, int origin_y) const {
+        column_range inside{rect.left, rect.right};
+        const auto misses = [&](int x) { return !rect.contains(x, origin_y + rise_at(x)); };
+        while (inside.first <= inside.last && misses(inside.first)) ++inside.first;
+        while (inside.first <= inside.last && misses(inside.last)) --inside.last;
+        return inside;
+    }
+
+    void blur_line(int origin_y) const {
+        const column_range blurred = crossing(area_, origin_y);
+        if (blurred.first > blurred.last) return;
+        const column_range known = crossing(grid_, origin_y);
+        std::vector<float> samples;
+        for (int x = known.first; x <= known.last; ++x) {
+            const int_point post = turned(int_point{x, origin_y + rise_at(x)});
+            samples.push_back(source_.elevation(post.x, post.y));
+        }
+        const auto sample = [&](int x) { return samples[std::clamp(x, known.first, known.last) - known.first]; };
+        double sum = 0;
+        for (int x = blurred.first - half_window_; x <= blurred.first + half_window_; ++x) sum += sample(x);
+        for (int x = blurred.first; x <= blurred.last; ++x) {
+            deposit(x, origin_y + rise_at(x), sum / (2 * half_window_ + 1));
+            sum = sum - sample(x - half_window_) + sample(x + 1 + half_window_);
+        }
+    }
+
+    void deposit(int x, int y, double mean) const {
+        const line_sample& step = step_at(x);
+        const double value = mean / (step.before + step.weight + step.after);
+        const auto add = [&](int row, float coverage) {
+            if (coverage == 0 || row < area_.top || row > area_.bottom) return;
+            const int_point post = turned(int_point{x, row} - area_.top_left());
+            result_.post(post.x, post.y) += static_cast<float>(coverage * value);
+        };
+        add(y - 1, step.before);
+        add(y, step.weight);
+        add(y + 1, step.after);
+        if (y == area_.top) add(y, step.after);
+        if (y == area_.bottom) add(y, step.before);
+    }
+
+    const heightfield& source_;
+    heightfield& result_;
+    CDDAFillAA line_;
+    int_rect grid_;
+    int_rect area_;
+    int half_window_;
+};
+
+// Wholly, or with a little less at one corner, so that the selection's weights come into play.
+void select(test::grid& grid, const int_rect& area) {
+    test::mask_rows weights(grid.breadth(), std::vector<std::uint16_t>(grid.width()));
+    for (int z = area.top; z <= area.bottom; ++z) std::fill_n(&weights[z][area.left], area.width(), test::full);
+    weights[area.top][area.left] = test::half;
+    grid.select(weights);
+}
+
+void plainly_motion_blur(heightfield& grid, const int_rect& area, float degrees, int distance) {
+    heightfield blurred(area.width(), area.height());
+    plain_motion_blur(grid, area, blurred, degrees, distance).run();
+    copy_rect_from(grid, blurred, blurred.extents(), area.top_left(), true);
+}
+
+// The smoothing filters post by post: the weighted sum of the neighbours that exist, in rows from the top and each row
+// from the left, divided by the same sum of their weights.
+void plainly_smooth(heightfield& grid, const int_rect& area, const neighbourhood& around) {
+    const heightfield& old = grid;
+    std::vector<float> results;
+    for (int z = area.top; z <= area.bottom; ++z) {
+        for (int x = area.left; x <= area.right; ++x) {
+            float sum = 0;
+            float divisor = 0;
+            for (int dz = -around.reach; dz <= around.reach; ++dz) {
+                if (z + dz < 0 || z + dz >= grid.breadth()) continue;
+                for (int dx = -around.reach; dx <= around.reach; ++dx) {
+                    const bool exists = x + dx >= 0 && x + dx < grid.width();
+                    sum += around.weight(dx, dz) * (exists ? old.elevation(x + dx, z + dz) : 0.0f);
+                    divisor += around.weight(dx, dz) * (exists ? 1.0f : 0.0f);
+                }
+            }
+            results.push_back(grid.limits().clamp(sum / divisor));
+        }
+    }
+    for (int z = area.top, i = 0; z <= area.bottom; ++z) {
+        for (int x = area.left; x <= area.right; ++x) grid.post(x, z) = results[i++];
+    }
+}
+
+// The Gaussian blur as two plain passes: along each row of the area, then down each column of those sums.
+void plainly_blur(heightfield& grid, const int_rect& area, int radius) {
+    const int reach = radius - 1;
+    const auto weight = [&](int offset) {
+        return static_cast<float>((radius - std::abs(offset)) * (radius - std::abs(offset)));
+    };
+    std::vector<float> across(area.cell_count());
+    const auto across_at = [&](int x, int z) -> float& {
+        return across[(z - area.top) * area.width() + x - area.left];
+    };
+    for (int z = area.top; z <= area.bottom; ++z) {
+        for (int x = area.left; x <= area.right; ++x) {
+            float sum = 0;
+            float divisor = 0;
+            for (int offset = -reach; offset <= reach; ++offset) {
+                const bool inside = x + offset >= area.left && x + offset <= area.right;
+                sum += weight(offset) * (inside ? grid.elevation(x + offset, z) : 0.0f);
+                divisor += weight(offset) * (inside ? 1.0f : 0.0f);
+            }
+            across_at(x, z) = sum / divisor;
+        }
+    }
+    for (int z = area.top; z <= area.bottom; ++z) {
+        for (int x = area.left; x <= area.right; ++x) {
+            float sum = 0;
+            float divisor = 0;
+            for (int offset = -reach; offset <= reach; ++offset) {
+                if (z + offset < area.top || z + offset > area.bottom) continue;
+                sum += weight(offset) * across_at(x, z + offset);
+                divisor += weight(offset);
+            }
+            grid.post(x, z) = sum / divisor;
+        }
+    }
+}
+
+struct odd_case {
+    int width;
+    int breadth;
+    int_rect area;
+};
+
+// Odd sizes, with a selected part whose rows and columns do not fill whole blocks, and rows too short for one.
+constexpr odd_case odd_cases[] = {{203, 157, {0, 0, 202, 156}},
+                                  {131, 269, {5, 17, 120, 250}},
+                                  {97, 3, {0, 0, 96, 2}},
+                                  {2, 150, {0, 0, 1, 149}},
+                                  {45, 38, {3, 1, 43, 37}}};
+
+void select_wholly(test::grid& grid, const int_rect& area) {
+    test::mask_rows weights(grid.breadth(), std::vector<std::uint16_t>(grid.width()));
+    for (int z = area.top; z <= area.bottom; ++z) std::fill_n(&weights[z][area.left], area.width(), test::full);
+    grid.select(weights);
+}
+
+TEST(tiled_passes, smoothing_and_blurring_add_up_as_plain_loops_do) {
+    const std::pair<const char*, std::function<void(heightfield&, const int_rect&)>> filters[][2] = {
+        {{"smooth", [](auto& g, auto&) { smooth(g, whole_grid, smooth_kind::smooth); }},
+         {"plain", [](auto& g, auto& a) { plainly_smooth(g, a, three_by_three); }}},
+        {{"smooth more", [](auto& g, auto&) { smooth(g, whole_grid, smooth_kind::smooth_more); }},
+         {"plain", [](auto& g, auto& a) { plainly_smooth(g, a, five_by_five); }}},
+        {{"gaussian 16", [](auto& g, auto&) { gaussian_blur(g, 16); }},
+         {"plain", [](auto& g, auto& a) { plainly_blur(g, a, 16); }}},
+        {{"gaussian 3", [](auto& g, auto&) { gaussian_blur(g, 3); }},
+         {"plain", [](auto& g, auto& a) { plainly_blur(g, a, 3); }}},
+    };
+    for (const int strips : {1, 5}) {
+        const forced_strip_count count(strips);
+        for (const auto& [tiled_filter, plain_filter] : filters) {
+            for (const odd_case& grid_size : odd_cases) {
+                SCOPED_TRACE(testing::Message() << tiled_filter.first << " on " << grid_size.width << " x "
+                                                << grid_size.breadth << " in " << strips << " strips");
+                test::grid tiled(grid_size.width, grid_size.breadth, rough_terrain);
+                test::grid plain(grid_size.width, grid_size.breadth, rough_terrain);
+                select_wholly(tiled, grid_size.area);
+                tiled_filter.second(tiled, grid_size.area);
+                plain_filter.second(plain, grid_size.area);
+                ASSERT_TRUE(same_bits(tiled, plain));
+            }
+        }
+    }
+}
+
+TEST(tiled_passes, motion_blur_adds_up_as_the_plain_sweep_does) {
+    for (const odd_case& grid_size : odd_cases) {
+        for (const float degrees : {0.0f, 0.3f, 17.0f, 44.9f, 45.0f, 60.0f, 90.0f, 104.5f, 135.0f, 150.0f, 179.7f}) {
+            for (const int distance : {1, 16}) {
+                SCOPED_TRACE(testing::Message() << grid_size.width << " x " << grid_size.breadth << " at " << degrees
+                                                << " degrees over " << distance);
+                test::grid tiled(grid_size.width, grid_size.breadth, rough_terrain);
+                test::grid plain(grid_size.width, grid_size.breadth, rough_terrain);
+                select(tiled, grid_size.area);
+                select(plain, grid_size.area);
+                ASSERT_TRUE(motion_blur(tiled, degrees, distance));
+                plainly_motion_blur(plain, *plain.work_rect(), degrees, distance);
+                ASSERT_TRUE(same_bits(tiled, plain));
+            }
+        }
+    }
+}
+
+TEST(tiled_passes, motion_blur_does_not_depend_on_the_strips) {
+    test::grid alone(301, 277, rough_terrain);
+    {
+        const forced_strip_count strips(1);
+        motion_blur(alone, 33, 9);
+    }
+    for (const int count : {2, 3, 7, 32}) {
+        const forced_strip_count strips(count);
+        test::grid shared(301, 277, rough_terrain);
+        motion_blur(shared, 33, 9);
+        EXPECT_TRUE(same_bits(shared, alone)) << count;
+    }
+}
+
+}  // namespace
+}  // namespace quorin
