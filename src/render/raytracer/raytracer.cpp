@@ -32,6 +32,30 @@ constexpr int sample_cost = 400;  // of a traced pixel, in additions, for sharin
 
 raytracer* current_raytracer = nullptr;
 
+// Between bands the picture is brought up to date, progress reported and Escape read. Every band's end waits for
+// the slowest core, which on a busy machine is the dearest part of a quick pass, so a band holds more than the least
+// number of rows where rows are quick: about a twentieth of a second's worth.
+class row_bands {
+public:
+    explicit row_bands(int height) : height_(height) {}
+
+    // The last row of the band that starts at `top`.
+    int bottom(int top) const { return std::min(top + rows_, height_) - 1; }
+
+    // Sizes the next band from the time that the one just done took, growing fourfold at most.
+    void done(int rows, double seconds) {
+        constexpr double band_seconds = 0.05;
+        const double most = 4.0 * rows;
+        const double wanted = seconds > 0 ? std::min(most, rows * band_seconds / seconds) : most;
+        rows_ = std::max(least_rows, static_cast<int>(std::min(wanted, static_cast<double>(height_))));
+    }
+
+private:
+    static constexpr int least_rows = 64;
+    int height_;
+    int rows_ = least_rows;
+};
+
 FVector lerp(const FVector& from, const FVector& to, float t) {
     return from + (to - from) * t;
 }
@@ -519,12 +543,15 @@ void raytracer::hit_pass(quorin::progress_reporter* progress) {
     job_.hitmap->resize(job_.width, job_.height);
     for (auto& worker : workers_) worker->cells.resize(static_cast<std::size_t>(job_.width));
     try {
-        const int band = band_rows();
-        for (int top = 0; top < job_.height; top += band) {
-            const int bottom = std::min(top + band, job_.height) - 1;
+        row_bands bands(job_.height);
+        for (int top = 0; top < job_.height;) {
+            const double started = quorin::seconds_now();
+            const int bottom = bands.bottom(top);
             if (job_.display) job_.display->mark_row(bottom);
             for_rows(top, bottom, [&](int y, ray_worker& worker) { hit_row(y, worker); });
             quorin::report_progress(progress, static_cast<float>(bottom + 1) / job_.height);
+            bands.done(bottom - top + 1, quorin::seconds_now() - started);
+            top = bottom + 1;
         }
         job_.hitmap->validate();
     } catch (...) {
@@ -537,12 +564,6 @@ void raytracer::hit_pass(quorin::progress_reporter* progress) {
     masks_[0] = masks_[1] = nullptr;
     shaders_ = session_.get();
     hit_session_.reset();
-}
-
-// Between bands the picture is brought up to date, progress reported and Escape read.
-int raytracer::band_rows() const {
-    constexpr int rows = 64;
-    return rows;
 }
 
 void raytracer::color_row(int y, ray_worker& worker, std::uint8_t* pixels) {
@@ -621,19 +642,23 @@ void raytracer::raytrace() {
     masks_[2] = &color_masks[0];
     masks_[3] = &color_masks[1];
     try {
-        const int band = band_rows();
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(band) * job_.width * 3);
+        row_bands bands(job_.height);
+        std::vector<std::uint8_t> rows;
         const std::size_t stride = static_cast<std::size_t>(job_.width) * 3;
-        for (int top = 0; top < job_.height; top += band) {
-            const int bottom = std::min(top + band, job_.height) - 1;
+        for (int top = 0; top < job_.height;) {
+            const double started = quorin::seconds_now();
+            const int bottom = bands.bottom(top);
             if (job_.picture) {
                 color_rows(top, bottom, job_.picture->picture_row(top), job_.picture->stride());
             } else {
                 if (job_.display) job_.display->mark_row(bottom);
+                rows.resize(std::max(rows.size(), stride * static_cast<std::size_t>(bottom - top + 1)));
                 color_rows(top, bottom, rows.data(), stride);
                 if (job_.display) job_.display->show_rows(top, bottom - top + 1, rows.data(), stride);
             }
             quorin::report_progress(progress, static_cast<float>(bottom + 1) / job_.height);
+            bands.done(bottom - top + 1, quorin::seconds_now() - started);
+            top = bottom + 1;
         }
     } catch (...) {
         masks_[2] = masks_[3] = nullptr;
