@@ -23,6 +23,7 @@
 #include "scene/base_shapes/hf_uv_map.h"
 #include "tools/tool_settings_panel.h"
 #include "views/map/map_pane.h"
+#include "views/scene/scene_pane.h"
 
 namespace {
 
@@ -353,6 +354,35 @@ TEST_F(host_binding, a_preview_that_changes_the_document_is_drawn_in_the_panes_a
         EXPECT_EQ(record.view, view.get());
         EXPECT_EQ(plugin.last_run_seconds, kind == MSF_KIND_VIEWER ? 1 : 2.5f);
     }
+}
+
+// A module's own camera and style are drawn whole too: waiting input never cuts its preview short.
+TEST_F(host_binding, a_preview_in_a_style_of_its_own_is_never_cut_short) {
+    open_view();
+    test::probe_client plugin(MSF_KIND_VIEWER);
+    host_call_scope scope(&document, nullptr, plugin);
+    MSF_VIEW_RECORD record{};
+    record.size = MSF_VIEW_RECORD_SIZE;
+    ASSERT_EQ(host_table().get_view_record(&record, nullptr), MSF_OK);
+    record.use_view_camera_and_style = 0;
+    view->scene().aspects.objects.hf.interruptible = true;
+    view->scene().aspects.objects.water.interruptible = true;
+    struct seen {
+        int calls = 0;
+        bool cut_short = true;
+    } drawn;
+    const MSF_PREVIEW_CALLBACK look = [](MSF_VIEW_RECORD* drawing, void* into) -> int32_t {
+        const auto& style = *static_cast<const mesaform::view_aspects*>(drawing->style);
+        auto& out = *static_cast<seen*>(into);
+        ++out.calls;
+        out.cut_short = style.objects.hf.interruptible || style.objects.water.interruptible;
+        return 1;
+    };
+    ASSERT_EQ(host_table().preview(&record, look, &drawn), MSF_OK);
+    EXPECT_GT(drawn.calls, 0);
+    EXPECT_FALSE(drawn.cut_short);
+    // The pane's own setting comes back afterwards.
+    EXPECT_TRUE(view->scene().aspects.objects.hf.interruptible);
 }
 
 // ---- The map pane ----

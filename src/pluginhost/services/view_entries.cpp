@@ -168,6 +168,8 @@ MSF_ERRCODE preview(MSF_VIEW_RECORD* record, MSF_PREVIEW_CALLBACK callback, void
 
     const bool drew = answering_failure(false, [&] {
         scene_pane& scene = shown->scene();
+        // A preview is drawn whole, whatever input waits meanwhile, also in a style of the module's own.
+        const fast_interrupt_state whole(*shown, false);
         view_aspects style = scene.aspects;
         if (!record->use_view_camera_and_style) {
             if (!finite(record->camera_position) || !finite(record->camera_axis_1) || !finite(record->camera_axis_2) ||
@@ -184,8 +186,6 @@ MSF_ERRCODE preview(MSF_VIEW_RECORD* record, MSF_PREVIEW_CALLBACK callback, void
         record->style = &style;
         record->heightfield = drawn;
 
-        // A preview is drawn whole, whatever input waits meanwhile.
-        const fast_interrupt_state whole(*shown, false);
         render_request request{.view = shown,
                                .style = &style,
                                .use_own_style = record->use_view_camera_and_style != 0,
