@@ -18,6 +18,7 @@
 #include "support/running_app.h"
 #include "ui/dialogs/navigation_keys_dialog.h"
 #include "ui/status/status_text.h"
+#include "ui/ui_text.h"
 
 namespace mesaform {
 namespace {
@@ -173,6 +174,23 @@ TEST_F(shell, logs_commands_by_their_menu_path_and_survives_a_failing_one) {
     EXPECT_THAT(folder.read("log"), HasSubstr("\nMenu cmd File, Preferences, Export Folders...\r\n"));
     EXPECT_THAT(folder.read("log"), HasSubstr("\nMenu cmd File, Preferences, General...\r\n"));
     EXPECT_THAT(folder.read("log"), HasSubstr("Document integrity: okay\r\n"));
+}
+
+// The scanline renderer is reached from the View menu, not by its keys alone.
+TEST_F(shell, the_view_menu_holds_the_scanline_rendering_commands) {
+    new_document();
+    settle();
+    std::vector<std::string> items;
+    for (QAction* top : window().menuBar()->actions()) {
+        if (!top->menu() || quorin::without_mnemonics(top->text()) != "View") continue;
+        for (QAction* group : top->menu()->actions()) {
+            if (!group->menu() || quorin::without_mnemonics(group->text()) != "Scanline Rendering") continue;
+            for (QAction* item : group->menu()->actions()) {
+                items.push_back(quorin::without_mnemonics(item->text()).toStdString());
+            }
+        }
+    }
+    EXPECT_THAT(items, ElementsAre("Render...", "Colorize"));
 }
 
 // Qt runs nothing for a key that two actions claim.

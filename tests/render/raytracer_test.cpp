@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -195,6 +196,41 @@ TEST_F(raytracing, threads_give_the_same_bytes_as_one) {
         const quorin::dib& shared = raytrace();
         EXPECT_TRUE(std::equal(alone.bits(), alone.bits() + alone.stride() * side, shared.bits())) << samples;
         EXPECT_TRUE(hitmap.matches(side, side));
+    }
+}
+
+// The pane's rows come in bands that grow while they are quick; they are the bytes that a picture gets at once.
+TEST_F(raytracing, the_pane_shows_the_bytes_that_a_picture_gets) {
+    quorin::heightfield rough;
+    test::set_posts(rough, 300, 300, [](int column, int row) { return test::rough(column, row) * 0.5f; });
+    set_terrain(rough);
+    settings().projection = ray_projection::perspective;
+    view->camera.position = FVector{-200, 120, 180};
+    view->camera.look_at({0, 20, 0});
+    pane().surface().resize(QSize{301, 1100});
+    pane().surface().update_window();
+    const int width = pane().picture_size().width;
+    const int height = pane().picture_size().height;
+    ASSERT_GT(height, 4 * 64);
+    for (const bool colorize_only : {false, true}) {
+        {
+            scene_pane::rendered_picture display(pane());
+            raytrace_job shown = scene_pane_job(*view, display);
+            shown.show_progress = false;
+            shown.calibrate = false;
+            shown.colorize_only = colorize_only;
+            raytracer(shown).raytrace();
+        }
+        raytrace_job direct = job(width, height);
+        raytracer(direct).raytrace();
+        const quorin::dib& seen = pane().scene_dib();
+        ASSERT_EQ(seen.width(), width);
+        int differing = 0;
+        for (int y = 0; y < height; ++y) {
+            differing +=
+                std::memcmp(seen.picture_row(y), picture.picture_row(y), static_cast<std::size_t>(width) * 3) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << colorize_only;
     }
 }
 

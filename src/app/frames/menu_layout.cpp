@@ -85,6 +85,7 @@ menu_item view_menu(const plugin_menu_layout& plugin_items) {
         "view.refresh", "view.set_render_area",
         "-",
         submenu("Ra&ytracer", {"scene.raytrace", "scene.colorize", "scene.colorizer_settings", "scene.raytrace_to_disk"}),
+        submenu("Scanline Ren&dering", {"scene.render_scanline", "scene.relight_scanline"}),
         "scene.render_with_plugin",
         "-",
         "view.colormap", "view.scene_appearance", "scene.base_shape",

@@ -29,10 +29,35 @@ constexpr float farthest_hit = 1000100.0f;
 constexpr float background_distance = 1e6f;
 constexpr float nearest_hit = 0.0001f;
 constexpr int sample_cost = 400;  // of a traced pixel, in additions, for sharing rows between the cores
-// Between bands of rows the picture is brought up to date, progress reported and Escape read.
-constexpr int band_rows = 64;
 
 raytracer* current_raytracer = nullptr;
+
+// Between bands the picture is brought up to date, progress reported and Escape read. Every band's end waits for
+// the slowest core, which on a busy machine is the dearest part of a quick pass. So where no pixel can cost much,
+// bands grow to about a twentieth of a second's worth of rows. Where a pixel may trace, a row of ground can cost far
+// more than the rows of sky above it, and bands keep the least size.
+class row_bands {
+public:
+    row_bands(int height, bool grows) : height_(height), grows_(grows) {}
+
+    // The last row of the band that starts at `top`.
+    int bottom(int top) const { return std::min(top + rows_, height_) - 1; }
+
+    // Sizes the next band from the time that the one just done took, growing fourfold at most.
+    void done(int rows, double seconds) {
+        if (!grows_) return;
+        constexpr double band_seconds = 0.05;
+        const double most = 4.0 * rows;
+        const double wanted = seconds > 0 ? std::min(most, rows * band_seconds / seconds) : most;
+        rows_ = std::max(least_rows, static_cast<int>(std::min(wanted, static_cast<double>(height_))));
+    }
+
+private:
+    static constexpr int least_rows = 64;
+    int height_;
+    bool grows_;
+    int rows_ = least_rows;
+};
 
 FVector lerp(const FVector& from, const FVector& to, float t) {
     return from + (to - from) * t;
@@ -522,12 +547,13 @@ void raytracer::hit_pass(quorin::progress_reporter* progress) {
     job_.hitmap->resize(job_.width, job_.height);
     for (auto& worker : workers_) worker->cells.resize(static_cast<std::size_t>(job_.width));
     try {
-        constexpr int band = band_rows;
-        for (int top = 0; top < job_.height; top += band) {
-            const int bottom = std::min(top + band, job_.height) - 1;
+        const row_bands bands(job_.height, false);
+        for (int top = 0; top < job_.height;) {
+            const int bottom = bands.bottom(top);
             if (job_.display) job_.display->mark_row(bottom);
             for_rows(top, bottom, [&](int y, ray_worker& worker) { hit_row(y, worker); });
             quorin::report_progress(progress, static_cast<float>(bottom + 1) / job_.height);
+            top = bottom + 1;
         }
         job_.hitmap->validate();
     } catch (...) {
@@ -618,19 +644,24 @@ void raytracer::raytrace() {
     masks_[2] = &color_masks[0];
     masks_[3] = &color_masks[1];
     try {
-        constexpr int band = band_rows;
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(band) * job_.width * 3);
+        // From the hitmap, without supersampling or shaders, a pixel traces nothing.
+        row_bands bands(job_.height, job_.hitmap && settings_.samples_per_side == 1 && threads_allowed());
+        std::vector<std::uint8_t> rows;
         const std::size_t stride = static_cast<std::size_t>(job_.width) * 3;
-        for (int top = 0; top < job_.height; top += band) {
-            const int bottom = std::min(top + band, job_.height) - 1;
+        for (int top = 0; top < job_.height;) {
+            const double started = quorin::seconds_now();
+            const int bottom = bands.bottom(top);
             if (job_.picture) {
                 color_rows(top, bottom, job_.picture->picture_row(top), job_.picture->stride());
             } else {
                 if (job_.display) job_.display->mark_row(bottom);
+                rows.resize(std::max(rows.size(), stride * static_cast<std::size_t>(bottom - top + 1)));
                 color_rows(top, bottom, rows.data(), stride);
                 if (job_.display) job_.display->show_rows(top, bottom - top + 1, rows.data(), stride);
             }
             quorin::report_progress(progress, static_cast<float>(bottom + 1) / job_.height);
+            bands.done(bottom - top + 1, quorin::seconds_now() - started);
+            top = bottom + 1;
         }
     } catch (...) {
         masks_[2] = masks_[3] = nullptr;
