@@ -30,7 +30,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setPen(Qt::black);
+        // Black on the usual light face; the text colour keeps the arrow visible under a dark theme.
+        painter.setPen(palette().color(QPalette::WindowText));
         for (int r = 0; r < static_cast<int>(rows_.size()); ++r)
             for (int c = 0; rows_[r][c] != 0; ++c)
                 if (rows_[r][c] == 'x') painter.drawPoint(c, r);
