@@ -60,6 +60,15 @@ TEST_F(shell, new_makes_a_maximised_window_and_counts_only_confirmed_documents) 
     EXPECT_EQ(on_earth.coordsys()->origin_z(), 511);
     EXPECT_EQ(on_earth.coordsys()->extent_z(), -511);
     EXPECT_EQ(size_pane_text(on_earth), "1025 x 512 x 0 px (1.02 x 0.51 km x 0 m)");
+
+    // Gridlines are spaced in the document's own unit, from the origin that a new document is given.
+    const auto expected_spacings = ElementsAre("1 m", "5 m", "10 m", "25 m", "50 m", "100 m");
+    EXPECT_THAT(on_earth.gridlines.spacings, expected_spacings);
+    EXPECT_EQ(on_earth.gridlines.origin_x, "500000 m");
+    const doc& local = new_document(64, 48, "Local");
+    EXPECT_THAT(local.gridlines.spacings, expected_spacings);
+    EXPECT_EQ(local.gridlines.origin_z, "0 m");
+    EXPECT_THAT(new_document(64, 48, "Raster").gridlines.spacings, ElementsAre("10 px"));
 }
 
 TEST_F(shell, a_new_document_that_fails_touches_no_open_one) {

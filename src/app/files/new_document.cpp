@@ -47,6 +47,8 @@ std::shared_ptr<doc> make_document(const new_document_options& options) {
     if (options.coordsys != coordsys_kind::raster) {
         document->gridlines.origin_x = options.coordsys == coordsys_kind::local ? "0 m" : "500000 m";
         document->gridlines.origin_z = "0 m";
+        // The origin already speaks the system's unit, so the spacings are set to match it here.
+        document->reset_gridlines();
     }
     document->fit_gridlines_to_coordsys();
     return document;

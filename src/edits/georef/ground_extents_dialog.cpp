@@ -30,7 +30,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setPen(Qt::black);
+        // Black on the usual light face; the text colour keeps the arrow visible under a dark theme.
+        painter.setPen(palette().color(QPalette::WindowText));
         for (int r = 0; r < static_cast<int>(rows_.size()); ++r)
             for (int c = 0; rows_[r][c] != 0; ++c)
                 if (rows_[r][c] == 'x') painter.drawPoint(c, r);
@@ -68,9 +69,7 @@ digital_axis from_far_edge(digital_axis axis, int pixels) {
     if (axis.style == axis_style::start_and_end) {
         std::swap(axis.v0, axis.v1);
     } else {
-        const double edge = axis.v0;
-        axis.v0 = 0;
-        axis.v0 = edge - axis.extent(pixels);
+        axis.v0 -= axis.extent(pixels);
     }
     return axis;
 }
@@ -158,16 +157,16 @@ void ground_extents_dialog::check(const m::unit& chosen) {
     const std::array<int, 2> pixels = {raster_breadth_, raster_width_};
     for (const int which : {west_east, north_south}) {
         const auto w = static_cast<std::size_t>(which);
-        digital_axis& axis = read[w];
-        axis.style = static_cast<axis_style>(styles_[w]);
-        axis.fixedend = ends_[w];
-        axis.v0 = read_number(boxes_[2 * w], chosen);
-        axis.v1 = read_number(boxes_[2 * w + 1], chosen);
-        if (axis.extent(pixels[w]) == 0)
+        digital_axis rows = read[w];
+        rows.style = static_cast<axis_style>(styles_[w]);
+        rows.fixedend = ends_[w];
+        rows.v0 = read_number(boxes_[2 * w], chosen);
+        rows.v1 = read_number(boxes_[2 * w + 1], chosen);
+        read[w] = from_far_edge(rows, pixels[w]);
+        if (read[w].extent(pixels[w]) == 0)
             boxes_[2 * w + 1].field->fail(which == west_east
                                               ? "Please specify a non-zero west-east extent distance."
                                               : "Please specify a non-zero north-south extent distance.");
-        axis = from_far_edge(axis, pixels[w]);
     }
     if (chosen.category == m::unit_category::angle) {
         const digital_axis& x = read[west_east];

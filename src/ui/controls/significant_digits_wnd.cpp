@@ -26,7 +26,6 @@ significant_digits_wnd::significant_digits_wnd(QWidget* parent)
       // Measured at once rather than at the first paint, so that a strip not yet shown still answers hit tests.
       normal_width(QFontMetrics(normal_font).horizontalAdvance('0')),
       big_width(QFontMetrics(big_font).horizontalAdvance('0')) {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     setCursor(Qt::ArrowCursor);
 }
 
@@ -37,12 +36,8 @@ QRect significant_digits_wnd::cell_rect(int position) const {
 }
 
 int significant_digits_wnd::hit_test(QPoint point) const {
-    for (int p = 0; p < position_count; ++p) {
-        const QRect cell = cell_rect(p);
-        if (point.x() >= cell.left() && point.x() <= cell.right() && point.y() >= cell.top() &&
-            point.y() <= cell.bottom())
-            return p;
-    }
+    for (int p = 0; p < position_count; ++p)
+        if (cell_rect(p).contains(point)) return p;  // edges included
     return none;
 }
 

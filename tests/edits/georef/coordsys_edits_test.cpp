@@ -150,6 +150,18 @@ TEST_F(ground_extents, an_edge_given_at_the_far_end_becomes_the_start) {
     EXPECT_EQ(cs.axis(ground_axis::z), make_axis(axis_style::start_and_end, 0, 40, 10));
 }
 
+// The size checked is the second number, not the far edge that the first row gives.
+TEST_F(ground_extents, a_size_from_the_far_edge_is_checked_and_not_the_edge) {
+    test::make_rough(document);
+    user.expect("Ground Extents", [](test::dialog_driver& dialog) {
+        dialog.set(we_end, "East").set(we_edge, "100 m").set(we_meaning, "Heightfield width is").set(we_second, "0 m");
+        EXPECT_EQ(dialog.refusal(), "Please specify a non-zero west-east extent distance.");
+        dialog.set(we_edge, "0 m").set(we_second, "46 m").ok();
+    });
+    EXPECT_EQ(run("navigate.ground_extents"), quorin::command_result::done);
+    EXPECT_EQ(document.coordsys()->axis(ground_axis::x), make_axis(axis_style::start_and_extent, 0, -46, 46));
+}
+
 TEST_F(ground_extents, an_axis_kept_from_its_far_end_is_shown_from_its_start) {
     test::make_rough(document);
     auto cs = document.coordsys()->clone();
