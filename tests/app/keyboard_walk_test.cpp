@@ -80,6 +80,7 @@ const std::map<std::string, std::string, std::less<>> given_texts = {
     {"edit.paste_raw", "Paste &Raw\tShift+Ctrl+V"},
     {"edit.paste_positionally", "Pas&te Positionally"},
     {"edit.empty_clipboard", "&Empty Clipboard"},
+    {"edit.water_level", "&Water Level..."},
     {"scene.output_bitmap", "&Scene to Bitmap..."},
     {"map.output_image", "&Map to Bitmap..."},
     {"map.export_bitmap", "&Export to Bitmap..."},

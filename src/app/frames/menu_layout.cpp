@@ -73,9 +73,9 @@ menu_item edit_menu() {
         "edit.cut", "edit.copy", copy_other_menu(), "edit.paste", "edit.paste_raw", "edit.paste_positionally",
         "edit.empty_clipboard",
         "-",
-        "edit.clear", "edit.crop",
+        "edit.clear", "edit.crop", "edit.work_area",
         "-",
-        "edit.elevation_limits", "edit.pad",
+        "edit.elevation_limits", "edit.water_level", "edit.pad",
         submenu("Re&sample", menu_items() + resample_command_ids()),
     });
 }

@@ -100,11 +100,14 @@ class ui_page {
 public:
     explicit ui_page(dialog_form& page) {
         page.add_count("Window splitter bar thickness:", ui.splitter_width, {.min = 3, .max = 32, .suffix = "pixels"});
-        page.add_count("Drags become clicks when under", ui.click_tolerance,
-                       {.min = 1, .max = 16, .suffix = "pixels", .log_name = "m_nMaxClickDelta"});
+        page.add_count("Drags become clicks when under", ui.click_tolerance, {.min = 1, .max = 16, .suffix = "pixels"});
         page.add_count("GUI scaling:", ui.widget_scaling_percent, {.min = 100, .max = 200, .suffix = "%"});
         page.add_check("Shade readout captions fully", ui.shade_captions_fully);
-        page.add_check("Warn if NumLock key not down at startup", warn_about_numlock, {.log_name = "m_bNumLockWarn"});
+        page.add_check("Warn if NumLock key not down at startup", warn_about_numlock);
+        page.log_also([this] {
+            return quorin::format_text("\tm_bNumLockWarn = %d\n\tm_nMaxClickDelta = %d\n", warn_about_numlock,
+                                       ui.click_tolerance);
+        });
     }
 
     void copy_from(const prefs& settings) {
@@ -128,14 +131,17 @@ public:
         page.add_count(
             "Colormap quality:", colormap_size,
             {.min = color_prefs::min_colormap_size, .max = color_prefs::max_colormap_size, .suffix = "entries"});
-        page.add_check("Use &HSV color model when blending colors", blend_using_hsv, {.log_name = "m_bBlendUsingHSV"});
-        page.add_check("Force palette sorting in grayscale bitmaps", sort_grey_palettes,
-                       {.log_name = "m_bSortGrayPalettes"});
+        page.add_check("Use &HSV color model when blending colors", blend_using_hsv);
+        page.add_check("Force palette sorting in grayscale bitmaps", sort_grey_palettes);
         page.add_check("Buffer drawing of documents below", buffered_gl)
             .beside()
             .add_count("", buffered_gl_limit, {.min = 256, .max = 32000, .suffix = "pixels squared"})
             .named("Buffered drawing limit");
-        page.log_also([this] { return quorin::format_text("\tm_fShadowBias = %.6f MB\n", shadow_bias); });
+        page.log_also([this] {
+            return quorin::format_text(
+                "\tm_bBlendUsingHSV = %d\n\tm_bSortGrayPalettes = %d\n\tm_fShadowBias = %.6f MB\n", blend_using_hsv,
+                sort_grey_palettes, static_cast<double>(shadow_bias));
+        });
     }
 
     void copy_from(const prefs& settings) {
@@ -169,8 +175,7 @@ public:
     explicit memory_page(dialog_form& page) {
         auto& limited = page.add_check("Limit application to", memory.use_limit);
         limited.beside()
-            .add_real("", memory.limit_mb,
-                      {.min = 2, .max = 3000, .suffix = "MB", .log_name = "m_fMemory_limit_MB", .log_decimals = 2})
+            .add_real("", memory.limit_mb, {.min = 2, .max = 3000, .suffix = "MB"})
             .named("Memory limit")
             .enabled_when(limited.checked());
         page.add_real("Warn when document memory over", memory.max_safe_document_mb,
@@ -179,15 +184,16 @@ public:
         page.add_count("Brushmask cache size:", mask_cache_mb, {.min = 1, .max = 32, .suffix = "MB"});
         page.add_check("Cache <HF> surface normals", cache_normals);
 
-        auto& method = page.add_choice("Copy method:", transfer_method, {"Default", "FP registers", "MMX/SSE", "AMD"},
-                                       {.log_name = "m_eMemcopyMethod"});
+        auto& method = page.add_choice("Copy method:", transfer_method, {"Default", "FP registers", "MMX/SSE", "AMD"});
         method.beside().add_button("Suggest...", [&method] { suggest_transfer_method(method); });
         page.add_button("Clear Import Overview Cache", [] { quorin::run_guarded(clear_overview_cache); });
 
         page.log_also([this] {
             return quorin::format_text(
-                "\tm_fMaxSceneExportSize = %.6f MB\n\tm_bCacheNormals = %s\n\tm_bUseMemLimit = %s\n", scene_export_mb,
-                quorin::bool_text(cache_normals), quorin::bool_text(memory.use_limit));
+                "\tm_fMaxSceneExportSize = %.6f MB\n\tm_eMemcopyMethod = %d\n\tm_bCacheNormals = %s\n"
+                "\tm_bUseMemLimit = %s\n\tm_fMemory_limit_MB = %.2f\n",
+                scene_export_mb, transfer_method, quorin::bool_text(cache_normals), quorin::bool_text(memory.use_limit),
+                static_cast<double>(memory.limit_mb));
         });
     }
 

@@ -249,8 +249,8 @@ class filehandling_page {
 public:
     explicit filehandling_page(dialog_form& page) {
         dialog_form& reload = page.add_row("Reload externally modified");
-        reload.add_check("Documents", files.reload_documents, {.log_name = "m_bReloadDocuments"});
-        reload.add_check("Textures", files.reload_textures, {.log_name = "m_bReloadTextures"});
+        reload.add_check("Documents", files.reload_documents);
+        reload.add_check("Textures", files.reload_textures);
         page.add_check("Confirm reloads", files.confirm_reloads);
 
         page.add_choice("Preferred image format:", image_format,
@@ -259,24 +259,21 @@ public:
                          {"JPEG", data_format_id::jpeg},
                          {"PNG", data_format_id::png},
                          {"TGA", data_format_id::tga},
-                         {"TIFF", data_format_id::tiff}},
-                        {.log_name = "m_eBmpFormat"});
+                         {"TIFF", data_format_id::tiff}});
         page.add_count("Imports over", subarea_threshold,
                        {.min = 1024, .max = 32000, .suffix = "pixels offer subsectioning"});
 
-        auto& use_browser =
-            page.add_check("Open HTML files using:", browser.use_browser, {.log_name = "m_bUseBrowserApp"});
+        auto& use_browser = page.add_check("Open HTML files using:", browser.use_browser);
         dialog_form& program = page.add_indented().enabled_when(use_browser.checked());
-        auto& path =
-            program
-                .add_text("",
-                          {[this] { return browser.program.str(); },
-                           [this](const std::string& text) { browser.program = quorin::pathspec(text); }},
-                          {.max_length = quorin::pathspec::max_length, .trimmed = true, .log_name = "m_strBrowserApp"})
-                .named("Program")
-                // A letter beyond ASCII takes more than one of the path's bytes.
-                .must([](const std::string& text) { return text.size() <= quorin::pathspec::max_length; },
-                      too_long_text(quorin::pathspec::max_length));
+        auto& path = program
+                         .add_text("",
+                                   {[this] { return browser.program.str(); },
+                                    [this](const std::string& text) { browser.program = quorin::pathspec(text); }},
+                                   {.max_length = quorin::pathspec::max_length, .trimmed = true})
+                         .named("Program")
+                         // A letter beyond ASCII takes more than one of the path's bytes.
+                         .must([](const std::string& text) { return text.size() <= quorin::pathspec::max_length; },
+                               too_long_text(quorin::pathspec::max_length));
         path.beside().add_button("&Browse...",
                                  [&path] { quorin::browse_file_for_item(path, {.filter = "Programs|*||"}); });
         program
@@ -287,6 +284,14 @@ public:
                     return quorin::encode_text(text).size() <= browser_settings::max_arguments_length;
                 },
                 too_long_text(browser_settings::max_arguments_length));
+
+        page.log_also([this] {
+            return quorin::format_text(
+                "\tm_bReloadDocuments = %d\n\tm_bReloadTextures = %d\n\tm_bUseBrowserApp = %d\n\tm_strBrowserApp = %s\n"
+                "\tm_eBmpFormat = %d\n",
+                files.reload_documents, files.reload_textures, browser.use_browser, browser.program.c_str(),
+                static_cast<int>(image_format));
+        });
     }
 
     void copy_from(const prefs& settings) {
@@ -312,9 +317,12 @@ public:
 class pane_page {
 public:
     explicit pane_page(dialog_form& page) {
-        page.add_check("Show control panels above viewpanes by default", show_overlay_panel,
-                       {.log_name = "m_bShowOverlayPanel"});
-        page.add_check("Use vertical pane orientation by default", vertical_layout, {.log_name = "m_bVertLayout"});
+        page.add_check("Show control panels above viewpanes by default", show_overlay_panel);
+        page.add_check("Use vertical pane orientation by default", vertical_layout);
+        page.log_also([this] {
+            return quorin::format_text("\tm_bShowOverlayPanel = %d\n\tm_bVertLayout = %d\n", show_overlay_panel,
+                                       vertical_layout);
+        });
     }
 
     void copy_from(const prefs& settings) {

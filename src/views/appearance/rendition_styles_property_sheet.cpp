@@ -237,7 +237,7 @@ void edit_scene_appearance(view& shown) {
     scene_pane& scene = shown.scene();
     const std::array<view_aspects*, 3> records = {&scene.aspects, &shown.document().nav_appearance,
                                                   &shown.document().edit_appearance};
-    const view_aspects before = scene.aspects;
+    const std::array<view_aspects, 3> before = {*records[0], *records[1], *records[2]};
 
     rendition_styles_property_sheet sheet("Scene Appearance");
     sheet.add_pages(records);
@@ -245,7 +245,9 @@ void edit_scene_appearance(view& shown) {
     if (!sheet.confirmed()) return;
     appearance_page = sheet.active_page;
     sheet.apply_pages(records);
-    if (scene.aspects == before) return;  // the other two styles are drawn only when they are needed
+    // The document's file keeps the other two, so closing it must offer to save them.
+    if (*records[1] != before[1] || *records[2] != before[2]) shown.document().mark_changed();
+    if (scene.aspects == before[0]) return;  // the other two styles are drawn only when they are needed
     scene.appearance_changed(display_change::recolour);
 }
 

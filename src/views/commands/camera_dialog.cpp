@@ -29,7 +29,6 @@ camera_dialog::camera_dialog(const doc_state* document, view& shown)
     form().on_load([this] {
         location.show_position();
         aim_point.show_position();
-        pose_position_ = view_.camera.position;
         pose_orientation_ = view_.camera.orientation;
     });
     form().on_save([this] {
@@ -40,8 +39,8 @@ camera_dialog::camera_dialog(const doc_state* document, view& shown)
 
 void camera_dialog::apply() {
     if (!save_values()) return;
+    // From the pose that the dialog opened with, so that repeated Applies do not add up their rolls.
     quorin::camera placed = view_.camera;
-    placed.position = pose_position_;
     placed.orientation = pose_orientation_;
     placed.position = location.position;
     placed.fov = fov;

@@ -31,8 +31,7 @@ private:
 
     const doc_state* document_;
     view& view_;
-    quorin::CFVector pose_position_;
-    quorin::CFMatrix pose_orientation_;
+    quorin::CFMatrix pose_orientation_;  // as the camera was when the dialog opened
     quorin::check_field* aim_box_ = nullptr;
 };
 

@@ -388,6 +388,17 @@ TEST_F(preference_dialogs, the_command_log_shows_the_values_of_the_sheets) {
           "\tm_fMemory_limit_MB = 3000.00"}) {
         EXPECT_THAT(log, HasSubstr(line));
     }
+    // Each page's lines stand together, in the page's own order.
+    for (const char* page :
+         {"\tm_bReloadDocuments = [01]\r?\n\tm_bReloadTextures = [01]\r?\n\tm_bUseBrowserApp = [01]\r?\n"
+          "\tm_strBrowserApp = [^\n]*\n\tm_eBmpFormat = 7\r?\n"
+          "\tm_bShowOverlayPanel = [01]\r?\n\tm_bVertLayout = 0\r?\n",
+          "\tm_bNumLockWarn = [01]\r?\n\tm_nMaxClickDelta = 3\r?\n\tm_bBlendUsingHSV = [01]\r?\n"
+          "\tm_bSortGrayPalettes = [01]\r?\n\tm_fShadowBias = 2.000000 MB\r?\n"
+          "\tm_fMaxSceneExportSize = 4.000000 MB\r?\n\tm_eMemcopyMethod = [0-3]\r?\n\tm_bCacheNormals = TRUE\r?\n"
+          "\tm_bUseMemLimit = FALSE\r?\n\tm_fMemory_limit_MB = 3000.00\r?\n"}) {
+        EXPECT_THAT(log, testing::ContainsRegex(page));
+    }
     EXPECT_THAT(log, testing::Not(HasSubstr("arcsdp")));
 }
 

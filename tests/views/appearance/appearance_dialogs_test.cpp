@@ -350,12 +350,23 @@ TEST_F(appearance, only_a_change_of_the_normal_style_redraws_the_scene) {
     } appearance_changes;
     view->scene().add_listener(&appearance_changes);
 
-    user.expect("Scene Appearance", [](test::dialog_driver& dialog) {
-        dialog.press("FlightDrawingPage/General").set("FlightDrawingPage/lighting", "Best").ok();
-    });
+    // Untouched pages leave the document as it was; a change of its own styles marks it, so closing asks.
+    document.clear_modified();
+    user.expect_ok("Scene Appearance");
     test::run_command("view.scene_appearance", *view);
+    EXPECT_FALSE(document.is_modified());
+    for (const char* page : {"FlightDrawingPage", "EditDrawingPage"}) {
+        document.clear_modified();
+        user.expect("Scene Appearance", [page](test::dialog_driver& dialog) {
+            const std::string name(page);
+            dialog.press(name + "/General").set(name + "/lighting", "Best").ok();
+        });
+        test::run_command("view.scene_appearance", *view);
+        EXPECT_TRUE(document.is_modified()) << page;
+    }
     EXPECT_EQ(appearance_changes.changes, 0);
     EXPECT_EQ(document.nav_appearance.general.solid.lighting, lighting_level::best);
+    EXPECT_EQ(document.edit_appearance.general.solid.lighting, lighting_level::best);
 
     user.expect("Scene Appearance", [](test::dialog_driver& dialog) {
         dialog.press("NormalDrawingPage/General").set("NormalDrawingPage/lighting", "Good").ok();

@@ -1,6 +1,7 @@
 // The Navigate Map window.
 #include <gmock/gmock.h>
 
+#include <QTest>
 #include <QThread>
 
 #include "settings/prefs.h"
@@ -166,8 +167,8 @@ TEST_F(map_navigation, the_miniature_fills_the_dialog_as_it_grows) {
         auto& window = static_cast<map_navigation_window&>(dialog.control("Miniature"));
         const QSize least = window.size();
         dialog.window().resize(dialog.window().size() + QSize(150, 100));
-        test::settle();
-        EXPECT_EQ(window.size(), least + QSize(150, 100));
+        // A window manager answers a resize when it gets round to it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == least + QSize(150, 100); })) << window.width();
         window.grab();
         // Square, so the narrower side sets it, less the border of 2 on each side.
         EXPECT_EQ(window.miniature_rect().width(), least.width() + 100 - 4);
