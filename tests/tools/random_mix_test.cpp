@@ -1,8 +1,10 @@
-// A long, seeded mix of every kind of edit: macro lines of each keyword, the undoable commands that only a dialog
-// starts (Combine of the document with itself, Elevation Limits), and strokes of each brush and selection tool. Undo
-// must give back the state before each step, and Redo the state after it, bit for bit.
+// A long, seeded mix of every kind of edit: macro lines of each keyword, the undoable commands that only a dialog or a
+// menu starts (Combine of the document with itself, Elevation Limits, Water Level, Elevation Mapping, the coordinate
+// system, Ground Extents, Datum/Projection, a text pasted into the map), and strokes of each brush, shape, marker and
+// selection tool. Undo must give back the state before each step, and Redo the state after it, bit for bit.
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -11,6 +13,11 @@
 
 #include "document/doc.h"
 #include "edits/edit_commands.h"
+#include "formats/clipboard/clipboard_commands.h"
+#include "formats/clipboard/copy_actions.h"
+#include "formats/clipboard/cut_edits.h"
+#include "formats/clipboard/paste_edits.h"
+#include "georef/coordsys/heightfield_coordsys.h"
 #include "georef/measures/elev_measure.h"
 #include "settings/prefs.h"
 #include "settings/user_elevs.h"
@@ -19,6 +26,7 @@
 #include "support/message_recorder.h"
 #include "tools/brushes/brush_fixture.h"
 #include "ui/commands/command_table.h"
+#include "views/view.h"
 
 namespace {
 
@@ -32,6 +40,10 @@ class random_mix : public test::brush_fixture {
 protected:
     random_mix() {
         if (!quorin::commands().contains("filter.smooth")) add_edit_commands(quorin::commands());
+        if (!quorin::commands().contains("edit.copy")) add_clipboard_commands(quorin::commands());
+        add_copy_macro_keywords();
+        add_cut_macro_keywords();
+        add_paste_macro_keywords();
     }
 
     std::mt19937 random{20260117};
@@ -138,6 +150,20 @@ protected:
             [this] { return "set_selection_relative_defloating state " + std::string(any(0, 1) ? "true" : "false"); },
             [this] { return "affect_unbrushed_areas_only " + std::string(any(0, 1) ? "true" : "false"); },
             [] { return std::string("select_all_markers\ndelete_selected_markers\nselect_no_markers"); },
+            [] { return std::string("select_all_markers\ncopy_selected_markers||paste_markers"); },
+            [] { return std::string("select_all_markers\ncut_selected_markers||paste_markers\nselect_no_markers"); },
+            [this] { return "set_work_area " + area(); },
+            [this] {
+                return "set_work_area from (0 px) (0 px) to (" + std::to_string(document.hf.width() - 1) + " px) (" +
+                       std::to_string(document.hf.breadth() - 1) + " px)";
+            },
+            [this] { return "select " + area() + "\ncopy_selected_hf||paste_hf"; },
+            [this] { return "select " + area() + "\ncopy_selected_hf||paste_hf raw true"; },
+            [this] {
+                // A raster system has no ground to place the piece by, so its documents paste it plainly.
+                const bool raster = document.coordsys()->kind() == quorin::coordsys_kind::raster;
+                return "select " + area() + "\ncut_selected_hf||" + (raster ? "paste_hf" : "paste_positionally");
+            },
         };
     }
 
@@ -176,7 +202,100 @@ protected:
                 test::run_command("edit.elevation_limits", document);
                 return "limits from " + min + " to " + max + (clip ? ", clipping" : ", scaling");
             },
+            [this] {
+                const std::string level = std::to_string(any(-10, 80)) + " px";
+                user.expect("Water Level",
+                            [level](test::dialog_driver& dialog) { dialog.set("Water level", level).ok(); });
+                test::run_command("edit.water_level", document);
+                return "water level " + level;
+            },
+            [this] {
+                const char* units[] = {"Pixels", "meters", "feet"};
+                const std::string unit = units[any(0, 2)];
+                const int from = any(-50, 50);
+                const int to = from + any(1, 500);
+                user.expect("Elevation Mapping", [unit, from, to](test::dialog_driver& dialog) {
+                    dialog.set("Elevation units", unit).set("Span from", from);
+                    if (dialog.enabled("Span to")) dialog.set("Span to", to);
+                    dialog.ok();
+                });
+                test::run_command("navigate.elevation_mapping", document);
+                return "elevation mapping in " + unit + " from " + std::to_string(from) + " to " + std::to_string(to);
+            },
+            [this] {
+                const char* kinds[] = {"local", "raster", "geographic"};
+                const std::string kind = kinds[any(0, 2)];
+                test::run_command("navigate.coordinate_system." + kind, document);
+                return "coordinate system " + kind;
+            },
+            [this] {
+                const std::string west = number(-500, 500) + " m";
+                const std::string width = number(10, 5000) + " m";
+                const std::string north = number(-500, 500) + " m";
+                const std::string breadth = number(10, 5000) + " m";
+                test::run_command("navigate.coordinate_system.local", document);
+                user.expect("Ground Extents", [&](test::dialog_driver& dialog) {
+                    dialog.set("Units", "meters").set("West-east axis/edge located at", west);
+                    dialog.set("West-east axis meaning", "Heightfield width is");
+                    dialog.set("West-east axis second number", width);
+                    dialog.set("North-south axis/edge located at", north);
+                    dialog.set("North-south axis meaning", "Heightfield breadth is");
+                    dialog.set("North-south axis second number", breadth).ok();
+                });
+                test::run_command("navigate.ground_extents", document);
+                return "local ground from " + west + ", " + north + ", " + width + " by " + breadth;
+            },
+            [this] {
+                const std::string zone = "Zone " + number(1, 60) + " N";
+                test::run_command("navigate.coordinate_system.geographic", document);
+                user.expect("Datum/Projection", [zone](test::dialog_driver& dialog) {
+                    dialog.set("System", "UTM").set("Zone", zone).ok();
+                });
+                test::run_command("navigate.datum_projection", document);
+                return "UTM " + zone;
+            },
+            [this] {
+                std::string text;
+                const int rows = any(1, 4);
+                const int columns = any(1, 6);
+                for (int row = 0; row < rows; ++row) {
+                    for (int column = 0; column < columns; ++column) text += (column ? "\t" : "") + number(-20, 90);
+                    text += "\r\n";
+                }
+                paste_text(view->map(), text, false);
+                return "text pasted into the map, " + std::to_string(columns) + " by " + std::to_string(rows);
+            },
+            [this] { return marker_tool_step(); },
         };
+    }
+
+    heixel any_heixel() { return {any(0, document.hf.width() - 1), any(0, document.hf.breadth() - 1)}; }
+
+    // The marker tool in the map: Control and a click places a marker, a drag from one moves the selected markers,
+    // and one from elsewhere selects by a rectangle, and a click on empty ground deselects them all.
+    std::string marker_tool_step() {
+        start(tool_id::marker);
+        std::string did;
+        const auto markers = document.markers.all();
+        if (any(0, 2) == 0) {
+            const heixel at = any_heixel();
+            click(at, Qt::LeftButton, Qt::ControlModifier);
+            did = "a marker placed at " + std::to_string(at.x) + ", " + std::to_string(at.y);
+        } else if (!markers.empty() && any(0, 1)) {
+            const auto place =
+                markers[static_cast<std::size_t>(any(0, static_cast<int>(markers.size()) - 1))]->position();
+            const heixel from{static_cast<int>(std::lround(place.x)), static_cast<int>(std::lround(place.z))};
+            drag({from, any_heixel(), any_heixel()});
+            did = "markers dragged from " + std::to_string(from.x) + ", " + std::to_string(from.y);
+        } else if (any(0, 1)) {
+            drag({any_heixel(), any_heixel(), any_heixel()});
+            did = "a marker tool drag";
+        } else {
+            click(any_heixel());
+            did = "a marker tool click";
+        }
+        start(tool_id::camera);
+        return did;
     }
 
     static constexpr tool_id tools[] = {
@@ -189,6 +308,9 @@ protected:
         tool_id::clone,
         tool_id::crater,
         tool_id::ramp,
+        tool_id::line,
+        tool_id::rectangle,
+        tool_id::ellipse,
         tool_id::select_rectangle,
         tool_id::select_ellipse,
         tool_id::select_arbitrary,
@@ -259,7 +381,9 @@ TEST_F(random_mix, every_step_undoes_and_redoes_bit_for_bit) {
         std::vector<int> positions{document.journal.position()};
         for (int step = 0; step < step_count; ++step) {
             take_step(step);
-            if (HasFailure()) FAIL() << "at step " << step << ": " << testing::PrintToString(messages.texts());
+            if (HasFailure())
+                FAIL() << "at step " << step << ", " << taken.back() << ": "
+                       << testing::PrintToString(messages.texts());
             states.emplace_back(document);
             positions.push_back(document.journal.position());
         }
