@@ -11,8 +11,7 @@ namespace {
 
 constexpr int slab_side = slab_ranges::slab_side;
 
-// Any elevation narrows it.
-constexpr float_range nothing_seen{2147418112.0f, -2147418112.0f};
+constexpr float_range nothing_seen = slab_ranges::nothing_seen;
 
 int_rect slabs_touching(const int_rect& area) {
     return {area.left / slab_side, area.top / slab_side, area.right / slab_side, area.bottom / slab_side};
