@@ -40,8 +40,15 @@ int_rect heightfield::slab_rect(int across, int down) const {
 
 void heightfield::update_range(const optional_rect& area) {
     if (!has_elevations()) return;
+    update_slabs(area, true);
+    announce_range(area);
+}
+
+void heightfield::announce_range(const optional_rect& area) {
+    if (!has_elevations()) return;
     normals_.invalidate();
-    update_slabs(area);
+    optional_rect changed = area;
+    notify(heightfield_event::area_changed, changed ? &*changed : nullptr);
     notify(heightfield_event::changed, this);
 }
 
