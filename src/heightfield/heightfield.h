@@ -181,6 +181,8 @@ public:
     // Recomputes the slabs that `area` touches, and the range. Sends area_changed, then changed.
     void update_range(const optional_rect& area = whole_grid);
     void update_range_quietly(const optional_rect& area = whole_grid);
+    // What update_range sends, for an area whose slabs and range are already up to date.
+    void announce_range(const optional_rect& area = whole_grid);
 
     // As update_range, but keeps the cached normals and sends area_changed alone.
     void update_slabs(const optional_rect& area = whole_grid, bool quiet = false);

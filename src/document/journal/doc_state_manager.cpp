@@ -19,8 +19,8 @@ namespace {
 
 constexpr float seconds_worth_a_meter = 1;
 
-// Brings up to date what the next edit relies on. The listeners hear nothing yet: for them to follow each
-// step of a replay would cost more than the replay.
+// Brings up to date what the next edit relies on, the slabs and range among it. The listeners hear nothing yet: for
+// them to follow each step of a replay would cost more than the replay.
 void settle(doc_state& state, const doc_edit& edit) {
     if (edit.flags.changes_heightfield || edit.flags.replaces_heightfield) {
         state.hf.update_range_quietly(edit.changed_area());
@@ -56,6 +56,7 @@ void report_journal_failure() {
 struct doc_state_manager::changes {
     edit_flags parts;
     quorin::optional_rect area = quorin::int_rect::none();  // of the heightfield
+    bool settled = false;                                   // the slabs and range of that area are up to date already
 
     void add(const doc_edit& edit) {
         parts |= edit.flags;
@@ -171,7 +172,11 @@ void doc_state_manager::move_document(int target, bool force, changes& made) {
 
     if (forward) return replay(position_ + 1, target, progress, made);
     for (int index = position_; index > target; --index) made.add(edit_at(index));
-    if (!force && target > initial_position && all_have_backing_store(target)) return restore_backing_stores(target);
+    if (!force && target > initial_position && all_have_backing_store(target)) {
+        restore_backing_stores(target);
+        made.settled = !made.parts.replaces_heightfield;
+        return;
+    }
 
     made.area = quorin::whole_grid;
     if (target == initial_position) made.parts |= {.replaces_heightfield = true, .changes_heightfield = true};
@@ -208,7 +213,13 @@ void doc_state_manager::announce(const changes& made) {
     if (parts.replaces_heightfield) {
         document_.on_notify(quorin::event_code(doc_event::replaced), nullptr);  // which also updates the heightfield
     } else if (parts.changes_heightfield) {
-        document_.hf.update_range(made.area && made.area->has_cells() ? made.area : quorin::whole_grid);
+        const quorin::optional_rect area = made.area && made.area->has_cells() ? made.area : quorin::whole_grid;
+        // Restored backing stores have been settled one by one, so only the listeners are behind.
+        if (made.settled) {
+            document_.hf.announce_range(area);
+        } else {
+            document_.hf.update_range(area);
+        }
     }
     if (parts.changes_markers) document_.markers.notify_changed();
     if (parts.changes_selection) document_.selection.update_selection();

@@ -11,8 +11,7 @@ namespace {
 
 constexpr int slab_side = slab_ranges::slab_side;
 
-// Any elevation narrows it.
-constexpr float_range nothing_seen{2147418112.0f, -2147418112.0f};
+constexpr float_range nothing_seen = slab_ranges::nothing_seen;
 
 int_rect slabs_touching(const int_rect& area) {
     return {area.left / slab_side, area.top / slab_side, area.right / slab_side, area.bottom / slab_side};
@@ -41,8 +40,15 @@ int_rect heightfield::slab_rect(int across, int down) const {
 
 void heightfield::update_range(const optional_rect& area) {
     if (!has_elevations()) return;
+    update_slabs(area, true);
+    announce_range(area);
+}
+
+void heightfield::announce_range(const optional_rect& area) {
+    if (!has_elevations()) return;
     normals_.invalidate();
-    update_slabs(area);
+    optional_rect changed = area;
+    notify(heightfield_event::area_changed, changed ? &*changed : nullptr);
     notify(heightfield_event::changed, this);
 }
 

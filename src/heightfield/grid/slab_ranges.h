@@ -12,6 +12,8 @@ namespace quorin {
 class slab_ranges {
 public:
     static constexpr int slab_side = 128;
+    // Where a range starts before its first post: any elevation narrows it.
+    static constexpr float_range nothing_seen{2147418112.0f, -2147418112.0f};
 
     static constexpr int count_along(int posts) { return (posts + slab_side - 1) / slab_side; }
 

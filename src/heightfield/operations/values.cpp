@@ -29,9 +29,13 @@ auto linear_map(double from, double factor, double to) {
     return [=](float old) { return static_cast<float>((old - from) * factor + to); };
 }
 
-void stretch_posts(heightfield& grid, const int_rect& area, float_range present, float low, float high) {
+auto stretch_map(float_range present, float low, float high) {
     const double factor = stretch_between(length_of(present), std::abs(double{high} - low));
-    row_writer(grid, unweighted).transform(area, nullptr, linear_map(present.min, factor, low));
+    return linear_map(present.min, factor, low);
+}
+
+void stretch_posts(heightfield& grid, const int_rect& area, float_range present, float low, float high) {
+    row_writer(grid, unweighted).transform(area, nullptr, stretch_map(present, low, high));
 }
 
 void write_from_two(heightfield& grid, const heightfield& a, const heightfield& b, auto mix_row) {
@@ -83,12 +87,38 @@ void heightfield::resample(int width, int breadth, scaling_mode mode, bool scale
     const double growth = (static_cast<double>(width) / width_ + static_cast<double>(breadth) / breadth_) / 2;
     const float high = scale_elevations ? static_cast<float>(old.min + length_of(old) * growth) : old.max;
 
-    resize(width, breadth, true, mode, progress);
-    update_slabs();
+    const bool resized = !has_size(width, breadth);
+    resize(width, breadth, true, mode, progress);  // ends with update_range
+    if (!resized) update_slabs();
     // Even unscaled elevations are stretched, as filtering rounds off the peaks. The selection plays no part: it
     // belongs to the old size.
-    stretch_posts(*this, extents(), range(), old.min, high);
-    update_slabs();
+    const float_range present = range();
+    stretch_posts(*this, extents(), present, old.min, high);
+
+    // The stretch, clamp included, never puts two finite posts out of order, so each slab's new range is its old one
+    // stretched and no post needs reading again. Infinities and zeros, whose results need not keep that order or
+    // their sign, are left to a scan.
+    const auto new_value = [&, stretched = stretch_map(present, old.min, high)](float elevation) {
+        return limits().clamp(stretched(elevation));
+    };
+    slab_ranges moved;
+    moved.resize(slabs_.size());
+    for (std::size_t index = 0; index < slabs_.size(); ++index) {
+        const float_range before = slabs_.get(index);
+        if (before.min > before.max) {  // nothing but NaN
+            moved.set(index, before);
+            continue;
+        }
+        const float_range after{new_value(before.min), new_value(before.max)};
+        const bool kept_in_order = std::isfinite(before.min) && std::isfinite(before.max) && std::isfinite(after.min) &&
+                                   std::isfinite(after.max) && after.min != 0 && after.max != 0;
+        if (!kept_in_order) return update_slabs();
+        moved.set(index, after);
+    }
+    slabs_.assign(moved);
+    range_ = slab_ranges::nothing_seen;
+    for (std::size_t index = 0; index < slabs_.size(); ++index) range_.include(slabs_.get(index));
+    notify(heightfield_event::area_changed, nullptr);
 }
 
 void elevate(heightfield& grid, const optional_rect& area, float delta, progress_reporter* progress) {

@@ -1,7 +1,11 @@
 // Operations on the values of posts: scaling, clipping, terracing, replacing, combining.
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "foundation/errors/exceptions.h"
 #include "heightfield/grid/resample.h"
@@ -150,6 +154,58 @@ TEST(resampling, restores_or_scales_the_range_of_the_whole_grid) {
         EXPECT_EQ(grid.size(), (int_size{9, 2}));
         EXPECT_FLOAT_EQ(grid.current_min(), 10);
         EXPECT_FLOAT_EQ(grid.current_max(), scaled ? 90 : 50);  // the sides grow by 3 and 1
+    }
+}
+
+// Resampling works out the new slab ranges without reading the posts again; they must be what a scan finds, to the
+// bit, whatever the posts hold.
+TEST(resampling, leaves_the_slabs_and_range_that_a_scan_finds) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const auto rough = [](int x, int z) { return static_cast<float>((x * 37 + z * 91) % 503) - 200; };
+    const struct {
+        const char* name;
+        std::function<float(int, int)> elevation;
+        float_range limits;
+        int width, breadth;
+        bool scaled;
+    } cases[] = {
+        {"rough, shrunk", rough, {-9000, 9000}, 150, 170, false},
+        {"rough, grown and scaled", rough, {-9000, 9000}, 400, 300, true},
+        {"peaks clamped by the limits", rough, {-150, 250}, 400, 300, true},
+        {"a slab of nothing but NaN",
+         [&](int x, int z) { return x < 128 && z < 128 ? nan : rough(x, z); },
+         {-9000, 9000},
+         260,
+         260,
+         false},
+        {"a NaN among the posts",
+         [&](int x, int z) { return x == 200 && z == 7 ? nan : rough(x, z); },
+         {-9000, 9000},
+         200,
+         180,
+         false},
+        {"an infinity", [&](int x, int z) { return x == 3 && z == 3 ? infinity : rough(x, z); },
+         float_range::unlimited(), 200, 180, false},
+        {"ends at zero", [](int x, int z) { return static_cast<float>((x + z) % 7); }, {-9000, 9000}, 200, 180, false},
+        {"flat", [](int, int) { return 5.f; }, {-9000, 9000}, 200, 180, true},
+    };
+    const auto bits = [](float_range range) { return std::bit_cast<std::uint64_t>(range); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::grid grid(300, 260, c.elevation);
+        grid.set_limits(c.limits);
+        grid.resample(c.width, c.breadth, scaling_mode::filtered, c.scaled);
+        std::vector<std::uint64_t> found;
+        for (std::size_t index = 0; index < grid.slabs().size(); ++index)
+            found.push_back(bits(grid.slabs().get(index)));
+        const float_range range = grid.range();
+
+        grid.update_slabs();
+        for (std::size_t index = 0; index < grid.slabs().size(); ++index) {
+            EXPECT_EQ(found[index], bits(grid.slabs().get(index))) << "slab " << index;
+        }
+        EXPECT_EQ(bits(range), bits(grid.range()));
     }
 }
 
