@@ -82,6 +82,14 @@ TEST_F(document_commands, a_revert_that_cannot_read_the_file_keeps_the_document_
     EXPECT_TRUE(document.affect_unbrushed_only);
 }
 
+TEST_F(document_commands, a_new_document_is_unchanged_and_closes_without_a_question) {
+    const doc& document = new_document();
+    EXPECT_FALSE(document.is_modified());
+    EXPECT_FALSE(enabled("edit.undo"));
+    EXPECT_TRUE(window().active_frame()->close());
+    EXPECT_THAT(user.texts(), IsEmpty());
+}
+
 TEST_F(document_commands, a_document_that_was_never_saved_has_nothing_to_revert_or_open) {
     new_document().mark_changed();
     EXPECT_FALSE(enabled("file.revert"));
@@ -116,6 +124,7 @@ TEST_F(document_commands, the_documents_navigation_settings_are_saved_with_it) {
     user.expect("Navigation Options",
                 [](test::dialog_driver& dialog) { dialog.set("Linear", 4).set("Wait", false).ok(); });
     run_command("navigate.navigation_options");
+    EXPECT_TRUE(get_active_document()->is_modified());
     user.expect("Stay Above Heightfield", [](test::dialog_driver& dialog) {
         dialog.set("Keep camera at least", true).set("Clearance", "3 m").ok();
     });

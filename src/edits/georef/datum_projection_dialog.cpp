@@ -190,7 +190,9 @@ void datum_projection_dialog::rebuild_grid() {
     for (int r = 0; r < n; ++r) {
         auto* name = new QTableWidgetItem(quorin::to_qt(parameter_title(parameters[static_cast<std::size_t>(r)].name)));
         name->setFlags(Qt::ItemIsEnabled);
+        // Painted as labels, in the colours of one palette pair, so they read under any theme.
         name->setBackground(palette().button());
+        name->setForeground(palette().buttonText());
         grid_->setItem(r, 0, name);
         grid_->setItem(r, 1, new QTableWidgetItem(quorin::to_qt(parameters[static_cast<std::size_t>(r)].value)));
     }

@@ -143,16 +143,10 @@ private:
     quorin::choice_field* unit_choice_ = nullptr;
 };
 
-// The units of length that the ground's system counts in; all of them when it counts in none.
+// The units the document's system lets the user pick; a raster system offers none, so only "None" and "Pixels".
 std::vector<const m::unit*> offered_elevation_units(const quorin::heightfield_coordsys& cs) {
     std::vector<const m::unit*> units;
-    for (const std::string_view label : cs.selectable_units()) {
-        const m::unit& unit = m::find_unit(label);
-        if (unit.is_length()) units.push_back(&unit);
-    }
-    if (units.empty()) {
-        for (const m::unit& unit : m::length_units()) units.push_back(&unit);
-    }
+    for (const std::string_view label : cs.selectable_units()) units.push_back(&m::find_unit(label));
     return units;
 }
 

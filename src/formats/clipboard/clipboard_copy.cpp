@@ -258,9 +258,12 @@ void copy_markers_to_clipboard(const doc_state& state, marker_copy_failure failu
     try {
         const std::string text = state.markers.to_text(true);
         if (text.empty()) return;
+        // Through the clipboard's room, like the heightfield, so that the copy keeps within the memory limit.
         clipboard board;
-        board.put_data(marker_clipboard_format(),
-                       {reinterpret_cast<const std::uint8_t*>(text.data()), text.size() + 1});
+        const std::span<std::uint8_t> room =
+            board.begin_put(marker_clipboard_format(), text.size() + 1, clipboard::room::written_whole);
+        std::memcpy(room.data(), text.c_str(), room.size());
+        board.end_put();
     } catch (...) {
         // A marker copy that fails leaves the clipboard as it was, and needs no word from the menu.
         if (failure == marker_copy_failure::reported) throw general_error("cannot place data on clipboard");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "document/doc.h"
 #include "edits/macros/macro_keywords.h"
@@ -191,14 +192,18 @@ std::size_t textual_hf_paste_edit::memory_used() const {
 }
 
 void paste_text(map_pane& map, std::string_view text, bool use_mapping) {
-    // The number of the text that the user last said an elevation stands for, kept while the program runs.
+    // What the user last said a number of the text stands for, kept while the program runs.
     static double text_elevation = 1.0;
+    static std::string elevation_text = "1.0 px";
 
     doc& document = map.document();
     const elevation_coordsys* mapping = document.elevation_mapping();
-    elev_measure elevation("1.0 px", mapping);
+    elev_measure elevation(elevation_text, mapping);
     use_mapping = use_mapping && mapping && mapping->units().is_length();
-    if (use_mapping) ask_text_elevation_mapping(text_elevation, elevation);  // throws dialog_cancelled
+    if (use_mapping) {
+        ask_text_elevation_mapping(text_elevation, elevation);  // throws dialog_cancelled
+        elevation_text = elevation.text;
+    }
 
     double scale = 1.0;
     if (use_mapping) {

@@ -8,6 +8,7 @@
 #include "formats/io/hf_formats.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/files/dir.h"
 #include "foundation/logging/command_log.h"
 #include "foundation/network/url.h"
 #include "foundation/text/format_text.h"
@@ -60,16 +61,7 @@ namespace {
 
 // Whether one of the format's patterns, such as "*.tif", matches the path's extension.
 bool claims(const hf_format& format, const pathspec& path) {
-    if (format.file_patterns == "*") return true;
-    const std::string_view extension = path.extension();
-    if (extension.empty()) return false;
-    for (std::string_view rest = format.file_patterns; !rest.empty();) {
-        const std::size_t end = std::min(rest.find(';'), rest.size());
-        const std::string_view pattern = rest.substr(0, end);
-        if (pattern.starts_with("*.") && equals_nocase(pattern.substr(2), extension)) return true;
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    return false;
+    return format.file_patterns == "*" || filter_claims_extension(format.file_patterns, path.extension());
 }
 
 }  // namespace

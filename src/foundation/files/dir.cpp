@@ -34,6 +34,17 @@ bool matches_pattern(std::string_view name, std::string_view pattern) {
     return ::fnmatch(escaped.c_str(), std::string(name).c_str(), FNM_CASEFOLD) == 0;
 }
 
+bool filter_claims_extension(std::string_view patterns, std::string_view extension) {
+    if (extension.empty()) return false;
+    for (std::string_view rest = patterns; !rest.empty();) {
+        const std::size_t end = std::min(rest.find(';'), rest.size());
+        const std::string_view pattern = rest.substr(0, end);
+        if (pattern.starts_with("*.") && equals_nocase(pattern.substr(2), extension)) return true;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return false;
+}
+
 void dir::scan(std::string_view folder, std::string_view pattern) {
     if (!folder_exists(folder)) throw folder_not_found(folder);
     clear();

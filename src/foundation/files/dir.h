@@ -11,6 +11,9 @@ namespace quorin {
 // "*" stands for any characters and "?" for one; case does not count, and "*.*" takes names without a dot too.
 bool matches_pattern(std::string_view name, std::string_view pattern);
 
+// Whether one of the patterns of a file filter, such as "*.tif;*.tiff", names the extension (given without its dot).
+bool filter_claims_extension(std::string_view patterns, std::string_view extension);
+
 // Entries are sorted by name without regard to case, so that the order of menus and plug-ins is stable.
 // Folders whose name begins with a dot are left out.
 class dir {

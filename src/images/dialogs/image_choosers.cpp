@@ -1,9 +1,11 @@
 #include "images/dialogs/image_choosers.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/files/dir.h"
 #include "foundation/text/format_text.h"
 #include "images/io/image_formats.h"
 #include "images/io/whole_bitmap_io.h"
@@ -35,6 +37,10 @@ protected:
         for (const data_format_id id : offered.formats) formats.emplace_back(format_of(id).description, id);
         format_field_ = &form().add_choice("F&ormat:", format_id_, formats);
         format_field_->on_change([this] { follow_format(); });
+    }
+
+    // The reference takes the form's values when the last of the saving steps has run.
+    void finish_form() {
         form().on_save([this] { file_.set_location(path_, format_id_); });
     }
 
@@ -44,6 +50,12 @@ protected:
     }
 
     choice_field& format_field() { return *format_field_; }
+    data_format_id chosen_format_id() const { return format_id_; }
+    const pathspec& chosen_path() const { return path_; }
+    void choose_format(data_format_id id) {
+        format_id_ = id;
+        format_field_->set_value(id);
+    }
 
 private:
     const image_format& chosen_format() const { return format_of(format_field_->as<data_format_id>()); }
@@ -78,11 +90,33 @@ private:
     text_field* path_field_ = nullptr;
 };
 
+// The format that the file's extension names, when only one of those offered claims it.
+std::optional<data_format_id> sole_claimant(const std::vector<data_format_id>& formats, std::string_view extension) {
+    std::optional<data_format_id> found;
+    for (const data_format_id id : formats) {
+        const image_format& format = format_of(id);
+        if (format.is_folder || !filter_claims_extension(format.filter, extension)) continue;
+        if (found) return std::nullopt;
+        found = id;
+    }
+    return found;
+}
+
 class image_input_ref_dialog : public image_ref_dialog {
 public:
     image_input_ref_dialog(std::string_view title, image_input_ref& file, const image_choice& offered)
         : image_ref_dialog(title.empty() ? "Image Input Reference" : title, file, offered) {
         add_file_field(file_access::open);
+        // A file is read with the format that its extension names, whichever was left chosen, as long as no other
+        // offered format claims that extension too.
+        form().on_save([this, formats = offered.formats] {
+            const image_format& chosen = format_of(chosen_format_id());
+            if (chosen.is_folder || filter_claims_extension(chosen.filter, chosen_path().extension())) return;
+            if (const std::optional<data_format_id> named = sole_claimant(formats, chosen_path().extension())) {
+                choose_format(*named);
+            }
+        });
+        finish_form();
     }
 };
 
@@ -101,6 +135,7 @@ public:
         });
         form().add_readout(" ", [&file] { return describe_options(file); }).named("Description");
         add_file_field(file_access::save);
+        finish_form();
     }
 
 private:

@@ -134,7 +134,7 @@ std::unique_ptr<image_dataset> read_image_header(const io_ref& file) {
     return header;
 }
 
-void reproject_image(io_ref& file, const heightfield_coordsys& target, progress_reporter* progress) {
+void reproject_image_file(io_ref& file, const heightfield_coordsys& target, progress_reporter* progress) {
     staged_chained_progress_reporter stages(2, progress);
     const auto source = read_bitmap(file, &stages, ask_channel_mapping);
     if (!source->coordsys()) throw text_error("unsupported mapping");

@@ -15,6 +15,6 @@ std::unique_ptr<image_dataset> read_image_header(const io_ref& file);
 
 // Writes the part of the image that lies on the target's raster, at about the image's own resolution, to a new
 // <name>_reprojected.tif beside it. `file` then names that; after a failure it is unchanged.
-void reproject_image(io_ref& file, const heightfield_coordsys& target, progress_reporter* progress = nullptr);
+void reproject_image_file(io_ref& file, const heightfield_coordsys& target, progress_reporter* progress = nullptr);
 
 }  // namespace quorin

@@ -152,7 +152,7 @@ void texdrape::update_transform() {
     uv_transform_ = placed.invert();
 }
 
-bool texdrape::coordsys_matches(const heightfield_coordsys* image_system, const heightfield_coordsys& target) {
+bool texdrape::coordsys_compatible(const heightfield_coordsys* image_system, const heightfield_coordsys& target) {
     if (!image_system) return !target.has_ground_coordinates();
     return image_system->kind() == target.kind() && is_geographic(*image_system) == is_geographic(target);
 }

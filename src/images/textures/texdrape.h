@@ -80,7 +80,7 @@ public:
     void update_transform();  // throws code_error when a scale is 0
 
     // Whether an image can be fitted as it is, or must be reprojected first. No system counts as a raster system.
-    static bool coordsys_matches(const heightfield_coordsys* image_system, const heightfield_coordsys& target);
+    static bool coordsys_compatible(const heightfield_coordsys* image_system, const heightfield_coordsys& target);
 
     // Does nothing unless the image has a georeference of the target's kind.
     void fit_to_coordsys(const heightfield_coordsys& target);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <optional>
 #include <string>
 
 #include "foundation/drawing/dib.h"
@@ -13,6 +14,7 @@
 #include "ui/dialogs/text_editor_dialog.h"
 #include "ui/forms/choice_field.h"
 #include "ui/forms/dialog_form.h"
+#include "ui/ui_text.h"
 #include "views/view.h"
 
 namespace mesaform {
@@ -22,11 +24,15 @@ constexpr int bar_width = 36;
 constexpr int bar_height = 160;
 constexpr int bar_slots = 256;
 
-quorin::dib draw_bar(quorin::colormap map) {
+// The map upwards from its foot, sunk into a frame that is dark at the top and left and light at the bottom and right.
+quorin::dib draw_bar(quorin::colormap map, const QColor& light) {
     quorin::dib picture(bar_width, bar_height);
-    picture.fill(quorin::packed_color::grey(0));
+    picture.fill({static_cast<std::uint8_t>(light.red()), static_cast<std::uint8_t>(light.green()),
+                  static_cast<std::uint8_t>(light.blue())});
     quorin::drawing_context dc(picture);
-    map.draw_preview(dc, quorin::pixel_rect::at(1, 0, bar_width - 2, bar_height - 1), bar_slots);
+    dc.fill_rect(quorin::pixel_rect::at(0, 0, bar_width, 1), quorin::packed_color::black());
+    dc.fill_rect(quorin::pixel_rect::at(0, 0, 1, bar_height), quorin::packed_color::black());
+    map.draw_preview(dc, quorin::pixel_rect::at(1, 1, bar_width - 2, bar_height - 3), bar_slots);
     return picture;
 }
 
@@ -60,8 +66,10 @@ colormap_dialog::colormap_dialog(std::vector<quorin::colormap>& definitions, vie
         button->visible_when(is_ramp);
         button->on_change([this] { set_ramp(); });
     }
-    form().on_refresh(
-        [this, bar] { bar->setPixmap(QPixmap::fromImage(quorin::to_qimage(draw_bar(shown_definition())))); });
+    form().on_refresh([this, bar] {
+        bar->setPixmap(
+            QPixmap::fromImage(quorin::to_qimage(draw_bar(shown_definition(), bar->palette().color(QPalette::Light)))));
+    });
 
     add_button("&Apply", [this] { apply(); });
     add_button("&Presets...", [this] {
@@ -92,14 +100,9 @@ void colormap_dialog::OnOK() {
     preferences().colors.low_point = low_;
     preferences().colors.high_point = high_;
     const quorin::colormap& chosen = definitions_.at(chosen_);
-    const std::string text = chosen.describe();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        quorin::command_log().write_message("%s\n", line.c_str());
-        if (end == std::string::npos) break;
-        start = end + 1;
+    std::string text = chosen.describe();
+    while (const std::optional<std::string> line = quorin::split_first_line(text)) {
+        quorin::command_log().write_message("%s\n", line->c_str());
     }
     if (view_.hf_vis.colormap == chosen) return EndDialog(quorin::dialog_cancel);
     view_.hf_vis.colormap = chosen;

@@ -1,6 +1,7 @@
 #include "views/commands/light_commands.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "settings/prefs.h"
 #include "ui/cursors.h"
 #include "ui/status/status_busy_scope.h"
+#include "ui/ui_text.h"
 #include "views/commands/lightsource_properties_dialog.h"
 #include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
@@ -32,14 +34,8 @@ void log_texture(const quorin::texdrape& texture) {
     texture.describe(description);
     auto& log = quorin::command_log();
     log.write_message("Texture properties changed:\n");
-    std::string_view rest = description;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find_first_of("\r\n");
-        const std::string line(rest.substr(0, end));
-        if (!line.empty()) log.write_message("\t%s\n", line.c_str());
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end);
-        while (!rest.empty() && (rest.front() == '\r' || rest.front() == '\n')) rest.remove_prefix(1);
+    while (const std::optional<std::string> line = quorin::split_first_line(description)) {
+        log.write_message("\t%s\n", line->c_str());
     }
 }
 
@@ -47,9 +43,9 @@ void load_chosen_image(view& shown, quorin::texdrape& texture, quorin::image_inp
     const quorin::heightfield_coordsys* target = shown.document().coordsys();
     {
         const auto header = quorin::read_image_header(chosen);
-        if (texture.use_cs && target && !quorin::texdrape::coordsys_matches(header->coordsys(), *target)) {
+        if (texture.use_cs && target && !quorin::texdrape::coordsys_compatible(header->coordsys(), *target)) {
             const status_busy_scope busy("Reprojecting bitmap...");
-            quorin::reproject_image(chosen, *target, busy.reporter());
+            quorin::reproject_image_file(chosen, *target, busy.reporter());
         }
     }
     const quorin::wait_cursor waiting;

@@ -15,7 +15,7 @@ namespace {
 struct first_keys_on_display : test::running_app {
     // The program in a process of its own, as the user starts it, with folders of its own; `greeted` leaves out the
     // preferences, so that it greets the user first.
-    void start(bool greeted) {
+    void start(bool greeted, bool with_document = true) {
         const std::string home = (greeted ? fresh : folder).path();
         std::filesystem::create_directories(runtime.path("run"));
         std::filesystem::permissions(runtime.path("run"), std::filesystem::perms::owner_all);
@@ -27,8 +27,9 @@ struct first_keys_on_display : test::running_app {
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path("run")));
         started.setProcessEnvironment(environment);
         started.setWorkingDirectory(QString::fromStdString(home));
+        const QStringList arguments{"-server", "-open", QString::fromStdString(document_path)};
         started.start(QApplication::applicationDirPath() + "/../bin/mesaform",
-                      {"-server", "-open", QString::fromStdString(document_path)});
+                      with_document ? arguments : QStringList());
         ASSERT_TRUE(started.waitForStarted());
     }
 
@@ -81,6 +82,32 @@ TEST_F(first_keys_on_display, reach_the_commands_before_any_click) {
         EXPECT_EQ(started.exitCode(), 0);
         TearDown();
     }
+}
+
+// The tip that a first start shows after its greetings has the keyboard, so Escape closes it and the main window
+// takes the keys again.
+TEST_F(first_keys_on_display, the_first_tip_of_the_day_takes_the_keys) {
+    program.ExitInstance();
+    start(true, false);
+    // The greetings are message boxes, which Return closes; how many there are depends on the keyboard's state.
+    const std::string find_tip = "xdotool search --name '^Tip of the Day$'";
+    std::string title;
+    for (int tries = 0; tries < 300 && title != "Tip of the Day"; ++tries) {
+        QTest::qSleep(100);
+        title = test::run_shell("xdotool getactivewindow getwindowname").output;
+        if (!title.empty() && title.back() == '\n') title.pop_back();
+        if (tries % 10 == 9 && title == "Mesaform" && test::run_shell(find_tip).output.empty())
+            test::shell_output("xdotool key Return");
+    }
+    ASSERT_EQ(title, "Tip of the Day");
+    test::shell_output("xdotool key Escape");
+    for (int tries = 0; tries < 50 && !test::run_shell(find_tip).output.empty(); ++tries) QTest::qSleep(100);
+    EXPECT_THAT(test::run_shell(find_tip).output, testing::IsEmpty());
+    EXPECT_FALSE(active_title_with("Mesaform").empty()) << "the main window has the keys again";
+    test::shell_output("xdotool key alt+f");
+    QTest::qSleep(500);
+    test::shell_output("xdotool key x");
+    EXPECT_TRUE(started.waitForFinished(30000));
 }
 
 }  // namespace

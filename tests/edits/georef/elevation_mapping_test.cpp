@@ -23,16 +23,28 @@ class elevation_mapping : public test::edits_fixture {
 protected:
     const quorin::elevation_coordsys& mapping() const { return *document.elevation_mapping(); }
 
-    // A raster system, whose raw elevations no ground spacing rescales.
-    void use_raster(const test::rows& posts) {
+    // A local system with posts half a metre apart and elevations in pixels. A raw unit of a ground system is a
+    // post's spacing, so a mapping of scale 0.5 in metres leaves the raw elevations as they are.
+    void use_local(const test::rows& posts) {
         test::set_terrain(document, posts);
-        ASSERT_EQ(run("navigate.coordinate_system.raster"), quorin::command_result::done);
+        ASSERT_EQ(run("navigate.coordinate_system.local"), quorin::command_result::done);
+        auto half_metre = document.coordsys()->clone();
+        half_metre->set_linear_unit(m::meter());
+        half_metre->set_spacing_x(0.5);
+        half_metre->set_spacing_z(0.5);
+        half_metre->elevation()->set_units(m::pixel());
+        half_metre->elevation()->set_scale(1);
+        half_metre->elevation()->set_base(0);
+        document.set_coordsys(*half_metre);
+        document.sync_coordsys();
+        test::set_posts(document.hf, posts);
+        document.hf.update_range_quietly();
         document.clear_undo_buffer();
     }
 };
 
 TEST_F(elevation_mapping, a_real_unit_changes_only_the_mapping) {
-    use_raster({{0, 250}, {1000, 500}});
+    use_local({{0, 250}, {1000, 500}});
     user.expect("Elevation Mapping", [](test::dialog_driver& dialog) {
         EXPECT_EQ(dialog.text("Elevation units"), "Pixels");
         EXPECT_EQ(dialog.text("Span from"), "0");
@@ -57,10 +69,8 @@ TEST_F(elevation_mapping, a_real_unit_changes_only_the_mapping) {
 }
 
 TEST_F(elevation_mapping, the_lowest_post_lands_on_the_first_end_of_the_span) {
-    use_raster({{100, 200}, {300, 150}});
+    use_local({{100, 200}, {300, 150}});
     map_to(user, "meters", 1000, 1400)(document);
-    EXPECT_EQ(mapping().scale(), 2);
-    EXPECT_EQ(mapping().base(), 800) << "1000 - 2 x 100";
     test::expect_elevations(document, {{1000, 1200}, {1400, 1100}});
 }
 
@@ -93,19 +103,28 @@ TEST_F(elevation_mapping, a_zero_span_flattens_every_post_onto_its_end) {
 }
 
 TEST_F(elevation_mapping, a_flat_heightfield_offers_one_end_only) {
-    use_raster({{4, 4}, {4, 4}});
+    use_local({{4, 4}, {4, 4}});
     user.expect("Elevation Mapping", [](test::dialog_driver& dialog) {
         EXPECT_FALSE(dialog.enabled("Span to"));
         dialog.set("Elevation units", "meters").set("Span from", 20).ok();
     });
     EXPECT_EQ(run("navigate.elevation_mapping"), quorin::command_result::done);
-    EXPECT_EQ(mapping().scale(), 1);
     test::expect_posts(document.hf, {{0, 0}, {0, 0}});
     test::expect_elevations(document, {{20, 20}, {20, 20}});
 }
 
+TEST_F(elevation_mapping, a_raster_system_offers_no_real_unit) {
+    test::set_terrain(document, {{0, 1}, {2, 3}});
+    ASSERT_EQ(run("navigate.coordinate_system.raster"), quorin::command_result::done);
+    user.expect("Elevation Mapping", [](test::dialog_driver& dialog) {
+        EXPECT_EQ(dialog.entries("Elevation units"), (std::vector<std::string>{"None", "Pixels"}));
+        dialog.cancel();
+    });
+    run("navigate.elevation_mapping");
+}
+
 TEST_F(elevation_mapping, a_span_that_is_no_number_keeps_the_dialog_open) {
-    use_raster({{0, 1}, {2, 3}});
+    use_local({{0, 1}, {2, 3}});
     user.expect("Elevation Mapping", [](test::dialog_driver& dialog) {
         dialog.set("Span from", "high");
         EXPECT_FALSE(dialog.refusal().empty());

@@ -339,10 +339,11 @@ TEST_F(text_paste, elevations_with_units_are_scaled_as_the_user_says_and_the_num
     EXPECT_EQ(last_edit().title, "Paste Heightfield from Text");
     test::expect_posts(document.selection.linked_heightfield(), {{5, 10}, {20, 30}});
 
-    // The number is remembered; Cancel pastes nothing.
+    // Both values are remembered; Cancel pastes nothing.
     const int steps = document.journal.count();
     user.expect("Paste Text Elevations", [](test::dialog_driver& dialog) {
         EXPECT_THAT(dialog.text("Text elevation"), testing::StartsWith("2"));
+        EXPECT_EQ(dialog.text("Elevation"), "10 m");
         dialog.cancel();
     });
     EXPECT_THROW(paste_text(window.map(), "7", true), quorin::dialog_cancelled);

@@ -5,6 +5,8 @@
 
 #include "formats/clipboard/clipboard_commands.h"
 #include "formats/clipboard/clipboard_copy.h"
+#include "foundation/memory/memory_manager.h"
+#include "foundation/memory/tracked_array.h"
 #include "platform/desktop/clipboard.h"
 #include "support/edits_fixture.h"
 
@@ -46,6 +48,28 @@ TEST_F(copy_actions, the_selected_markers_go_as_their_text) {
     const std::string text(reinterpret_cast<const char*>(bytes.data()));
     EXPECT_THAT(text, testing::HasSubstr("id 2"));
     EXPECT_THAT(text, testing::Not(testing::HasSubstr("id 1")));
+}
+
+TEST_F(copy_actions, a_marker_copy_that_fails_stops_the_macro) {
+    test::set_terrain(document, {{1, 2}, {3, 4}});
+    document.markers.from_text("mark { id 1 pos 1, 1, 0 }\n");
+    document.markers.last()->set_selected(true);
+    // The user's memory limit, already reached when the copy asks for its room.
+    const quorin::tracked_array<std::uint8_t> ballast(2048, "ballast");
+    struct memory_limit {
+        memory_limit() { quorin::memory_manager::instance().set_limit_kb(1); }
+        ~memory_limit() { quorin::memory_manager::instance().set_limit_kb(0); }
+    };
+    std::vector<std::string> messages;
+    {
+        const memory_limit tight;
+        messages = messages_of_macro("copy_selected_markers\nelevate by (10)");
+    }
+    EXPECT_THAT(messages, testing::ElementsAre("Error occurred: cannot place data on clipboard",
+                                               "Macro execution stopped at line 1."));
+    EXPECT_EQ(document.journal.count(), 0);
+    EXPECT_EQ(document.hf.elevation(1, 1), 4);
+    EXPECT_FALSE(clipboard().has_format(marker_clipboard_format()));
 }
 
 TEST_F(copy_actions, only_the_exact_words_are_known) {

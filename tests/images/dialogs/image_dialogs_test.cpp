@@ -118,6 +118,29 @@ TEST_F(image_dialogs, an_input_must_exist_and_may_be_a_folder) {
     EXPECT_EQ(file.path().str(), folder.path("scene.1"));
 }
 
+TEST_F(image_dialogs, an_input_is_read_with_the_format_that_its_extension_names) {
+    const struct {
+        const char* name;
+        data_format_id expected;
+    } cases[] = {
+        {"picture.png", data_format_id::png},
+        {"PICTURE.PNG", data_format_id::png},
+        {"picture.bmp", data_format_id::bmp},
+        {"picture.unknown", data_format_id::bmp},  // no format claims it: the chosen one stays
+    };
+    for (const auto& [name, expected] : cases) {
+        const std::string path = folder.write(name, "");
+        user.expect("Choose Texture", [&](dialog_driver& dialog) {
+            EXPECT_EQ(dialog.text("Format"), "Windows BMP");
+            dialog.set("File", path).ok();
+        });
+        image_input_ref file;
+        EXPECT_TRUE(choose_image_input("Choose Texture", file, {.default_format = data_format_id::bmp}));
+        EXPECT_EQ(file.format(), expected) << name;
+        EXPECT_EQ(file.path().str(), path);
+    }
+}
+
 TEST_F(image_dialogs, a_texture_is_chosen_and_placed) {
     const std::string path = folder.write("a.tif", "");
     texdrape map;

@@ -30,7 +30,7 @@ struct reprojection : testing::Test {
 
 TEST_F(reprojection, writes_a_new_file_in_the_system_of_the_heightfield) {
     image_input_ref second = file;
-    reproject_image(file, utm_from(499000, 4984000));
+    reproject_image_file(file, utm_from(499000, 4984000));
     ASSERT_EQ(file.path(), folder.path("image_reprojected.tif"));
     const std::string info = test::shell_output("gdalinfo " + file.path().str());
     EXPECT_THAT(info, HasSubstr("UTM zone 33N"));
@@ -48,15 +48,15 @@ TEST_F(reprojection, writes_a_new_file_in_the_system_of_the_heightfield) {
         EXPECT_NEAR(color.r, y / 39.0, 0.02) << y;
     }
 
-    reproject_image(second, utm_from(499000, 4984000));
+    reproject_image_file(second, utm_from(499000, 4984000));
     EXPECT_EQ(second.path(), folder.path("image_reprojected_1.tif"));
 }
 
 TEST_F(reprojection, keeps_only_what_lies_on_the_heightfield) {
-    EXPECT_THROW(reproject_image(file, utm_from(600000, 4984000)), general_error);
+    EXPECT_THROW(reproject_image_file(file, utm_from(600000, 4984000)), general_error);
     EXPECT_EQ(file.path(), folder.path("image.tif"));
 
-    reproject_image(file, utm_from(501577, 4984000));  // half of the 3154 m that the image spans
+    reproject_image_file(file, utm_from(501577, 4984000));  // half of the 3154 m that the image spans
     const auto header = read_image_header(file);
     EXPECT_EQ(header->size(), (int_size{20, 40}));
     EXPECT_NEAR(header->coordsys()->origin_x(), 501577, 0.01);

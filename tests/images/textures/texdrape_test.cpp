@@ -122,9 +122,9 @@ TEST_F(texdrape_test, fits_a_georeferenced_image_across_units) {
     EXPECT_FALSE(map.tiled || map.angle != 0);
 
     const auto degrees = test::on_earth("EPSG:4326");
-    EXPECT_TRUE(texdrape::coordsys_matches(&feet, metres));
-    EXPECT_FALSE(texdrape::coordsys_matches(&feet, degrees));
-    EXPECT_FALSE(texdrape::coordsys_matches(&degrees, test::on_earth("EPSG:32633")));
+    EXPECT_TRUE(texdrape::coordsys_compatible(&feet, metres));
+    EXPECT_FALSE(texdrape::coordsys_compatible(&feet, degrees));
+    EXPECT_FALSE(texdrape::coordsys_compatible(&degrees, test::on_earth("EPSG:32633")));
 }
 
 TEST_F(texdrape_test, states_its_placement_as_text) {

@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include "foundation/logging/command_log.h"
 #include "georef/georef_support.h"
 #include "scene/base_shapes/curved_maps.h"
 #include "support/scratch_folder.h"
@@ -38,9 +39,12 @@ protected:
 };
 
 TEST_F(light_commands, a_texture_is_attached_and_detached_and_only_a_change_marks_the_view) {
+    const std::string log = folder.path("log");
+    command_log().open(log, "wb");
     user.expect_cancel("Heightfield Texture Properties");
     test::run_command("view.texture", *view);
     EXPECT_FALSE(view->modified());
+    EXPECT_THAT(folder.read("log"), testing::Not(testing::HasSubstr("Texture properties changed")));
 
     // Confirming without a file while there is no image changes nothing.
     user.expect_ok("Heightfield Texture Properties");
@@ -60,8 +64,13 @@ TEST_F(light_commands, a_texture_is_attached_and_detached_and_only_a_change_mark
     EXPECT_EQ(view->hf_vis.texture.image(), nullptr);
     EXPECT_TRUE(view->modified());
 
-    attach("view.water_texture", "Water", image_path);
-    EXPECT_NE(view->water_vis.texture.image(), nullptr);
+    // A picture of another format than the one that the chooser offers first is read by its extension.
+    const std::string png_path = folder.path("stripes.png");
+    ASSERT_TRUE(QImage(QString::fromStdString(image_path)).save(QString::fromStdString(png_path)));
+    attach("view.water_texture", "Water", png_path);
+    EXPECT_NE(view->water_vis.texture.image(), nullptr) << testing::PrintToString(user.texts());
+    command_log().close();
+    EXPECT_THAT(folder.read("log"), testing::HasSubstr("Texture properties changed:\r\n\t"));
 }
 
 TEST_F(light_commands, a_file_that_cannot_be_read_is_reported_and_leaves_the_view_unmarked) {
