@@ -275,6 +275,19 @@ TEST_F(whole_road_with_plugins, shapes_markers_plugins_a_new_georeference_and_re
     EXPECT_NEAR(real_at(9, 20), 150, 1e-3);
     EXPECT_NEAR(real_at(9, 24), ground(9, line_of(24)), 1e-3) << "the box is not filled";
 
+    // Text, which floats as a selection from the clicked post; once dropped, it is raised by 7 m.
+    test::run_command("tool.text");
+    user.expect("Text Tool", [](test::dialog_driver& dialog) {
+        dialog.set("Font", "DejaVu Sans").set("Size", 10).set("Antialias", false).set("Text", "Hi").ok();
+    });
+    drag_on_map({{16, 8}});
+    ASSERT_TRUE(get_active_document()->selection.is_floating());
+    test::run_command("selection.defloat.replace");
+    user.expect("Elevate Heightfield",
+                [](test::dialog_driver& dialog) { dialog.set("Raise or lower", "Raise").set("Amount", "7 m").ok(); });
+    test::run_command("filter.elevate");
+    test::run_command("selection.none");
+
     // A marker, made with Control.
     test::run_command("tool.marker");
     drag_on_map({{20, 4}}, Qt::ControlModifier);
