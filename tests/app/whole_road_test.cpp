@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -254,10 +255,15 @@ std::pair<double, double> bracketed(const std::string& described, const std::str
 // The plug-ins of the test kit, installed in the user's plugins folder as a user would.
 struct whole_road_with_plugins : whole_road {
     void SetUp() override {
-        test::install_module("testkit.mtf");
+        module = test::install_module("testkit.mtf");
         whole_road::SetUp();
     }
-    void TearDown() override { unregister_plugins(); }
+    void TearDown() override {
+        unregister_plugins();
+        std::filesystem::remove(module);  // the tests after this one start without it
+    }
+
+    std::string module;
 };
 
 TEST_F(whole_road_with_plugins, shapes_markers_plugins_a_new_georeference_and_renders_go_into_the_export) {
