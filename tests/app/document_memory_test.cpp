@@ -38,6 +38,16 @@ struct document_memory_on_display : test::running_app {
         shown.scene().RenderUsingOpenGL();
         settle();
     }
+
+    // The same, raytraced in the scene pane; false if the raytrace left no hits behind.
+    bool open_raytraced(int width, int breadth) {
+        open_drawn(width, breadth);
+        user.expect_ok("Raytrace Scene");
+        run_command("scene.raytrace");
+        settle();
+        const scene_pane& scene = window().active_view()->scene();
+        return scene.hitmap.matches(scene.picture_size().width, scene.picture_size().height);
+    }
 };
 
 // The new dialog tells the user that a document takes at most 4.25 times its grid's bytes, and what it takes
@@ -63,6 +73,30 @@ TEST_F(document_memory_on_display, a_large_document_takes_what_the_new_dialog_sa
     EXPECT_LE(large - small, 4.25 * grid_bytes);
     EXPECT_GE(large - small, grid_bytes);  // the grid itself is tracked
     EXPECT_EQ(closed, small);
+}
+
+// A raytrace keeps its picture and the hits behind it, which grow with the pane, not with the grid: a large document
+// after one takes at most 5 times its grid's bytes more than a small one, and closing it gives all of it back.
+TEST_F(document_memory_on_display, a_raytraced_large_document_stays_within_five_grids_and_gives_it_back) {
+    preferences().memory.max_safe_document_mb = 4096;
+    ASSERT_TRUE(open_raytraced(64, 64));
+    const std::size_t small = tracked_bytes();
+
+    constexpr int side = 4096;
+    constexpr double grid_bytes = sizeof(float) * double(side) * side;
+    ASSERT_TRUE(open_raytraced(side, side));
+    const std::size_t large = tracked_bytes();
+
+    run_command("file.close");
+    settle();
+    const std::size_t closed = tracked_bytes();
+
+    // The small document's pane may drop its hits once the large one covers it, so what the large one takes is
+    // measured against what is left when it is closed.
+    RecordProperty("tracked_ratio", std::to_string((double(large) - double(closed)) / grid_bytes));
+    EXPECT_LE(double(large) - double(closed), 5 * grid_bytes);
+    EXPECT_GE(double(large) - double(closed), grid_bytes);
+    EXPECT_LE(closed, small);
 }
 
 }  // namespace

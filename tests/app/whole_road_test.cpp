@@ -1,17 +1,28 @@
 // The road that a new user takes, through the whole program: a GeoTIFF comes in through File > Import, the camera
 // flies, a brush, a selection and a filter change it, Undo and Redo go back and forth, the document is saved, closed
-// and opened again, and File > Export writes a Binary Terrain that GDAL's own tools judge.
+// and opened again, and File > Export writes a Binary Terrain that GDAL's own tools judge. A second road takes the
+// shapes, a marker, the plug-ins of the user's plugins folder, a paste between two documents, a new coordinate system
+// and the renderers, and GDAL judges the exports and the rendered picture.
 #include <gmock/gmock.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../pluginhost/module_files.h"
+#include "pluginhost/plugin_manager.h"
 #include "settings/user_elevs.h"
 #include "support/run_shell.h"
 #include "support/running_app.h"
 #include "tools/tool_manager.h"
+#include "tools/tool_settings_panel.h"
 #include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
@@ -23,6 +34,7 @@ using quorin::int_point;
 
 constexpr int width = 48;
 constexpr int breadth = 32;
+constexpr double spacing = 10;  // metres between posts
 
 // Metres above the sea: the ground rises eastwards by 3 m a post and southwards by 2 m, from 200 m at the north-west.
 double ground(int column, int line) {
@@ -39,15 +51,16 @@ std::string ascii_grid() {
     return text;
 }
 
-void send_mouse(QWidget& window, QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent event(type, point, window.mapToGlobal(point), button, held, {});
+void send_mouse(QWidget& window, QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons held,
+                Qt::KeyboardModifiers keys = {}) {
+    QMouseEvent event(type, point, window.mapToGlobal(point), button, held, keys);
     QCoreApplication::sendEvent(&window, &event);
 }
 
-void drag(QWidget& window, const std::vector<QPoint>& path) {
-    send_mouse(window, QEvent::MouseButtonPress, path.front(), Qt::LeftButton, Qt::LeftButton);
-    for (const QPoint point : path) send_mouse(window, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
-    send_mouse(window, QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
+void drag(QWidget& window, const std::vector<QPoint>& path, Qt::KeyboardModifiers keys = {}) {
+    send_mouse(window, QEvent::MouseButtonPress, path.front(), Qt::LeftButton, Qt::LeftButton, keys);
+    for (const QPoint point : path) send_mouse(window, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton, keys);
+    send_mouse(window, QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton, keys);
     QTest::qWait(0);
 }
 
@@ -69,10 +82,64 @@ struct whole_road : test::running_app {
         return {corner.x + half, corner.y + half};
     }
 
-    void drag_on_map(const std::vector<int_point>& heixels) {
+    void drag_on_map(const std::vector<int_point>& heixels, Qt::KeyboardModifiers keys = {}) {
         std::vector<QPoint> path;
         for (const int_point heixel : heixels) path.push_back(pixel_at(heixel));
-        drag(active_view().map().surface(), path);
+        drag(active_view().map().surface(), path, keys);
+    }
+
+    // Imports the generated terrain as a user would, and returns whether its rows run north first.
+    bool import_terrain() {
+        folder.write("posts.asc", ascii_grid());
+        run("gdal_translate -q -ot Float32 -a_srs EPSG:32610 posts.asc terrain.tif");
+        user.expect("Import Elevation Data", [&](test::dialog_driver& dialog) {
+            dialog.set("Format", "GeoTIFF (*.tif;*.tiff)").set("Path", folder.path("terrain.tif")).ok();
+        });
+        user.will_answer(quorin::answer::yes);
+        test::run_command("file.import");
+        settle();
+        if (get_active_document() == nullptr) {
+            ADD_FAILURE() << testing::PrintToString(user.texts());
+            return true;
+        }
+        EXPECT_EQ(get_active_document()->hf.size(), (quorin::int_size{width, breadth}));
+        return std::abs(real_at(0, 0) - ground(0, 0)) < 1e-3;
+    }
+
+    // Types into a field of the tool settings, found by the name of its label.
+    void type_tool_setting(const QString& name, const QString& text) {
+        for (QLineEdit* field : window().findChildren<QLineEdit*>()) {
+            if (field->isHidden() || field->accessibleName() != name) continue;
+            if (dynamic_cast<tool_settings_panel*>(field->parentWidget()) == nullptr) continue;
+            field->setText(text);
+            field->editingFinished();
+            return;
+        }
+        ADD_FAILURE() << "no tool setting " << name.toStdString();
+    }
+
+    // Runs the command of the menu bar with this text, as a click on it would.
+    void choose_menu_item(const QString& text) {
+        quorin::commands().update_actions();
+        QAction* found = nullptr;
+        const std::function<void(QMenu&)> look = [&](QMenu& menu) {
+            for (QAction* item : menu.actions()) {
+                if (item->menu())
+                    look(*item->menu());
+                else if (item->text().remove('&').section('\t', 0, 0) == text)
+                    found = item;
+            }
+        };
+        for (QAction* top : window().menuBar()->actions()) {
+            if (top->menu()) look(*top->menu());
+        }
+        ASSERT_TRUE(found && found->isEnabled()) << "no menu item " << text.toStdString();
+        found->trigger();
+        settle();
+    }
+
+    std::string exported(const std::string& file, int column, int line) {
+        return run("gdallocationinfo -valonly " + file + " " + std::to_string(column) + " " + std::to_string(line));
     }
 
     // What the camera tool's settings say.
@@ -90,19 +157,9 @@ struct whole_road : test::running_app {
 };
 
 TEST_F(whole_road, from_import_to_export_the_elevations_follow_what_was_done) {
-    folder.write("posts.asc", ascii_grid());
-    run("gdal_translate -q -ot Float32 -a_srs EPSG:32610 posts.asc terrain.tif");
-
-    user.expect("Import Elevation Data", [&](test::dialog_driver& dialog) {
-        dialog.set("Format", "GeoTIFF (*.tif;*.tiff)").set("Path", folder.path("terrain.tif")).ok();
-    });
-    user.will_answer(quorin::answer::yes);
-    test::run_command("file.import");
-    settle();
-    ASSERT_NE(get_active_document(), nullptr) << testing::PrintToString(user.texts());
-    ASSERT_EQ(get_active_document()->hf.size(), (quorin::int_size{width, breadth}));
     // Rows may run either way; each heixel row is one line of the file.
-    const bool north_first = std::abs(real_at(0, 0) - ground(0, 0)) < 1e-3;
+    const bool north_first = import_terrain();
+    ASSERT_NE(get_active_document(), nullptr);
     const auto line_of = [north_first](int row) { return north_first ? row : breadth - 1 - row; };
     ASSERT_NEAR(real_at(5, 7), ground(5, line_of(7)), 1e-3);
     test::run_command("selection.none");  // the import selected every post that was not void
@@ -170,6 +227,190 @@ TEST_F(whole_road, from_import_to_export_the_elevations_follow_what_was_done) {
         EXPECT_NEAR(exported_at(post.x, line_of(post.y)), ground(post.x, line_of(post.y)), 1e-3)
             << post.x << ", " << post.y;
     }
+}
+
+// Where a corner of a post in UTM zone 10 lies in longitude and latitude, by GDAL's reckoning.
+std::pair<double, double> longitude_latitude(double easting, double northing) {
+    const std::string out = test::shell_output("echo " + std::to_string(easting) + " " + std::to_string(northing) +
+                                               " | gdaltransform -s_srs EPSG:32610 -t_srs EPSG:4326");
+    std::istringstream read(out);
+    double longitude = 0;
+    double latitude = 0;
+    read >> longitude >> latitude;
+    return {longitude, latitude};
+}
+
+// The two numbers in brackets after this text in what gdalinfo printed.
+std::pair<double, double> bracketed(const std::string& described, const std::string& after) {
+    const std::size_t at = described.find(after + " = (");
+    if (at == std::string::npos) return {NAN, NAN};
+    std::istringstream read(described.substr(at + after.size() + 4));
+    double first = 0;
+    double second = 0;
+    char comma = 0;
+    read >> first >> comma >> second;
+    return {first, second};
+}
+
+// The plug-ins of the test kit, installed in the user's plugins folder as a user would.
+struct whole_road_with_plugins : whole_road {
+    void SetUp() override {
+        module = test::install_module("testkit.mtf");
+        whole_road::SetUp();
+    }
+    void TearDown() override {
+        unregister_plugins();
+        std::filesystem::remove(module);  // the tests after this one start without it
+    }
+
+    std::string module;
+};
+
+TEST_F(whole_road_with_plugins, shapes_markers_plugins_a_new_georeference_and_renders_go_into_the_export) {
+    const bool north_first = import_terrain();
+    ASSERT_NE(get_active_document(), nullptr);
+    const auto line_of = [north_first](int row) { return north_first ? row : breadth - 1 - row; };
+    test::run_command("selection.none");
+
+    // A box outlined at 150 m, one post wide.
+    test::run_command("tool.box");
+    type_tool_setting("Stroke width", "1 px");
+    type_tool_setting("Stroke elevation", "150 m");
+    drag_on_map({{4, 20}, {9, 24}, {14, 28}});
+    EXPECT_NEAR(real_at(4, 24), 150, 1e-3);
+    EXPECT_NEAR(real_at(9, 20), 150, 1e-3);
+    EXPECT_NEAR(real_at(9, 24), ground(9, line_of(24)), 1e-3) << "the box is not filled";
+
+    // Text, which floats as a selection from the clicked post; once dropped, it is raised by 7 m.
+    test::run_command("tool.text");
+    user.expect("Text Tool", [](test::dialog_driver& dialog) {
+        dialog.set("Font", "DejaVu Sans").set("Size", 10).set("Antialias", false).set("Text", "Hi").ok();
+    });
+    drag_on_map({{16, 8}});
+    ASSERT_TRUE(get_active_document()->selection.is_floating());
+    test::run_command("selection.defloat.replace");
+    user.expect("Elevate Heightfield",
+                [](test::dialog_driver& dialog) { dialog.set("Raise or lower", "Raise").set("Amount", "7 m").ok(); });
+    test::run_command("filter.elevate");
+    test::run_command("selection.none");
+
+    // A marker, made with Control.
+    test::run_command("tool.marker");
+    drag_on_map({{20, 4}}, Qt::ControlModifier);
+    ASSERT_EQ(get_active_document()->markers.all().size(), 1u);
+
+    // The test kit's filter adds one to every post, and its tool one where it is pressed: one grid unit each, which is
+    // the posts' spacing.
+    choose_menu_item("Add One");
+    EXPECT_NEAR(real_at(34, 12), ground(34, line_of(12)) + spacing, 1e-3);
+    EXPECT_NEAR(real_at(4, 24), 150 + spacing, 1e-3);
+    for (const auto& each : toolbox().all()) {
+        if (each && each->name() == "Etch") toolbox().select_tool(each->id());
+    }
+    drag_on_map({{44, 28}});
+    EXPECT_NEAR(real_at(44, 28), ground(44, line_of(28)) + 2 * spacing, 1e-3);
+    test::run_command("edit.undo");
+    EXPECT_NEAR(real_at(44, 28), ground(44, line_of(28)) + spacing, 1e-3);
+    test::run_command("edit.redo");
+    EXPECT_NEAR(real_at(44, 28), ground(44, line_of(28)) + 2 * spacing, 1e-3);
+
+    // A piece copied into a second import of the same ground lands, pasted by its georeference, on the same posts.
+    test::run_command("tool.select_rect");
+    drag_on_map({{28, 6}, {34, 12}, {40, 20}});
+    test::run_command("edit.copy");
+    test::run_command("selection.none");
+    doc* const worked = get_active_document();
+    import_terrain();
+    ASSERT_NE(get_active_document(), worked);
+    test::run_command("selection.none");
+    test::run_command("edit.paste_positionally");
+    ASSERT_TRUE(get_active_document()->selection.is_floating());
+    test::run_command("selection.defloat.replace");
+    test::run_command("selection.none");  // the export takes the whole ground
+    user.expect("Export Elevation Data", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", "Binary Terrain (*.bt)").set("Path", folder.path("pasted.bt")).ok();
+    });
+    test::run_command("file.export");
+    for (const int_point post : {int_point{29, 7}, int_point{34, 12}, int_point{39, 19}}) {
+        EXPECT_NEAR(std::stod(exported("pasted.bt", post.x, line_of(post.y))),
+                    ground(post.x, line_of(post.y)) + spacing, 1e-3)
+            << post.x << ", " << post.y;
+    }
+    for (const int_point post : {int_point{26, 12}, int_point{34, 22}, int_point{4, 24}, int_point{44, 28}}) {
+        EXPECT_NEAR(std::stod(exported("pasted.bt", post.x, line_of(post.y))), ground(post.x, line_of(post.y)), 1e-3)
+            << post.x << ", " << post.y;
+    }
+    user.will_answer(quorin::answer::no);
+    test::run_command("file.close");
+    settle();
+    ASSERT_EQ(get_active_document(), worked);
+
+    // Longitudes and latitudes, exported and judged by GDAL, then undone.
+    user.expect("Datum/Projection",
+                [](test::dialog_driver& dialog) { dialog.set("System", "Latitude/longitude").ok(); });
+    test::run_command("navigate.datum_projection");
+    user.expect("Export Elevation Data", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", "Binary Terrain (*.bt)").set("Path", folder.path("geographic.bt")).ok();
+    });
+    test::run_command("file.export");
+    {
+        const std::string described = run("gdalinfo geographic.bt");
+        EXPECT_THAT(described, testing::HasSubstr("Size is 48, 32"));
+        EXPECT_THAT(described, testing::HasSubstr("WGS 84"));
+        const auto [west, north] = longitude_latitude(500000, 5000000);
+        const auto [east, south] = longitude_latitude(500480, 4999680);
+        const auto [origin_x, origin_y] = bracketed(described, "Origin");
+        const auto [pixel_x, pixel_y] = bracketed(described, "Pixel Size");
+        EXPECT_NEAR(origin_x, west, 1e-5);
+        EXPECT_NEAR(origin_y, north, 1e-5);
+        EXPECT_NEAR(origin_x + width * pixel_x, east, 1e-5);
+        EXPECT_NEAR(origin_y + breadth * pixel_y, south, 1e-5);
+        EXPECT_NEAR(std::stod(exported("geographic.bt", 34, line_of(12))), ground(34, line_of(12)) + spacing, 1e-3);
+    }
+    test::run_command("edit.undo");
+
+    // A raytrace of the scene into a TIFF file, and a scanline rendering of the pane.
+    user.expect("Raytrace Scene to Disk",
+                [](test::dialog_driver& dialog) { dialog.press("Change").set("Size", 96).set("by", 64).ok(); });
+    user.expect("Raytrace to Bitmap",
+                [&](test::dialog_driver& dialog) { dialog.set("File", folder.path("scene.tif")).ok(); });
+    test::run_command("scene.raytrace_to_disk");
+    {
+        const std::string described = run("gdalinfo scene.tif");
+        EXPECT_THAT(described, testing::HasSubstr("Size is 96, 64"));
+        EXPECT_THAT(described, testing::HasSubstr("Band 3 Block=96x"));
+        EXPECT_THAT(described, testing::HasSubstr("Type=Byte"));
+        EXPECT_NE(run("gdallocationinfo -valonly scene.tif 48 0"), run("gdallocationinfo -valonly scene.tif 48 63"))
+            << "the picture is of one colour";
+    }
+    user.expect_ok("Scanline Scene Rendering");
+    test::run_command("scene.render_scanline");
+
+    user.expect_file(folder.path("worked.ter"));
+    test::run_command("file.save_as");
+    test::run_command("file.close");
+    settle();
+    ASSERT_EQ(get_active_document(), nullptr);
+    user.expect_file(folder.path("worked.ter"));
+    test::run_command("file.open");
+    settle();
+    ASSERT_NE(get_active_document(), nullptr);
+    ASSERT_EQ(get_active_document()->markers.all().size(), 1u) << "the marker was not kept";
+    EXPECT_NEAR(get_active_document()->markers.all()[0]->position().x, 20, 1);
+
+    user.expect("Export Elevation Data", [&](test::dialog_driver& dialog) {
+        dialog.set("Format", "Binary Terrain (*.bt)").set("Path", folder.path("worked.bt")).ok();
+    });
+    test::run_command("file.export");
+    const std::string described = run("gdalinfo worked.bt");
+    EXPECT_THAT(described, testing::HasSubstr("Origin = (500000.000000000000000,5000000.000000000000000)"));
+    EXPECT_THAT(described, testing::HasSubstr("UTM zone 10N"));
+    EXPECT_NEAR(exported_at(4, line_of(24)), 150 + spacing, 1e-3);
+    EXPECT_NEAR(exported_at(9, line_of(24)), ground(9, line_of(24)) + spacing, 1e-3);
+    EXPECT_NEAR(exported_at(34, line_of(12)), ground(34, line_of(12)) + spacing, 1e-3);
+    EXPECT_NEAR(exported_at(44, line_of(28)), ground(44, line_of(28)) + 2 * spacing, 1e-3);
+    EXPECT_THAT(user.texts(),
+                testing::Contains("Raytracing to disk file \"" + folder.path("scene.tif") + "\" completed."));
 }
 
 }  // namespace
