@@ -12,6 +12,16 @@ namespace {
 void write_seeds(const std::filesystem::path& folder) {
     mesaform::write_prefs_file();
     std::filesystem::copy_file(quorin::user_file("prefs.dat").native(), folder / "default.dat");
+
+    // Navigation keys moved about, tool keys beside them, and the map's navigation and measures changed.
+    mesaform::prefs& changed = mesaform::preferences();
+    changed.navigation_keys.key_of(quorin::flight_action::turn_left) = 'J';
+    changed.navigation_keys.key_of(quorin::flight_action::move_up) = quorin::keys::none;
+    changed.tool_keys.add_binding({3, 'K'});
+    changed.map_navigation.right = 90;
+    mesaform::write_prefs_file();
+    std::filesystem::copy_file(quorin::user_file("prefs.dat").native(), folder / "navigation.dat");
+    changed = {};
 }
 
 }  // namespace

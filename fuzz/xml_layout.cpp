@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::read([&] {
         quorin::container_widget root;
         root.load_text(fuzz::as_text(fuzz::input(data, size)));
-        const std::unique_ptr<QWidget> controls(root.create_controls(nullptr));
+        QWidget page;
+        root.create_controls(page);
+        root.place(QPoint(0, 0));
         root.find_widget("shadows");
     });
     return 0;

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "flat_scene.h"
 #include "foundation/drawing/dib.h"
@@ -23,11 +25,20 @@ using quorin::FVector;
 using raytracing = flat_scene;
 
 TEST_F(raytracing, the_light_falls_off_away_from_its_foot) {
+    // The raytracer lights the ground itself at every level of the pane's lighting but none.
+    for (const lighting_level level :
+         {lighting_level::quick, lighting_level::good, lighting_level::better, lighting_level::best}) {
+        pane().aspects.general.solid.lighting = level;
+        raytrace();
+        EXPECT_EQ(grey_at(200, 200), 255);
+        EXPECT_EQ(grey_at(300, 200), 218) << static_cast<int>(level);  // (1 + cos 45°) / 2
+        EXPECT_EQ(grey_at(200, 100), 218);
+        EXPECT_EQ(grey_at(0, 0), 170);  // (1 + 1/3) / 2
+    }
+    pane().aspects.general.solid.lighting = lighting_level::none;
     raytrace();
-    EXPECT_EQ(grey_at(200, 200), 255);
-    EXPECT_EQ(grey_at(300, 200), 218);  // (1 + cos 45°) / 2
-    EXPECT_EQ(grey_at(200, 100), 218);
-    EXPECT_EQ(grey_at(0, 0), 170);  // (1 + 1/3) / 2
+    EXPECT_EQ(grey_at(300, 200), 255);
+    pane().aspects.general.solid.lighting = lighting_level::quick;
 
     settings().gamma = 2;
     raytrace();
@@ -71,34 +82,52 @@ TEST_F(raytracing, tone_mapping_spreads_its_span_over_the_bytes) {
     EXPECT_THAT(at(10, 10), testing::ElementsAre(0, 128, 255));
 }
 
-class colorizing_shader : public running_shader {
+// A shader that does what the test asks of it, under one name.
+class test_shader : public running_shader {
 public:
+    explicit test_shader(std::function<void(shading_sample&)> work) : work_(std::move(work)) {}
     const shader_requests& requests() const override { return requests_; }
-    void shade(shading_sample& sample) override { sample.color = {1, 0, 0}; }
+    void shade(shading_sample& sample) override { work_(sample); }
 
 private:
     shader_requests requests_;
+    std::function<void(shading_sample&)> work_;
 };
 
 class test_shader_runner : public shader_runner {
 public:
-    std::vector<shader_choice> shaders() const override { return {{"Red 1.0", shader_kind::colorizer}}; }
+    explicit test_shader_runner(
+        shader_kind kind = shader_kind::colorizer, std::function<void(shading_sample&)> work =
+                                                       [](shading_sample& sample) {
+                                                           sample.color = {1, 0, 0};
+                                                       })
+        : kind_(kind), work_(std::move(work)) {
+        set_shader_runner(this);
+        set_shader_lookup(
+            [](std::string_view name) { return name == "Red 1.0" ? std::optional(shader_settings()) : std::nullopt; });
+    }
+    ~test_shader_runner() override { set_shader_runner(nullptr); }
+    test_shader_runner(const test_shader_runner&) = delete;
+    test_shader_runner& operator=(const test_shader_runner&) = delete;
+
+    std::vector<shader_choice> shaders() const override { return {{"Red 1.0", kind_}}; }
     void edit_settings(const std::string&, shader_settings&) override {}
 
     std::unique_ptr<running_shader> start(shader_kind kind, shader_slot, const shader_attachment& attached) override {
-        if (kind != shader_kind::colorizer || attached.name != "Red 1.0") return nullptr;
+        if (kind != kind_ || attached.name != "Red 1.0") return nullptr;
         ++started;
-        return std::make_unique<colorizing_shader>();
+        return std::make_unique<test_shader>(work_);
     }
 
     int started = 0;
+
+private:
+    shader_kind kind_;
+    std::function<void(shading_sample&)> work_;
 };
 
 TEST_F(raytracing, a_render_mask_weighs_a_colorizer_by_the_selection) {
     test_shader_runner runner;
-    set_shader_runner(&runner);
-    set_shader_lookup(
-        [](std::string_view name) { return name == "Red 1.0" ? std::optional(shader_settings()) : std::nullopt; });
     settings().shaders.assign(shader_kind::colorizer, shader_slot::heightfield, {"Red 1.0", {}});
     rendermask& mask = settings().mask(rendermask_use::hf_coloring);
     mask.in_use = true;
@@ -119,15 +148,11 @@ TEST_F(raytracing, a_render_mask_weighs_a_colorizer_by_the_selection) {
     raytrace();
     EXPECT_THAT(at(200, 200), testing::ElementsAre(255, 0, 0));
     EXPECT_GT(runner.started, 0);
-    set_shader_runner(nullptr);
 }
 
 // The sky is there only for a shader to colour; the camera sits inside the sphere and looks up at its dome.
 TEST_F(raytracing, a_colorized_sky_is_met_above_the_camera) {
     test_shader_runner runner;
-    set_shader_runner(&runner);
-    set_shader_lookup(
-        [](std::string_view name) { return name == "Red 1.0" ? std::optional(shader_settings()) : std::nullopt; });
     look_down_from(20);
     view->camera.orientation = {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}};  // straight up
     pane().aspects.objects.background.sky = quorin::CRGBColor(0, 0, 1);
@@ -142,7 +167,6 @@ TEST_F(raytracing, a_colorized_sky_is_met_above_the_camera) {
         EXPECT_THAT(at(200, 200), testing::ElementsAre(255, 0, 0)) << static_cast<int>(shape);
         EXPECT_TRUE(hitmap.kind_is(200, 200, 1));
     }
-    set_shader_runner(nullptr);
 }
 
 TEST_F(raytracing, the_field_of_view_is_matched_to_the_scene_panes_picture) {
@@ -219,8 +243,60 @@ TEST_F(raytracing, a_picture_one_pixel_wide_keeps_its_sky) {
 }
 
 TEST_F(raytracing, shaders_trace_only_through_a_running_raytracer_and_with_a_direction) {
-    shading_sample sample;
-    EXPECT_EQ(raytracer::trace_sample(sample), 12);
+    shading_sample outside;
+    EXPECT_EQ(raytracer::trace_sample(outside), 12);
+
+    // The colorizer of the background traces a ray of its own and shows what came back.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct asked {
+        FVector origin;
+        FVector direction;
+        int answer;
+        std::array<int, 3> color;
+    };
+    const asked cases[] = {
+        {{0, 50, 0}, {0, -3, 0}, 0, {255, 255, 255}},  // down onto the lit ground, once normalised
+        {{0, 50, 0}, {0, 0, 0}, 10, {0, 0, 0}},
+        {{0, 50, 0}, {nan, -1, 0}, 10, {0, 0, 0}},
+        {{nan, 50, 0}, {0, -1, 0}, 10, {0, 0, 0}},
+        {{0, std::numeric_limits<float>::infinity(), 0}, {0, -1, 0}, 10, {0, 0, 0}},
+    };
+    for (const asked& c : cases) {
+        int answer = -1;
+        const test_shader_runner runner(shader_kind::colorizer, [&](shading_sample& sample) {
+            if (sample.pixel.x != 200 || sample.pixel.y != 200) return;
+            shading_sample own = sample;
+            own.origin = c.origin;
+            own.direction = c.direction;
+            answer = raytracer::trace_sample(own);
+            sample.color = own.color;
+        });
+        settings().shaders.assign(shader_kind::colorizer, shader_slot::background, {"Red 1.0", {}});
+        look_down_from(-50);  // facing away from the ground: every pixel is background
+        raytrace();
+        EXPECT_EQ(answer, c.answer) << c.direction.x << " " << c.origin.x;
+        EXPECT_EQ(at(200, 200), c.color) << c.direction.x << " " << c.origin.x;
+    }
+}
+
+// A bumpmapper hands back the direction that the normal is turned towards: (0, 1, 0) keeps it.
+TEST_F(raytracing, a_bumpmapper_without_a_direction_leaves_the_normal) {
+    const struct {
+        FVector tilt;
+        int grey;
+    } cases[] = {
+        {{0, 1, 0}, 255}, {{0, 0, 0}, 255},  // no direction: the normal stays up
+        {{0, 2, 0}, 255},                    // taken at unit length
+        {{0, -1, 0}, 0},                     // half a turn: facing away from the light
+        {{1, 1, 0}, 218},                    // (1 + cos 45°) / 2
+    };
+    for (const auto& c : cases) {
+        const test_shader_runner runner(shader_kind::bumpmapper,
+                                        [&](shading_sample& sample) { sample.normal = c.tilt; });
+        settings().shaders.assign(shader_kind::bumpmapper, shader_slot::heightfield, {"Red 1.0", {}});
+        raytrace();
+        EXPECT_EQ(grey_at(200, 200), c.grey) << c.tilt.x << ", " << c.tilt.y;
+    }
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ public:
             add_shader_cell(table, row, shader_kind::colorizer, row.color_mask);
         }
 
-        quorin::dialog_form& sky = form().add_group("Sky");
+        // The sky and the rendering stand side by side, which keeps the dialog on a small screen at a large scale.
+        quorin::dialog_form& groups = form().add_row();
+        quorin::dialog_form& sky = groups.add_group("Sky");
         auto& shape =
             sky.add_radios("", settings.sky, {"Sphere", "Plane"}, {.horizontal = true}).enabled_when(geometry);
         const auto sphere = shape.is(sky_shape::sphere);
@@ -79,7 +81,7 @@ public:
             .visible_when(plane);
         form().on_refresh([&altitude, plane] { altitude.set_label(plane() ? "Distance:" : "  Altitude:"); });
 
-        quorin::dialog_form& view = form().add_group("Rendering");
+        quorin::dialog_form& view = groups.add_group("Rendering");
         auto& orthographic = view.add_check("Orthographic projection", orthographic_);
         view.add_real("Aperature width:", settings.orthographic_width, {.min = 1, .max = 20000})
             .enabled_when(orthographic.checked());

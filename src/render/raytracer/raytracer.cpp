@@ -29,6 +29,8 @@ constexpr float farthest_hit = 1000100.0f;
 constexpr float background_distance = 1e6f;
 constexpr float nearest_hit = 0.0001f;
 constexpr int sample_cost = 400;  // of a traced pixel, in additions, for sharing rows between the cores
+// Between bands of rows the picture is brought up to date, progress reported and Escape read.
+constexpr int band_rows = 64;
 
 raytracer* current_raytracer = nullptr;
 
@@ -37,13 +39,14 @@ FVector lerp(const FVector& from, const FVector& to, float t) {
 }
 
 // The rotation that takes straight up onto `tilt`, applied to `normal`.
+// A tilt without length leaves the normal.
 FVector tilted(const FVector& normal, const FVector& tilt) {
-    const FVector up = FVector::unit_y();
-    if (normal == up) return tilt;
-    if (tilt == up) return normal;
     const float length = tilt.length();
     if (!(length > 0)) return normal;
     const FVector p = tilt / length;
+    const FVector up = FVector::unit_y();
+    if (normal == up) return p;
+    if (p == up) return normal;
     FVector axis = cross(up, p);
     const float sine = axis.length();
     const float cosine = std::clamp(p.y, -1.0f, 1.0f);
@@ -519,7 +522,7 @@ void raytracer::hit_pass(quorin::progress_reporter* progress) {
     job_.hitmap->resize(job_.width, job_.height);
     for (auto& worker : workers_) worker->cells.resize(static_cast<std::size_t>(job_.width));
     try {
-        const int band = band_rows();
+        constexpr int band = band_rows;
         for (int top = 0; top < job_.height; top += band) {
             const int bottom = std::min(top + band, job_.height) - 1;
             if (job_.display) job_.display->mark_row(bottom);
@@ -537,12 +540,6 @@ void raytracer::hit_pass(quorin::progress_reporter* progress) {
     masks_[0] = masks_[1] = nullptr;
     shaders_ = session_.get();
     hit_session_.reset();
-}
-
-// Between bands the picture is brought up to date, progress reported and Escape read.
-int raytracer::band_rows() const {
-    constexpr int rows = 64;
-    return rows;
 }
 
 void raytracer::color_row(int y, ray_worker& worker, std::uint8_t* pixels) {
@@ -621,7 +618,7 @@ void raytracer::raytrace() {
     masks_[2] = &color_masks[0];
     masks_[3] = &color_masks[1];
     try {
-        const int band = band_rows();
+        constexpr int band = band_rows;
         std::vector<std::uint8_t> rows(static_cast<std::size_t>(band) * job_.width * 3);
         const std::size_t stride = static_cast<std::size_t>(job_.width) * 3;
         for (int top = 0; top < job_.height; top += band) {

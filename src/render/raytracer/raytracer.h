@@ -163,7 +163,6 @@ protected:
 
 private:
     void hit_pass(quorin::progress_reporter* progress);
-    int band_rows() const;
     void hit_row(int y, ray_worker& worker);
     void set_view_plane(float fov);
     void calibrate_field_of_view();

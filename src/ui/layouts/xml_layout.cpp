@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -422,20 +424,33 @@ namespace {
                                     document.ErrorCol()));
 }
 
+// The parser steps over a multi-byte character by the length that its first byte claims, and so may step past the
+// terminating zero of a text cut short inside one. Zeros enough for the longest character keep it in the buffer.
+void parse(TiXmlDocument& document, std::string_view xml) {
+    constexpr std::size_t longest_character = 4;
+    std::string text(xml);
+    text.append(longest_character, '\0');
+    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (document.Error()) throw_parse_failure(document);
+}
+
 }  // namespace
 
 void container_widget::load_layout(const pathspec& path) {
-    TiXmlDocument document(path.native().c_str());
-    if (!document.LoadFile(TIXML_DEFAULT_ENCODING)) throw_parse_failure(document);
+    std::ifstream file(path.native(), std::ios::binary);
+    std::string xml;
+    if (file) xml.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof())
+        throw general_error("dialog resource failure: \"Failed to open file\" at line 0, column 0");
+    TiXmlDocument document;
+    parse(document, xml);
     // The document is no element, so the root reads no attributes: its children are the file's top-level elements.
     read(document);
 }
 
 void container_widget::load_text(std::string_view xml) {
     TiXmlDocument document;
-    const std::string text(xml);
-    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (document.Error()) throw_parse_failure(document);
+    parse(document, xml);
     read(document);
 }
 
