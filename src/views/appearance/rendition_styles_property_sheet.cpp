@@ -94,6 +94,7 @@ renderstyle_page::renderstyle_page(renderstyle_page_kind kind)
     save_button_->setToolTip("Save this rendering style to a file");
     load_button_->setToolTip("Load a rendering style from a file");
     bar->addWidget(save_button_);
+    bar->addSpacing(4);
     bar->addWidget(load_button_);
     connect(save_button_, &QPushButton::clicked, this, [this] { save_file(); });
     connect(load_button_, &QPushButton::clicked, this, [this] { load_file(); });
