@@ -90,7 +90,8 @@ TEST_F(first_keys_on_display, the_first_tip_of_the_day_takes_the_keys) {
     program.ExitInstance();
     start(true, false);
     // The greetings are message boxes, which Return closes; how many there are depends on the keyboard's state.
-    const std::string find_tip = "xdotool search --name '^Tip of the Day$'";
+    // A window that closes while it is searched makes xdotool report an X error, which is no window found.
+    const std::string find_tip = "xdotool search --name '^Tip of the Day$' 2>/dev/null";
     std::string title;
     for (int tries = 0; tries < 300 && title != "Tip of the Day"; ++tries) {
         QTest::qSleep(100);
