@@ -110,7 +110,9 @@ QUORIN_DECLARE_ERROR(multiple_singleton_error, exception, "a singleton was insta
 QUORIN_DECLARE_ERROR(user_cancelled_process, exception, "operation stopped");
 QUORIN_DECLARE_ERROR(math_error, exception, "mathematical error");
 QUORIN_DECLARE_ERROR(invalid_hf, exception, "invalid heightfield");
-// Only the base of function_not_supported: catching it takes both.
+// The base of the "cannot do that" branch of the ladder. Nothing throws it itself: an object asked for an operation
+// that it does not offer (a read-only format asked to write, say) throws function_not_supported, and a handler that
+// catches this base takes both.
 QUORIN_DECLARE_ERROR(function_not_implemented, exception, "function not implemented");
 QUORIN_DECLARE_ERROR(function_not_supported, function_not_implemented, "function not supported");
 
