@@ -44,22 +44,9 @@ CDDAFillAA line_through_origin(float degrees, int reach) {
 }
 
 // The sums of a window along the line become means, divided by how much the line covers at each step. Divisions are
-// what this filter spends most of its arithmetic on, so they go four at a time where the processor can.
-[[gnu::always_inline]] inline void divide_means_in(std::span<double> sums, double window, const float* totals) {
-    for (std::size_t k = 0; k < sums.size(); ++k) sums[k] = sums[k] / window / totals[k];
-}
-
-#ifdef __x86_64__
-[[gnu::target("avx2")]] void divide_means_in_wide_vectors(std::span<double> sums, double window, const float* totals) {
-    divide_means_in(sums, window, totals);
-}
-#endif
-
+// what this filter spends most of its arithmetic on; in the wide registers they go four at a time.
 void divide_means(std::span<double> sums, double window, const float* totals) {
-#ifdef __x86_64__
-    if (has_wide_vectors()) return divide_means_in_wide_vectors(sums, window, totals);
-#endif
-    divide_means_in(sums, window, totals);
+    for (std::size_t k = 0; k < sums.size(); ++k) sums[k] = sums[k] / window / totals[k];
 }
 
 // Steep lines are handled by trading the axes: in here x runs along the line, and y across it. A line is named by the
@@ -427,7 +414,12 @@ bool motion_blur(heightfield& grid, float degrees, unsigned distance, progress_r
 
     heightfield blurred(area->width(), area->height());
     line_sweep(grid, *area, blurred, within_half_turn(degrees), static_cast<int>(distance)).run(progress);
-    copy_rect_from(grid, blurred, blurred.extents(), area->top_left(), true);
+    // Blurred posts that replace all others need not be copied.
+    if (*area == grid.extents() && !grid.active_selection()) {
+        grid.swap_posts(blurred);
+    } else {
+        copy_rect_from(grid, blurred, blurred.extents(), area->top_left(), true);
+    }
     return true;
 }
 
