@@ -82,6 +82,26 @@ TEST_F(plugin_shaders, tilt_turns_the_flat_normal_by_its_angle_and_half_of_it_at
     EXPECT_EQ(grey_at(200, 200), 245);  // the normal (0.38268, 0.92388, 0): 255 x 0.96194
 }
 
+// The background's colorizer traces a ray of its own, straight down onto the middle of the lit ground, and shows what
+// came back, with the ground's bumpmapper called for that ray on the way.
+TEST_F(plugin_shaders, a_shader_traces_through_the_host_and_the_shaders_that_its_ray_meets_are_called) {
+    look_down_from(-50);  // facing away from the ground: every pixel is background
+    settings().shaders.assign(shader_kind::colorizer, shader_slot::background, default_attachment("Red 1.0"));
+    plugin_calls_set_value("plainshade", "red traces down from", 50);
+    raytrace();
+    EXPECT_EQ(plugin_calls_value("plainshade", "red trace answer"), MSF_OK);
+    EXPECT_EQ(grey_at(200, 200), 255);  // flat ground straight under the light
+    EXPECT_EQ(grey_at(0, 0), 255);
+
+    attach(shader_kind::bumpmapper, "Tilt 1.0");
+    raytrace();
+    EXPECT_EQ(plugin_calls_value("plainshade", "red trace answer"), MSF_OK);
+    EXPECT_EQ(grey_at(200, 200), 218);  // tilted by 45 degrees: 255 x (1 + cos 45) / 2
+    EXPECT_EQ(grey_at(399, 399), 218);
+    EXPECT_EQ(plugin_calls_count("plainshade", "start"), plugin_calls_count("plainshade", "stop"));
+    plugin_calls_set_value("plainshade", "red traces down from", std::numeric_limits<double>::quiet_NaN());
+}
+
 TEST_F(plugin_shaders, the_settings_dialog_changes_the_attachments_block_and_the_render_follows) {
     attach(shader_kind::bumpmapper, "Tilt 1.0");
     shader_attachment& tilted = settings().shaders.attachment(shader_kind::bumpmapper, shader_slot::heightfield);
