@@ -59,20 +59,22 @@ TEST_F(about_plugins, lists_each_plugin_under_its_kind_and_shows_what_the_chosen
                                 "Selectors", "Selectors/Left Half 1.2", "Viewers", "Viewers/Peek 1.0", "Renderers",
                                 "Renderers/Flat Render 1.0", "Shaders", "Shaders/Bumpmappers", "Shaders/Colorizers",
                                 "Shaders/Backgrounders"));
-        // The first item is a root, which shows nothing.
+        // The first item is a root, which shows nothing and leaves nothing to ask.
         EXPECT_EQ(dialog.text("Function"), "");
+        for (const char* button : {"About", "Help", "Support"}) EXPECT_FALSE(dialog.enabled(button)) << button;
 
         tree.setCurrentItem(find_item(tree, "Bump 1.0"));
+        for (const char* button : {"About", "Help", "Support"}) EXPECT_TRUE(dialog.enabled(button)) << button;
         EXPECT_EQ(dialog.text("Function"), "Raises every post by the height chosen");
         EXPECT_EQ(dialog.text("Vendor"), "Mesaform");
         EXPECT_EQ(dialog.text("Author"), "The Mesaform developers");
         EXPECT_EQ(dialog.text("Copyright"), "Copyright the Mesaform developers");
         EXPECT_EQ(dialog.text("DLL"), "plugins/testkit.mtf");
 
-        // A category of the shaders empties them again, and the buttons do nothing.
+        // A category of the shaders empties them again, and leaves the buttons off.
         tree.setCurrentItem(find_item(tree, "Colorizers"));
         EXPECT_EQ(dialog.text("Vendor"), "");
-        dialog.press("Support");
+        EXPECT_FALSE(dialog.enabled("Support"));
 
         // A plug-in without a support page says so, and the dialog stays.
         tree.setCurrentItem(find_item(tree, "Add One 1.0"));
