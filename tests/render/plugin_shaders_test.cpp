@@ -17,6 +17,7 @@
 #include "render/raytracer/raytracer_scene.h"
 #include "render/raytracer/shader_calls.h"
 #include "support/dialog_user.h"
+#include "support/grids.h"
 #include "support/message_recorder.h"
 
 namespace mesaform {
@@ -223,6 +224,38 @@ TEST_F(two_shader_modules, the_hit_pass_starts_the_bumpmappers_on_instances_of_i
     EXPECT_EQ(plugin_calls_count("skyshade", "stale"), 0);
     EXPECT_EQ(plugin_calls_value("skyshade", "stop 2"), 1);
     EXPECT_EQ(plugin_calls_value("skyshade", "stop 1"), 2);
+}
+
+// A ridge along z, lit low from -x: its west face sees the light and its east face does not. "Amber" shows the light's
+// colour, which the shadow probes set: every west pixel lit, every east pixel black.
+TEST_F(two_shader_modules, shadows_fall_on_the_faces_turned_away_and_nowhere_else) {
+    quorin::heightfield ridge;
+    test::set_posts(ridge, 257, 257, [](int column, int) { return 60.0f - 0.5f * std::abs(column - 128.0f); });
+    set_terrain(ridge);
+    open_view();
+    view->hf_vis.colormap.set_two_color_ramp({1, 1, 1}, {1, 1, 1});
+    pane().aspects.general.solid.lighting = lighting_level::quick;
+    pane().aspects.objects.shown.water = false;
+    pane().aspects.objects.shown.fog = false;
+    pane().set_light_position({-2000, 200, 0});
+    look_down_from(200);
+    settings().projection = ray_projection::orthographic;
+    settings().orthographic_width = 200;
+    settings().shadows = true;
+    settings().area_light_grid = 1;
+    attach(shader_kind::colorizer, "Amber 1.0");
+    raytrace();
+    int dark_west = 0, lit_east = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (x > 190 && x < 210) continue;  // the crest
+            const bool dark = at(x, y)[0] == 0;
+            if (x < 200 && dark) ++dark_west;
+            if (x > 200 && !dark) ++lit_east;
+        }
+    }
+    EXPECT_EQ(dark_west, 0);
+    EXPECT_EQ(lit_east, 0);
 }
 
 TEST_F(plugin_shaders, the_trace_service_needs_a_raytracer_in_progress) {

@@ -1,4 +1,5 @@
-/* A second shader module in plain C, beside plainshade.mtf: the colorizer "Amber", which tints the base colour; the
+/* A second shader module in plain C, beside plainshade.mtf: the colorizer "Amber", which tints the base colour and
+ * lights it with the light's colour, where the host puts the shadows when they are on; the
  * colorizer "Sky Blend", which shades by the height of the ray from a pale horizon to a deep blue zenith; the
  * backgrounder "Dusk", the same blend in the colours of the evening; and the bumpmapper "Ripple", which ripples the
  * surface along x. Every start of "Ripple" gets an instance number of its own, 1, 2, ..., and the module notes
@@ -118,7 +119,7 @@ EXPORT MSF_ERRCODE MesaformPlugin_ShaderStart(uint32_t index, MSF_SHADER_INSTANC
     if (!is_index(index)) return MSF_BAD_INDEX;
     if (!instance) return MSF_NULL_POINTER;
     instance->wants_light_direction = 0;
-    instance->wants_light_color = 0;
+    if (index != amber_index) instance->wants_light_color = 0;
     instance->wants_texture_coordinates = 0;
     instance->wants_surface_coordinates = 0;
     instance->wants_surface_coordinates_too = 0;
@@ -164,9 +165,9 @@ static void blend(MSF_SHADER_SAMPLE* sample, const float low[3], const float hig
 
 EXPORT MSF_ERRCODE MesaformPlugin_ShaderProc1(MSF_SHADER_SAMPLE* sample) {
     if (!sample) return MSF_NULL_POINTER;
-    sample->color.red = clamp01(sample->color.red);
-    sample->color.green = clamp01(sample->color.green * 0.75f);
-    sample->color.blue = clamp01(sample->color.blue * 0.35f);
+    sample->color.red = clamp01(sample->color.red * sample->light_color.red);
+    sample->color.green = clamp01(sample->color.green * 0.75f * sample->light_color.green);
+    sample->color.blue = clamp01(sample->color.blue * 0.35f * sample->light_color.blue);
     return MSF_OK;
 }
 
