@@ -123,4 +123,26 @@ TEST_F(about_plugins, lists_each_shader_under_its_category_and_shows_what_the_ch
     EXPECT_THAT(user.texts(), ElementsAre("Error occurred: The shader does not have a support URL"));
 }
 
+// Across two modules the shaders still go under their categories by name, not in the order that the modules gave them.
+TEST_F(about_plugins, sorts_the_shaders_of_two_modules_together_under_each_category) {
+    test::install_module("shaders/plainshade.mtf", "shaders");
+    test::install_module("shaders/skyshade.mtf", "shaders");
+    mesaform::load_shader_libraries(nullptr);
+    user.expect("About Mesaform Plug-ins", [](test::dialog_driver& dialog) {
+        auto& tree = dynamic_cast<QTreeWidget&>(dialog.control("Plug-ins"));
+        const std::vector<std::string> items = tree_items(tree);
+        const auto shaders = std::find(items.begin(), items.end(), "Shaders");
+        EXPECT_THAT(std::vector<std::string>(shaders, items.end()),
+                    ElementsAre("Shaders", "Shaders/Bumpmappers", "Shaders/Bumpmappers/Ripple 1.0",
+                                "Shaders/Bumpmappers/Tilt 1.0", "Shaders/Colorizers", "Shaders/Colorizers/Amber 1.0",
+                                "Shaders/Colorizers/Red 1.0", "Shaders/Colorizers/Sky Blend 1.0",
+                                "Shaders/Backgrounders", "Shaders/Backgrounders/Dusk 1.0"));
+        tree.setCurrentItem(find_item(tree, "Amber 1.0"));
+        EXPECT_EQ(dialog.text("DLL"), "plugins/shaders/skyshade.mtf");
+        dialog.ok();
+    });
+    mesaform::on_about_plugins();
+    mesaform::unload_shader_libraries();
+}
+
 }  // namespace

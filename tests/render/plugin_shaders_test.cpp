@@ -12,15 +12,19 @@
 #include "flat_scene.h"
 #include "plugin_calls.h"
 #include "pluginhost/shaders/shader_plugins.h"
+#include "render/dialogs/raytrace_dialog.h"
 #include "render/raytracer/plugin_shaders.h"
 #include "render/raytracer/raytracer_scene.h"
 #include "render/raytracer/shader_calls.h"
+#include "support/dialog_user.h"
+#include "support/grids.h"
 #include "support/message_recorder.h"
 
 namespace mesaform {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class plugin_shaders : public flat_scene {
 protected:
@@ -193,6 +197,85 @@ TEST_F(plugin_shaders, surface_coordinates_run_across_the_grid_and_are_its_middl
         EXPECT_EQ(sample.surface_uv.x, c.u) << c.width << " x " << c.breadth;
         EXPECT_EQ(sample.surface_uv.y, c.v) << c.width << " x " << c.breadth;
     }
+}
+
+// skyshade.mtf beside plainshade.mtf: the shader list holds Red, Tilt, then Amber, Sky Blend, Dusk (a backgrounder)
+// and Ripple, in the order of the modules and their indexes.
+class two_shader_modules : public plugin_shaders {
+protected:
+    two_shader_modules() {
+        remove_plugin_shaders();
+        unload_shader_libraries();
+        test::install_module("shaders/skyshade.mtf", "shaders");
+        load_shader_libraries(nullptr);
+        install_plugin_shaders();
+        plugin_calls_reset();
+    }
+};
+
+TEST_F(two_shader_modules, the_raytrace_dialog_lists_each_kind_by_name_after_nothing) {
+    raytracer_settings chosen;
+    user.expect("Raytrace Scene", [](test::dialog_driver& dialog) {
+        for (const char* colorizers : {"Sky: colorizer", "Heightfield: colorizer", "Water: colorizer"}) {
+            EXPECT_THAT(dialog.entries(colorizers), ElementsAre("(nothing)", "Amber 1.0", "Red 1.0", "Sky Blend 1.0"))
+                << colorizers;
+        }
+        EXPECT_THAT(dialog.entries("Background: colorizer"), ElementsAre("(nothing)", "Dusk 1.0"));
+        for (const char* bumpmappers : {"Sky: bumpmapper", "Heightfield: bumpmapper", "Water: bumpmapper"}) {
+            EXPECT_THAT(dialog.entries(bumpmappers), ElementsAre("(nothing)", "Ripple 1.0", "Tilt 1.0")) << bumpmappers;
+        }
+        // A choice still attaches the shader that it names, not the one at its place in the list.
+        dialog.set("Heightfield: colorizer", "Amber 1.0").set("Sky: colorizer", "Sky Blend 1.0").ok();
+    });
+    run_raytrace_dialog(chosen, false);
+    EXPECT_EQ(chosen.shaders.attachment(shader_kind::colorizer, shader_slot::heightfield).name, "Amber 1.0");
+    EXPECT_EQ(chosen.shaders.attachment(shader_kind::colorizer, shader_slot::sky).name, "Sky Blend 1.0");
+}
+
+// The hit pass starts the bumpmappers once more inside the rendering's own start of them; each start is an instance
+// of its own, stopped once, the inner one first, and no sample reaches an instance that has stopped.
+TEST_F(two_shader_modules, the_hit_pass_starts_the_bumpmappers_on_instances_of_its_own) {
+    attach(shader_kind::bumpmapper, "Ripple 1.0");
+    raytrace();
+    for (const char* call : {"start 1", "start 2", "stop 1", "stop 2"}) {
+        EXPECT_EQ(plugin_calls_count("skyshade", call), 1) << call;
+    }
+    EXPECT_EQ(plugin_calls_count("skyshade", "start 3"), 0);
+    EXPECT_EQ(plugin_calls_count("skyshade", "stale"), 0);
+    EXPECT_EQ(plugin_calls_value("skyshade", "stop 2"), 1);
+    EXPECT_EQ(plugin_calls_value("skyshade", "stop 1"), 2);
+}
+
+// A ridge along z, lit low from -x: its west face sees the light and its east face does not. "Amber" shows the light's
+// colour, which the shadow probes set: every west pixel lit, every east pixel black.
+TEST_F(two_shader_modules, shadows_fall_on_the_faces_turned_away_and_nowhere_else) {
+    quorin::heightfield ridge;
+    test::set_posts(ridge, 257, 257, [](int column, int) { return 60.0f - 0.5f * std::abs(column - 128.0f); });
+    set_terrain(ridge);
+    open_view();
+    view->hf_vis.colormap.set_two_color_ramp({1, 1, 1}, {1, 1, 1});
+    pane().aspects.general.solid.lighting = lighting_level::quick;
+    pane().aspects.objects.shown.water = false;
+    pane().aspects.objects.shown.fog = false;
+    pane().set_light_position({-2000, 200, 0});
+    look_down_from(200);
+    settings().projection = ray_projection::orthographic;
+    settings().orthographic_width = 200;
+    settings().shadows = true;
+    settings().area_light_grid = 1;
+    attach(shader_kind::colorizer, "Amber 1.0");
+    raytrace();
+    int dark_west = 0, lit_east = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (x > 190 && x < 210) continue;  // the crest
+            const bool dark = at(x, y)[0] == 0;
+            if (x < 200 && dark) ++dark_west;
+            if (x > 200 && !dark) ++lit_east;
+        }
+    }
+    EXPECT_EQ(dark_west, 0);
+    EXPECT_EQ(lit_east, 0);
 }
 
 TEST_F(plugin_shaders, the_trace_service_needs_a_raytracer_in_progress) {
