@@ -1,8 +1,10 @@
 // A long, seeded mix of every kind of edit: macro lines of each keyword, the undoable commands that only a dialog or a
 // menu starts (Combine of the document with itself, Elevation Limits, Water Level, Elevation Mapping, the coordinate
-// system, Ground Extents, Datum/Projection, a text pasted into the map), and strokes of each brush, shape, marker and
-// selection tool. Undo must give back the state before each step, and Redo the state after it, bit for bit.
+// system, Ground Extents, Datum/Projection, a text pasted into the map), and strokes of each brush, shape, marker, text
+// and selection tool. Undo must give back the state before each step, and Redo the state after it, bit for bit.
 #include <gmock/gmock.h>
+
+#include <QCoreApplication>
 
 #include <cmath>
 #include <cstdint>
@@ -157,6 +159,12 @@ protected:
                 return "set_work_area from (0 px) (0 px) to (" + std::to_string(document.hf.width() - 1) + " px) (" +
                        std::to_string(document.hf.breadth() - 1) + " px)";
             },
+            [this] {
+                const char* weights[] = {"", " fontweight bold", " fontweight light"};
+                return "selection_create_from_text \"" + any_text() + "\" at " + px(-10, side) + " " + px(-10, side) +
+                       " elev " + px(-20, 90) + " fontname \"DejaVu Sans\" fontsize " + px(6, 30) + weights[any(0, 2)] +
+                       (any(0, 1) ? " italic true" : "") + (any(0, 1) ? " antialias true" : "");
+            },
             [this] { return "select " + area() + "\ncopy_selected_hf||paste_hf"; },
             [this] { return "select " + area() + "\ncopy_selected_hf||paste_hf raw true"; },
             [this] {
@@ -266,7 +274,30 @@ protected:
                 return "text pasted into the map, " + std::to_string(columns) + " by " + std::to_string(rows);
             },
             [this] { return marker_tool_step(); },
+            [this] { return text_tool_step(); },
         };
+    }
+
+    std::string any_text() {
+        const char* words[] = {"Hi", "Mesa", "ridge 42", "Wq", "\xc3\x85s", "."};
+        return words[any(0, static_cast<int>(std::size(words)) - 1)];
+    }
+
+    // The text tool: a click, its dialog, and the piece floats there until the step drops it.
+    std::string text_tool_step() {
+        start(tool_id::text);
+        const std::string text = any_text();
+        const int size = any(6, 30);
+        const bool antialias = any(0, 1) == 1;
+        user.expect("Text Tool", [&](test::dialog_driver& dialog) {
+            dialog.set("Font", "DejaVu Sans").set("Size", size).set("Antialias", antialias).set("Text", text).ok();
+        });
+        const heixel at = any_heixel();
+        click(at);
+        QCoreApplication::processEvents();  // where the tool hands over to the rectangle selection tool
+        start(tool_id::camera);
+        return "text \"" + text + "\" of " + std::to_string(size) + (antialias ? ", smoothed," : "") + " at " +
+               std::to_string(at.x) + ", " + std::to_string(at.y);
     }
 
     heixel any_heixel() { return {any(0, document.hf.width() - 1), any(0, document.hf.breadth() - 1)}; }
