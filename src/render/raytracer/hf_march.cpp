@@ -23,6 +23,12 @@ bool overlaps(double low, double high, float_range range) {
     return high >= range.min && low <= range.max;
 }
 
+// Whether a ray whose elevation over a cell lies in [low, high] can meet the cell's surface.
+bool reaches(const quorin::cell_elevations& c, double low, double high) {
+    return !(high < std::min({c.top_left, c.top_right, c.bottom_left, c.bottom_right}) ||
+             low > std::max({c.top_left, c.top_right, c.bottom_left, c.bottom_right}));
+}
+
 int truncated(double value) {
     return static_cast<int>(value);
 }
@@ -160,16 +166,21 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
                                              double high) const {
     if (column < 0 || row < 0 || column >= width_ - 1 || row >= breadth_ - 1) return std::nullopt;
     const quorin::cell_elevations c = grid_.cell_corners(column, row);
+    if (!reaches(c, low, high)) return std::nullopt;
+    // On a flat grid the box has no depth, and the plane's distance must not fall out of it by a rounding.
+    const double slack = tolerance * std::max(1.0, std::fabs(span.t_far));
+    return meet_triangles(column, row, c, ray, span, slack, low, high);
+}
+
+std::optional<march_hit> hf_march::meet_triangles(int column, int row, const quorin::cell_elevations& c,
+                                                  const grid_ray& ray, const ray_span& span, double slack, double low,
+                                                  double high) const {
     const double e00 = c.top_left;
     const double e10 = c.top_right;
     const double e01 = c.bottom_left;
     const double e11 = c.bottom_right;
-    if (high < std::min({e00, e10, e01, e11}) || low > std::max({e00, e10, e01, e11})) return std::nullopt;
-
     const DVector& o = ray.origin;
     const DVector& d = ray.direction;
-    // On a flat grid the box has no depth, and the plane's distance must not fall out of it by a rounding.
-    const double slack = tolerance * std::max(1.0, std::fabs(span.t_far));
     const auto plane_distance = [&](const DVector& normal, const DVector& corner) -> std::optional<double> {
         const double den = dot(normal, d);
         if (den == 0) return std::nullopt;
@@ -202,46 +213,85 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
 
 // ---- The walk through the pyramid ----
 
+// What the walk needs of a ray at every level, worked out once.
+struct hf_march::ray_walk {
+    const grid_ray& ray;
+    const ray_span& span;
+    double inverse_x;  // infinite along an axis that the ray does not move on
+    double inverse_z;
+    double widening;  // of each stretch, so that rounding at the edges of a square loses no hit
+    double slack;     // by which a distance may fall outside the span
+    int step_i;
+    int step_j;
+    const float* posts;
+    std::size_t columns;
+};
+
 std::optional<march_hit> hf_march::walk_pyramid(const grid_ray& ray, const ray_span& span) const {
     const DVector& d = ray.direction;
-    const walk along{ray, span, d.x == 0 ? infinity : 1 / d.x, d.z == 0 ? infinity : 1 / d.z,
-                     0.001 / std::max(std::fabs(d.x), std::fabs(d.z))};
-    const int top = elevation_pyramid::levels - 1;
-    return walk_level(along, top, 0, 0, pyramid_->across(top) - 1, pyramid_->down(top) - 1, span.t_near, span.t_far);
+    const ray_walk along{ray,
+                         span,
+                         d.x == 0 ? infinity : 1 / d.x,
+                         d.z == 0 ? infinity : 1 / d.z,
+                         0.001 / std::max(std::fabs(d.x), std::fabs(d.z)),
+                         tolerance * std::max(1.0, std::fabs(span.t_far)),
+                         d.x > 0 ? 1 : -1,
+                         d.z > 0 ? 1 : -1,
+                         grid_.elevations().data(),
+                         static_cast<std::size_t>(width_)};
+    constexpr int top = elevation_pyramid::levels - 1;
+    return walk_level<top>(along, 0, 0, pyramid_->across(top) - 1, pyramid_->down(top) - 1, span.t_near, span.t_far);
 }
 
-// Visits the squares of a level (cells below level 0) in the order in which the ray crosses them between t0 and t1.
-std::optional<march_hit> hf_march::walk_level(const walk& along, int level, int left, int top, int right, int bottom,
+// Visits the squares of a level (cells below level 0) in the order in which the ray crosses them between t0 and t1,
+// and goes down into a square only where the ray's elevation over it meets the square's range.
+template <int level>
+std::optional<march_hit> hf_march::walk_level(const ray_walk& along, int left, int top, int right, int bottom,
                                               double t0, double t1) const {
-    const double side = level < 0 ? 1 : elevation_pyramid::side(level);
+    // A power of two, so that multiplying by its inverse divides exactly.
+    constexpr double side = level < 0 ? 1 : elevation_pyramid::side(level);
+    constexpr double per_side = 1 / side;
     const DVector& o = along.ray.origin;
     const DVector& d = along.ray.direction;
 
+    // Bounds are never negative, so truncating gives what the floor would once clamped.
     const DVector start = along.ray.point_at(t0);
-    int i = std::clamp(static_cast<int>(std::floor(start.x / side)), left, right);
-    int j = std::clamp(static_cast<int>(std::floor(start.z / side)), top, bottom);
-    const int step_i = d.x > 0 ? 1 : -1;
-    const int step_j = d.z > 0 ? 1 : -1;
+    int i = std::clamp(truncated(start.x * per_side), left, right);
+    int j = std::clamp(truncated(start.z * per_side), top, bottom);
+    const int step_i = along.step_i;
+    const int step_j = along.step_j;
     double next_i = d.x == 0 ? infinity : ((i + (step_i > 0 ? 1 : 0)) * side - o.x) * along.inverse_x;
     double next_j = d.z == 0 ? infinity : ((j + (step_j > 0 ? 1 : 0)) * side - o.z) * along.inverse_z;
     const double delta_i = side * std::fabs(along.inverse_x);
     const double delta_j = side * std::fabs(along.inverse_z);
 
+    [[maybe_unused]] const quorin::float_range* ranges = nullptr;
+    [[maybe_unused]] std::size_t across = 0;
+    if constexpr (level >= 0) {
+        ranges = pyramid_->ranges(level);
+        across = static_cast<std::size_t>(pyramid_->across(level));
+    }
+
     double t = t0;
     for (;;) {
-        const double t_exit = std::min({next_i, next_j, t1});
+        const double t_exit = std::min(std::min(next_i, next_j), t1);
         const double y0 = o.y + (t - along.widening) * d.y;
         const double y1 = o.y + (t_exit + along.widening) * d.y;
         const double low = std::min(y0, y1) - tolerance;
         const double high = std::max(y0, y1) + tolerance;
-        if (level < 0) {
-            if (auto hit = test_cell(i, j, along.ray, along.span, low, high)) return hit;
-        } else if (overlaps(low, high, pyramid_->range(level, i, j))) {
-            const int b = elevation_pyramid::branching;
+        if constexpr (level < 0) {
+            // Level 0 keeps its cells out of the last column and row.
+            const float* const corner = along.posts + static_cast<std::size_t>(j) * along.columns + i;
+            const quorin::cell_elevations c{corner[0], corner[1], corner[along.columns], corner[along.columns + 1]};
+            if (reaches(c, low, high)) {
+                if (auto hit = meet_triangles(i, j, c, along.ray, along.span, along.slack, low, high)) return hit;
+            }
+        } else if (overlaps(low, high, ranges[static_cast<std::size_t>(j) * across + i])) {
+            constexpr int b = elevation_pyramid::branching;
             const int finer_across = level == 0 ? width_ - 2 : pyramid_->across(level - 1) - 1;
             const int finer_down = level == 0 ? breadth_ - 2 : pyramid_->down(level - 1) - 1;
-            if (auto hit = walk_level(along, level - 1, i * b, j * b, std::min(i * b + b - 1, finer_across),
-                                      std::min(j * b + b - 1, finer_down), t, t_exit)) {
+            if (auto hit = walk_level<level - 1>(along, i * b, j * b, std::min(i * b + b - 1, finer_across),
+                                                 std::min(j * b + b - 1, finer_down), t, t_exit)) {
                 return hit;
             }
         }
