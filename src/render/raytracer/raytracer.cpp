@@ -137,6 +137,12 @@ raytracer::raytracer(const raytrace_job& job)
         ortho_right_ = right_ * u;
         ortho_up_ = up_ * u;
 
+        column_fractions_.resize(static_cast<std::size_t>(job.width));
+        for (int x = 0; x < job.width; ++x) {
+            column_fractions_[static_cast<std::size_t>(x)] =
+                static_cast<float>(static_cast<double>(x) / job.width - 0.5);
+        }
+
         const quorin::view_vectors square = quorin::camera::get_view_vectors(eye.orientation, 1);
         const bool sky_colored = !settings_.shaders.attachment(shader_kind::colorizer, shader_slot::sky).name.empty();
         scene_ = std::make_unique<raytracer_scene>(
@@ -198,8 +204,14 @@ void raytracer::calibrate_field_of_view() {
 }
 
 quorin::fray raytracer::pixel_ray(double x, double y) const {
-    const auto a = static_cast<float>(x / job_.width - 0.5);
-    const auto b = static_cast<float>(-(y / job_.height - 0.5));
+    return ray_through(static_cast<float>(x / job_.width - 0.5), static_cast<float>(-(y / job_.height - 0.5)));
+}
+
+float raytracer::row_fraction(int y) const {
+    return static_cast<float>(-(static_cast<double>(y) / job_.height - 0.5));
+}
+
+quorin::fray raytracer::ray_through(float a, float b) const {
     if (orthographic_) return {camera_ + ortho_right_ * a + ortho_up_ * b, forward_};
     return {camera_, (plane_centre_ + right_ * a + up_ * b).normalized()};
 }
@@ -497,10 +509,11 @@ void raytracer::prepare_workers() {
 
 void raytracer::hit_row(int y, ray_worker& worker) {
     std::vector<traced_cell>& cells = worker.cells;
+    const float b = row_fraction(y);
     for (int x = 0; x < job_.width; ++x) {
         shading_sample sample = fresh_sample();
         sample.pixel = {static_cast<float>(x), static_cast<float>(y)};
-        const quorin::fray ray = pixel_ray(x, y);
+        const quorin::fray ray = corner_ray(x, b);
         sample.origin = ray.origin;
         sample.direction = ray.direction;
         trace(sample, worker);
@@ -586,7 +599,7 @@ FVector raytracer::pixel_color(int x, int y, ray_worker& worker) {
         sample.origin = camera_;
         if (!threads_allowed()) sample.direction = (sample.position - camera_).normalized_or_up();
     } else {
-        const quorin::fray ray = pixel_ray(x, y);
+        const quorin::fray ray = corner_ray(x, row_fraction(y));
         sample.origin = ray.origin;
         sample.direction = ray.direction;
     }
