@@ -148,6 +148,7 @@ raytracer::raytracer(const raytrace_job& job)
         scene_ = std::make_unique<raytracer_scene>(
             *job.shown, settings_, raytracer_scene::camera_axes{camera_, square.right, square.up, square.forward},
             job.width, job.height, job.light_color, sky_colored);
+        blank_ = blank_sample();
     } catch (...) {
         current_raytracer = previous_;
         throw;
@@ -239,7 +240,8 @@ void raytracer::trace(shading_sample& sample, ray_worker& worker) {
     sample.camera_distance = sample.camera_distance == 0 ? best : (sample.camera - sample.position).length();
 }
 
-shading_sample raytracer::fresh_sample() const {
+// Copied for every pixel, which is quicker than clearing a sample and filling it in again.
+shading_sample raytracer::blank_sample() const {
     shading_sample sample;
     sample.camera = camera_;
     sample.light_position = scene_->light_position();

@@ -147,7 +147,7 @@ protected:
     // Workers for the rows, and the depth limit, before the passes.
     void prepare_workers();
     void keep_normals(quorin::heightfield& grid) const;
-    shading_sample fresh_sample() const;
+    const shading_sample& fresh_sample() const { return blank_; }
     bool threads_allowed() const { return !shaders_ || !shaders_->any(); }
 
     const raytrace_job& job_;
@@ -167,6 +167,7 @@ private:
     void set_view_plane(float fov);
     void calibrate_field_of_view();
     void supersample(shading_sample& sample, ray_worker& worker, int s);
+    shading_sample blank_sample() const;
     // Through the point at fractions a across and b up from the picture's centre.
     quorin::fray ray_through(float a, float b) const;
     // pixel_ray at the corner of a pixel, with the column's fraction worked out once.
@@ -185,6 +186,7 @@ private:
     quorin::FVector plane_centre_;
     quorin::FVector ortho_right_;
     quorin::FVector ortho_up_;
+    shading_sample blank_;                 // before a ray is traced
     std::vector<float> column_fractions_;  // of every pixel corner of a row
     float fov_ = 0;
     double aspect_ = 1;
