@@ -181,34 +181,33 @@ std::optional<march_hit> hf_march::meet_triangles(int column, int row, const quo
     const double e11 = c.bottom_right;
     const DVector& o = ray.origin;
     const DVector& d = ray.direction;
-    const auto plane_distance = [&](const DVector& normal, const DVector& corner) -> std::optional<double> {
-        const double den = dot(normal, d);
-        if (den == 0) return std::nullopt;
-        const double t = dot(normal, corner - o) / den;
-        if (!(t >= span.t_near - slack && t <= span.t_far + slack)) return std::nullopt;
-        return std::clamp(t, span.t_near, span.t_far);
-    };
 
-    std::optional<march_hit> best;
-    const auto accept = [&](double t, double u, double v) {
-        if (best && best->t <= t) return;
-        best = march_hit{t, {column + std::clamp(u, 0.0, 0.9999), row + std::clamp(v, 0.0, 0.9999)}};
+    // Both triangles are worked out and the nearer hit chosen without a branch on either, since which of them a ray
+    // meets is as good as random. What is not met is only left out of the choice.
+    struct meeting {
+        bool met;
+        double t;
+        double u;
+        double v;
     };
-    if (high >= std::min({e00, e10, e01}) && low <= std::max({e00, e10, e01})) {
-        if (const auto t = plane_distance({e00 - e10, 1, e00 - e01}, {double(column), e00, double(row)})) {
-            const double u = o.x + *t * d.x - column;
-            const double v = o.z + *t * d.z - row;
-            if (u >= -tolerance && v >= -tolerance && u + v <= 1 + tolerance) accept(*t, u, v);
-        }
-    }
-    if (high >= std::min({e11, e01, e10}) && low <= std::max({e11, e01, e10})) {
-        if (const auto t = plane_distance({e01 - e11, 1, e10 - e11}, {column + 1.0, e11, row + 1.0})) {
-            const double u = o.x + *t * d.x - column;
-            const double v = o.z + *t * d.z - row;
-            if (u <= 1 + tolerance && v <= 1 + tolerance && u + v >= 1 - tolerance) accept(*t, u, v);
-        }
-    }
-    return best;
+    const auto meet_plane = [&](bool reached, const DVector& normal, const DVector& corner) {
+        const double den = dot(normal, d);
+        const double along = dot(normal, corner - o) / den;  // of no use where den is 0, and then not met
+        const bool within = (along >= span.t_near - slack) & (along <= span.t_far + slack);
+        const double t = std::clamp(along, span.t_near, span.t_far);
+        const bool met = reached & (den != 0) & within;
+        return meeting{met, t, o.x + t * d.x - column, o.z + t * d.z - row};
+    };
+    const bool reaches_first = (high >= std::min({e00, e10, e01})) & (low <= std::max({e00, e10, e01}));
+    const bool reaches_second = (high >= std::min({e11, e01, e10})) & (low <= std::max({e11, e01, e10}));
+    meeting first = meet_plane(reaches_first, {e00 - e10, 1, e00 - e01}, {double(column), e00, double(row)});
+    first.met &= (first.u >= -tolerance) & (first.v >= -tolerance) & (first.u + first.v <= 1 + tolerance);
+    meeting second = meet_plane(reaches_second, {e01 - e11, 1, e10 - e11}, {column + 1.0, e11, row + 1.0});
+    second.met &= (second.u <= 1 + tolerance) & (second.v <= 1 + tolerance) & (second.u + second.v >= 1 - tolerance);
+
+    if (!(first.met | second.met)) return std::nullopt;
+    const meeting& nearer = second.met && (!first.met || !(first.t <= second.t)) ? second : first;
+    return march_hit{nearer.t, {column + std::clamp(nearer.u, 0.0, 0.9999), row + std::clamp(nearer.v, 0.0, 0.9999)}};
 }
 
 // ---- The walk through the pyramid ----
