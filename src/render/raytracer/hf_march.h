@@ -90,6 +90,10 @@ private:
     struct ray_walk;
 
     std::optional<march_hit> walk_pyramid(const grid_ray& ray, const ray_span& span) const;
+#if defined(__x86_64__)
+    [[gnu::target("avx2"), gnu::flatten]] std::optional<march_hit> walk_pyramid_in_wide_registers(
+        const grid_ray& ray, const ray_span& span) const;
+#endif
     template <int level>
     std::optional<march_hit> walk_level(const ray_walk& along, int left, int top, int right, int bottom, double t0,
                                         double t1) const;
