@@ -137,10 +137,11 @@ raytracer::raytracer(const raytrace_job& job)
         ortho_right_ = right_ * u;
         ortho_up_ = up_ * u;
 
-        column_fractions_.resize(static_cast<std::size_t>(job.width));
+        column_points_.resize(static_cast<std::size_t>(job.width));
         for (int x = 0; x < job.width; ++x) {
-            column_fractions_[static_cast<std::size_t>(x)] =
-                static_cast<float>(static_cast<double>(x) / job.width - 0.5);
+            const auto a = static_cast<float>(static_cast<double>(x) / job.width - 0.5);
+            column_points_[static_cast<std::size_t>(x)] =
+                orthographic_ ? camera_ + ortho_right_ * a : plane_centre_ + right_ * a;
         }
 
         const quorin::view_vectors square = quorin::camera::get_view_vectors(eye.orientation, 1);
@@ -205,16 +206,22 @@ void raytracer::calibrate_field_of_view() {
 }
 
 quorin::fray raytracer::pixel_ray(double x, double y) const {
-    return ray_through(static_cast<float>(x / job_.width - 0.5), static_cast<float>(-(y / job_.height - 0.5)));
-}
-
-float raytracer::row_fraction(int y) const {
-    return static_cast<float>(-(static_cast<double>(y) / job_.height - 0.5));
-}
-
-quorin::fray raytracer::ray_through(float a, float b) const {
+    const auto a = static_cast<float>(x / job_.width - 0.5);
+    const auto b = static_cast<float>(-(y / job_.height - 0.5));
     if (orthographic_) return {camera_ + ortho_right_ * a + ortho_up_ * b, forward_};
     return {camera_, (plane_centre_ + right_ * a + up_ * b).normalized()};
+}
+
+// The same sums as pixel_ray's, with the part of each column and of each row worked out once.
+quorin::FVector raytracer::row_offset(int y) const {
+    const auto b = static_cast<float>(-(static_cast<double>(y) / job_.height - 0.5));
+    return (orthographic_ ? ortho_up_ : up_) * b;
+}
+
+quorin::fray raytracer::corner_ray(int x, const FVector& row_offset) const {
+    const FVector point = column_points_[static_cast<std::size_t>(x)] + row_offset;
+    if (orthographic_) return {point, forward_};
+    return {camera_, point.normalized()};
 }
 
 // ---- Tracing ----
@@ -511,11 +518,11 @@ void raytracer::prepare_workers() {
 
 void raytracer::hit_row(int y, ray_worker& worker) {
     std::vector<traced_cell>& cells = worker.cells;
-    const float b = row_fraction(y);
+    const FVector row = row_offset(y);
     for (int x = 0; x < job_.width; ++x) {
         shading_sample sample = fresh_sample();
         sample.pixel = {static_cast<float>(x), static_cast<float>(y)};
-        const quorin::fray ray = corner_ray(x, b);
+        const quorin::fray ray = corner_ray(x, row);
         sample.origin = ray.origin;
         sample.direction = ray.direction;
         trace(sample, worker);
@@ -601,7 +608,7 @@ FVector raytracer::pixel_color(int x, int y, ray_worker& worker) {
         sample.origin = camera_;
         if (!threads_allowed()) sample.direction = (sample.position - camera_).normalized_or_up();
     } else {
-        const quorin::fray ray = corner_ray(x, row_fraction(y));
+        const quorin::fray ray = corner_ray(x, row_offset(y));
         sample.origin = ray.origin;
         sample.direction = ray.direction;
     }

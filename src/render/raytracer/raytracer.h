@@ -168,13 +168,9 @@ private:
     void calibrate_field_of_view();
     void supersample(shading_sample& sample, ray_worker& worker, int s);
     shading_sample blank_sample() const;
-    // Through the point at fractions a across and b up from the picture's centre.
-    quorin::fray ray_through(float a, float b) const;
-    // pixel_ray at the corner of a pixel, with the column's fraction worked out once.
-    quorin::fray corner_ray(int x, float b) const {
-        return ray_through(column_fractions_[static_cast<std::size_t>(x)], b);
-    }
-    float row_fraction(int y) const;
+    // pixel_ray at the corner of pixel (x, y), with the part of the view plane that its row gives.
+    quorin::FVector row_offset(int y) const;
+    quorin::fray corner_ray(int x, const quorin::FVector& row_offset) const;
     void shadow(shading_sample& sample, ray_worker& worker);
     float mask_weight(int mask, const shading_sample& sample) const;
     void prepare_for(running_shader& shader, shading_sample& sample, bool colorizing, ray_worker& worker);
@@ -186,8 +182,8 @@ private:
     quorin::FVector plane_centre_;
     quorin::FVector ortho_right_;
     quorin::FVector ortho_up_;
-    shading_sample blank_;                 // before a ray is traced
-    std::vector<float> column_fractions_;  // of every pixel corner of a row
+    shading_sample blank_;                        // before a ray is traced
+    std::vector<quorin::FVector> column_points_;  // on the view plane, of each pixel corner of the middle row
     float fov_ = 0;
     double aspect_ = 1;
     bool orthographic_ = false;
