@@ -205,8 +205,12 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
         const bool met = reached & (den != 0) & within;
         return meeting{met, t, o.x + t * d.x - column, o.z + t * d.z - row};
     };
-    const bool reaches_first = (high >= std::min({e00, e10, e01})) & (low <= std::max({e00, e10, e01}));
-    const bool reaches_second = (high >= std::min({e11, e01, e10})) & (low <= std::max({e11, e01, e10}));
+    const double first_low = std::min({e00, e10, e01});
+    const double first_high = std::max({e00, e10, e01});
+    const double second_low = std::min({e11, e01, e10});
+    const double second_high = std::max({e11, e01, e10});
+    const bool reaches_first = (high >= first_low) & (low <= first_high);
+    const bool reaches_second = (high >= second_low) & (low <= second_high);
     meeting first = meet_plane(reaches_first, {e00 - e10, 1, e00 - e01}, {double(column), e00, double(row)});
     first.met &= (first.u >= -tolerance) & (first.v >= -tolerance) & (first.u + first.v <= 1 + tolerance);
     meeting second = meet_plane(reaches_second, {e01 - e11, 1, e10 - e11}, {column + 1.0, e11, row + 1.0});
