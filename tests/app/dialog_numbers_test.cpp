@@ -35,6 +35,7 @@ struct way_in {
     std::string name;
     std::function<void()> opens;
     std::string button;  // none for the first dialog itself
+    bool edits = false;  // OK with a value that passes always makes an edit
 };
 
 // A box and the page of tabs that it lies on, if any.
@@ -150,7 +151,7 @@ struct dialog_numbers : test::running_app {
                      QGuiApplication::clipboard()->setText("1\t2\r\n4\t6");
                      test::run_command("edit.paste");
                  }},
-                {"a click of the text tool", [this, &document] { click_text_tool(document); }}};
+                {"a click of the text tool", [this, &document] { click_text_tool(document); }, "", true}};
     }
 
     // Places a text at the middle of the heightfield, with the text tool's dialog, as the user would on the map.
@@ -231,6 +232,9 @@ struct dialog_numbers : test::running_app {
             return;
         }
         // Accepted: then it works.
+        if (way.edits) {
+            EXPECT_GT(document.journal.position(), position) << where << ": accepted, and nothing done";
+        }
         for (size_t message = messages_before; message < user.messages().size(); ++message) {
             EXPECT_THAT(user.messages()[message].text, testing::Not(testing::StartsWith("Error occurred")))
                 << where << ": accepted, and then it failed";
