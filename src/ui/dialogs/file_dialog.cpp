@@ -19,6 +19,7 @@
 
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/message_box.h"
+#include "platform/screen/message_dialog.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "ui/exception_relay.h"
