@@ -9,11 +9,14 @@
 #include <QToolBar>
 #include <filesystem>
 #include <map>
+#include <set>
 
+#include "../pluginhost/module_files.h"
 #include "app/files/recent_files.h"
 #include "app/frames/viewframe.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/memory/memory_manager.h"
+#include "pluginhost/plugin_manager.h"
 #include "settings/prefs.h"
 #include "support/running_app.h"
 #include "ui/dialogs/navigation_keys_dialog.h"
@@ -261,6 +264,37 @@ TEST_F(shell, a_navigation_key_moves_to_the_key_that_is_clicked) {
     run_command("preferences.keyboard");
     EXPECT_EQ(preferences().navigation_keys.key_of(quorin::flight_action::move_up), 'Z');
     EXPECT_EQ(preferences().navigation_keys.key_of(quorin::flight_action::move_back), quorin::keys::none);
+}
+
+// The test kit's tools, installed in the user's plugins folder before the program starts.
+struct shell_with_plugin_tools : shell {
+    void SetUp() override {
+        module = test::install_module("testkit.mtf");
+        shell::SetUp();
+    }
+    void TearDown() override {
+        unregister_plugins();
+        std::filesystem::remove(module);  // the tests after this one start without it
+    }
+
+    std::string module;
+};
+
+// The settings of each tool take their own width; the plug-in buttons ahead of them do not move.
+TEST_F(shell_with_plugin_tools, the_plugin_tool_buttons_stay_put_ahead_of_the_tool_settings) {
+    new_document();
+    const auto& bars = window().toolbars();
+    ASSERT_NE(bars.plugin_tools, nullptr);
+    std::set<int> lefts;
+    for (const char* tool : {"tool.camera", "tool.raise", "tool.box", "tool.text", "tool.select_rect"}) {
+        run_command(tool);
+        settle();
+        EXPECT_EQ(window().toolBarArea(bars.plugin_tools), Qt::TopToolBarArea) << tool;
+        EXPECT_LT(bars.plugin_tools->geometry().right(), bars.tool_settings->geometry().left()) << tool;
+        EXPECT_EQ(bars.plugin_tools->y(), bars.tool_settings->y()) << tool;
+        lefts.insert(bars.plugin_tools->x());
+    }
+    EXPECT_EQ(lefts.size(), 1u);
 }
 
 }  // namespace
