@@ -169,6 +169,7 @@ scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings&
       micro_heights_(micro_side * micro_side),
       micro_points_(micro_side * micro_side),
       micro_normals_(micro_side * micro_side) {
+    if (shape_.kind() == uv_map_kind::flat && surface_.shape().kind() == uv_map_kind::flat) flat_.emplace(hf_, shape_);
     random_.seed(0);
 }
 
@@ -233,17 +234,26 @@ struct scanline_scene::post_row {
         known.resize(count);
     }
 
-    void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
+    // Only the posts that `needed` names are placed and projected; the others get their elevations alone.
+    template <class Needed>
+    void fill(const scanline_scene& scene, int new_row, std::optional<float> level, const Needed& needed) {
         row = new_row;
         std::ranges::fill(known, 0);
+        const std::span<const float> elevations = scene.hf_.row(row);
+        std::ranges::copy(elevations, elevation.begin());
         for (std::size_t i = 0; i < elevation.size(); ++i) {
             const int c = static_cast<int>(i);
-            elevation[i] = scene.hf_.elevation(c, row);
-            position[i] = scene.shape_.map_scene_point(c, level.value_or(elevation[i]), row);
+            if (!needed(c)) continue;
+            const float height = level.value_or(elevation[i]);
+            position[i] =
+                scene.flat_ ? scene.flat_->scene_point(c, height, row) : scene.shape_.map_scene_point(c, height, row);
             projected[i] = scene.view_.project(position[i]);
             point[i] = projected[i].point();
             distance[i] = scene.distance_from_eye(position[i]);
         }
+    }
+    void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
+        fill(scene, new_row, level, [](int) { return true; });
     }
 
     // Corner `i` of a cell of this row (0 and 1) or of the row below (2 and 3), with normal and colour left out.
@@ -276,6 +286,7 @@ struct scanline_decision {
     std::uint8_t flags = 0;
     std::uint8_t polygons = 0;  // the triangles that it draws without bumps
     std::uint16_t extent = 0;   // the larger side of its box, at most 65535
+    float rock_chance = 0;      // a rock when the cell's draw is at most this
 
     bool has(std::uint8_t flag) const { return (flags & flag) != 0; }
 };
@@ -317,6 +328,8 @@ struct scanline_scene::band {
     // The columns that each cell may draw in, kept apart so that a part passes over the others' cells quickly.
     std::vector<scanline_columns> reaches;
     std::vector<scanline_decision> decisions;
+    // What the drawn cells of each row cover, if anything.
+    std::vector<std::optional<int_rect>> covered;
     // The cells to be drawn next, by their index: those decided since the last were drawn.
     std::size_t drawn_from = 0;
     std::size_t drawn_to = 0;
@@ -334,7 +347,8 @@ struct scanline_scene::band {
           posts(rows + 1),
           cells(rows * cell_columns()),
           reaches(cells.size()),
-          decisions(cells.size()) {
+          decisions(cells.size()),
+          covered(rows) {
         for (post_row& row : posts) row.size_for(columns);
     }
 
@@ -398,7 +412,8 @@ struct scanline_scene::band {
 const FVector& scanline_scene::vertex_normal(post_row& posts, int column) const {
     const auto i = static_cast<std::size_t>(column);
     if (!(posts.known[i] & 1)) {
-        posts.normal[i] = surface_.get_vertex_normal(column, posts.row);
+        posts.normal[i] =
+            flat_ ? flat_->vertex_normal(column, posts.row) : surface_.get_vertex_normal(column, posts.row);
         posts.known[i] |= 1;
     }
     return posts.normal[i];
@@ -416,7 +431,8 @@ const _RGBcolor& scanline_scene::heixel_color(post_row& posts, int column) const
 const FVector& scanline_scene::displacement(post_row& posts, int column) const {
     const auto i = static_cast<std::size_t>(column);
     if (!(posts.known[i] & 1)) {
-        posts.normal[i] = shape_.displacement_direction(column, posts.row);
+        // The flat shape's elevation moves a point straight up.
+        posts.normal[i] = flat_ ? FVector::unit_y() : shape_.displacement_direction(column, posts.row);
         posts.known[i] |= 1;
     }
     return posts.normal[i];
@@ -455,11 +471,28 @@ void scanline_scene::water_pass(float progress_scale) {
     };
     const auto on_shore = [&](float depth) { return settings_.water_waves && depth <= settings_.shore_depth; };
 
+    const auto left_out = [&](int c, int r) {
+        const cell_elevations cell = hf_.cell_corners(c, r);
+        const float depth = level - corner_max({cell.top_left, cell.top_right, cell.bottom_left, cell.bottom_right});
+        return on_shore(depth) && depth < -1;
+    };
+    // Posts whose cells are all left out are not projected. The last row of a band is also the next band's first.
+    const auto post_needed = [&](int c, int r) {
+        if (!settings_.water_waves) return true;
+        for (int below = std::max(r - 1, 0); below <= std::min(r, rows - 2); ++below) {
+            for (int left = std::max(c - 1, 0); left <= std::min(c, columns - 2); ++left) {
+                if (!left_out(left, below)) return true;
+            }
+        }
+        return false;
+    };
+
     band cells(columns);
     for (int first = 0; first + 1 < rows; first += band::rows) {
         cells.advance(first, rows - 2);
-        cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
-                       [&](int k) { cells.post(k).fill(*this, first + k, level); });
+        cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows, [&](int k) {
+            cells.post(k).fill(*this, first + k, level, [&](int c) { return post_needed(c, first + k); });
+        });
         cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
             const post_row& top = cells.post(k);
             const post_row& bottom = cells.post(k + 1);
@@ -611,6 +644,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
         cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
             const post_row& top = cells.post(k);
             const post_row& bottom = cells.post(k + 1);
+            std::optional<int_rect>& covered = cells.covered[static_cast<std::size_t>(k)];
+            covered.reset();
             for (int c = 0; c + 1 < columns; ++c) {
                 const auto left = static_cast<std::size_t>(c);
                 const auto right = left + 1;
@@ -637,11 +672,13 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 if (!box) continue;
                 cell.drawn = true;
                 cell.box = *box;
+                grow(covered, *box);
                 cells.reach(k, c) = reach_of(*box);
                 scanline_decision& decision = cells.decision(k, c);
                 decision.flags = scanline_decision::drawn;
-                if (settings_.rocks && rocks_below_detail(c, first + k, elevations)) {
-                    decision.flags |= scanline_decision::rocks_unseen;
+                if (settings_.rocks) {
+                    decision.rock_chance = weights_.rocks.weight_at(c, first + k) * settings_.rock_factor();
+                    if (rocks_below_detail(c, first + k, elevations)) decision.flags |= scanline_decision::rocks_unseen;
                 }
                 decision.polygons =
                     static_cast<std::uint8_t>((cell.first_culled ? 0 : 1) + (cell.second_culled ? 0 : 1));
@@ -700,14 +737,18 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     draw_bumpy_cell(c, r, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r));
                 }
                 const auto end_triangle = static_cast<std::uint32_t>(cells.triangles.size());
-                if (settings_.rocks) {
-                    const auto left = static_cast<std::size_t>(c);
-                    const post_row& top = cells.post(k);
-                    const post_row& bottom = cells.post(k + 1);
-                    place_rock(c, r,
-                               {top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
-                                bottom.elevation[left + 1]},
-                               decision.has(scanline_decision::rocks_unseen));
+                // A rock's place, its measures and its box's turn are drawn even where it is not drawn.
+                if (settings_.rocks && decision.rock_chance >= random_.fraction()) {
+                    if (decision.has(scanline_decision::rocks_unseen)) {
+                        random_.discard<4 + draws_for_a_turn>();
+                    } else {
+                        const auto left = static_cast<std::size_t>(c);
+                        const post_row& top = cells.post(k);
+                        const post_row& bottom = cells.post(k + 1);
+                        place_rock(c, r,
+                                   {top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
+                                    bottom.elevation[left + 1]});
+                    }
                 }
                 const auto end_box = static_cast<std::uint32_t>(cells.boxes.size());
                 if (end_triangle > first_triangle || end_box > first_box) {
@@ -738,11 +779,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 recording_ = nullptr;
                 return false;
             }
-            std::optional<int_rect> drawn;
-            for (int c = 0; c + 1 < columns; ++c) {
-                if (cells.cell(k, c).drawn) grow(drawn, cells.cell(k, c).box);
-            }
-            target_.row_finished(r, drawn);
+            target_.row_finished(r, cells.covered[static_cast<std::size_t>(k)]);
             target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1) +
                              progress_offset);
         }
@@ -910,15 +947,7 @@ void scanline_scene::displace_midpoints(int column, int row, int full_size, int 
 
 // ---- Rocks ----
 
-void scanline_scene::place_rock(int column, int row, const std::array<float, 4>& elevations, bool unseen) {
-    const float chance = random_.fraction();
-    if (!(weights_.rocks.weight_at(column, row) * settings_.rock_factor() >= chance)) return;
-    // Its place, its measures and its box's turn.
-    if (unseen) {
-        for (int draw = 0; draw < 4 + draws_for_a_turn; ++draw) random_.next();
-        return;
-    }
-
+void scanline_scene::place_rock(int column, int row, const std::array<float, 4>& elevations) {
     const float low = corner_min(elevations);
     const float high = corner_max(elevations);
     const float middle = (high + low) / 2;
@@ -932,7 +961,7 @@ void scanline_scene::place_rock(int column, int row, const std::array<float, 4>&
     first.size = {width, std::max(high - low, 0.25f), depth};
     // A rock too small to be drawn draws for its box's turn all the same, and that is all it does.
     if (below_detail(first)) {
-        for (int draw = 0; draw < draws_for_a_turn; ++draw) random_.next();
+        random_.discard<draws_for_a_turn>();
         return;
     }
 
@@ -950,10 +979,10 @@ void scanline_scene::place_rock(int column, int row, const std::array<float, 4>&
 // at most 1.5 x its height x 1.5; a ball around all of those that lies below the level of detail holds every rock the
 // cell can place. This is worked out for all cells at once, before the draws.
 bool scanline_scene::rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const {
-    if (shape_.kind() != uv_map_kind::flat) return false;
+    if (!flat_) return false;
     const float low = corner_min(elevations);
     const float high = corner_max(elevations);
-    const FVector corner = shape_.map_scene_point(column, (high + low) / 2, row);
+    const FVector corner = flat_->scene_point(column, (high + low) / 2, row);
     const float rounding = 4 * std::numeric_limits<float>::epsilon() *
                            std::max({std::abs(corner.x), std::abs(corner.y), std::abs(corner.z), 1.0f});
     constexpr float widest = 1.5f;

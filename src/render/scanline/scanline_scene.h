@@ -15,6 +15,7 @@
 #include "foundation/geometry/projection.h"
 #include "foundation/geometry/vector.h"
 #include "heightfield/surface/normal_method_scope.h"
+#include "render/scanline/flat_posts.h"
 #include "render/scanline/scanline_random.h"
 
 namespace quorin {
@@ -172,7 +173,8 @@ private:
     // Bumps and rocks
     void draw_bumpy_cell(int column, int row, int size, float amplitude);
     void displace_midpoints(int column, int row, int full_size, int block_size, float amplitude);
-    void place_rock(int column, int row, const std::array<float, 4>& elevations, bool unseen);
+    // One that the cell's draw has placed, in front of the level of detail as far as is known.
+    void place_rock(int column, int row, const std::array<float, 4>& elevations);
     bool rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const;
 
     struct rock {
@@ -200,7 +202,8 @@ private:
     scanline_target& target_;
     const quorin::heightfield& hf_;
     const quorin::hf_uv_map& shape_;
-    const shaped_surface& surface_;  // asked once: the pane sizes its shape whenever it hands it out
+    const shaped_surface& surface_;   // asked once: the pane sizes its shape whenever it hands it out
+    std::optional<flat_posts> flat_;  // on the flat shape
     scanline_random random_;
 
     // Normals and colours carry over from one triangle to the next, as the passes shift them along.
