@@ -67,6 +67,14 @@ public:
         rasterizer_.draw(points);
     }
 
+    bool drops_micropolygon(int_point point, float from, float to, bool in_front) override {
+        if (!in_front) return true;
+        const int_rect& clip = rasterizer_.clip();
+        const int column = std::min(std::max(point.x, clip.left), clip.right);
+        if (!columns_.meet(column, column)) return true;
+        return rasterizer_.drops_micropolygon(point, from, to);
+    }
+
     void draw_box(const scanline_box& corners) override {
         int drawn = 0;
         for (std::size_t tried = 0; tried < std::size(box_faces); ++tried) {
@@ -120,8 +128,22 @@ public:
 
     bool wants_colors() const override { return !rasterizer_.deferred; }
 
-    void draw_parts(const scanline_part_drawing& draw) override {
+    // The parts share the busy columns evenly; the first and the last also take what lies beyond them.
+    void draw_parts(const scanline_part_drawing& draw, const scanline_columns& busy) override {
         if (parts_.empty()) return;
+        const int_rect& whole = rasterizer_.clip();
+        const int first = std::max(busy.first, whole.left);
+        const int last = std::min(busy.last, whole.right);
+        if (first <= last) {
+            const int count = static_cast<int>(parts_.size());
+            const auto start_of = [&](int part) {
+                return part == 0 ? whole.left : first + static_cast<int>(std::int64_t{last - first + 1} * part / count);
+            };
+            for (int part = 0; part < count; ++part) {
+                const int end = part + 1 == count ? whole.right + 1 : start_of(part + 1);
+                parts_[static_cast<std::size_t>(part)]->set_columns({start_of(part), end - 1});
+            }
+        }
         run_strip_workers(rasterizer_.clip(), static_cast<int>(parts_.size()), strip_direction::columns,
                           [&](const work_strip& strip) {
                               rasterizing_part& part = *parts_[static_cast<std::size_t>(strip.index)];

@@ -443,6 +443,16 @@ scanline_columns scanline_scene::reach_of(const cell_box& box) const {
     return {std::clamp(box.min_x, 0, last), std::clamp(box.max_x, 0, last)};
 }
 
+scanline_columns scanline_scene::busy_columns(const band& cells) const {
+    std::optional<int_rect> covered;
+    for (int k = 0; k < cells.cell_rows; ++k) {
+        if (const auto& row = cells.covered[static_cast<std::size_t>(k)])
+            covered = covered ? covered->united(*row) : *row;
+    }
+    if (!covered) return band::nowhere;
+    return reach_of({covered->left, covered->top, covered->right, covered->bottom});
+}
+
 void scanline_scene::record_triangle(bool in_front) {
     recording_->triangles.push_back(triangle_);
     recording_->triangles_in_front.push_back(in_front ? 1 : 0);
@@ -476,26 +486,34 @@ void scanline_scene::water_pass(float progress_scale) {
         const float depth = level - corner_max({cell.top_left, cell.top_right, cell.bottom_left, cell.bottom_right});
         return on_shore(depth) && depth < -1;
     };
-    // Posts whose cells are all left out are not projected. The last row of a band is also the next band's first.
-    const auto post_needed = [&](int c, int r) {
-        if (!settings_.water_waves) return true;
-        for (int below = std::max(r - 1, 0); below <= std::min(r, rows - 2); ++below) {
-            for (int left = std::max(c - 1, 0); left <= std::min(c, columns - 2); ++left) {
-                if (!left_out(left, below)) return true;
-            }
-        }
-        return false;
-    };
 
     band cells(columns);
+    // For each row of posts, whether each cell above it and below it is left out, or missing.
+    std::vector<std::uint8_t> cells_gone(settings_.water_waves ? 2 * (band::rows + 1) * cells.cell_columns() : 0);
     for (int first = 0; first + 1 < rows; first += band::rows) {
         cells.advance(first, rows - 2);
+        // Posts whose cells are all left out are not projected. The last row of a band is also the next band's first.
         cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows, [&](int k) {
-            cells.post(k).fill(*this, first + k, level, [&](int c) { return post_needed(c, first + k); });
+            const int r = first + k;
+            post_row& posts = cells.post(k);
+            if (!settings_.water_waves) return posts.fill(*this, r, level);
+            std::uint8_t* const above = &cells_gone[2 * static_cast<std::size_t>(k) * cells.cell_columns()];
+            std::uint8_t* const below = above + cells.cell_columns();
+            for (int c = 0; c + 1 < columns; ++c) {
+                above[c] = r == 0 || left_out(c, r - 1);
+                below[c] = r + 1 >= rows || left_out(c, r);
+            }
+            posts.fill(*this, r, level, [&](int c) {
+                const bool left_gone = c == 0 || (above[c - 1] && below[c - 1]);
+                const bool right_gone = c + 1 >= columns || (above[c] && below[c]);
+                return !(left_gone && right_gone);
+            });
         });
         cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
             const post_row& top = cells.post(k);
             const post_row& bottom = cells.post(k + 1);
+            std::optional<int_rect>& covered = cells.covered[static_cast<std::size_t>(k)];
+            covered.reset();
             for (int c = 0; c + 1 < columns; ++c) {
                 const auto left = static_cast<std::size_t>(c);
                 const std::array<projected_point, 4> projected{top.projected[left], top.projected[left + 1],
@@ -509,6 +527,7 @@ void scanline_scene::water_pass(float progress_scale) {
                 if (!box) continue;
                 cell.drawn = true;
                 cell.box = *box;
+                grow(covered, *box);
                 cells.reach(k, c) = reach_of(*box);
             }
         });
@@ -546,7 +565,8 @@ void scanline_scene::water_pass(float progress_scale) {
             }
         }
         target_.draw_parts(
-            [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); });
+            [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); },
+            busy_columns(cells));
 
         for (int k = 0; k < cells.cell_rows; ++k) {
             const int r = first + k;
@@ -697,11 +717,12 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
         });
 
         // The draws for bumps and rocks, in order; the bumps' triangles and the rocks' boxes are kept for drawing.
+        const scanline_columns busy = busy_columns(cells);
         const auto draw_decided = [&](std::size_t end) {
             cells.drawn_to = end;
-            target_.draw_parts([&](scanline_part& part, const scanline_columns& columns) {
-                draw_terrain_cells(cells, part, columns);
-            });
+            target_.draw_parts(
+                [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); },
+                busy);
             cells.drawn_up_to(end);
         };
         std::optional<int> stopped_in;  // band row
@@ -816,6 +837,19 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                 const auto right = left + 1;
                 const post_row* const owners[4] = {&top, &top, &bottom, &bottom};
                 const std::size_t indices[4] = {left, right, left, right};
+                const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
+                // Most cells of a distant view fall on one pixel, and most of those lie behind what it shows.
+                bool first_culled = cell.first_culled;
+                const int_point& at = top.point[left];
+                if (!first_culled && at == top.point[right] && at == bottom.point[left] && at == bottom.point[right]) {
+                    first_culled = part.drops_micropolygon(at, top.distance[left], top.distance[right],
+                                                           in_front(0) && in_front(1) && in_front(2));
+                    if (first_culled &&
+                        (cell.second_culled || part.drops_micropolygon(at, top.distance[right], bottom.distance[right],
+                                                                       in_front(1) && in_front(3) && in_front(2)))) {
+                        continue;
+                    }
+                }
                 std::array<scanline_vertex, 4> corners;
                 for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
                 for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = owners[i]->normal[indices[i]];
@@ -824,9 +858,8 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                     for (std::size_t i = 0; i < 3; ++i) triangle[i].color = owners[i]->color[indices[i]];
                     corners[3].color = bottom.color[right];
                 }
-                const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
                 draw_cell_triangles(triangle, corners, {in_front(0), in_front(1), in_front(2), in_front(3)},
-                                    cell.first_culled, cell.second_culled, part);
+                                    first_culled, cell.second_culled, part);
             }
             if (!decision.has(scanline_decision::with_shapes)) continue;
             for (std::uint32_t i = cell.first_triangle; i < cell.end_triangle; ++i) {

@@ -72,6 +72,10 @@ public:
     // `in_front` says whether every corner lies in front of the near plane.
     virtual void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool in_front) = 0;
     virtual void draw_box(const scanline_box& corners) = 0;
+
+    // Whether draw_triangle would leave out a triangle whose corners all land on `point`, given the distances of its
+    // first two corners, having counted it as draw_triangle would; false when it has to be drawn after all.
+    virtual bool drops_micropolygon(quorin::int_point, float, float, bool) { return false; }
 };
 
 using scanline_part_drawing = std::function<void(scanline_part& part, const scanline_columns& columns)>;
@@ -84,7 +88,8 @@ public:
 
     // Has `draw` draw what is to be drawn into parts, each of which takes some columns of the picture and draws
     // nothing outside them, perhaps all at the same time; every pixel still meets its triangles in their order.
-    virtual void draw_parts(const scanline_part_drawing& draw) = 0;
+    // `busy` are the columns where nearly all of it lies, if any, which the parts may share out between them.
+    virtual void draw_parts(const scanline_part_drawing& draw, const scanline_columns& busy) = 0;
 
     // After each cell that was decided; true stops the rendering.
     virtual bool stop_requested() { return false; }
@@ -167,6 +172,7 @@ private:
     void draw_water_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     void draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     scanline_columns reach_of(const cell_box& box) const;
+    scanline_columns busy_columns(const band& cells) const;
     void record_triangle(bool in_front);
     void record_box(const scanline_box& corners);
 
