@@ -47,7 +47,7 @@ bool doc_state::equals(const doc_state& other, std::string& differing) const {
         coordsys_ && other.coordsys_ ? coordsys_->equals(*other.coordsys_) : !coordsys_ && !other.coordsys_;
     const std::pair<bool, const char*> parts[] = {
         {hf.equals(other.hf), "Heightfield\n"},
-        {selection.equals(other.selection), "Heightfieldselection mask\n"},
+        {selection.equals(other.selection), "Selection mask\n"},
         {markers.equals(other.markers), "Markers\n"},
         {float_options.equals(other.float_options), "Selection floating options\n"},
         {affect_unbrushed_only == other.affect_unbrushed_only, "Brush limit mask flag\n"},

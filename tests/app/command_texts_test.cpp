@@ -10,9 +10,12 @@
 #include <QToolButton>
 #include <map>
 
+#include "app/frames/menu_layout.h"
+#include "document/doc.h"
 #include "support/running_app.h"
 #include "ui/commands/command_menus.h"
 #include "ui/status/status_text.h"
+#include "views/map/map_commands.h"
 
 namespace mesaform {
 namespace {
@@ -129,6 +132,32 @@ TEST_F(command_texts, every_command_has_a_prompt_and_a_tip) {
         EXPECT_FALSE(action.statusTip().isEmpty()) << id;
         EXPECT_FALSE(action.toolTip().isEmpty()) << id;
     }
+}
+
+void add_leaves(const quorin::menu_items& items, std::vector<std::string>& ids) {
+    for (const quorin::menu_item& item : items) {
+        if (item.is_submenu) {
+            add_leaves(item.items, ids);
+        } else if (item.name != "-") {
+            ids.push_back(item.name);
+        }
+    }
+}
+
+// A menu leaves out what the table lacks, so a name that no command has would be an item that silently goes missing.
+TEST_F(command_texts, every_item_of_the_menus_the_toolbars_and_the_map_pane_menu_is_a_command) {
+    doc& document = new_document();
+    document.markers.from_text("mark { id 1 pos 1, 1, 0 }\n");
+    document.selection.select_shape({2, 2, 5, 5});
+    document.selection.update_selection();
+    std::vector<std::string> ids;
+    for (const quorin::menu_items& items : {start_menus(), document_menus(), main_toolbar_items(),
+                                            tools_toolbar_items(), brush_toolbar_items(), map_context_menu(document)}) {
+        add_leaves(items, ids);
+    }
+    document.selection.float_in_place();
+    add_leaves(map_context_menu(document), ids);
+    for (const std::string& id : ids) EXPECT_TRUE(quorin::commands().contains(id)) << id;
 }
 
 TEST_F(command_texts, prompts_and_tips_read_as_they_always_have) {

@@ -3,9 +3,13 @@
 // after the dialog has closed.
 #include <gmock/gmock.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -13,6 +17,8 @@
 #include "document/doc.h"
 #include "support/running_app.h"
 #include "ui/dialogs/rugged_dialog.h"
+#include "views/map/map_pane.h"
+#include "views/view.h"
 
 namespace mesaform {
 namespace {
@@ -22,6 +28,25 @@ constexpr const char* bad_texts[] = {"NaN", "inf", "1e308", "-5", "abc", ""};
 
 // Dialogs whose limits are checked against each other, so that the message may be about another field.
 const std::set<std::string, std::less<>> relates_fields = {"edit.elevation_limits"};
+
+// How the user comes to a dialog: by a command, or by something else that asks, and then perhaps by one of its "..."
+// buttons.
+struct way_in {
+    std::string name;
+    std::function<void()> opens;
+    std::string button;  // none for the first dialog itself
+};
+
+// A box and the page of tabs that it lies on, if any.
+struct box_place {
+    QLineEdit* box;
+    QTabWidget* tabs = nullptr;
+    QWidget* page = nullptr;
+};
+
+std::string plain_text(const QAbstractButton& button) {
+    return button.text().remove('&').toStdString();
+}
 
 struct dialog_numbers : test::running_app {
     // The preferences as they would be stored now.
@@ -33,65 +58,157 @@ struct dialog_numbers : test::running_app {
         return {std::istreambuf_iterator<char>(file), {}};
     }
 
-    // The boxes of our own dialog that hold a number or a measure and that a user can type into, in the order of the
-    // dialog.
-    static std::vector<QLineEdit*> typing_boxes(QWidget& dialog) {
-        std::vector<QLineEdit*> boxes;
+    // The boxes of our own dialog that hold a number or a measure and that a user can type into, on any of its pages,
+    // in the order of the dialog.
+    static std::vector<box_place> typing_boxes(QWidget& dialog) {
+        std::vector<box_place> boxes;
         if (!dynamic_cast<quorin::CRuggedDialog*>(&dialog)) return boxes;  // a chooser of Qt's own
         static const QRegularExpression quantity(R"(^\s*[-+]?[0-9.])");
+        const auto pages = dialog.findChildren<QTabWidget*>();
         for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
-            const bool typable = box->isVisibleTo(&dialog) && box->isEnabled() && !box->isReadOnly();
-            if (typable && quantity.match(box->text()).hasMatch()) boxes.push_back(box);
+            box_place place{box};
+            for (QTabWidget* tabs : pages) {
+                for (int page = 0; page < tabs->count(); ++page) {
+                    if (tabs->widget(page)->isAncestorOf(box)) place = {box, tabs, tabs->widget(page)};
+                }
+            }
+            // A box on a page that is not in front is there for the user to type into once the page is.
+            const bool shown = box->isVisibleTo(&dialog) ||
+                               (place.page && box->isVisibleTo(place.page) && place.tabs->isVisibleTo(&dialog));
+            const bool typable = shown && box->isEnabled() && !box->isReadOnly();
+            if (typable && quantity.match(box->text()).hasMatch()) boxes.push_back(place);
         }
         return boxes;
     }
 
-    // Opens the command's dialog; `steps` gets it and its boxes. A dialog that opens after it is cancelled.
-    void open(QAction& command, const std::function<void(QWidget&, std::vector<QLineEdit*>)>& steps) {
+    // The buttons of a dialog that open another one of ours; those that choose files, colours or folders are left to
+    // Qt's own choosers.
+    static std::vector<std::string> dialog_buttons(QWidget& dialog) {
+        std::vector<std::string> found;
+        static const QRegularExpression chooser("Browse|Save|Load");
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            const std::string text = plain_text(*button);
+            if (!button->isVisibleTo(&dialog) || !button->isEnabled() || button->menu()) continue;
+            if (text.size() > 3 && text.ends_with("...") && !chooser.match(button->text()).hasMatch())
+                found.push_back(text);
+        }
+        return found;
+    }
+
+    static QPushButton* button_of(QWidget& dialog, const std::string& text) {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (plain_text(*button) == text && button->isEnabled()) return button;
+        }
+        return nullptr;
+    }
+
+    // Opens the dialog; `steps` gets it and its boxes. A dialog that opens after it is cancelled.
+    void open(const way_in& way, const std::function<void(QWidget&, std::vector<box_place>)>& steps) {
         bool opened = false;
         bool followed = false;
-        user.expect("", [&](test::dialog_driver& dialog) {
+        const test::dialog_user::script reached = [&](test::dialog_driver& dialog) {
             opened = true;
             steps(dialog.window(), typing_boxes(dialog.window()));
-        });
-        user.expect("", [&](test::dialog_driver& dialog) {
+        };
+        const test::dialog_user::script follows = [&](test::dialog_driver& dialog) {
             followed = true;
             dialog.cancel();
-        });
-        command.trigger();
+        };
+        if (way.button.empty()) {
+            user.expect("", reached);
+            user.expect("", follows);
+            way.opens();
+        } else {
+            // The first dialog is cancelled once its button's dialog has closed, and nothing follows that.
+            bool first_met = false;
+            user.expect("", [&](test::dialog_driver& first) {
+                first_met = true;
+                QPushButton* button = button_of(first.window(), way.button);
+                ASSERT_TRUE(button) << way.name;
+                user.expect("", reached);
+                user.expect("", follows);
+                button->click();
+                settle();
+                if (!followed) user.withdraw_last();
+                if (!opened) user.withdraw_last();
+            });
+            way.opens();
+            settle();
+            if (!first_met) user.withdraw_last();
+            return;
+        }
         settle();
         // Some commands refuse before their dialog: then neither is met.
         if (!followed) user.withdraw_last();
         if (!opened) user.withdraw_last();
     }
 
-    // Types each bad text into each box of each dialog that the menus enable now.
+    // The dialogs that ask for numbers without a command of their own.
+    std::vector<way_in> other_ways(doc& document) {
+        return {{"a paste of text",
+                 [] {
+                     QGuiApplication::clipboard()->setText("1\t2\r\n4\t6");
+                     test::run_command("edit.paste");
+                 }},
+                {"a click of the text tool", [this, &document] { click_text_tool(document); }}};
+    }
+
+    // Places a text at the middle of the heightfield, with the text tool's dialog, as the user would on the map.
+    void click_text_tool(doc& document) {
+        test::run_command("tool.text");
+        map_pane& map = window().active_view()->map();
+        const quorin::int_point corner = map.grid_to_pane({document.hf.width() / 2, document.hf.breadth() / 2});
+        const QPoint point(corner.x + 1, corner.y + 1);
+        for (const auto& [type, button, held] :
+             {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::NoButton},
+              std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton},
+              std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton}}) {
+            QMouseEvent event(type, point, map.surface().mapToGlobal(point), button, held, {});
+            QCoreApplication::sendEvent(&map.surface(), &event);
+        }
+        settle();
+        test::run_command("tool.camera");
+    }
+
+    // Types each bad text into each box of each dialog that the menus enable now, and of the dialogs that those open.
     void walk(doc& document) {
         settle();
+        std::vector<way_in> ways;
         for (QAction* command : dialog_commands()) {
             const std::string id = command->objectName().toStdString();
             if (!command->isEnabled() || id == "file.new") continue;  // New would leave a flat document in front
+            ways.push_back({id, [command] { command->trigger(); }});
+        }
+        std::vector<way_in> others = other_ways(document);
+        ways.insert(ways.end(), others.begin(), others.end());
+        for (size_t way = 0; way < ways.size(); ++way) {
+            const way_in each = ways[way];  // a copy, since more ways are added behind it
             size_t count = 0;
-            open(*command, [&](QWidget&, const std::vector<QLineEdit*>& boxes) { count = boxes.size(); });
+            std::vector<std::string> buttons;
+            open(each, [&](QWidget& dialog, const std::vector<box_place>& boxes) {
+                count = boxes.size();
+                if (each.button.empty()) buttons = dialog_buttons(dialog);
+            });
+            for (const std::string& button : buttons) ways.push_back({each.name + " > " + button, each.opens, button});
             for (size_t index = 0; index < count; ++index) {
-                for (const char* typed : bad_texts) try_text(*command, document, index, typed);
+                for (const char* typed : bad_texts) try_text(each, document, index, typed);
             }
         }
     }
 
-    void try_text(QAction& command, doc& document, size_t index, const std::string& typed) {
+    void try_text(const way_in& way, doc& document, size_t index, const std::string& typed) {
         const std::string prefs = stored_prefs();
         const int position = document.journal.position();
         const bool had_selection = document.selection.has_selection();
         const size_t messages_before = user.messages().size();
-        std::string where =
-            command.objectName().toStdString() + ", box " + std::to_string(index + 1) + " given \"" + typed + "\"";
+        std::string where = way.name + ", box " + std::to_string(index + 1) + " given \"" + typed + "\"";
         SCOPED_TRACE(where);
         bool refused = false;
-        open(command, [&](QWidget& dialog, const std::vector<QLineEdit*>& boxes) {
+        open(way, [&](QWidget& dialog, const std::vector<box_place>& boxes) {
             ASSERT_LT(index, boxes.size()) << where << ": " << dialog.windowTitle().toStdString();
-            QLineEdit& box = *boxes[index];
-            where += " (" + box.objectName().toStdString() + ")";
+            QLineEdit& box = *boxes[index].box;
+            if (boxes[index].page) boxes[index].tabs->setCurrentWidget(boxes[index].page);
+            where += " (" + dialog.windowTitle().toStdString() + ": " + box.objectName().toStdString() + ")";
             box.selectAll();
             box.insert(QString::fromStdString(typed));
             const size_t before = user.messages().size();
@@ -100,7 +217,7 @@ struct dialog_numbers : test::running_app {
             refused = true;
             ASSERT_GT(user.messages().size(), before) << where << ": refused without a word";
             // A limit that another one must respect may be the one that the message names.
-            if (!relates_fields.contains(command.objectName().toStdString())) {
+            if (!relates_fields.contains(way.name)) {
                 EXPECT_EQ(dialog.focusWidget(), &box)
                     << where << ": the focus is not on the box but on "
                     << (dialog.focusWidget() ? dialog.focusWidget()->objectName().toStdString() : "nothing")
@@ -127,6 +244,11 @@ struct dialog_numbers : test::running_app {
 
 TEST_F(dialog_numbers, a_bad_number_is_refused_on_its_field_or_works) {
     doc& document = new_document();
+    // The text tool places nothing without a text, which it then remembers.
+    user.expect("Text Tool", [](test::dialog_driver& dialog) { dialog.set("Text", "Hi").ok(); });
+    click_text_tool(document);
+    ASSERT_TRUE(document.selection.is_floating());
+    test::run_command("edit.undo", document);
     // A hill, so that neither the blurs nor Export refuse the heightfield.
     document.hf.store_clamped(document.hf.post(16, 16), 10);
     document.hf.update_range();

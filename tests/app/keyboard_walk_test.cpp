@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,6 +29,7 @@
 #include "../pluginhost/module_files.h"
 #include "app/frames/viewframe.h"
 #include "images/textures/texdrape.h"
+#include "platform/desktop/clipboard.h"
 #include "platform/screen/message_dialog.h"
 #include "pluginhost/plugin_manager.h"
 #include "settings/prefs.h"
@@ -38,6 +40,7 @@
 #include "ui/dialogs/help_window.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "ui/ui_text.h"
+#include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
 
@@ -398,9 +401,7 @@ std::vector<QPushButton*> openers(const QDialog& dialog) {
 }
 
 // Buttons whose text ends in "..." but that work within their dialog, as "title/text".
-// About Plug-ins opens with a heading selected, whose About... does nothing.
-const std::set<std::string, std::less<>> opens_nothing = {"Customize Tools Menu/&Add...",
-                                                          "About Mesaform Plug-ins/About..."};
+const std::set<std::string, std::less<>> opens_nothing = {"Customize Tools Menu/&Add..."};
 
 std::string where_within(const QDialog& dialog, const QAbstractButton& button) {
     return (dialog.windowTitle() + '/' + button.text()).toStdString();
@@ -468,13 +469,15 @@ void walk_dialog(QDialog& dialog, const std::string& command, test::dialog_user&
 
     if (depth < 3) walk_openers(dialog, where, user, depth);
 
-    // A plug-in's dialogs and their choosers are its module's: F1 shows the plug-in's own documentation.
-    if (where.starts_with("plugin.")) {
+    // A plug-in's dialogs and their choosers are its module's, and so is the box that a plug-in shows about itself: F1
+    // shows the plug-in's own documentation.
+    const auto* ours = dynamic_cast<const quorin::CRuggedDialog*>(&dialog);
+    const bool qt_chooser = qobject_cast<const QColorDialog*>(&dialog) || qobject_cast<const QFileDialog*>(&dialog);
+    if (where.starts_with("plugin.") || (!ours && !qt_chooser)) {
         QTest::keyClick(focus_in(dialog), Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible()) << where << ": Escape leaves it open";
         return;
     }
-    const auto* ours = dynamic_cast<const quorin::CRuggedDialog*>(&dialog);
     const std::string page = help_page_of(dialog);
     // The F1 of a chooser is a shortcut of its window, which works once the window is active.
     EXPECT_TRUE(ours || QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000)) << where;
@@ -633,6 +636,69 @@ TEST_F(keyboard_walk_on_display, render_document_works_by_keys_once_a_renderer_i
     }
     EXPECT_TRUE(opened);
     unregister_plugins();
+}
+
+// The dialogs that no menu item opens: the Text tool's and a marker's, which a click on the map opens, the mapping of
+// pasted text, and the box that a plug-in chosen in About Plug-ins shows about itself.
+TEST_F(keyboard_walk_on_display, the_dialogs_of_the_tools_pastes_and_plugins_work_by_keys) {
+    doc& document = hilly_document();
+    settle();
+    map_pane& map = shown().map();
+    const auto click = [&](quorin::int_point heixel, QEvent::Type type, Qt::KeyboardModifiers keys = {}) {
+        const quorin::int_point corner = map.grid_to_pane(heixel);
+        const QPoint at(corner.x + map.zoom().numerator / 2, corner.y + map.zoom().numerator / 2);
+        QWidget& surface = map.surface();
+        QMouseEvent press(type, at, surface.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(&surface, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, surface.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            keys);
+        QCoreApplication::sendEvent(&surface, &release);
+        settle();
+    };
+    std::set<std::string> walked;
+    const auto walk = [&](const std::string& title, const std::string& where) {
+        user.expect(title, [&, title, where](test::dialog_driver& dialog) {
+            walked.insert(title);
+            walk_dialog(static_cast<QDialog&>(dialog.window()), where, user);
+        });
+    };
+
+    test::run_command("tool.text");
+    walk("Text Tool", "tool.text");
+    click({16, 16}, QEvent::MouseButtonPress);
+
+    test::run_command("tool.marker");
+    click({8, 8}, QEvent::MouseButtonPress, Qt::ControlModifier);
+    ASSERT_EQ(document.markers.all().size(), 1u);
+    walk("Marker Properties", "tool.marker");
+    click({8, 8}, QEvent::MouseButtonPress);
+    click({8, 8}, QEvent::MouseButtonDblClick);
+
+    // Numbers pasted into a document whose elevations have a unit of length.
+    ASSERT_TRUE(document.elevation_mapping() && document.elevation_mapping()->units().is_length());
+    quorin::clipboard().put_text("1\t2\n3\t4\n");
+    walk("Paste Text Elevations", "edit.paste");
+    shown().setFocus();
+    test::run_command("edit.paste");
+    settle();
+
+    // About... of a plug-in, which opens the module's own box.
+    user.expect("About Mesaform Plug-ins", [&](test::dialog_driver& dialog) {
+        auto& tree = dynamic_cast<QTreeWidget&>(dialog.control("Plug-ins"));
+        const QList<QTreeWidgetItem*> raise = tree.findItems("Raise 1.0", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(raise.size(), 1);
+        tree.setCurrentItem(raise.front());
+        // Its About... is pressed and the box walked as the button of any dialog.
+        walk_dialog(static_cast<QDialog&>(dialog.window()), "help.about_plugins", user);
+        walked.insert("About Mesaform Plug-ins");
+    });
+    shown().setFocus();
+    test::run_command("help.about_plugins");
+    settle();
+
+    EXPECT_THAT(walked, testing::UnorderedElementsAre("Text Tool", "Marker Properties", "Paste Text Elevations",
+                                                      "About Mesaform Plug-ins"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000));
 }
 
 // Return presses OK from the control that has the focus when the dialog opens.

@@ -2,12 +2,16 @@
 // flies, a brush, a selection and a filter change it, Undo and Redo go back and forth, the document is saved, closed
 // and opened again, and File > Export writes a Binary Terrain that GDAL's own tools judge. A second road takes the
 // shapes, a marker, the plug-ins of the user's plugins folder, a paste between two documents, a new coordinate system
-// and the renderers, and GDAL judges the exports and the rendered picture.
+// and the renderers, and GDAL judges the exports and the rendered picture. A third, on the real X server, gives a
+// selection's elevations to another program as text, pastes another program's text as elevations, and drags a
+// floating piece across the map before dropping it.
 #include <gmock/gmock.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QTest>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "../pluginhost/module_files.h"
+#include "platform/desktop/clipboard.h"
 #include "pluginhost/plugin_manager.h"
 #include "settings/user_elevs.h"
 #include "support/run_shell.h"
@@ -227,6 +232,105 @@ TEST_F(whole_road, from_import_to_export_the_elevations_follow_what_was_done) {
         EXPECT_NEAR(exported_at(post.x, line_of(post.y)), ground(post.x, line_of(post.y)), 1e-3)
             << post.x << ", " << post.y;
     }
+}
+
+// On the real X server, whose clipboard other programs share: xclip stands for another program.
+struct whole_road_on_display : whole_road {
+    ~whole_road_on_display() override {
+        owner.kill();
+        owner.waitForFinished();
+    }
+
+    // What another program reads from the clipboard as text. We keep answering the X server while it reads.
+    static std::string read_from_outside() {
+        QProcess reader;
+        reader.start("xclip", {"-o", "-selection", "clipboard", "-t", "UTF8_STRING"});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }));
+        return reader.readAllStandardOutput().toStdString();
+    }
+
+    // Another program puts text on the clipboard, and owns it until the test ends.
+    void offer_from_outside(const std::string& text) {
+        owner.start("xclip", {"-quiet", "-selection", "clipboard"});
+        owner.write(text.c_str());
+        owner.closeWriteChannel();
+        // Until the news of the new owner arrives, the clipboard may still seem to hold what we put there.
+        ASSERT_TRUE(QTest::qWaitFor([&text] {
+            quorin::clipboard board;
+            return board.has_format(quorin::clipboard::text_format()) && board.get_text() == text;
+        }));
+    }
+
+    QProcess owner;
+};
+
+TEST_F(whole_road_on_display, elevations_go_to_another_program_and_come_back_and_a_dragged_piece_lands) {
+    const bool north_first = import_terrain();
+    ASSERT_NE(get_active_document(), nullptr);
+    const auto line_of = [north_first](int row) { return north_first ? row : breadth - 1 - row; };
+    test::run_command("selection.none");
+    doc& document = *get_active_document();
+
+    // A rectangle copied as text: tabs between posts and a line for each row, read by another program.
+    test::run_command("tool.select_rect");
+    drag_on_map({{10, 4}, {12, 5}, {14, 6}});
+    const quorin::int_rect copied = document.selection.selection_bounds();
+    ASSERT_TRUE(copied.has_cells());
+    test::run_command("edit.copy_text");
+    std::istringstream lines(read_from_outside());
+    int rows = 0;
+    for (std::string line; std::getline(lines, line); ++rows) {
+        std::istringstream numbers(line);
+        int columns = 0;
+        for (double raw = 0; numbers >> raw; ++columns) {
+            const int column = copied.left + columns;
+            const int row = copied.top + rows;
+            EXPECT_NEAR(document.elevation_mapping()->to_real(raw), ground(column, line_of(row)), 1e-2)
+                << column << ", " << row;
+        }
+        EXPECT_EQ(columns, copied.width()) << "row " << rows;
+    }
+    EXPECT_EQ(rows, copied.height());
+    test::run_command("selection.none");
+
+    // Text from another program becomes elevations: one in the text is a metre above the mapping's raw zero.
+    offer_from_outside("1\t2\t3\n4\t5\t6\n");
+    user.expect("Paste Text Elevations",
+                [](test::dialog_driver& dialog) { dialog.set("Text elevation", "1").set("Elevation", "1 m").ok(); });
+    test::run_command("edit.paste");
+    ASSERT_TRUE(document.selection.is_floating()) << testing::PrintToString(user.texts());
+    ASSERT_EQ(document.selection.size(), (quorin::int_size{3, 2}));
+    // It floats in the middle of the map pane, which may lie off the ground; the mouse brings it onto the ground.
+    const quorin::int_point pasted = document.selection.float_offset();
+    const quorin::int_point landing{20, 20};
+    drag_on_map({pasted + int_point{1, 1}, landing + int_point{1, 1}});
+    ASSERT_EQ(document.selection.float_offset(), landing);
+    const double zero = document.elevation_mapping()->to_real(0);
+    test::run_command("selection.defloat.replace");
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column)
+            EXPECT_NEAR(real_at(landing.x + column, landing.y + row) - zero, 1 + column + 3 * row, 1e-3)
+                << column << ", " << row;
+    }
+    test::run_command("selection.none");
+
+    // A piece lifted, dragged by the mouse 6 posts east and 9 south in the map, and dropped there.
+    test::run_command("tool.select_rect");
+    drag_on_map({{30, 4}, {33, 6}, {36, 8}});
+    const quorin::int_rect lifted = document.selection.selection_bounds();
+    ASSERT_TRUE(lifted.has_cells());
+    test::run_command("selection.float");
+    ASSERT_TRUE(document.selection.is_floating());
+    drag_on_map({{33, 6}, {35, 10}, {39, 15}});
+    EXPECT_EQ(document.selection.float_offset(), (quorin::int_point{lifted.left + 6, lifted.top + 9}));
+    test::run_command("selection.defloat.replace");
+    ASSERT_FALSE(document.selection.is_floating());
+    for (const int_point post : {int_point{lifted.left, lifted.top}, int_point{lifted.right, lifted.bottom},
+                                 int_point{(lifted.left + lifted.right) / 2, lifted.top + 1}}) {
+        EXPECT_NEAR(real_at(post.x + 6, post.y + 9), ground(post.x, line_of(post.y)), 1e-3) << post.x << ", " << post.y;
+    }
+    EXPECT_NEAR(real_at(2, 28), ground(2, line_of(28)), 1e-3) << "far from everything";
+    EXPECT_THAT(user.texts(), testing::ElementsAre(testing::HasSubstr("Proceed with import?")));
 }
 
 // Where a corner of a post in UTM zone 10 lies in longitude and latitude, by GDAL's reckoning.

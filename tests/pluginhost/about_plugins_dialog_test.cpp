@@ -59,20 +59,22 @@ TEST_F(about_plugins, lists_each_plugin_under_its_kind_and_shows_what_the_chosen
                                 "Selectors", "Selectors/Left Half 1.2", "Viewers", "Viewers/Peek 1.0", "Renderers",
                                 "Renderers/Flat Render 1.0", "Shaders", "Shaders/Bumpmappers", "Shaders/Colorizers",
                                 "Shaders/Backgrounders"));
-        // The first item is a root, which shows nothing.
+        // The first item is a root, which shows nothing and leaves nothing to ask.
         EXPECT_EQ(dialog.text("Function"), "");
+        for (const char* button : {"About", "Help", "Support"}) EXPECT_FALSE(dialog.enabled(button)) << button;
 
         tree.setCurrentItem(find_item(tree, "Bump 1.0"));
+        for (const char* button : {"About", "Help", "Support"}) EXPECT_TRUE(dialog.enabled(button)) << button;
         EXPECT_EQ(dialog.text("Function"), "Raises every post by the height chosen");
         EXPECT_EQ(dialog.text("Vendor"), "Mesaform");
         EXPECT_EQ(dialog.text("Author"), "The Mesaform developers");
         EXPECT_EQ(dialog.text("Copyright"), "Copyright the Mesaform developers");
         EXPECT_EQ(dialog.text("DLL"), "plugins/testkit.mtf");
 
-        // A category of the shaders empties them again, and the buttons do nothing.
+        // A category of the shaders empties them again, and leaves the buttons off.
         tree.setCurrentItem(find_item(tree, "Colorizers"));
         EXPECT_EQ(dialog.text("Vendor"), "");
-        dialog.press("Support");
+        EXPECT_FALSE(dialog.enabled("Support"));
 
         // A plug-in without a support page says so, and the dialog stays.
         tree.setCurrentItem(find_item(tree, "Add One 1.0"));
@@ -119,6 +121,28 @@ TEST_F(about_plugins, lists_each_shader_under_its_category_and_shows_what_the_ch
     mesaform::on_about_plugins();
     mesaform::unload_shader_libraries();
     EXPECT_THAT(user.texts(), ElementsAre("Error occurred: The shader does not have a support URL"));
+}
+
+// Across two modules the shaders still go under their categories by name, not in the order that the modules gave them.
+TEST_F(about_plugins, sorts_the_shaders_of_two_modules_together_under_each_category) {
+    test::install_module("shaders/plainshade.mtf", "shaders");
+    test::install_module("shaders/skyshade.mtf", "shaders");
+    mesaform::load_shader_libraries(nullptr);
+    user.expect("About Mesaform Plug-ins", [](test::dialog_driver& dialog) {
+        auto& tree = dynamic_cast<QTreeWidget&>(dialog.control("Plug-ins"));
+        const std::vector<std::string> items = tree_items(tree);
+        const auto shaders = std::find(items.begin(), items.end(), "Shaders");
+        EXPECT_THAT(std::vector<std::string>(shaders, items.end()),
+                    ElementsAre("Shaders", "Shaders/Bumpmappers", "Shaders/Bumpmappers/Ripple 1.0",
+                                "Shaders/Bumpmappers/Tilt 1.0", "Shaders/Colorizers", "Shaders/Colorizers/Amber 1.0",
+                                "Shaders/Colorizers/Red 1.0", "Shaders/Colorizers/Sky Blend 1.0",
+                                "Shaders/Backgrounders", "Shaders/Backgrounders/Dusk 1.0"));
+        tree.setCurrentItem(find_item(tree, "Amber 1.0"));
+        EXPECT_EQ(dialog.text("DLL"), "plugins/shaders/skyshade.mtf");
+        dialog.ok();
+    });
+    mesaform::on_about_plugins();
+    mesaform::unload_shader_libraries();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // places, and the modules that are refused or fail.
 #include <gmock/gmock.h>
 
+#include <QAction>
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -178,6 +180,8 @@ TEST(plugin_manager, places_each_kind_in_its_menu) {
     EXPECT_EQ(quorin::commands().state("plugin.20005").text, "&Left Half");
     EXPECT_EQ(quorin::commands().state("plugin.20003").text, "&Sum");
     EXPECT_EQ(quorin::commands().state("plugin.20004").text, "&Ramp");
+    // The status bar's prompt is the plug-in's one-line description.
+    EXPECT_EQ(quorin::commands().action("plugin.20000")->statusTip(), "Adds its amount to every post");
 }
 
 TEST(plugin_manager, without_selectors_or_viewers_the_menus_say_none_loaded) {

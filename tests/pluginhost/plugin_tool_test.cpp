@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/doc.h"
+#include "foundation/archive/chunkfile.h"
 #include "foundation/files/folders.h"
 #include "module_files.h"
 #include "plugin_calls.h"
@@ -15,6 +16,7 @@
 #include "pluginhost/plugin_tools.h"
 #include "settings/prefs.h"
 #include "support/tool_fixture.h"
+#include "tools/brushes/brush_tool.h"
 #include "tools/tool.h"
 
 namespace {
@@ -206,6 +208,30 @@ TEST_F(plugin_tools, a_reload_that_loses_the_module_withdraws_its_tools_and_rest
 }  // namespace
 
 namespace {
+
+// A plug-in brush answers to pressure as the built-in ones do, and keeps that in the same file under its name.
+TEST_F(plugin_tools, a_plugin_brushs_pressure_is_stored_under_its_name_and_read_at_the_next_start) {
+    auto* stamp = dynamic_cast<mesaform::brush_tool*>(mesaform::toolbox().tool_at(id_of("Stamp")));
+    ASSERT_TRUE(stamp);
+    stamp->brush_data.clamplo = 25;
+    stamp->brush_data.gamma = 2.5F;
+    mesaform::toolbox().write_brush_prefs();
+    const quorin::pathspec path = quorin::user_file("prefs_brushes.dat");
+    {
+        quorin::chunkfile file(path, "rb");
+        EXPECT_EQ(file.read_header("bprf"), 0);
+        EXPECT_EQ(file.get_int32("Stamp_clamplo"), 25);
+        EXPECT_EQ(file.get_int32("Stamp_clamphi"), 100);
+    }
+
+    mesaform::withdraw_plugin_tools();
+    mesaform::toolbox().init(nullptr, mesaform::make_plugin_tool_links());
+    stamp = dynamic_cast<mesaform::brush_tool*>(mesaform::toolbox().tool_at(id_of("Stamp")));
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->brush_data.clamplo, 25);
+    EXPECT_EQ(stamp->brush_data.gamma, 2.5F);
+    std::filesystem::remove(path.str());
+}
 
 TEST_F(plugin_tools, the_toolbar_rows_carry_each_tool_plugins_command_and_icon) {
     const std::vector<mesaform::plugin_tool_button> rows = mesaform::plugin_tool_buttons();

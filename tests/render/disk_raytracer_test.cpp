@@ -3,6 +3,10 @@
 
 #include <gmock/gmock.h>
 
+#include <QColor>
+#include <QImage>
+#include <QPushButton>
+#include <QWidget>
 #include <filesystem>
 
 #include "flat_scene.h"
@@ -100,6 +104,34 @@ TEST_F(raytracing_to_disk, the_computer_is_shut_down_only_after_a_whole_render_a
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(user.texts().empty());
     quorin::set_power_off_request(previous);
+}
+
+// The preview keeps the size's proportions in its frame of 292 x 176, and stays at least one pixel on a side however
+// narrow the size: 32 x 32768 is a column of 1 x 176, 32768 x 32 a row of 292 x 1, each of the background.
+TEST_F(raytracing_to_disk, the_preview_of_a_narrow_picture_is_one_pixel_across) {
+    const struct {
+        int width, height;
+        QPoint inside, outside;  // in the preview control, whose picture starts at (2, 2)
+    } cases[] = {
+        {32, 32768, {2, 90}, {3, 90}},
+        {32768, 32, {150, 2}, {150, 3}},
+    };
+    for (const auto& c : cases) {
+        QImage shown;
+        user.expect("Raytrace Scene to Disk", [&](test::dialog_driver& dialog) {
+            dialog.set("Size", c.width).set("by", c.height);
+            for (QPushButton* button : dialog.window().findChildren<QPushButton*>()) {
+                if (button->text() == "&Preview") button->click();
+            }
+            shown = dialog.control("Preview").grab().toImage();
+            dialog.cancel();
+        });
+        test::run_command("scene.raytrace_to_disk", *view);
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_TRUE(user.texts().empty());
+        EXPECT_EQ(shown.pixelColor(c.inside), QColor(0, 128, 255));
+        EXPECT_NE(shown.pixelColor(c.outside), QColor(0, 128, 255));
+    }
 }
 
 class failing_shader : public running_shader {

@@ -12,15 +12,19 @@
 #include "flat_scene.h"
 #include "plugin_calls.h"
 #include "pluginhost/shaders/shader_plugins.h"
+#include "render/dialogs/raytrace_dialog.h"
 #include "render/raytracer/plugin_shaders.h"
 #include "render/raytracer/raytracer_scene.h"
 #include "render/raytracer/shader_calls.h"
+#include "support/dialog_user.h"
+#include "support/grids.h"
 #include "support/message_recorder.h"
 
 namespace mesaform {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class plugin_shaders : public flat_scene {
 protected:
@@ -80,6 +84,26 @@ TEST_F(plugin_shaders, tilt_turns_the_flat_normal_by_its_angle_and_half_of_it_at
     selection.update_selection();
     raytrace();
     EXPECT_EQ(grey_at(200, 200), 245);  // the normal (0.38268, 0.92388, 0): 255 x 0.96194
+}
+
+// The background's colorizer traces a ray of its own, straight down onto the middle of the lit ground, and shows what
+// came back, with the ground's bumpmapper called for that ray on the way.
+TEST_F(plugin_shaders, a_shader_traces_through_the_host_and_the_shaders_that_its_ray_meets_are_called) {
+    look_down_from(-50);  // facing away from the ground: every pixel is background
+    settings().shaders.assign(shader_kind::colorizer, shader_slot::background, default_attachment("Red 1.0"));
+    plugin_calls_set_value("plainshade", "red traces down from", 50);
+    raytrace();
+    EXPECT_EQ(plugin_calls_value("plainshade", "red trace answer"), MSF_OK);
+    EXPECT_EQ(grey_at(200, 200), 255);  // flat ground straight under the light
+    EXPECT_EQ(grey_at(0, 0), 255);
+
+    attach(shader_kind::bumpmapper, "Tilt 1.0");
+    raytrace();
+    EXPECT_EQ(plugin_calls_value("plainshade", "red trace answer"), MSF_OK);
+    EXPECT_EQ(grey_at(200, 200), 218);  // tilted by 45 degrees: 255 x (1 + cos 45) / 2
+    EXPECT_EQ(grey_at(399, 399), 218);
+    EXPECT_EQ(plugin_calls_count("plainshade", "start"), plugin_calls_count("plainshade", "stop"));
+    plugin_calls_set_value("plainshade", "red traces down from", std::numeric_limits<double>::quiet_NaN());
 }
 
 TEST_F(plugin_shaders, the_settings_dialog_changes_the_attachments_block_and_the_render_follows) {
@@ -173,6 +197,85 @@ TEST_F(plugin_shaders, surface_coordinates_run_across_the_grid_and_are_its_middl
         EXPECT_EQ(sample.surface_uv.x, c.u) << c.width << " x " << c.breadth;
         EXPECT_EQ(sample.surface_uv.y, c.v) << c.width << " x " << c.breadth;
     }
+}
+
+// skyshade.mtf beside plainshade.mtf: the shader list holds Red, Tilt, then Amber, Sky Blend, Dusk (a backgrounder)
+// and Ripple, in the order of the modules and their indexes.
+class two_shader_modules : public plugin_shaders {
+protected:
+    two_shader_modules() {
+        remove_plugin_shaders();
+        unload_shader_libraries();
+        test::install_module("shaders/skyshade.mtf", "shaders");
+        load_shader_libraries(nullptr);
+        install_plugin_shaders();
+        plugin_calls_reset();
+    }
+};
+
+TEST_F(two_shader_modules, the_raytrace_dialog_lists_each_kind_by_name_after_nothing) {
+    raytracer_settings chosen;
+    user.expect("Raytrace Scene", [](test::dialog_driver& dialog) {
+        for (const char* colorizers : {"Sky: colorizer", "Heightfield: colorizer", "Water: colorizer"}) {
+            EXPECT_THAT(dialog.entries(colorizers), ElementsAre("(nothing)", "Amber 1.0", "Red 1.0", "Sky Blend 1.0"))
+                << colorizers;
+        }
+        EXPECT_THAT(dialog.entries("Background: colorizer"), ElementsAre("(nothing)", "Dusk 1.0"));
+        for (const char* bumpmappers : {"Sky: bumpmapper", "Heightfield: bumpmapper", "Water: bumpmapper"}) {
+            EXPECT_THAT(dialog.entries(bumpmappers), ElementsAre("(nothing)", "Ripple 1.0", "Tilt 1.0")) << bumpmappers;
+        }
+        // A choice still attaches the shader that it names, not the one at its place in the list.
+        dialog.set("Heightfield: colorizer", "Amber 1.0").set("Sky: colorizer", "Sky Blend 1.0").ok();
+    });
+    run_raytrace_dialog(chosen, false);
+    EXPECT_EQ(chosen.shaders.attachment(shader_kind::colorizer, shader_slot::heightfield).name, "Amber 1.0");
+    EXPECT_EQ(chosen.shaders.attachment(shader_kind::colorizer, shader_slot::sky).name, "Sky Blend 1.0");
+}
+
+// The hit pass starts the bumpmappers once more inside the rendering's own start of them; each start is an instance
+// of its own, stopped once, the inner one first, and no sample reaches an instance that has stopped.
+TEST_F(two_shader_modules, the_hit_pass_starts_the_bumpmappers_on_instances_of_its_own) {
+    attach(shader_kind::bumpmapper, "Ripple 1.0");
+    raytrace();
+    for (const char* call : {"start 1", "start 2", "stop 1", "stop 2"}) {
+        EXPECT_EQ(plugin_calls_count("skyshade", call), 1) << call;
+    }
+    EXPECT_EQ(plugin_calls_count("skyshade", "start 3"), 0);
+    EXPECT_EQ(plugin_calls_count("skyshade", "stale"), 0);
+    EXPECT_EQ(plugin_calls_value("skyshade", "stop 2"), 1);
+    EXPECT_EQ(plugin_calls_value("skyshade", "stop 1"), 2);
+}
+
+// A ridge along z, lit low from -x: its west face sees the light and its east face does not. "Amber" shows the light's
+// colour, which the shadow probes set: every west pixel lit, every east pixel black.
+TEST_F(two_shader_modules, shadows_fall_on_the_faces_turned_away_and_nowhere_else) {
+    quorin::heightfield ridge;
+    test::set_posts(ridge, 257, 257, [](int column, int) { return 60.0f - 0.5f * std::abs(column - 128.0f); });
+    set_terrain(ridge);
+    open_view();
+    view->hf_vis.colormap.set_two_color_ramp({1, 1, 1}, {1, 1, 1});
+    pane().aspects.general.solid.lighting = lighting_level::quick;
+    pane().aspects.objects.shown.water = false;
+    pane().aspects.objects.shown.fog = false;
+    pane().set_light_position({-2000, 200, 0});
+    look_down_from(200);
+    settings().projection = ray_projection::orthographic;
+    settings().orthographic_width = 200;
+    settings().shadows = true;
+    settings().area_light_grid = 1;
+    attach(shader_kind::colorizer, "Amber 1.0");
+    raytrace();
+    int dark_west = 0, lit_east = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (x > 190 && x < 210) continue;  // the crest
+            const bool dark = at(x, y)[0] == 0;
+            if (x < 200 && dark) ++dark_west;
+            if (x > 200 && !dark) ++lit_east;
+        }
+    }
+    EXPECT_EQ(dark_west, 0);
+    EXPECT_EQ(lit_east, 0);
 }
 
 TEST_F(plugin_shaders, the_trace_service_needs_a_raytracer_in_progress) {

@@ -199,6 +199,33 @@ TEST_F(raytracing, threads_give_the_same_bytes_as_one) {
     }
 }
 
+// Without a sky the background has one colour, and a background pixel averages only the sub-samples that met the
+// background: along every silhouette it keeps exactly that colour, whichever side its neighbours lie on.
+TEST_F(raytracing, supersampled_silhouettes_have_no_fringes_on_the_background) {
+    quorin::heightfield rough;
+    test::set_posts(rough, 300, 300, [](int column, int row) { return test::rough(column, row) * 0.5f; });
+    set_terrain(rough);
+    settings().projection = ray_projection::perspective;
+    view->camera.position = FVector{-200, 120, 180};
+    view->camera.look_at({0, 20, 0});
+    pane().aspects.objects.background.sky = quorin::CRGBColor(0.2f, 0.5f, 0.9f);
+    settings().samples_per_side = 3;
+    raytrace();
+    // 0.9f lies just below 0.9, on 229.5 after scaling: the average of the sub-samples rounds either way.
+    const auto is_background = [](const std::array<int, 3>& color) {
+        return color[0] == 51 && color[1] == 128 && (color[2] == 229 || color[2] == 230);
+    };
+    int beside_terrain = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (!hitmap.kind_is(x, y, 0)) continue;
+            ASSERT_TRUE(is_background(at(x, y))) << x << ", " << y << ": " << testing::PrintToString(at(x, y));
+            if ((x > 0 && hitmap.kind_is(x - 1, y, 2)) || (y > 0 && hitmap.kind_is(x, y - 1, 2))) ++beside_terrain;
+        }
+    }
+    EXPECT_GT(beside_terrain, 50);  // the silhouette runs through the picture
+}
+
 // The pane's rows come in bands that grow while they are quick; they are the bytes that a picture gets at once.
 TEST_F(raytracing, the_pane_shows_the_bytes_that_a_picture_gets) {
     quorin::heightfield rough;

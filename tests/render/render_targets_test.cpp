@@ -230,6 +230,91 @@ TEST_F(render_targets, without_a_renderer_there_is_only_the_message) {
     EXPECT_THAT(user.texts(), ElementsAre("Sorry, but no renderer plug-ins are available."));
 }
 
+// ---- Two renderer modules ----
+
+const quorin::packed_color green{0, 255, 0};
+const quorin::packed_color blue{0, 0, 255};
+
+// "Plain Render..." of secondrender.mtf beside "Flat Render": it clears to green, or to blue once its dialog has run.
+class two_renderers : public render_targets {
+protected:
+    two_renderers() {
+        unregister_plugins();
+        test::install_module("secondrender.mtf");
+        register_plugins(nullptr, nullptr);
+        plugin_calls_reset();
+    }
+
+    static double second(const std::string& name) { return plugin_calls_value("secondrender", name.c_str()); }
+};
+
+TEST_F(two_renderers, both_are_offered_in_the_managers_order_and_the_second_one_renders_when_chosen) {
+    user.expect("Render Document", [](test::dialog_driver& dialog) {
+        EXPECT_THAT(dialog.entries("Renderer"), ElementsAre("Flat Render 1.0", "Plain Render 2.1"));
+        EXPECT_TRUE(dialog.shows("Draws a red triangle on the sky"));
+        EXPECT_FALSE(dialog.enabled("Change"));  // its name has no "...": it has no dialog
+        dialog.set("Renderer", "Plain Render 2.1");
+        EXPECT_TRUE(dialog.shows("Clears the picture to one colour"));
+        EXPECT_FALSE(dialog.shows("Draws a red triangle on the sky"));
+        EXPECT_EQ(dialog.text("Settings"), "Green");
+        dialog.set("Target", "Scene pane").ok();
+    });
+    test::run_command("scene.render_with_plugin", *view);
+    test::settle();
+    const quorin::dib& picture = view->scene().scene_dib();
+    EXPECT_EQ(picture.color_at(picture.width() / 2, picture.height() * 3 / 10), green);
+    EXPECT_EQ(plugin_calls_count("secondrender", "render"), 1);
+    EXPECT_TRUE(std::isnan(value_of("render present")));  // Flat Render never ran
+    expect_render_forgotten();
+
+    // The next time it opens on the second renderer.
+    user.expect("Render Document", [](test::dialog_driver& dialog) {
+        EXPECT_EQ(dialog.text("Renderer"), "Plain Render 2.1");
+        EXPECT_TRUE(dialog.shows("Clears the picture to one colour"));
+        dialog.cancel();
+    });
+    test::run_command("scene.render_with_plugin", *view);
+}
+
+TEST_F(two_renderers, change_runs_the_renderers_own_dialog_and_shows_its_texts_again) {
+    user.expect("Render Document", [](test::dialog_driver& dialog) {
+        dialog.set("Renderer", "Plain Render 2.1");
+        ASSERT_TRUE(dialog.enabled("Change"));
+        dialog.press("Change");
+        EXPECT_EQ(dialog.text("Settings"), "Blue");
+        dialog.set("Target", "Map pane").ok();
+    });
+    test::run_command("scene.render_with_plugin", *view);
+    test::settle();
+    EXPECT_EQ(plugin_calls_count("secondrender", "dialog"), 1);
+    const quorin::dib& picture = view->map().surface().window_image();
+    EXPECT_EQ(picture.color_at(picture.width() / 2, picture.height() / 2), blue);
+}
+
+// The render's UV map has the document's size in every target: grid (u, e, v) is scene (u - 32, e, v - 16) on 65 x 33.
+TEST_F(two_renderers, the_renderer_maps_grid_points_with_the_renders_uv_map_in_every_target) {
+    quorin::heightfield oblong(65, 33);
+    oblong.update_range();
+    set_terrain(oblong);
+    for (const char* target : render_target_names) {
+        plugin_calls_reset();
+        user.expect("Render Document", [target](test::dialog_driver& dialog) {
+            dialog.set("Target", target).set("Renderer", "Plain Render 2.1").ok();
+        });
+        test::run_command("scene.render_with_plugin", *view);
+        test::settle();
+        SCOPED_TRACE(target);
+        EXPECT_EQ(second("corner answer"), MSF_OK);
+        EXPECT_EQ(second("corner x"), -32);
+        EXPECT_EQ(second("corner y"), 0);
+        EXPECT_EQ(second("corner z"), -16);
+        EXPECT_EQ(second("post x"), -28);
+        EXPECT_EQ(second("post y"), 10);
+        EXPECT_EQ(second("post z"), -14);
+        EXPECT_EQ(host().uv_map, nullptr);
+    }
+}
+
 // 513 x 257 on 1280 x 1024 fills 1248 pixels across at 2.4375 pixels a unit; a grid one post wide or long still has a
 // box of some size.
 TEST(whole_grid_fit, fills_the_margin_box_in_its_limiting_direction) {

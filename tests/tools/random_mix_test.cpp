@@ -1,8 +1,11 @@
 // A long, seeded mix of every kind of edit: macro lines of each keyword, the undoable commands that only a dialog or a
 // menu starts (Combine of the document with itself, Elevation Limits, Water Level, Elevation Mapping, the coordinate
-// system, Ground Extents, Datum/Projection, a text pasted into the map), and strokes of each brush, shape, marker and
-// selection tool. Undo must give back the state before each step, and Redo the state after it, bit for bit.
+// system, Ground Extents, Datum/Projection, a text pasted into the map), runs of the test module's filters, and strokes
+// of each brush, shape, marker, text, selection and plug-in tool. Undo must give back the state before each step, and
+// Redo the state after it, bit for bit.
 #include <gmock/gmock.h>
+
+#include <QCoreApplication>
 
 #include <cmath>
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../pluginhost/module_files.h"
 #include "document/doc.h"
 #include "edits/edit_commands.h"
 #include "formats/clipboard/clipboard_commands.h"
@@ -19,6 +23,9 @@
 #include "formats/clipboard/paste_edits.h"
 #include "georef/coordsys/heightfield_coordsys.h"
 #include "georef/measures/elev_measure.h"
+#include "pluginhost/plugin_edit.h"
+#include "pluginhost/plugin_manager.h"
+#include "pluginhost/plugin_tools.h"
 #include "settings/prefs.h"
 #include "settings/user_elevs.h"
 #include "support/edits_fixture.h"
@@ -36,9 +43,26 @@ using test::stylus_point;
 constexpr int side = 48;
 constexpr int step_count = 400;
 
-class random_mix : public test::brush_fixture {
+// The commands of the test module's filters. Its selector is left out: it cannot be replayed, so it starts the journal
+// afresh, as it should.
+constexpr std::int32_t add_one = 20000;
+constexpr std::int32_t bump = 20001;
+constexpr std::int32_t mishap = 20010;
+
+// The test module in the user's plugins folder, registered before the tool manager starts and unregistered after it
+// stops, as the program does.
+struct testkit_registered {
+    testkit_registered() {
+        test::install_module("testkit.mtf");
+        register_plugins(nullptr, nullptr);
+    }
+    ~testkit_registered() { unregister_plugins(); }
+};
+
+class random_mix : public testkit_registered, public test::brush_fixture {
 protected:
     random_mix() {
+        add_plugin_tools();
         if (!quorin::commands().contains("filter.smooth")) add_edit_commands(quorin::commands());
         if (!quorin::commands().contains("edit.copy")) add_clipboard_commands(quorin::commands());
         add_copy_macro_keywords();
@@ -157,6 +181,12 @@ protected:
                 return "set_work_area from (0 px) (0 px) to (" + std::to_string(document.hf.width() - 1) + " px) (" +
                        std::to_string(document.hf.breadth() - 1) + " px)";
             },
+            [this] {
+                const char* weights[] = {"", " fontweight bold", " fontweight light"};
+                return "selection_create_from_text \"" + any_text() + "\" at " + px(-10, side) + " " + px(-10, side) +
+                       " elev " + px(-20, 90) + " fontname \"DejaVu Sans\" fontsize " + px(6, 30) + weights[any(0, 2)] +
+                       (any(0, 1) ? " italic true" : "") + (any(0, 1) ? " antialias true" : "");
+            },
             [this] { return "select " + area() + "\ncopy_selected_hf||paste_hf"; },
             [this] { return "select " + area() + "\ncopy_selected_hf||paste_hf raw true"; },
             [this] {
@@ -266,6 +296,70 @@ protected:
                 return "text pasted into the map, " + std::to_string(columns) + " by " + std::to_string(rows);
             },
             [this] { return marker_tool_step(); },
+            [this] { return text_tool_step(); },
+        };
+    }
+
+    std::string any_text() {
+        const char* words[] = {"Hi", "Mesa", "ridge 42", "Wq", "\xc3\x85s", "."};
+        return words[any(0, static_cast<int>(std::size(words)) - 1)];
+    }
+
+    // The text tool: a click, its dialog, and the piece floats there until the step drops it.
+    std::string text_tool_step() {
+        start(tool_id::text);
+        const std::string text = any_text();
+        const int size = any(6, 30);
+        const bool antialias = any(0, 1) == 1;
+        user.expect("Text Tool", [&](test::dialog_driver& dialog) {
+            dialog.set("Font", "DejaVu Sans").set("Size", size).set("Antialias", antialias).set("Text", text).ok();
+        });
+        const heixel at = any_heixel();
+        click(at);
+        QCoreApplication::processEvents();  // where the tool hands over to the rectangle selection tool
+        start(tool_id::camera);
+        return "text \"" + text + "\" of " + std::to_string(size) + (antialias ? ", smoothed," : "") + " at " +
+               std::to_string(at.x) + ", " + std::to_string(at.y);
+    }
+
+    static tool_id plugin_tool(const std::string& name) {
+        for (const auto& each : toolbox().all())
+            if (each && each->name() == name) return each->id();
+        ADD_FAILURE() << "no tool " << name;
+        return tool_id::camera;
+    }
+
+    // Runs of the test module's filters, and strokes of its tools in the map. Etch adds the depth typed
+    // into its panel where it is pressed, Stamp adds its dab along the drag, and Mishap fails half-way through.
+    std::vector<std::function<std::string()>> plugin_steps() {
+        return {
+            [this] {
+                run_plugin_command(document, add_one);
+                return std::string("Add One");
+            },
+            [this] {
+                run_plugin_command(document, bump);
+                return std::string("Bump");
+            },
+            [this] {
+                run_plugin_command(document, mishap);
+                return std::string("Mishap, which fails");
+            },
+            [this] {
+                start(plugin_tool("Etch"));
+                const std::string depth = number(-9, 9);
+                type_into_field(0, depth);
+                const heixel at = any_heixel();
+                click(at);
+                start(tool_id::camera);
+                return "Etch by " + depth + " at " + std::to_string(at.x) + ", " + std::to_string(at.y);
+            },
+            [this] {
+                start(plugin_tool("Stamp"));
+                drag({any_heixel(), any_heixel(), any_heixel()}, any(0, 3) ? Qt::LeftButton : Qt::RightButton);
+                start(tool_id::camera);
+                return std::string("a Stamp stroke");
+            },
         };
     }
 
@@ -324,7 +418,8 @@ protected:
     // The first steps take every keyword line and every tool once, in a shuffled order; the rest choose at random.
     void take_step(int step) {
         const auto makers = macro_makers();
-        const auto dialogs = dialog_steps();
+        auto dialogs = dialog_steps();
+        for (auto& step : plugin_steps()) dialogs.push_back(std::move(step));
         const int line_kinds = static_cast<int>(makers.size());
         const int kinds = static_cast<int>(makers.size() + dialogs.size() + std::size(tools));
         if (step == 0) {
@@ -356,24 +451,13 @@ protected:
         if (document.has_floating_selection()) test::macro("selection_defloat")(document);
     }
 
-private:
-    std::vector<int> first_pass_;
-};
-
-TEST_F(random_mix, every_step_undoes_and_redoes_bit_for_bit) {
-    start(tool_id::camera);
-    preferences().undo.undo_limit_mb = 1024;  // so that no edit is folded into the journal's start
-    user_elevations().primary.text = "30 px";
-    user_elevations().secondary.text = "5 px";
-    // Undo replays the journal, or else puts back what the edits kept.
-    for (const int longest_replay : {1000, 0}) {
-        SCOPED_TRACE(longest_replay);
+    // Takes the steps, then undoes them one by one back to the start, and redoes them all again.
+    void take_and_retrace_steps(int longest_replay) {
+        start(tool_id::camera);
+        preferences().undo.undo_limit_mb = 1024;  // so that no edit is folded into the journal's start
         preferences().undo.max_undo_seconds = longest_replay;
-        random.seed(20260117);
-        taken.clear();
-        document.elev_limits = hf_elevlimits();  // as the pass before may have left them
-        document.elev_limits.bind_coordsys(document.elevation_mapping());
-        document.cache_elev_limits();
+        user_elevations().primary.text = "30 px";
+        user_elevations().secondary.text = "5 px";
         shape_ground([](int column, int row) { return static_cast<float>((column * 7 + row * 13) % 50 + column); });
         document.set_title("Mix");  // as Combine lists it
 
@@ -384,6 +468,9 @@ TEST_F(random_mix, every_step_undoes_and_redoes_bit_for_bit) {
             if (HasFailure())
                 FAIL() << "at step " << step << ", " << taken.back() << ": "
                        << testing::PrintToString(messages.texts());
+            ASSERT_GE(document.journal.position(), positions.back())
+                << "step " << step << ", " << taken.back()
+                << ", cleared the journal: " << testing::PrintToString(messages.texts());
             states.emplace_back(document);
             positions.push_back(document.journal.position());
         }
@@ -402,6 +489,19 @@ TEST_F(random_mix, every_step_undoes_and_redoes_bit_for_bit) {
                 << "redoing step " << step << ", " << taken[step - 1];
         }
     }
+
+private:
+    std::vector<int> first_pass_;
+};
+
+// Undo replays the journal from its start.
+TEST_F(random_mix, every_step_undoes_by_replay_and_redoes_bit_for_bit) {
+    take_and_retrace_steps(1000);
+}
+
+// Undo puts back what the edits kept.
+TEST_F(random_mix, every_step_undoes_from_backing_stores_and_redoes_bit_for_bit) {
+    take_and_retrace_steps(0);
 }
 
 }  // namespace

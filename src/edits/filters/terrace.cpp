@@ -33,8 +33,9 @@ class terrace_hf_dialog : public quorin::CRuggedDialog {
 public:
     explicit terrace_hf_dialog(int& steps) : CRuggedDialog("Terrace", "modeling/altering/terracing.htm") {
         form().add_note("Terracing equalizes similar height values, giving mountains a 'stepped' appearance.");
-        // One least value, so that one message says what may be typed.
-        form().add_count("&Number of steps:", steps, {.min = 1, .log_name = "m_nSteps"});
+        // One least value, and one message for every number below it.
+        form().add_count("&Number of steps:", steps,
+                         {.min = 1, .too_small = "Number of steps must be greater than zero.", .log_name = "m_nSteps"});
     }
 };
 

@@ -113,7 +113,7 @@ void shape_draw_edit::read_macro_args(quorin::script_args& args, doc_state& stat
 void add_shape_draw_commands(quorin::command_table&) {
     std::vector<macro_keyword> words;
     for (const shape_kind kind : {shape_kind::line, shape_kind::rectangle, shape_kind::ellipse}) {
-        words.push_back({texts_of(kind).macro_word, maker_of<shape_draw_edit>(kind)});
+        words.push_back({texts_of(kind).macro_word, maker_of<shape_draw_edit>(kind), while_floating::refused});
     }
     add_macro_keywords(words);
 }

@@ -75,10 +75,11 @@ void selection_create_from_text_edit::set_parameters(std::string text, const gro
     text_ = std::move(text);
     font_ = font;
     antialias_ = antialias;
+    drawn_.reset();
 }
 
 // One blank after the text widens the piece a little, as it always has.
-void selection_create_from_text_edit::perform(doc_state& state) {
+quorin::dib selection_create_from_text_edit::draw() const {
     const std::string line = text_ + " ";
     if (font_.pixel_size() > longest_side) throw quorin::range_error();
     const int_size measured = quorin::measure_text(font_, line);
@@ -92,9 +93,17 @@ void selection_create_from_text_edit::perform(doc_state& state) {
     if (!has_black(picture)) throw quorin::range_error();
     if (factor > 1) picture = shrunk(picture, factor);
     invert(picture);
+    return picture;
+}
 
-    const int_point centre = at_ + int_point{picture.width() / 2, picture.height() / 2};
-    state.selection.float_from_bitmap(picture, centre, elevation_);
+void selection_create_from_text_edit::perform(doc_state& state) {
+    if (!drawn_) drawn_ = draw();
+    const int_point centre = at_ + int_point{drawn_->width() / 2, drawn_->height() / 2};
+    state.selection.float_from_bitmap(*drawn_, centre, elevation_);
+}
+
+std::size_t selection_create_from_text_edit::memory_used() const {
+    return sel_edit::memory_used() + (drawn_ ? drawn_->stride() * static_cast<std::size_t>(drawn_->height()) : 0);
 }
 
 // selection_create_from_text "<text>" at "<x>" "<z>" [elev "<elevation>"] fontname "<face>" fontsize "<height>"

@@ -2,6 +2,8 @@
 // at a heixel. The Text tool makes this edit after its dialog, and the macro word "selection_create_from_text" too.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "document/edits/sel_edit.h"
@@ -25,13 +27,19 @@ public:
 
     void perform(doc_state& state) override;
     void read_macro_args(quorin::script_args& args, doc_state& state) override;
+    std::size_t memory_used() const override;
 
 private:
+    quorin::dib draw() const;
+
     std::string text_;
     quorin::int_point at_;
     float elevation_ = 0;
     quorin::text_font font_;
     bool antialias_ = false;
+    // What the first performance drew. The font engine need not draw a text the same way twice, nor have the same
+    // fonts when the edit is replayed, and Redo must give back the very piece it made.
+    std::optional<quorin::dib> drawn_;
 };
 
 }  // namespace mesaform

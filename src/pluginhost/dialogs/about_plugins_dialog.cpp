@@ -126,11 +126,16 @@ about_plugins_dialog::about_plugins_dialog(const plugin_manager* manager)
     form().add_note("Currently loaded plug-ins:");
     form().add_widget("", tree_);
 
+    // A heading has nothing to ask, so the buttons wait for a plug-in or a shader.
+    const auto chosen = [this] { return selected_plugin() || selected_shader(); };
     quorin::dialog_form& buttons = form().add_row();
     quorin::widget_item& about =
-        buttons.add_button("About...", [this] { guarded(&plugin::show_about_box, &shader_plugin::show_about_box); });
-    buttons.add_button("&Help", [this] { guarded(&plugin::open_documentation, &shader_plugin::open_documentation); });
-    buttons.add_button("&Support", [this] { guarded(&plugin::open_support_url, &shader_plugin::open_support_url); });
+        buttons.add_button("About...", [this] { guarded(&plugin::show_about_box, &shader_plugin::show_about_box); })
+            .enabled_when(chosen);
+    buttons.add_button("&Help", [this] { guarded(&plugin::open_documentation, &shader_plugin::open_documentation); })
+        .enabled_when(chosen);
+    buttons.add_button("&Support", [this] { guarded(&plugin::open_support_url, &shader_plugin::open_support_url); })
+        .enabled_when(chosen);
 
     description_ = &form().add_readout("Function:");
     vendor_ = &form().add_readout("Vendor:");
@@ -195,6 +200,7 @@ shader_plugin* about_plugins_dialog::selected_shader() const {
 
 void about_plugins_dialog::show_selected() {
     for (quorin::label_item* value : {description_, vendor_, author_, rights_, module_}) value->set_text("");
+    form().refresh_items();
     plugin* const chosen = selected_plugin();
     shader_plugin* const shader = chosen ? nullptr : selected_shader();
     if (!chosen && !shader) return;

@@ -84,6 +84,7 @@ form_item::reaction number_field::save() {
     const double max = std::min(options_.max.value_or(type_.highest), type_.highest);
     // A limit counts as it is shown, or the one that the message names could be refused.
     const auto as_shown = [this](double limit) { return plain_numbers().toDouble(to_qt(format(limit))); };
+    if (*typed < std::min(min, as_shown(min)) && !options_.too_small.empty()) fail(options_.too_small);
     if (*typed < std::min(min, as_shown(min)) || *typed > std::max(max, as_shown(max))) fail(range_message());
 
     // The box shows a rounded value, which must not replace the exact one unless the user edits it.

@@ -21,7 +21,8 @@ namespace quorin {
 struct number_options {
     std::optional<double> min;  // the limits of the variable's type apply in any case
     std::optional<double> max;
-    std::string suffix;  // "degrees", "%"
+    std::string suffix;     // "degrees", "%"
+    std::string too_small;  // said of a number below `min` in place of the range, when the dialog has its own words
     std::string log_name;
     int log_decimals = 6;  // of a real
 };

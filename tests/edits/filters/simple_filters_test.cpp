@@ -122,10 +122,11 @@ TEST_F(simple_filters, flip_turns_to_the_floating_piece) {
 
 TEST_F(simple_filters, terrace_dialog) {
     user.expect("Terrace", [](dialog_driver& dialog) {
-        // Below one step, whatever is typed, the message names the one least value.
+        // Below one step, whatever is typed, one message.
         for (const int steps : {-5, 0}) {
-            EXPECT_EQ(dialog.set("Number of steps", steps).refusal(), "Please enter a whole number of at least 1.");
+            EXPECT_EQ(dialog.set("Number of steps", steps).refusal(), "Number of steps must be greater than zero.");
         }
+        EXPECT_EQ(dialog.set("Number of steps", "abc").refusal(), "Please enter a whole number of at least 1.");
         dialog.set("Number of steps", 7).ok();
     });
     const std::string log = log_of("filter.terrace");

@@ -115,13 +115,17 @@ TEST_F(macros, escape_cancels_the_edit_that_is_running) {
     EXPECT_EQ(document.hf.elevation(0, 0), test::rough(0, 0));
 }
 
-TEST_F(macros, filters_stop_at_a_floating_selection_only_when_their_turn_comes) {
+// Their mask would be the piece's, laid over the heightfield as if it were the heightfield's.
+TEST_F(macros, filters_and_shapes_stop_at_a_floating_selection_only_when_their_turn_comes) {
     test::select_and_float(document, {2, 2, 5, 5});
     for (const std::string line :
          {"smooth", "smooth_more", "sharpen", "flip", "crop", "terrace steps 2", "invert origin lowest",
           "unsharp_mask radius (2) threshold (0)", "blur_gaussian kernel_radius (2)",
           "blur_motion distance (2) angle 0", "blur_radial at (0) (0) angle 9",
-          "blur_zoomed at (0) (0) scale_low 1 scale_high 2 quality 1"}) {
+          "blur_zoomed at (0) (0) scale_low 1 scale_high 2 quality 1",
+          R"(draw_line from "1 px" "1 px" to "9 px" "1 px" linewidth "1 px" stroke_elev "3 px")",
+          R"(draw_rect from "1 px" "1 px" to "9 px" "9 px" fill true fill_elev "3 px")",
+          R"(draw_ellipse from "1 px" "1 px" to "9 px" "9 px" fill true fill_elev "3 px")"}) {
         EXPECT_THAT(messages_of_macro("selection_flip_floater\n" + line),
                     ElementsAre(std::string("Error occurred: ") + floating_selection_refusal,
                                 "Macro execution stopped at line 2."))

@@ -1,10 +1,12 @@
 // Text made into a floating selection by macro. The glyphs depend on the fonts installed, so the checks are about
 // where the piece lies and what values its mask can take, not about its shape.
+#include <QFont>
 #include <set>
 #include <string>
 
 #include "platform/screen/text_picture.h"
 #include "support/edits_fixture.h"
+#include "support/exact_undo.h"
 
 namespace {
 
@@ -66,6 +68,25 @@ TEST_F(text_selection, the_text_floats_with_its_top_left_corner_at_the_point) {
 
     test::expect_exact_undo({test::macro(text_line("Hi")), test::macro(text_line("Ho", " antialias true"))},
                             make_plain);
+}
+
+// The face is one that the system maps to another, and the mapping changes between the edit and its Redo, as when fonts
+// are installed or removed meanwhile.
+TEST_F(text_selection, redo_gives_back_the_piece_that_was_drawn_whatever_the_fonts_do_meanwhile) {
+    make_plain(document);
+    document.clear_undo_buffer();
+    const char* face = "Mesaform Test Face";
+    QFont::insertSubstitution(face, "DejaVu Sans");
+    test::macro(R"(selection_create_from_text "Wq" at "5 px" "5 px" fontname ")" + std::string(face) +
+                R"(" fontsize "20 px" antialias true)")(document);
+    const mesaform::doc_state drawn = document;
+    QFont::removeSubstitutions(face);
+    QFont::insertSubstitution(face, "DejaVu Serif");
+
+    document.regress_to(document.journal.position() - 1);
+    document.redo();
+    QFont::removeSubstitutions(face);
+    EXPECT_EQ(test::differences(document, drawn), "");
 }
 
 TEST_F(text_selection, antialiasing_averages_four_by_four_or_for_large_text_three_by_three) {

@@ -60,6 +60,23 @@ TEST_F(clipboard_commands, copy_to_text_leaves_unselected_cells_empty) {
     EXPECT_EQ(selected_elevations_text(document), "-1.5\t0.3333");
 }
 
+// The high byte of each value, as a grey, row for row from the top.
+TEST_F(clipboard_commands, copy_selection_mask_gives_the_mask_as_greys) {
+    test::set_terrain(document, {{0, 0, 0}, {0, 0, 0}});
+    EXPECT_FALSE(state_of("edit.copy_selection_mask").enabled);
+    test::set_terrain(document, {{0, 0, 0}, {0, 0, 0}}, {{0, 0x8000, 0xFFFF}, {0x00FF, 0x12FF, 0x4000}});
+    ASSERT_EQ(run("edit.copy_selection_mask"), quorin::command_result::done);
+    const quorin::dib picture = clipboard().get_image();
+    ASSERT_EQ(picture.size(), (quorin::int_size{3, 2}));
+    const int greys[2][3] = {{0, 128, 255}, {0, 18, 64}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const auto grey = static_cast<std::uint8_t>(greys[y][x]);
+            EXPECT_EQ(picture.get_pixel24(x, y), (quorin::packed_color{grey, grey, grey})) << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(clipboard_commands, new_from_clipboard_keeps_the_one_unselected_heixel) {
     test::set_terrain(document, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
     document.set_coordsys(quorin::raster_hf_coordsys());

@@ -1,6 +1,8 @@
-/* Two shaders written in C against the interface header alone: the colorizer "Red", which paints everything red,
- * and the bumpmapper "Tilt...", which tilts the surface towards +x by its angle (45 degrees unless its settings say
- * otherwise; a start with more than 180 degrees fails). Built with PLAINSHADE_RED_ONLY it holds only "Red", as a second module that declares it again. */
+/* Two shaders written in C against the interface header alone: the colorizer "Red", which paints everything red (or,
+ * when a test asks, traces a ray of its own through the host and takes its colour), and the bumpmapper "Tilt...",
+ * which tilts the surface towards +x by its angle (45 degrees unless its settings say otherwise; a start with more
+ * than 180 degrees fails). Built with PLAINSHADE_RED_ONLY it holds only "Red", as a second module that declares it
+ * again. */
 #include <math.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -160,7 +162,25 @@ EXPORT MSF_ERRCODE MesaformPlugin_ShaderStop(uint32_t index, MSF_SHADER_INSTANCE
 }
 
 EXPORT MSF_ERRCODE MesaformPlugin_ShaderProc1(MSF_SHADER_SAMPLE* sample) {
+    double height;
     if (!sample) return MSF_NULL_POINTER;
+    /* When a test names a height, the colour is instead that of a ray traced straight down from there over the
+     * middle, through the host; its answer is noted. */
+    height = plugin_calls_value(MODULE_NAME, "red traces down from");
+    if (!isnan(height)) {
+        MSF_SHADER_SAMPLE traced = *sample;
+        MSF_ERRCODE answer;
+        traced.ray_origin.x = 0.0f;
+        traced.ray_origin.y = (float)height;
+        traced.ray_origin.z = 0.0f;
+        traced.ray_direction.x = 0.0f;
+        traced.ray_direction.y = -1.0f;
+        traced.ray_direction.z = 0.0f;
+        answer = host && host->trace_sample ? host->trace_sample(&traced) : MSF_MISSING_HOST_OBJECT;
+        plugin_calls_set_value(MODULE_NAME, "red trace answer", (double)answer);
+        sample->color = traced.color;
+        return MSF_OK;
+    }
     sample->color.red = 1.0f;
     sample->color.green = 0.0f;
     sample->color.blue = 0.0f;

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "foundation/drawing/dib.h"
+#include "pluginhost/services/host_binding.h"
+#include "pluginhost/services/host_entries.h"
 #include "render/scanline/scanline_random.h"
 #include "render/scanline/scanline_relight.h"
 #include "render/scanline/scanline_settings.h"
@@ -246,6 +248,43 @@ TEST_F(scanline, a_draped_texture_lies_in_the_same_place_with_bumps_and_deferred
     render();
     relight_scanline(pane());
     expect_halves("deferred");
+}
+
+// What a plug-in would find through transform_point when the pane first paints while the rendering runs.
+class uv_map_watch : public QObject {
+public:
+    explicit uv_map_watch(QWidget& painted) { painted.installEventFilter(this); }
+
+    int paints = 0;
+    const hf_uv_map* published = nullptr;
+    MSF_ERRCODE answer = MSF_FAILED;
+    MSF_VEC3 mapped{};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && paints++ == 0) {
+            published = host().uv_map;
+            const MSF_VEC3 post{4, 10, 2};
+            answer = entries::transform_point(0, &post, &mapped);  // the entry of the host's table
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// On 65 x 33 posts the pane's flat map takes grid (u, e, v) to scene (u - 32, e, v - 16). The map is the pane's while
+// the rendering runs, and nobody's once it has ended.
+TEST_F(scanline, plugins_map_points_with_the_panes_uv_map_only_while_a_rendering_runs) {
+    scene_a();
+    set_terrain(heightfield(65, 33));
+    uv_map_watch watch(pane().surface());
+    render();
+    ASSERT_GT(watch.paints, 0);
+    EXPECT_EQ(watch.published, &pane().base_shape());
+    EXPECT_EQ(watch.answer, MSF_OK);
+    EXPECT_EQ(watch.mapped.x, -28);
+    EXPECT_EQ(watch.mapped.y, 10);
+    EXPECT_EQ(watch.mapped.z, -14);
+    EXPECT_EQ(host().uv_map, nullptr);
 }
 
 TEST_F(scanline, no_triangle_behind_the_eye_reaches_the_picture) {

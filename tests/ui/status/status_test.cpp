@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTest>
@@ -107,6 +110,34 @@ TEST_F(status_bars, the_title_can_show_how_far_the_work_has_got) {
         EXPECT_EQ(window.windowTitle(), "37% - Mesaform - hills");
     }
     EXPECT_EQ(window.windowTitle(), "Mesaform - hills");
+}
+
+// With a document window maximised, the title is the program's and the document's, "Mesaform - [hills]": the progress
+// goes before both, and afterwards the document's title still follows its changes.
+TEST(status_title, keeps_a_maximised_documents_part_of_the_title) {
+    QMainWindow window;
+    window.menuBar()->addMenu("&File");
+    auto* area = new QMdiArea;
+    window.setCentralWidget(area);
+    set_message_bar(window.statusBar());
+    window.setWindowTitle("Mesaform");
+    QWidget* document = new QWidget;
+    document->setWindowTitle("hills @ 50%");
+    QMdiSubWindow* child = area->addSubWindow(document);
+    window.resize(480, 300);
+    window.show();
+    child->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(window.windowTitle().toStdString(), "Mesaform - [hills @ 50%]");
+    {
+        status_busy_scope busy("Raytracing scene...", {.title_progress = true});
+        busy.report(0.5f);
+        EXPECT_EQ(window.windowTitle().toStdString(), "50% - Mesaform - [hills @ 50%]");
+    }
+    EXPECT_EQ(window.windowTitle().toStdString(), "Mesaform - [hills @ 50%]");
+    document->setWindowTitle("hills * @ 50%");
+    EXPECT_EQ(window.windowTitle().toStdString(), "Mesaform - [hills * @ 50%]");
+    set_message_bar(nullptr);
 }
 
 TEST_F(status_bars, the_meter_is_painted_once_for_each_width) {

@@ -28,8 +28,9 @@ TEST(paste_text_elevations, ok_takes_both_values_and_cancel_neither) {
             dialog.set("Text elevation", refused);
             EXPECT_THAT(dialog.refusal(), testing::HasSubstr("5000")) << refused;
         }
+        // A unit that no table has is refused by the field itself, in the unit reader's words.
         dialog.set("Text elevation", 5000).set("Elevation", "12 bananas");
-        EXPECT_EQ(dialog.refusal(), "Please enter an elevation, such as 10 m or 250 px.");
+        EXPECT_EQ(dialog.refusal(), "Unknown unit label");
         dialog.set("Elevation", "30 m").ok();
     });
     ask_text_elevation_mapping(text_elevation, elevation);
