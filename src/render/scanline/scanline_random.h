@@ -26,6 +26,13 @@ public:
         constexpr step jump = steps(count);
         state_ = state_ * jump.multiplier + jump.increment;
     }
+    // Without a branch, for a condition that goes either way at random.
+    template <int count>
+    void discard_if(bool condition) {
+        constexpr step jump = steps(count);
+        const std::uint32_t moved = state_ * jump.multiplier + jump.increment;
+        state_ = condition ? moved : state_;
+    }
 
 private:
     static constexpr std::uint32_t multiplier = 214013u;

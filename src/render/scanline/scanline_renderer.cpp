@@ -153,8 +153,6 @@ public:
 
     // Escape is looked at once a second.
     bool stop_requested() override {
-        constexpr int cells_between_clocks = 64;  // reading the clock costs more than most cells
-        if (++cells_ % cells_between_clocks != 0) return false;
         const double now = seconds_since_start();
         if (now - last_check_ < 1) return false;
         if (escape_pressed()) return stopped_ = true;
@@ -200,7 +198,6 @@ private:
     int scale_;
     progress_reporter* progress_;
     bool stopped_ = false;
-    unsigned cells_ = 0;
 };
 
 FVector flipped_z(const FVector& v) {

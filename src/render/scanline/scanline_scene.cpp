@@ -657,6 +657,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
 
     band cells(columns);
     recording_ = &cells;
+    unsigned decided = 0;
     for (int first = 0; first + 1 < rows; first += band::rows) {
         cells.advance(first, rows - 2);
         cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
@@ -726,6 +727,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
             cells.drawn_up_to(end);
         };
         std::optional<int> stopped_in;  // band row
+        // Asking costs more than most cells.
+        constexpr unsigned cells_between_stop_checks = 64;
         for (int k = 0; k < cells.cell_rows && !stopped_in; ++k) {
             const int r = first + k;
             for (int c = 0; c + 1 < columns; ++c) {
@@ -759,9 +762,10 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 }
                 const auto end_triangle = static_cast<std::uint32_t>(cells.triangles.size());
                 // A rock's place, its measures and its box's turn are drawn even where it is not drawn.
-                if (settings_.rocks && decision.rock_chance >= random_.fraction()) {
-                    if (decision.has(scanline_decision::rocks_unseen)) {
-                        random_.discard<4 + draws_for_a_turn>();
+                if (settings_.rocks) {
+                    const bool placed = decision.rock_chance >= random_.fraction();
+                    if (!placed || decision.has(scanline_decision::rocks_unseen)) {
+                        random_.discard_if<4 + draws_for_a_turn>(placed);
                     } else {
                         const auto left = static_cast<std::size_t>(c);
                         const post_row& top = cells.post(k);
@@ -782,7 +786,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     cells.reach(k, c) = band::anywhere;
                 }
 
-                const bool stopping = target_.stop_requested();
+                const bool stopping = ++decided % cells_between_stop_checks == 0 && target_.stop_requested();
                 if (stopping || cells.is_full()) {
                     draw_decided(static_cast<std::size_t>(k) * cells.cell_columns() + static_cast<std::size_t>(c) + 1);
                 }

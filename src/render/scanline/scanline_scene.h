@@ -91,7 +91,7 @@ public:
     // `busy` are the columns where nearly all of it lies, if any, which the parts may share out between them.
     virtual void draw_parts(const scanline_part_drawing& draw, const scanline_columns& busy) = 0;
 
-    // After each cell that was decided; true stops the rendering.
+    // After every so many cells that were decided; true stops the rendering.
     virtual bool stop_requested() { return false; }
 
     // After each row of cells of a pass; `drawn` is what its cells covered, in render pixels, if anything.

@@ -103,6 +103,9 @@ TEST(scanline_random, discarding_draws_leaves_it_where_drawing_them_would) {
     discarding.discard<8>();
     for (int i = 0; i < 4; ++i) drawing.next();
     discarding.discard<4>();
+    discarding.discard_if<5>(false);
+    for (int i = 0; i < 2; ++i) drawing.next();
+    discarding.discard_if<2>(true);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(discarding.next(), drawing.next());
 }
 
