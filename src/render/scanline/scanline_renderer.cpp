@@ -144,6 +144,7 @@ public:
                 parts_[static_cast<std::size_t>(part)]->set_columns({start_of(part), end - 1});
             }
         }
+        shown_since_drawing_ = {};
         run_strip_workers(rasterizer_.clip(), static_cast<int>(parts_.size()), strip_direction::columns,
                           [&](const work_strip& strip) {
                               rasterizing_part& part = *parts_[static_cast<std::size_t>(strip.index)];
@@ -160,11 +161,22 @@ public:
         return false;
     }
 
+    // The rows of a band come one after the other with nothing drawn between them, and mostly cover the same rows of
+    // the pane; those are shown once.
     void row_finished(int, const std::optional<int_rect>& drawn) override {
         if (!drawn) return;
         const pixel_rect area = pixel_rect::covering(*drawn).intersected(picture_.bounds());
         if (area.is_empty()) return;
-        show(area.top / scale_, (area.bottom - 1) / scale_ + 1);
+        const pane_rows rows{area.top / scale_, (area.bottom - 1) / scale_ + 1};
+        pane_rows& shown = shown_since_drawing_;
+        if (shown.first < shown.end && rows.first <= shown.end && rows.end >= shown.first) {
+            show(rows.first, std::min(rows.end, shown.first));
+            show(std::max(rows.first, shown.end), rows.end);
+            shown = {std::min(rows.first, shown.first), std::max(rows.end, shown.end)};
+        } else {
+            show(rows.first, rows.end);
+            shown = rows;
+        }
     }
 
     void progress(float fraction) override { report_progress(progress_, fraction); }
@@ -198,6 +210,11 @@ private:
     int scale_;
     progress_reporter* progress_;
     bool stopped_ = false;
+    struct pane_rows {
+        int first = 0;
+        int end = 0;
+    };
+    pane_rows shown_since_drawing_;
 };
 
 FVector flipped_z(const FVector& v) {
