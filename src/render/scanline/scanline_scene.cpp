@@ -734,6 +734,22 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
             for (int c = 0; c + 1 < columns; ++c) {
                 scanline_decision& decision = cells.decision(k, c);
                 if (!decision.has(scanline_decision::drawn)) continue;
+                // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
+                if ((!settings_.bumpy_terrain || decision.extent < 3) &&
+                    (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {
+                    if (settings_.bumpy_terrain) random_.next();
+                    decision.flags |= scanline_decision::plain;
+                    polygons_ += decision.polygons;
+                    if (settings_.rocks)
+                        random_.discard_if<4 + draws_for_a_turn>(decision.rock_chance >= random_.fraction());
+                    if (++decided % cells_between_stop_checks == 0 && target_.stop_requested()) {
+                        draw_decided(static_cast<std::size_t>(k) * cells.cell_columns() + static_cast<std::size_t>(c) +
+                                     1);
+                        stopped_in = k;
+                        break;
+                    }
+                    continue;
+                }
                 const auto first_triangle = static_cast<std::uint32_t>(cells.triangles.size());
                 const auto first_box = static_cast<std::uint32_t>(cells.boxes.size());
 
