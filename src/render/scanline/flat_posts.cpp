@@ -1,5 +1,7 @@
 #include "render/scanline/flat_posts.h"
 
+#include <algorithm>
+
 #include "heightfield/heightfield.h"
 #include "heightfield/surface/normals.h"
 #include "scene/base_shapes/hf_uv_map.h"
@@ -14,7 +16,8 @@ constexpr float shortest_normal = 0.00001f;
 
 // The shape maps (u, e, v) to itself, so a corner is its column, elevation and row, and the flat shape's elevation
 // moves a point straight up, which stands in for a fan triangle without area.
-FVector fan_normal(const heightfield& hf, int column, int row, std::span<const fan_triangle> fan) {
+[[gnu::always_inline]] inline FVector fan_normal(const heightfield& hf, int column, int row,
+                                                 std::span<const fan_triangle> fan) {
     const auto point_at = [&](int_point offset) {
         const int x = column + offset.x;
         const int z = row + offset.y;
@@ -41,6 +44,22 @@ flat_posts::flat_posts(const heightfield& hf, const hf_uv_map& shape)
 FVector flat_posts::vertex_normal(int column, int row) const {
     if (hf_.width() < 2 || hf_.breadth() < 2) return FVector::unit_y();
     return fan_normal(hf_, column, row, normal_fan(hf_.size(), {column, row}, method_));
+}
+
+// The inner posts of a row share one fan, and a loop without calls lets the roots and divisions of neighbouring posts
+// overlap.
+void flat_posts::vertex_normals(int row, int first, int end, std::span<FVector> normals) const {
+    int column = first;
+    if (hf_.width() >= 3 && row > 0 && row < hf_.breadth() - 1) {
+        const std::span<const fan_triangle> fan = normal_fan(hf_.size(), {1, row}, method_);
+        for (; column < end && column < 1; ++column)
+            normals[static_cast<std::size_t>(column)] = vertex_normal(column, row);
+        const int inner_end = std::min(end, hf_.width() - 1);
+        for (; column < inner_end; ++column) {
+            normals[static_cast<std::size_t>(column)] = fan_normal(hf_, column, row, fan);
+        }
+    }
+    for (; column < end; ++column) normals[static_cast<std::size_t>(column)] = vertex_normal(column, row);
 }
 
 }  // namespace mesaform

@@ -3,6 +3,8 @@
 // get_vertex_normal give.
 #pragma once
 
+#include <span>
+
 #include "foundation/geometry/vector.h"
 #include "heightfield/surface/normal_lattice.h"
 
@@ -25,6 +27,8 @@ public:
 
     // By the heightfield's own normal method.
     quorin::FVector vertex_normal(int column, int row) const;
+    // Those of columns `first` to `end` - 1 of a row, into `normals` by column.
+    void vertex_normals(int row, int first, int end, std::span<quorin::FVector> normals) const;
 
 private:
     const quorin::heightfield& hf_;

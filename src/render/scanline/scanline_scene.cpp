@@ -710,10 +710,22 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
         cells.for_rows(0, cells.cell_rows, [&](int k) {
             post_row& posts = cells.post(k);
             const cell_rows_view view = cells.view();
-            for (int c = 0; c < columns; ++c) {
-                if (!view.touches_drawn_cell(k, c)) continue;
-                vertex_normal(posts, c);
-                if (colored) heixel_color(posts, c);
+            for (int c = 0; c < columns;) {
+                if (!view.touches_drawn_cell(k, c)) {
+                    ++c;
+                    continue;
+                }
+                int end = c + 1;
+                while (end < columns && view.touches_drawn_cell(k, end)) ++end;
+                if (flat_) {
+                    flat_->vertex_normals(posts.row, c, end, posts.normal);
+                    for (int i = c; i < end; ++i) posts.known[static_cast<std::size_t>(i)] |= 1;
+                }
+                for (int i = c; i < end; ++i) {
+                    vertex_normal(posts, i);
+                    if (colored) heixel_color(posts, i);
+                }
+                c = end;
             }
         });
 

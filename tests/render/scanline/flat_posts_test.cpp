@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "heightfield/surface/normals.h"
 #include "scene/base_shapes/hf_uv_map.h"
@@ -41,6 +42,16 @@ TEST(flat_posts, give_the_points_and_normals_of_the_shape_and_its_surface) {
             set_normal_comp_method(hf, method);
             const flat_posts posts(hf, shape);
             for (int row = 0; row < size.height; ++row) {
+                std::vector<FVector> normals(static_cast<std::size_t>(size.width));
+                // In two runs, which may start and end anywhere.
+                posts.vertex_normals(row, 0, size.width / 2, normals);
+                posts.vertex_normals(row, size.width / 2, size.width, normals);
+                for (int column = 0; column < size.width; ++column) {
+                    ASSERT_TRUE(
+                        same_bits(normals[static_cast<std::size_t>(column)], surface.get_vertex_normal(column, row)))
+                        << size.width << " x " << size.height << ", method " << static_cast<int>(method)
+                        << ", a row, at " << column << ", " << row;
+                }
                 for (int column = 0; column < size.width; ++column) {
                     const float elevation = hf.elevation(column, row);
                     ASSERT_TRUE(same_bits(posts.scene_point(column, elevation, row),
