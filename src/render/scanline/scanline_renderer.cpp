@@ -129,8 +129,12 @@ public:
     bool wants_colors() const override { return !rasterizer_.deferred; }
 
     // The parts share the busy columns evenly; the first and the last also take what lies beyond them.
-    void draw_parts(const scanline_part_drawing& draw, const scanline_columns& busy) override {
-        if (parts_.empty()) return;
+    void draw_parts(const scanline_part_drawing& draw, const scanline_columns& busy,
+                    const std::function<void()>& beside) override {
+        if (parts_.empty()) {
+            if (beside) beside();
+            return;
+        }
         const int_rect& whole = rasterizer_.clip();
         const int first = std::max(busy.first, whole.left);
         const int last = std::min(busy.last, whole.right);
@@ -145,11 +149,15 @@ public:
             }
         }
         shown_since_drawing_ = {};
-        run_strip_workers(rasterizer_.clip(), static_cast<int>(parts_.size()), strip_direction::columns,
-                          [&](const work_strip& strip) {
-                              rasterizing_part& part = *parts_[static_cast<std::size_t>(strip.index)];
-                              draw(part, part.columns());
-                          });
+        const int count = static_cast<int>(parts_.size());
+        // What goes on beside the parts takes strip 0, the calling thread's.
+        const bool alongside = beside && count < max_strips;
+        if (beside && !alongside) beside();
+        run_strip_workers(whole, alongside ? count + 1 : count, strip_direction::columns, [&](const work_strip& strip) {
+            if (alongside && strip.index == 0) return beside();
+            rasterizing_part& part = *parts_[static_cast<std::size_t>(strip.index - (alongside ? 1 : 0))];
+            draw(part, part.columns());
+        });
     }
 
     // Escape is looked at once a second.

@@ -379,6 +379,14 @@ struct scanline_scene::band {
     // Moves on to the band of cell rows from `first`, keeping the last row of posts as the first.
     void advance(int first, int last_cell_row) {
         if (first > 0) std::swap(posts[0], posts[static_cast<std::size_t>(cell_rows)]);
+        start(first, last_cell_row);
+    }
+    // Becomes the band after `before`, whose last row of posts it takes as its first.
+    void follow(const band& before, int last_cell_row) {
+        posts[0] = before.post(before.cell_rows);
+        start(before.first_row + before.cell_rows, last_cell_row);
+    }
+    void start(int first, int last_cell_row) {
         first_row = first;
         cell_rows = std::min(rows, last_cell_row + 1 - first);
         drawn_from = drawn_to = 0;
@@ -566,7 +574,7 @@ void scanline_scene::water_pass(float progress_scale) {
         }
         target_.draw_parts(
             [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); },
-            busy_columns(cells));
+            busy_columns(cells), {});
 
         for (int k = 0; k < cells.cell_rows; ++k) {
             const int r = first + k;
@@ -655,11 +663,9 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     const int width = view_.width * view_.scale;
     const int height = view_.height * view_.scale;
 
-    band cells(columns);
-    recording_ = &cells;
-    unsigned decided = 0;
-    for (int first = 0; first + 1 < rows; first += band::rows) {
-        cells.advance(first, rows - 2);
+    // What the parallel passes work out of a band before its draws.
+    const auto prepare = [&](band& cells) {
+        const int first = cells.first_row;
         cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
                        [&](int k) { cells.post(k).fill(*this, first + k, std::nullopt); });
         cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
@@ -728,22 +734,29 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 c = end;
             }
         });
+    };
 
-        // The draws for bumps and rocks, in order; the bumps' triangles and the rocks' boxes are kept for drawing.
-        const scanline_columns busy = busy_columns(cells);
-        const auto draw_decided = [&](std::size_t end) {
-            cells.drawn_to = end;
-            target_.draw_parts(
-                [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); },
-                busy);
-            cells.drawn_up_to(end);
-        };
-        std::optional<int> stopped_in;  // band row
-        // Asking costs more than most cells.
-        constexpr unsigned cells_between_stop_checks = 64;
-        for (int k = 0; k < cells.cell_rows && !stopped_in; ++k) {
-            const int r = first + k;
-            for (int c = 0; c + 1 < columns; ++c) {
+    // Asking costs more than most cells.
+    constexpr unsigned cells_between_stop_checks = 64;
+    unsigned decided = 0;
+    // The cells before `end` are decided, and have to be drawn before the next: the band is full, or stopped.
+    struct ordered_stop {
+        std::size_t end;
+        bool stopping;
+    };
+    // The draws for bumps and rocks, in order, from cell `from` of the band on; the bumps' triangles and the rocks'
+    // boxes are kept for drawing.
+    const auto decide = [&](band& cells, std::size_t from) -> std::optional<ordered_stop> {
+        recording_ = &cells;
+        const std::size_t cell_columns = cells.cell_columns();
+        if (cell_columns == 0) return std::nullopt;
+        for (int k = static_cast<int>(from / cell_columns); k < cells.cell_rows; ++k) {
+            const int r = cells.first_row + k;
+            const int first_column =
+                k == static_cast<int>(from / cell_columns) ? static_cast<int>(from % cell_columns) : 0;
+            for (int c = first_column; c + 1 < columns; ++c) {
+                const std::size_t decided_end =
+                    static_cast<std::size_t>(k) * cell_columns + static_cast<std::size_t>(c) + 1;
                 scanline_decision& decision = cells.decision(k, c);
                 if (!decision.has(scanline_decision::drawn)) continue;
                 // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
@@ -755,10 +768,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     if (settings_.rocks)
                         random_.discard_if<4 + draws_for_a_turn>(decision.rock_chance >= random_.fraction());
                     if (++decided % cells_between_stop_checks == 0 && target_.stop_requested()) {
-                        draw_decided(static_cast<std::size_t>(k) * cells.cell_columns() + static_cast<std::size_t>(c) +
-                                     1);
-                        stopped_in = k;
-                        break;
+                        return ordered_stop{decided_end, true};
                     }
                     continue;
                 }
@@ -815,19 +825,55 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 }
 
                 const bool stopping = ++decided % cells_between_stop_checks == 0 && target_.stop_requested();
-                if (stopping || cells.is_full()) {
-                    draw_decided(static_cast<std::size_t>(k) * cells.cell_columns() + static_cast<std::size_t>(c) + 1);
-                }
-                if (stopping) {
-                    stopped_in = k;
-                    break;
-                }
+                if (stopping || cells.is_full()) return ordered_stop{decided_end, stopping};
             }
         }
-        if (!stopped_in) draw_decided(static_cast<std::size_t>(cells.cell_rows) * cells.cell_columns());
+        return std::nullopt;
+    };
+    const auto draw_decided = [&](band& cells, std::size_t end, const std::function<void()>& beside) {
+        cells.drawn_to = end;
+        target_.draw_parts(
+            [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); },
+            busy_columns(cells), beside);
+        cells.drawn_up_to(end);
+    };
+    // The rest of a band's draws, with its cells drawn whenever that is due; the band row where it stopped, if it did.
+    const auto complete = [&](band& cells, std::optional<ordered_stop> due) -> std::optional<int> {
+        while (due) {
+            draw_decided(cells, due->end, {});
+            if (due->stopping) return static_cast<int>((due->end - 1) / cells.cell_columns());
+            due = decide(cells, due->end);
+        }
+        return std::nullopt;
+    };
 
+    // Two bands, so that the next one's draws are made while the parts draw this one.
+    band one(columns);
+    band other(columns);
+    band* current = &one;
+    band* upcoming = &other;
+    if (rows < 2) return true;
+    current->advance(0, rows - 2);
+    prepare(*current);
+    std::optional<int> stopped_in = complete(*current, decide(*current, 0));
+    for (;;) {
+        const band& cells = *current;
+        const bool more = !stopped_in && cells.first_row + cells.cell_rows + 1 < rows;
+        std::optional<ordered_stop> upcoming_due;
+        if (more) {
+            upcoming->follow(cells, rows - 2);
+            prepare(*upcoming);
+        }
+        if (!stopped_in) {
+            const std::size_t all = static_cast<std::size_t>(cells.cell_rows) * cells.cell_columns();
+            if (more) {
+                draw_decided(*current, all, [&] { upcoming_due = decide(*upcoming, 0); });
+            } else {
+                draw_decided(*current, all, {});
+            }
+        }
         for (int k = 0; k < cells.cell_rows; ++k) {
-            const int r = first + k;
+            const int r = cells.first_row + k;
             if (stopped_in && k >= *stopped_in) {
                 recording_ = nullptr;
                 return false;
@@ -836,6 +882,9 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
             target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1) +
                              progress_offset);
         }
+        if (!more) break;
+        stopped_in = complete(*upcoming, upcoming_due);
+        std::swap(current, upcoming);
     }
     recording_ = nullptr;
     return true;

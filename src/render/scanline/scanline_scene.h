@@ -89,7 +89,10 @@ public:
     // Has `draw` draw what is to be drawn into parts, each of which takes some columns of the picture and draws
     // nothing outside them, perhaps all at the same time; every pixel still meets its triangles in their order.
     // `busy` are the columns where nearly all of it lies, if any, which the parts may share out between them.
-    virtual void draw_parts(const scanline_part_drawing& draw, const scanline_columns& busy) = 0;
+    // `beside`, if there is one, runs on the calling thread meanwhile or afterwards, and touches nothing that the
+    // parts read.
+    virtual void draw_parts(const scanline_part_drawing& draw, const scanline_columns& busy,
+                            const std::function<void()>& beside) = 0;
 
     // After every so many cells that were decided; true stops the rendering.
     virtual bool stop_requested() { return false; }
