@@ -43,6 +43,15 @@ std::string install_app_module(std::string_view built, const std::string& app_fo
     return copy_into(built, fs::path(app_folder) / "plugins");
 }
 
+registered_testkit::registered_testkit() {
+    install_module("testkit.mtf");
+    mesaform::register_plugins(nullptr, nullptr);
+}
+
+registered_testkit::~registered_testkit() {
+    mesaform::unregister_plugins();
+}
+
 std::string registration_log() {
     const std::string path = quorin::user_file("registration.log").native();
     {

@@ -24,16 +24,7 @@ namespace {
 using mesaform::tool_id;
 using ::testing::HasSubstr;
 
-// Registered before the tool manager starts, unregistered after it stops, as the program does.
-struct testkit_registered {
-    testkit_registered() {
-        test::install_module("testkit.mtf");
-        mesaform::register_plugins(nullptr, nullptr);
-    }
-    ~testkit_registered() { mesaform::unregister_plugins(); }
-};
-
-class plugin_tools : public testkit_registered, public test::tool_fixture {
+class plugin_tools : public test::registered_testkit, public test::tool_fixture {
 protected:
     plugin_tools() {
         plugin_calls_reset();

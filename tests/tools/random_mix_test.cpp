@@ -24,7 +24,6 @@
 #include "georef/coordsys/heightfield_coordsys.h"
 #include "georef/measures/elev_measure.h"
 #include "pluginhost/plugin_edit.h"
-#include "pluginhost/plugin_manager.h"
 #include "pluginhost/plugin_tools.h"
 #include "settings/prefs.h"
 #include "settings/user_elevs.h"
@@ -49,17 +48,7 @@ constexpr std::int32_t add_one = 20000;
 constexpr std::int32_t bump = 20001;
 constexpr std::int32_t mishap = 20010;
 
-// The test module in the user's plugins folder, registered before the tool manager starts and unregistered after it
-// stops, as the program does.
-struct testkit_registered {
-    testkit_registered() {
-        test::install_module("testkit.mtf");
-        register_plugins(nullptr, nullptr);
-    }
-    ~testkit_registered() { unregister_plugins(); }
-};
-
-class random_mix : public testkit_registered, public test::brush_fixture {
+class random_mix : public test::registered_testkit, public test::brush_fixture {
 protected:
     random_mix() {
         add_plugin_tools();
