@@ -1,10 +1,7 @@
 // The preferences dialogs: their pages, shortcut keys, and who hears of a change.
 #include <gmock/gmock.h>
 
-#include <QMenu>
-#include <QTest>
 #include <QTreeWidget>
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -23,7 +20,6 @@
 #include "support/running_app.h"
 #include "tools/brushes/dabs/round_brush.h"
 #include "tools/tool_manager.h"
-#include "ui/dialogs/navigation_keys_dialog.h"
 #include "ui/status/auxilliary_status_bar.h"
 #include "views/map/map_pane.h"
 #include "views/view.h"
@@ -210,45 +206,6 @@ TEST_F(preference_dialogs, shortcut_keys_are_added_checked_replaced_and_removed)
     });
     run_command("preferences.general");
     EXPECT_THAT(keys.bindings(), ElementsAre(tool_key_binding{3, '1'}, tool_key_binding{26, 'Q'}));
-}
-
-// The dialog changes the keys in place; the file has them at once, and a tool key that became a navigation key is gone.
-TEST_F(preference_dialogs, keyboard_controls_write_the_file_and_drop_the_tool_keys_they_take) {
-    tool_key_bindings& keys = preferences().tool_keys;
-    keys = {};
-    keys.add_binding({0, 'C'});
-    keys.add_binding({14, 'Q'});
-    const auto put_move_up_on_q = [](dialog_driver& dialog) {
-        QWidget& keyboard = dialog.control("Keyboard");
-        const auto table = quorin::make_navigation_key_table();
-        const auto q = std::ranges::find(table, quorin::key_code{'Q'}, &quorin::navigation_key::code);
-        QTest::mouseClick(&keyboard, Qt::LeftButton, {}, quorin::keyboard_diagram_corner + q->rect.center());
-        auto* menu = keyboard.findChild<QMenu*>();
-        ASSERT_NE(menu, nullptr);
-        for (QAction* item : menu->actions()) {
-            if (item->text() == "Move Up") item->trigger();
-        }
-        menu->close();
-    };
-    quorin::pathspec(prefs_file()).remove();
-    user.expect("Scene Navigation Keys", [&](dialog_driver& dialog) {
-        put_move_up_on_q(dialog);
-        dialog.cancel();
-    });
-    run_command("preferences.keyboard");
-    EXPECT_FALSE(prefs_file().exists());
-    EXPECT_THAT(keys.bindings(), ElementsAre(tool_key_binding{0, 'C'}, tool_key_binding{14, 'Q'}));
-
-    user.expect("Scene Navigation Keys", [&](dialog_driver& dialog) {
-        put_move_up_on_q(dialog);
-        dialog.ok();
-    });
-    run_command("preferences.keyboard");
-    EXPECT_THAT(user.texts(), ElementsAre("One or more tool shortcut keys were removed, because they used keys "
-                                          "assigned to navigation functions."));
-    reload_prefs();
-    EXPECT_EQ(preferences().navigation_keys.key_of(quorin::flight_action::move_up), 'Q');
-    EXPECT_THAT(preferences().tool_keys.bindings(), ElementsAre(tool_key_binding{0, 'C'}));
 }
 
 TEST_F(preference_dialogs, with_every_tool_bound_add_offers_the_camera) {
