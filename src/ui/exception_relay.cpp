@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "foundation/errors/catch_ladder.h"
+#include "platform/screen/message_dialog.h"
 
 namespace quorin {
 namespace {
@@ -34,10 +35,6 @@ int exec_relaying(QDialog& dialog) {
     activate_window_beneath(dialog);
     trap.rethrow();
     return result;
-}
-
-void activate_window_beneath(const QDialog& dialog) {
-    if (QWidget* beneath = dialog.parentWidget(); beneath && beneath->isVisible()) beneath->window()->activateWindow();
 }
 
 }  // namespace quorin

@@ -27,9 +27,6 @@ auto relayed(Work work) {
 // Runs the dialog modally and returns its result, or throws the first exception that was relayed meanwhile.
 int exec_relaying(QDialog& dialog);
 
-// The window manager may leave no window active once a dialog closes; the one beneath takes the keys again.
-void activate_window_beneath(const QDialog& dialog);
-
 // While it lives, relayed exceptions end `dialog` and are kept for `rethrow`.
 class exception_trap {
 public:

@@ -3,11 +3,13 @@
 // after the dialog has closed.
 #include <gmock/gmock.h>
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <filesystem>
@@ -26,8 +28,10 @@ namespace {
 // What a user may type where a number or a measure belongs.
 constexpr const char* bad_texts[] = {"NaN", "inf", "1e308", "-5", "abc", ""};
 
-// Dialogs whose limits are checked against each other, so that the message may be about another field.
-const std::set<std::string, std::less<>> relates_fields = {"edit.elevation_limits"};
+// Dialogs whose message may be about another field: limits checked against each other, and a picture to render
+// into that no walk chooses, which Raytrace to Disk refuses before it reads its scanlines.
+const std::set<std::string, std::less<>> relates_fields = {"edit.elevation_limits",
+                                                           "scene.raytrace_to_disk with Render subsection only"};
 
 // How the user comes to a dialog: by a command, or by something else that asks, and then perhaps by one of its "..."
 // buttons.
@@ -35,6 +39,9 @@ struct way_in {
     std::string name;
     std::function<void()> opens;
     std::string button;  // none for the first dialog itself
+    bool edits = false;  // OK with a value that passes always makes an edit
+    std::string toggle;  // a check box or radio button that the user clicks first, for the boxes that it enables
+    std::set<std::string> walked = {};  // the boxes that the dialog offers without the toggle
 };
 
 // A box and the page of tabs that it lies on, if any.
@@ -95,6 +102,37 @@ struct dialog_numbers : test::running_app {
         return found;
     }
 
+    // The check boxes and radio buttons that the user could click.
+    static std::vector<QAbstractButton*> toggle_buttons(QWidget& dialog) {
+        std::vector<QAbstractButton*> found;
+        if (!dynamic_cast<quorin::CRuggedDialog*>(&dialog)) return found;
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            const bool toggles = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+            if (toggles && button->isEnabled() && button->isVisibleTo(&dialog) && !button->text().isEmpty())
+                found.push_back(button);
+        }
+        return found;
+    }
+
+    // Those that are off, which may enable or show more boxes when clicked.
+    static std::vector<std::string> toggles(QWidget& dialog) {
+        std::vector<std::string> found;
+        for (QAbstractButton* button : toggle_buttons(dialog)) {
+            if (!button->isChecked()) found.push_back(plain_text(*button));
+        }
+        return found;
+    }
+
+    // Turns the toggle on, unless an earlier OK kept it on.
+    static bool turn_on(QWidget& dialog, const std::string& text) {
+        for (QAbstractButton* button : toggle_buttons(dialog)) {
+            if (plain_text(*button) != text) continue;
+            if (!button->isChecked()) button->click();
+            return true;
+        }
+        return false;
+    }
+
     static QPushButton* button_of(QWidget& dialog, const std::string& text) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
             if (plain_text(*button) == text && button->isEnabled()) return button;
@@ -108,6 +146,9 @@ struct dialog_numbers : test::running_app {
         bool followed = false;
         const test::dialog_user::script reached = [&](test::dialog_driver& dialog) {
             opened = true;
+            if (!way.toggle.empty()) {
+                ASSERT_TRUE(turn_on(dialog.window(), way.toggle)) << way.name;
+            }
             steps(dialog.window(), typing_boxes(dialog.window()));
         };
         const test::dialog_user::script follows = [&](test::dialog_driver& dialog) {
@@ -150,7 +191,7 @@ struct dialog_numbers : test::running_app {
                      QGuiApplication::clipboard()->setText("1\t2\r\n4\t6");
                      test::run_command("edit.paste");
                  }},
-                {"a click of the text tool", [this, &document] { click_text_tool(document); }}};
+                {"a click of the text tool", [this, &document] { click_text_tool(document); }, "", true}};
     }
 
     // Places a text at the middle of the heightfield, with the text tool's dialog, as the user would on the map.
@@ -183,14 +224,22 @@ struct dialog_numbers : test::running_app {
         ways.insert(ways.end(), others.begin(), others.end());
         for (size_t way = 0; way < ways.size(); ++way) {
             const way_in each = ways[way];  // a copy, since more ways are added behind it
-            size_t count = 0;
+            std::vector<std::string> names;
             std::vector<std::string> buttons;
+            std::vector<std::string> clicks;
             open(each, [&](QWidget& dialog, const std::vector<box_place>& boxes) {
-                count = boxes.size();
-                if (each.button.empty()) buttons = dialog_buttons(dialog);
+                for (const box_place& place : boxes) names.push_back(place.box->objectName().toStdString());
+                if (!each.button.empty() || !each.toggle.empty()) return;
+                buttons = dialog_buttons(dialog);
+                clicks = toggles(dialog);
             });
             for (const std::string& button : buttons) ways.push_back({each.name + " > " + button, each.opens, button});
-            for (size_t index = 0; index < count; ++index) {
+            for (const std::string& click : clicks) {
+                ways.push_back({each.name + " with " + click, each.opens, "", each.edits, click,
+                                std::set<std::string>(names.begin(), names.end())});
+            }
+            for (size_t index = 0; index < names.size(); ++index) {
+                if (each.walked.contains(names[index])) continue;
                 for (const char* typed : bad_texts) try_text(each, document, index, typed);
             }
         }
@@ -231,6 +280,9 @@ struct dialog_numbers : test::running_app {
             return;
         }
         // Accepted: then it works.
+        if (way.edits) {
+            EXPECT_GT(document.journal.position(), position) << where << ": accepted, and nothing done";
+        }
         for (size_t message = messages_before; message < user.messages().size(); ++message) {
             EXPECT_THAT(user.messages()[message].text, testing::Not(testing::StartsWith("Error occurred")))
                 << where << ": accepted, and then it failed";

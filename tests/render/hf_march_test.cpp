@@ -205,6 +205,35 @@ TEST_F(march_on, the_fast_walk_finds_what_the_plain_block_walk_finds) {
         }
     }
     EXPECT_GT(compared, 1000);
+
+    // Rays that come in through the sides of the box, where the entry can round to just outside the grid, and rays
+    // along the last column and row, whose posts no cell beyond may read.
+    int along_edges = 0;
+    for (int i = 0; i < 800; ++i) {
+        const double across = unit(random) * 300 + 350;
+        const double height = 120 + 60 * std::fabs(unit(random));
+        const double drop = -0.02 - 0.1 * std::fabs(unit(random));
+        const double skew = 0.3 * unit(random);
+        grid_ray ray;
+        switch (i % 4) {
+            case 0: ray = {{-5, height, across}, {1, drop, skew}}; break;
+            case 1: ray = {{across, height, -5}, {skew, drop, 1}}; break;
+            case 2: ray = {{999 - 0.5 * std::fabs(skew), height, across}, {0, drop, i % 8 < 4 ? 1.0 : -1.0}}; break;
+            default: ray = {{across, height, 699 - 0.5 * std::fabs(skew)}, {i % 8 < 4 ? 1.0 : -1.0, drop, 0}}; break;
+        }
+        ray.direction = ray.direction.normalized();
+        const auto span = box_span(grid, ray);
+        if (!span) continue;
+        const DVector entry = entry_of(grid, ray, *span);
+        const auto fast = march->march(ray, *span, entry);
+        const auto plain = block_walk(grid, *march, ray, *span, entry);
+        ASSERT_EQ(fast.has_value(), plain.has_value()) << "edge ray " << i;
+        if (fast) {
+            EXPECT_NEAR(fast->t, plain->t, 1e-6) << "edge ray " << i;
+            ++along_edges;
+        }
+    }
+    EXPECT_GT(along_edges, 300);
 }
 
 TEST_F(march_on, a_slope_on_the_seam_of_two_blocks_is_met) {

@@ -1,6 +1,7 @@
 #include "platform/screen/message_dialog.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 
 namespace quorin {
@@ -29,13 +30,28 @@ QMessageBox::StandardButtons buttons_for(question_kind kind) {
 
 }  // namespace
 
+QWidget* front_window() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(top) && top->isVisible()) return top;
+    }
+    return nullptr;
+}
+
+void activate_window_beneath(const QDialog& dialog) {
+    if (QWidget* beneath = dialog.parentWidget(); beneath && beneath->isVisible()) beneath->window()->activateWindow();
+}
+
 answer show_message_dialog(const message& content) {
     QMessageBox box(icon_for(content.kind), QString::fromStdString(content.caption),
-                    QString::fromStdString(content.text), buttons_for(content.buttons), QApplication::activeWindow());
+                    QString::fromStdString(content.text), buttons_for(content.buttons), front_window());
     box.setTextFormat(Qt::PlainText);  // texts quote file names and file contents, which must not pass for markup
     box.setDefaultButton(box.button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
 
-    switch (box.exec()) {
+    const int pressed = box.exec();
+    activate_window_beneath(box);
+    switch (pressed) {
         case QMessageBox::Ok:
         case QMessageBox::Yes: return answer::yes;
         case QMessageBox::No: return answer::no;

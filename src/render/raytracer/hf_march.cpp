@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 #include "heightfield/heightfield.h"
 
@@ -21,6 +22,12 @@ float_range unite(float_range a, float_range b) {
 
 bool overlaps(double low, double high, float_range range) {
     return high >= range.min && low <= range.max;
+}
+
+// Whether a ray whose elevation over a cell lies in [low, high] can meet the cell's surface.
+bool reaches(const quorin::cell_elevations& c, double low, double high) {
+    return !(high < std::min({c.top_left, c.top_right, c.bottom_left, c.bottom_right}) ||
+             low > std::max({c.top_left, c.top_right, c.bottom_left, c.bottom_right}));
 }
 
 int truncated(double value) {
@@ -100,6 +107,9 @@ std::optional<march_hit> hf_march::march(const grid_ray& ray, const ray_span& sp
     if (!pyramid_) {
         return march_within(ray, span, entry, 0, 0, width_ - 1, breadth_ - 1, lowest_ - tolerance);
     }
+#if defined(__x86_64__)
+    if (quorin::has_wide_vectors()) return walk_pyramid_in_wide_registers(ray, span);
+#endif
     return walk_pyramid(ray, span);
 }
 
@@ -160,88 +170,146 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
                                              double high) const {
     if (column < 0 || row < 0 || column >= width_ - 1 || row >= breadth_ - 1) return std::nullopt;
     const quorin::cell_elevations c = grid_.cell_corners(column, row);
+    if (!reaches(c, low, high)) return std::nullopt;
+    // On a flat grid the box has no depth, and the plane's distance must not fall out of it by a rounding.
+    const double slack = tolerance * std::max(1.0, std::fabs(span.t_far));
+    return meet_triangles(column, row, c, ray, span, slack, low, high);
+}
+
+// Inlined into the walk, where a call would save and restore every register that the walk keeps.
+[[gnu::always_inline]] inline std::optional<march_hit> hf_march::meet_triangles(int column, int row,
+                                                                                const quorin::cell_elevations& c,
+                                                                                const grid_ray& ray,
+                                                                                const ray_span& span, double slack,
+                                                                                double low, double high) const {
     const double e00 = c.top_left;
     const double e10 = c.top_right;
     const double e01 = c.bottom_left;
     const double e11 = c.bottom_right;
-    if (high < std::min({e00, e10, e01, e11}) || low > std::max({e00, e10, e01, e11})) return std::nullopt;
-
     const DVector& o = ray.origin;
     const DVector& d = ray.direction;
-    // On a flat grid the box has no depth, and the plane's distance must not fall out of it by a rounding.
-    const double slack = tolerance * std::max(1.0, std::fabs(span.t_far));
-    const auto plane_distance = [&](const DVector& normal, const DVector& corner) -> std::optional<double> {
-        const double den = dot(normal, d);
-        if (den == 0) return std::nullopt;
-        const double t = dot(normal, corner - o) / den;
-        if (!(t >= span.t_near - slack && t <= span.t_far + slack)) return std::nullopt;
-        return std::clamp(t, span.t_near, span.t_far);
-    };
 
-    std::optional<march_hit> best;
-    const auto accept = [&](double t, double u, double v) {
-        if (best && best->t <= t) return;
-        best = march_hit{t, {column + std::clamp(u, 0.0, 0.9999), row + std::clamp(v, 0.0, 0.9999)}};
+    // Both triangles are worked out and the nearer hit chosen without a branch on either, since which of them a ray
+    // meets is as good as random. What is not met is only left out of the choice.
+    struct meeting {
+        bool met;
+        double t;
+        double u;
+        double v;
     };
-    if (high >= std::min({e00, e10, e01}) && low <= std::max({e00, e10, e01})) {
-        if (const auto t = plane_distance({e00 - e10, 1, e00 - e01}, {double(column), e00, double(row)})) {
-            const double u = o.x + *t * d.x - column;
-            const double v = o.z + *t * d.z - row;
-            if (u >= -tolerance && v >= -tolerance && u + v <= 1 + tolerance) accept(*t, u, v);
-        }
-    }
-    if (high >= std::min({e11, e01, e10}) && low <= std::max({e11, e01, e10})) {
-        if (const auto t = plane_distance({e01 - e11, 1, e10 - e11}, {column + 1.0, e11, row + 1.0})) {
-            const double u = o.x + *t * d.x - column;
-            const double v = o.z + *t * d.z - row;
-            if (u <= 1 + tolerance && v <= 1 + tolerance && u + v >= 1 - tolerance) accept(*t, u, v);
-        }
-    }
-    return best;
+    const auto meet_plane = [&](bool reached, const DVector& normal, const DVector& corner) {
+        const double den = dot(normal, d);
+        const double along = dot(normal, corner - o) / den;  // of no use where den is 0, and then not met
+        const bool within = (along >= span.t_near - slack) & (along <= span.t_far + slack);
+        const double t = std::clamp(along, span.t_near, span.t_far);
+        const bool met = reached & (den != 0) & within;
+        return meeting{met, t, o.x + t * d.x - column, o.z + t * d.z - row};
+    };
+    const double first_low = std::min({e00, e10, e01});
+    const double first_high = std::max({e00, e10, e01});
+    const double second_low = std::min({e11, e01, e10});
+    const double second_high = std::max({e11, e01, e10});
+    const bool reaches_first = (high >= first_low) & (low <= first_high);
+    const bool reaches_second = (high >= second_low) & (low <= second_high);
+    meeting first = meet_plane(reaches_first, {e00 - e10, 1, e00 - e01}, {double(column), e00, double(row)});
+    first.met &= (first.u >= -tolerance) & (first.v >= -tolerance) & (first.u + first.v <= 1 + tolerance);
+    meeting second = meet_plane(reaches_second, {e01 - e11, 1, e10 - e11}, {column + 1.0, e11, row + 1.0});
+    second.met &= (second.u <= 1 + tolerance) & (second.v <= 1 + tolerance) & (second.u + second.v >= 1 - tolerance);
+
+    if (!(first.met | second.met)) return std::nullopt;
+    const meeting& nearer = second.met && (!first.met || !(first.t <= second.t)) ? second : first;
+    return march_hit{nearer.t, {column + std::clamp(nearer.u, 0.0, 0.9999), row + std::clamp(nearer.v, 0.0, 0.9999)}};
 }
 
 // ---- The walk through the pyramid ----
 
+// What the walk needs of a ray at every level, worked out once.
+struct hf_march::ray_walk {
+    const grid_ray& ray;
+    const ray_span& span;
+    double inverse_x;  // infinite along an axis that the ray does not move on
+    double inverse_z;
+    double widening;  // of each stretch, so that rounding at the edges of a square loses no hit
+    double slack;     // by which a distance may fall outside the span
+    int step_i;
+    int step_j;
+    const float* posts;
+    std::size_t columns;
+};
+
 std::optional<march_hit> hf_march::walk_pyramid(const grid_ray& ray, const ray_span& span) const {
     const DVector& d = ray.direction;
-    const walk along{ray, span, d.x == 0 ? infinity : 1 / d.x, d.z == 0 ? infinity : 1 / d.z,
-                     0.001 / std::max(std::fabs(d.x), std::fabs(d.z))};
-    const int top = elevation_pyramid::levels - 1;
-    return walk_level(along, top, 0, 0, pyramid_->across(top) - 1, pyramid_->down(top) - 1, span.t_near, span.t_far);
+    const ray_walk along{ray,
+                         span,
+                         d.x == 0 ? infinity : 1 / d.x,
+                         d.z == 0 ? infinity : 1 / d.z,
+                         0.001 / std::max(std::fabs(d.x), std::fabs(d.z)),
+                         tolerance * std::max(1.0, std::fabs(span.t_far)),
+                         d.x > 0 ? 1 : -1,
+                         d.z > 0 ? 1 : -1,
+                         grid_.elevations().data(),
+                         static_cast<std::size_t>(width_)};
+    constexpr int top = elevation_pyramid::levels - 1;
+    return walk_level<top>(along, 0, 0, pyramid_->across(top) - 1, pyramid_->down(top) - 1, span.t_near, span.t_far);
 }
 
-// Visits the squares of a level (cells below level 0) in the order in which the ray crosses them between t0 and t1.
-std::optional<march_hit> hf_march::walk_level(const walk& along, int level, int left, int top, int right, int bottom,
+#if defined(__x86_64__)
+// The same steps in the newer encoding of the same instructions, which needs fewer copies between registers. The
+// arithmetic is that of the plain walk, so the hits keep their bits.
+std::optional<march_hit> hf_march::walk_pyramid_in_wide_registers(const grid_ray& ray, const ray_span& span) const {
+    return walk_pyramid(ray, span);
+}
+#endif
+
+// Visits the squares of a level (cells below level 0) in the order in which the ray crosses them between t0 and t1,
+// and goes down into a square only where the ray's elevation over it meets the square's range.
+template <int level>
+std::optional<march_hit> hf_march::walk_level(const ray_walk& along, int left, int top, int right, int bottom,
                                               double t0, double t1) const {
-    const double side = level < 0 ? 1 : elevation_pyramid::side(level);
+    // A power of two, so that multiplying by its inverse divides exactly.
+    constexpr double side = level < 0 ? 1 : elevation_pyramid::side(level);
+    constexpr double per_side = 1 / side;
     const DVector& o = along.ray.origin;
     const DVector& d = along.ray.direction;
 
+    // Bounds are never negative, so truncating gives what the floor would once clamped.
     const DVector start = along.ray.point_at(t0);
-    int i = std::clamp(static_cast<int>(std::floor(start.x / side)), left, right);
-    int j = std::clamp(static_cast<int>(std::floor(start.z / side)), top, bottom);
-    const int step_i = d.x > 0 ? 1 : -1;
-    const int step_j = d.z > 0 ? 1 : -1;
+    int i = std::clamp(truncated(start.x * per_side), left, right);
+    int j = std::clamp(truncated(start.z * per_side), top, bottom);
+    const int step_i = along.step_i;
+    const int step_j = along.step_j;
     double next_i = d.x == 0 ? infinity : ((i + (step_i > 0 ? 1 : 0)) * side - o.x) * along.inverse_x;
     double next_j = d.z == 0 ? infinity : ((j + (step_j > 0 ? 1 : 0)) * side - o.z) * along.inverse_z;
     const double delta_i = side * std::fabs(along.inverse_x);
     const double delta_j = side * std::fabs(along.inverse_z);
 
+    [[maybe_unused]] const quorin::float_range* ranges = nullptr;
+    [[maybe_unused]] std::size_t across = 0;
+    if constexpr (level >= 0) {
+        ranges = pyramid_->ranges(level);
+        across = static_cast<std::size_t>(pyramid_->across(level));
+    }
+
     double t = t0;
     for (;;) {
-        const double t_exit = std::min({next_i, next_j, t1});
+        const double t_exit = std::min(std::min(next_i, next_j), t1);
         const double y0 = o.y + (t - along.widening) * d.y;
         const double y1 = o.y + (t_exit + along.widening) * d.y;
         const double low = std::min(y0, y1) - tolerance;
         const double high = std::max(y0, y1) + tolerance;
-        if (level < 0) {
-            if (auto hit = test_cell(i, j, along.ray, along.span, low, high)) return hit;
-        } else if (overlaps(low, high, pyramid_->range(level, i, j))) {
-            const int b = elevation_pyramid::branching;
+        if constexpr (level < 0) {
+            // Level 0 keeps its cells out of the last column and row.
+            const float* const corner = along.posts + static_cast<std::size_t>(j) * along.columns + i;
+            const quorin::cell_elevations c{corner[0], corner[1], corner[along.columns], corner[along.columns + 1]};
+            if (reaches(c, low, high)) {
+                if (auto hit = meet_triangles(i, j, c, along.ray, along.span, along.slack, low, high)) return hit;
+            }
+        } else if (overlaps(low, high, ranges[static_cast<std::size_t>(j) * across + i])) {
+            constexpr int b = elevation_pyramid::branching;
             const int finer_across = level == 0 ? width_ - 2 : pyramid_->across(level - 1) - 1;
             const int finer_down = level == 0 ? breadth_ - 2 : pyramid_->down(level - 1) - 1;
-            if (auto hit = walk_level(along, level - 1, i * b, j * b, std::min(i * b + b - 1, finer_across),
-                                      std::min(j * b + b - 1, finer_down), t, t_exit)) {
+            if (auto hit = walk_level<level - 1>(along, i * b, j * b, std::min(i * b + b - 1, finer_across),
+                                                 std::min(j * b + b - 1, finer_down), t, t_exit)) {
                 return hit;
             }
         }

@@ -12,7 +12,8 @@
 
 namespace quorin {
 class heightfield;
-}
+struct cell_elevations;
+}  // namespace quorin
 
 namespace mesaform {
 
@@ -50,6 +51,7 @@ public:
     quorin::float_range range(int level, int i, int j) const {
         return ranges_[level][static_cast<std::size_t>(j) * counts_[level].x + i];
     }
+    const quorin::float_range* ranges(int level) const { return ranges_[level].data(); }  // row after row
 
 private:
     struct count {
@@ -85,18 +87,22 @@ public:
     float highest() const { return highest_; }
 
 private:
-    // What the walk needs of a ray at every level, worked out once.
-    struct walk {
-        const grid_ray& ray;
-        const ray_span& span;
-        double inverse_x;  // infinite along an axis that the ray does not move on
-        double inverse_z;
-        double widening;  // of each stretch, so that rounding at the edges of a square loses no hit
-    };
+    struct ray_walk;
 
     std::optional<march_hit> walk_pyramid(const grid_ray& ray, const ray_span& span) const;
-    std::optional<march_hit> walk_level(const walk& along, int level, int left, int top, int right, int bottom,
-                                        double t0, double t1) const;
+#if defined(__x86_64__)
+    [[gnu::target("avx2"), gnu::flatten]] std::optional<march_hit> walk_pyramid_in_wide_registers(
+        const grid_ray& ray, const ray_span& span) const;
+#endif
+    template <int level>
+    std::optional<march_hit> walk_level(const ray_walk& along, int left, int top, int right, int bottom, double t0,
+                                        double t1) const;
+
+    // The triangles of a cell whose corners are known, for a ray that reaches their elevations; `slack` is how far
+    // beyond the span a distance may fall by rounding.
+    std::optional<march_hit> meet_triangles(int column, int row, const quorin::cell_elevations& corners,
+                                            const grid_ray& ray, const ray_span& span, double slack, double low,
+                                            double high) const;
 
     const quorin::heightfield& grid_;
     const elevation_pyramid* pyramid_;

@@ -137,11 +137,19 @@ raytracer::raytracer(const raytrace_job& job)
         ortho_right_ = right_ * u;
         ortho_up_ = up_ * u;
 
+        column_points_.resize(static_cast<std::size_t>(job.width));
+        for (int x = 0; x < job.width; ++x) {
+            const auto a = static_cast<float>(static_cast<double>(x) / job.width - 0.5);
+            column_points_[static_cast<std::size_t>(x)] =
+                orthographic_ ? camera_ + ortho_right_ * a : plane_centre_ + right_ * a;
+        }
+
         const quorin::view_vectors square = quorin::camera::get_view_vectors(eye.orientation, 1);
         const bool sky_colored = !settings_.shaders.attachment(shader_kind::colorizer, shader_slot::sky).name.empty();
         scene_ = std::make_unique<raytracer_scene>(
             *job.shown, settings_, raytracer_scene::camera_axes{camera_, square.right, square.up, square.forward},
             job.width, job.height, job.light_color, sky_colored);
+        blank_ = blank_sample();
     } catch (...) {
         current_raytracer = previous_;
         throw;
@@ -204,6 +212,18 @@ quorin::fray raytracer::pixel_ray(double x, double y) const {
     return {camera_, (plane_centre_ + right_ * a + up_ * b).normalized()};
 }
 
+// The same sums as pixel_ray's, with the part of each column and of each row worked out once.
+quorin::FVector raytracer::row_offset(int y) const {
+    const auto b = static_cast<float>(-(static_cast<double>(y) / job_.height - 0.5));
+    return (orthographic_ ? ortho_up_ : up_) * b;
+}
+
+quorin::fray raytracer::corner_ray(int x, const FVector& row_offset) const {
+    const FVector point = column_points_[static_cast<std::size_t>(x)] + row_offset;
+    if (orthographic_) return {point, forward_};
+    return {camera_, point.normalized()};
+}
+
 // ---- Tracing ----
 
 void raytracer::trace(shading_sample& sample, ray_worker& worker) {
@@ -227,7 +247,8 @@ void raytracer::trace(shading_sample& sample, ray_worker& worker) {
     sample.camera_distance = sample.camera_distance == 0 ? best : (sample.camera - sample.position).length();
 }
 
-shading_sample raytracer::fresh_sample() const {
+// Copied for every pixel, which is quicker than clearing a sample and filling it in again.
+shading_sample raytracer::blank_sample() const {
     shading_sample sample;
     sample.camera = camera_;
     sample.light_position = scene_->light_position();
@@ -500,10 +521,11 @@ void raytracer::prepare_workers() {
 
 void raytracer::hit_row(int y, ray_worker& worker) {
     std::vector<traced_cell>& cells = worker.cells;
+    const FVector row = row_offset(y);
     for (int x = 0; x < job_.width; ++x) {
         shading_sample sample = fresh_sample();
         sample.pixel = {static_cast<float>(x), static_cast<float>(y)};
-        const quorin::fray ray = pixel_ray(x, y);
+        const quorin::fray ray = corner_ray(x, row);
         sample.origin = ray.origin;
         sample.direction = ray.direction;
         trace(sample, worker);
@@ -589,7 +611,7 @@ FVector raytracer::pixel_color(int x, int y, ray_worker& worker) {
         sample.origin = camera_;
         if (!threads_allowed()) sample.direction = (sample.position - camera_).normalized_or_up();
     } else {
-        const quorin::fray ray = pixel_ray(x, y);
+        const quorin::fray ray = corner_ray(x, row_offset(y));
         sample.origin = ray.origin;
         sample.direction = ray.direction;
     }

@@ -147,7 +147,7 @@ protected:
     // Workers for the rows, and the depth limit, before the passes.
     void prepare_workers();
     void keep_normals(quorin::heightfield& grid) const;
-    shading_sample fresh_sample() const;
+    const shading_sample& fresh_sample() const { return blank_; }
     bool threads_allowed() const { return !shaders_ || !shaders_->any(); }
 
     const raytrace_job& job_;
@@ -167,6 +167,10 @@ private:
     void set_view_plane(float fov);
     void calibrate_field_of_view();
     void supersample(shading_sample& sample, ray_worker& worker, int s);
+    shading_sample blank_sample() const;
+    // pixel_ray at the corner of pixel (x, y), with the part of the view plane that its row gives.
+    quorin::FVector row_offset(int y) const;
+    quorin::fray corner_ray(int x, const quorin::FVector& row_offset) const;
     void shadow(shading_sample& sample, ray_worker& worker);
     float mask_weight(int mask, const shading_sample& sample) const;
     void prepare_for(running_shader& shader, shading_sample& sample, bool colorizing, ray_worker& worker);
@@ -178,6 +182,8 @@ private:
     quorin::FVector plane_centre_;
     quorin::FVector ortho_right_;
     quorin::FVector ortho_up_;
+    shading_sample blank_;                        // before a ray is traced
+    std::vector<quorin::FVector> column_points_;  // on the view plane, of each pixel corner of the middle row
     float fov_ = 0;
     double aspect_ = 1;
     bool orthographic_ = false;

@@ -128,11 +128,13 @@ bool raytracer_scene::has(object_kind kind) const {
 }
 
 const hf_march& raytracer_scene::march() const {
+    if (const hf_march* made = made_march_.load(std::memory_order_acquire)) return *made;
     std::call_once(march_made_, [this] {
         if (hf_.width() > hf_march::plain_march_side || hf_.breadth() > hf_march::plain_march_side) {
             pyramid_ = std::make_unique<elevation_pyramid>(hf_);
         }
         march_ = std::make_unique<hf_march>(hf_, pyramid_.get(), march_lowest_, hf_box_.max.y);
+        made_march_.store(march_.get(), std::memory_order_release);
     });
     return *march_;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -123,6 +124,7 @@ private:
     // Made when the first ray needs them: Colorize traces none, unless it supersamples or casts shadows.
     const hf_march& march() const;
     mutable std::once_flag march_made_;
+    mutable std::atomic<const hf_march*> made_march_{nullptr};  // once made, read without the once flag's cost
     mutable std::unique_ptr<elevation_pyramid> pyramid_;
     mutable std::unique_ptr<hf_march> march_;
     float march_lowest_ = 0;

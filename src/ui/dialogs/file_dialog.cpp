@@ -19,6 +19,7 @@
 
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/message_box.h"
+#include "platform/screen/message_dialog.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "ui/exception_relay.h"
@@ -28,7 +29,6 @@ namespace quorin {
 namespace {
 
 constexpr int favorites_per_row = 3;
-constexpr const char* unset_favorite_caption = "(not set)";
 constexpr const char* unset_favorite_tip = "Name this folder in File > Preferences > Folders";
 
 // "log" for "Log files (*.log)". Empty when the label names none, or one with a wildcard.
@@ -129,10 +129,9 @@ void nice_file_dialog::add_favorite_buttons() {
     auto* buttons = new QGridLayout;
     const folder_prefs favorites = options_.favorites ? *options_.favorites : folder_prefs();
     for (int i = 0; const favorite_folder& folder : favorites.folders) {
-        // A free one says so, so that a row of blank buttons does not look broken.
+        // A free one is disabled, and its tip says how to set it.
         const bool is_set = !folder.name.empty() && !folder.path.empty();
-        auto* button = new QPushButton(folder.name.empty() ? QString(unset_favorite_caption)
-                                                           : to_qt(folder.name).replace("&", "&&"));
+        auto* button = new QPushButton(to_qt(folder.name).replace("&", "&&"));
         button->setObjectName(QString("Favorite %1").arg(i + 1));
         button->setToolTip(is_set ? to_qt(folder.path) : QString(unset_favorite_tip));
         button->setEnabled(is_set);

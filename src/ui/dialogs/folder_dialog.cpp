@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "foundation/files/pathspec.h"
+#include "platform/screen/message_dialog.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "ui/exception_relay.h"

@@ -19,6 +19,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/logging/command_log.h"
+#include "platform/screen/message_dialog.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/exception_relay.h"
 #include "ui/pictures.h"
@@ -72,11 +73,6 @@ void collect_tab_stops(const QWidget& holder, QWidgetList& stops) {
 }
 
 }  // namespace
-
-QWidget* front_window() {
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal ? modal : QApplication::activeWindow();
-}
 
 CRuggedDialog::CRuggedDialog(std::string_view title, std::string help_page, QWidget* parent)
     : QDialog(parent ? parent : front_window()),

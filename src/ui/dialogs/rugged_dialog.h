@@ -91,7 +91,4 @@ private:
     bool is_resizable_ = false;
 };
 
-// The modal dialog in front, else the active window: the owner for a new dialog.
-QWidget* front_window();
-
 }  // namespace quorin

@@ -25,6 +25,7 @@ struct first_keys_on_display : test::running_app {
             environment.insert("XDG_CONFIG_HOME", QString::fromStdString(fresh.path("config")));
         }
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path("run")));
+        if (!display.empty()) environment.insert("DISPLAY", QString::fromStdString(display));
         started.setProcessEnvironment(environment);
         started.setWorkingDirectory(QString::fromStdString(home));
         const QStringList arguments{"-server", "-open", QString::fromStdString(document_path)};
@@ -50,6 +51,7 @@ struct first_keys_on_display : test::running_app {
     }
 
     std::string document_path;
+    std::string display;  // the test's own when empty
     test::scratch_folder fresh;
     test::scratch_folder runtime;
     QProcess started;
@@ -108,6 +110,72 @@ TEST_F(first_keys_on_display, the_first_tip_of_the_day_takes_the_keys) {
     test::shell_output("xdotool key alt+f");
     QTest::qSleep(500);
     test::shell_output("xdotool key x");
+    EXPECT_TRUE(started.waitForFinished(30000));
+}
+
+// An X server of its own without a window manager, as some users run the program: there nobody gives a window the
+// keyboard when a dialog or a message box over it closes, unless the program does.
+struct bare_display {
+    bare_display() {
+        server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (server.waitForReadyRead(20000)) name = ":" + server.readAllStandardOutput().trimmed().toStdString();
+    }
+    ~bare_display() {
+        server.kill();
+        server.waitForFinished();
+    }
+
+    // The title of the window that has the keyboard, once it is `title`; what it is otherwise, after 10 s.
+    std::string focus_once(const std::string& title) const {
+        std::string now;
+        for (int tries = 0; tries < 100 && now != title; ++tries) {
+            QTest::qSleep(100);
+            now = focused();
+        }
+        return now;
+    }
+    std::string focused() const {
+        std::string now =
+            test::run_shell("DISPLAY=" + name + " xdotool getwindowfocus getwindowname 2>/dev/null").output;
+        if (!now.empty() && now.back() == '\n') now.pop_back();
+        return now;
+    }
+    void key(const std::string& keys) const { test::shell_output("DISPLAY=" + name + " xdotool key " + keys); }
+
+    QProcess server;
+    std::string name;
+};
+
+TEST_F(first_keys_on_display, come_back_after_the_first_tip_and_a_message_without_a_window_manager) {
+    program.ExitInstance();
+    const bare_display bare;
+    ASSERT_FALSE(bare.name.empty());
+    display = bare.name;
+    start(true, false);
+    // The greetings are message boxes, which Return closes, and then the tip comes.
+    for (int tries = 0; tries < 30 && bare.focused() != "Tip of the Day"; ++tries) {
+        if (bare.focus_once("Tip of the Day") != "Tip of the Day") bare.key("Return");
+    }
+    ASSERT_EQ(bare.focused(), "Tip of the Day");
+    bare.key("Escape");
+    EXPECT_EQ(bare.focus_once("Mesaform"), "Mesaform") << "the main window has the keys again";
+    bare.key("ctrl+n");
+    ASSERT_EQ(bare.focus_once("Create New Mesaform Document"), "Create New Mesaform Document");
+    bare.key("Return");
+    ASSERT_THAT(bare.focus_once("Mesaform - [Untitled-1 @ 100%]"), testing::HasSubstr("Untitled-1"));
+
+    // Gaussian Blur answers a flat heightfield with a message box, which the main window must outlive with the keys.
+    bare.key("alt+i b g");
+    QTest::qSleep(1000);
+    bare.key("Return");
+    EXPECT_THAT(bare.focus_once("Mesaform - [Untitled-1 @ 100%]"), testing::HasSubstr("Untitled-1"));
+    bare.key("ctrl+n");
+    EXPECT_EQ(bare.focus_once("Create New Mesaform Document"), "Create New Mesaform Document");
+    bare.key("Escape");
+    QTest::qSleep(500);
+    bare.key("alt+f");
+    QTest::qSleep(500);
+    bare.key("x");
     EXPECT_TRUE(started.waitForFinished(30000));
 }
 

@@ -101,17 +101,17 @@ TEST_F(file_dialog_test, a_favorite_changes_the_folder_and_keeps_the_name) {
     folder.write("maps/a.log", "");
     favorites.folders = {{{"Maps", folder.path("maps")}, {"Gone", folder.path("gone")}, {"", folder.path()}}};
     const auto steps = [](dialog_driver& d) {
-        // Set ones show their names; a free one says that it is free.
+        // Set ones show their names; a free one is disabled, with its own name, and its tip says how to set it.
         const struct {
             const char* button;
             bool enabled;
             const char* caption;
-        } expected[] = {
-            {"Favorite 1", true, "Maps"}, {"Favorite 3", false, "(not set)"}, {"Favorite 9", false, "(not set)"}};
+        } expected[] = {{"Favorite 1", true, "Maps"}, {"Favorite 3", false, ""}, {"Favorite 9", false, ""}};
         for (const auto& row : expected) {
             EXPECT_EQ(d.enabled(row.button), row.enabled) << row.button;
             EXPECT_EQ(d.text(row.button), row.caption) << row.button;
         }
+        EXPECT_EQ(d.control("Favorite 9").toolTip(), "Name this folder in File > Preferences > Folders");
         d.set(name_box, "new.log").press("Maps").press("Gone").ok();
     };
     EXPECT_EQ(choose(file_access::save, steps), folder.path("maps/new.log"));
