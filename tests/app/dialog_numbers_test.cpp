@@ -18,7 +18,9 @@
 #include <fstream>
 #include <set>
 
+#include "../pluginhost/module_files.h"
 #include "document/doc.h"
+#include "pluginhost/plugin_manager.h"
 #include "support/running_app.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "views/map/map_pane.h"
@@ -374,6 +376,12 @@ TEST_F(dialog_numbers, a_bad_number_is_refused_on_its_field_or_works) {
     test::run_command("filter.smooth");
     document.markers.append(document.markers.new_marker());
     walk(document);
+    // Datum/Projection, which needs a place on the Earth, and Render Document, which needs a renderer.
+    test::run_command("navigate.coordinate_system.geographic");
+    test::install_module("testkit.mtf");
+    reload_plugins();
+    walk(document);
+    unregister_plugins();
 }
 
 }  // namespace
