@@ -34,4 +34,10 @@ void motion_blur_16(benchmark::State& state) {
 }
 MESAFORM_BENCHMARK(motion_blur_16);
 
+// Lines that run along the rows take another path through memory.
+void motion_blur_16_along_rows(benchmark::State& state) {
+    measure(state, [](auto& grid) { motion_blur(grid, 30, 16); });
+}
+MESAFORM_BENCHMARK(motion_blur_16_along_rows);
+
 }  // namespace

@@ -1,5 +1,6 @@
 // How edits reach the document, and how they are taken back.
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "document/doc.h"
@@ -42,6 +43,21 @@ bool report_failed_edit() {
     return true;
 }
 
+// The busy text of an edit without a meter stands while the edit runs; afterwards the bar says "Ready" again,
+// unless the edit has put a text of its own there.
+class busy_text {
+public:
+    explicit busy_text(std::string text) : text_(std::move(text)) { set_status_text(text_); }
+    ~busy_text() {
+        if (status_text() == text_) set_status_text("_");
+    }
+    busy_text(const busy_text&) = delete;
+    busy_text& operator=(const busy_text&) = delete;
+
+private:
+    std::string text_;
+};
+
 }  // namespace
 
 void doc::prepare_edit(doc_edit& edit) {
@@ -82,8 +98,9 @@ void doc::run_edit(doc_edit& edit, quorin::progress_reporter* reporter) {
     const std::string text = (edit.progress_text.empty() ? "Processing" : edit.progress_text) + "...";
     const quorin::wait_cursor hourglass(edit.flags.shows_progress);
     std::optional<status_busy_scope> busy;
+    std::optional<busy_text> shown;
     if (!edit.flags.shows_progress) {
-        set_status_text(text);
+        shown.emplace(text);
     } else if (!reporter) {
         reporter = busy.emplace(text, busy_options{.cancellable = true, .repaint = true}).reporter();
     }

@@ -95,6 +95,9 @@ public:
     std::span<float> row(int row) { return posts_.span(index_of(0, row), width_); }
     std::span<float> row(int row, const int_rect& area) { return posts_.span(index_of(area.left, row), area.width()); }
     float& post(int column, int row) { return posts_[index_of(column, row)]; }
+    // Trades every post with those of a grid of the same size: what copying them all across would give, without moving
+    // them. Nothing else of either grid changes.
+    void swap_posts(heightfield& other);
     void set_elevation_raw(int column, int row, float value) { post(column, row) = value; }
 
     // Clamps to the limits.

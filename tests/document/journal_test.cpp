@@ -182,7 +182,17 @@ TEST_F(journal, an_edit_that_handled_its_own_failure_is_left_alone) {
     EXPECT_THROW(failing(document), quorin::general_error);
     EXPECT_EQ(document.hf.elevation(0, 0), -5);
     EXPECT_THAT(boxes.texts(), ElementsAre());
-    EXPECT_EQ(status_text(), "Processing...");
+    EXPECT_EQ(status_text(), "Ready");
+}
+
+TEST_F(journal, the_busy_text_of_an_edit_without_a_meter_lasts_while_it_runs) {
+    std::string while_running;
+    change<hf_edit>([&](doc_state&) { while_running = status_text(); })(document);
+    EXPECT_EQ(while_running, "Processing...");
+    EXPECT_EQ(status_text(), "Ready");
+
+    change<hf_edit>([](doc_state&) { set_status_text("3 peaks found"); })(document);
+    EXPECT_EQ(status_text(), "3 peaks found");
 }
 
 TEST_F(journal, a_failed_replay_or_fold_clears_the_journal) {

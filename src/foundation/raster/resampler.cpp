@@ -1,8 +1,9 @@
 #include "foundation/raster/resampler.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/memory/tracked_array.h"
@@ -14,33 +15,73 @@ namespace quorin::resample {
 
 namespace {
 
-// Sums are formed for this many neighbouring lines at once, which the compiler turns into vector instructions.
-constexpr int lane_count = 16;
-
-// The output is made in bands of so many columns that a band's half-filtered rows stay in the cache.
-constexpr int band_width = 8 * lane_count;
+// Sums are formed for this many neighbouring lines at once, in one vector register where the processor has them wide
+// enough. Filtering along a row takes its lanes from the rows below it, so square blocks of samples are turned on their
+// side before that pass and back after it.
+constexpr int lane_count = 8;
 
 constexpr int cost_per_cell = 16;
 
 template <class Real>
-using lanes = std::array<Real, lane_count>;
-
-// `line(i)` gives the lanes of source pixel i.
+struct lanes_of;
+template <>
+struct lanes_of<float> {
+    using type [[gnu::vector_size(lane_count * sizeof(float))]] = float;
+};
+template <>
+struct lanes_of<double> {
+    using type [[gnu::vector_size(lane_count * sizeof(double))]] = double;
+};
 template <class Real>
-lanes<Real> weighted_sum(const contribs& list, auto line) {
-    const lanes<Real> first = line(list.front().source);
-    lanes<Real> sum{};
-    lanes<int> differs{};
-    for (const contribution& part : list) {
-        const lanes<Real>& values = line(part.source);
-        const auto weight = static_cast<Real>(part.weight);
-        for (int i = 0; i < lane_count; ++i) {
-            sum[i] += values[i] * weight;
-            differs[i] |= values[i] != first[i];
+using lanes = typename lanes_of<Real>::type;
+
+// Vectors go in and out through references: a function that returned one would be passed differently with and without
+// the wider registers.
+template <class Real>
+[[gnu::always_inline]] inline void load(lanes<Real>& values, const Real* from) {
+    std::memcpy(&values, from, sizeof values);
+}
+
+template <class Real>
+[[gnu::always_inline]] inline void store(Real* to, const lanes<Real>& values) {
+    std::memcpy(to, &values, sizeof values);
+}
+
+// Lane j of line i trades places with lane i of line j.
+template <class Lanes>
+[[gnu::always_inline]] inline void transpose(Lanes (&line)[lane_count]) {
+    Lanes pairs[lane_count];
+    for (int i = 0; i < lane_count; i += 2) {
+        pairs[i] = __builtin_shufflevector(line[i], line[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        pairs[i + 1] = __builtin_shufflevector(line[i], line[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+    }
+    Lanes quads[lane_count];
+    for (int i = 0; i < lane_count; i += 4) {
+        for (int j = 0; j < 2; ++j) {
+            quads[i + 2 * j] = __builtin_shufflevector(pairs[i + j], pairs[i + j + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            quads[i + 2 * j + 1] = __builtin_shufflevector(pairs[i + j], pairs[i + j + 2], 2, 3, 10, 11, 6, 7, 14, 15);
         }
     }
-    for (int i = 0; i < lane_count; ++i) sum[i] = differs[i] ? sum[i] : first[i];
-    return sum;
+    for (int i = 0; i < 4; ++i) {
+        line[i] = __builtin_shufflevector(quads[i], quads[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        line[i + 4] = __builtin_shufflevector(quads[i], quads[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+}
+
+// `line(i)` points to the lanes of source pixel i. Where all of them are equal in a lane, the sum is that value.
+template <class Real>
+[[gnu::always_inline]] inline void weighted_sum(lanes<Real>& sum, const contribs& list, auto line) {
+    lanes<Real> first;
+    load(first, line(list.front().source));
+    sum = lanes<Real>{};
+    decltype(first != first) differs{};
+    for (const contribution& part : list) {
+        lanes<Real> values;
+        load(values, line(part.source));
+        sum += values * static_cast<Real>(part.weight);
+        differs |= values != first;
+    }
+    sum = differs ? sum : first;
 }
 
 axis_contribs copied_axis(int size) {
@@ -56,52 +97,62 @@ struct float_rules {
     float lowest;
     float highest;
 
-    static float between_passes(float sum) { return sum; }
-    float finished(float sum) const { return std::min(std::max(sum, lowest), highest); }
+    static void between_passes(lanes<float>&) {}
+    void finish(lanes<float>& sums) const {
+        sums = sums < lowest ? lowest : sums;
+        sums = highest < sums ? highest : sums;
+    }
 };
 
 struct byte_rules {
     using sample = std::uint8_t;
     using real = double;
 
-    static double between_passes(double sum) { return finished(sum); }
-    static std::uint8_t finished(double sum) { return to_int<std::uint8_t>(sum + 0.5); }
+    static void between_passes(lanes<double>& sums) { finish(sums); }
+    static void finish(lanes<double>& sums) {
+        for (int i = 0; i < lane_count; ++i) sums[i] = to_int<std::uint8_t>(sums[i] + 0.5);
+    }
+};
+
+// Which source rows the output rows are made of. The rows are filtered across in groups of lanes from the top, and an
+// output row is filtered down as soon as all of its rows are there, so only a few of them are kept at a time.
+struct row_schedule {
+    std::vector<int> lowest;
+    std::vector<int> highest;
+    int kept_rows = 0;
+
+    explicit row_schedule(const axis_contribs& down, int source_rows) {
+        int ready = 0;
+        for (const contribs& list : down) {
+            const auto [low, high] = std::ranges::minmax(list, {}, &contribution::source);
+            lowest.push_back(low.source);
+            highest.push_back(high.source);
+            while (ready <= high.source) ready = std::min(ready + lane_count, source_rows);
+            kept_rows = std::max(kept_rows, ready - low.source);
+        }
+    }
 };
 
 template <class Rules>
 struct rescaler {
     using real = typename Rules::real;
-
-    // The source's rows, filtered down to the columns of one band.
-    using band_rows = std::span<std::array<lanes<real>, band_width / lane_count>>;
+    using sample = typename Rules::sample;
+    using line = lanes<real>;
 
     plane<typename Rules::sample> destination;
     plane<const typename Rules::sample> source;
     axis_contribs across;
     axis_contribs down;
     Rules rules;
+    row_schedule rows = row_schedule(down, source.size.height);
 
     void run(progress_reporter* progress) const;
 
+    // The strip's columns are filtered across into a ring of rows, and as soon as an output row has all of its rows
+    // there it is filtered down. Whatever a strip works on at a time stays in the cache.
     void run_strip(const work_strip& strip, progress_reporter* progress) const {
-        // Every lane is written before it is read, so the rows need not be cleared first, and a block that the thread
-        // has had before can be given again without new pages.
-        tracked_array<typename band_rows::value_type> rows(static_cast<std::size_t>(source.size.height), "zoom::tmp",
-                                                           uninitialised);
-        // Bands of equal width, so that the last one of a strip is not a sliver that costs almost as much as a whole.
-        const int bands = (strip.rect.width() + band_width - 1) / band_width;
-        const int even_width = (strip.rect.width() + bands - 1) / bands;
-        for (int left = strip.rect.left; left <= strip.rect.right && !strip.cancelled(); left += even_width) {
-            const int width = std::min(even_width, strip.rect.right - left + 1);
-            filter_across(std::span(across).subspan(left, width), rows.span());
-            filter_down(rows.span(), left, width);
-            const int finished = left + width - strip.rect.left;
-            strip.report(progress, static_cast<float>(finished) / static_cast<float>(strip.rect.width()));
-        }
-    }
-
-    // Here the lanes are rows, so the source is turned on its side a few rows at a time.
-    void filter_across(std::span<const contribs> columns, band_rows rows) const {
+        const int left = strip.rect.left;
+        const std::span<const contribs> columns = std::span(across).subspan(left, strip.rect.width());
         int first = source.size.width;
         int last = 0;
         for (const contribs& list : columns) {
@@ -110,34 +161,82 @@ struct rescaler {
             last = std::max(last, high.source);
         }
 
-        std::vector<lanes<real>> turned(static_cast<std::size_t>(last - first + 1));
-        const auto source_column = [&](int x) -> const lanes<real>& { return turned[x - first]; };
-        for (int top = 0; top < source.size.height; top += lane_count) {
+        const int ring_width = (strip.rect.width() + lane_count - 1) / lane_count * lane_count;
+        tracked_array<real> turned(static_cast<std::size_t>(last - first + 1) * lane_count, "zoom::tmp", uninitialised);
+        tracked_array<real> ring(static_cast<std::size_t>(rows.kept_rows) * ring_width, "zoom::tmp", uninitialised);
+        const auto ring_row = [&](int row) {
+            return &ring[static_cast<std::size_t>(row % rows.kept_rows) * ring_width];
+        };
+
+        int next_row = 0;
+        for (int top = 0; top < source.size.height && !strip.cancelled(); top += lane_count) {
             const int height = std::min(lane_count, source.size.height - top);
-            for (int i = 0; i < height; ++i) {
-                for (int x = first; x <= last; ++x) turned[x - first][i] = source.at(x, top + i);
+            turn(top, height, first, last, turned.data());
+            filter_across(columns, turned.data(), first, top, height, ring_row);
+            for (; next_row < destination.size.height && rows.highest[next_row] < top + height; ++next_row) {
+                filter_down(next_row, left, strip.rect.width(), ring_row);
             }
-            for (std::size_t x = 0; x < columns.size(); ++x) {
-                const lanes<real> sums = weighted_sum<real>(columns[x], source_column);
-                for (int i = 0; i < height; ++i) {
-                    rows[top + i][x / lane_count][x % lane_count] = Rules::between_passes(sums[i]);
+            strip.report(progress, static_cast<float>(top + height) / static_cast<float>(source.size.height));
+        }
+    }
+
+    // Source columns `first` to `last` of rows `top` on, each column made lanes: one for each row.
+    void turn(int top, int height, int first, int last, real* turned) const {
+        int x = first;
+        if constexpr (std::is_same_v<sample, real>) {
+            if (source.column_step == 1) {
+                const sample* row[lane_count];
+                for (int i = 0; i < lane_count; ++i) row[i] = &source.at(0, top + std::min(i, height - 1));
+                for (; x + lane_count - 1 <= last; x += lane_count) {
+                    line block[lane_count];
+                    for (int i = 0; i < lane_count; ++i) load(block[i], row[i] + x);
+                    transpose(block);
+                    for (int i = 0; i < lane_count; ++i) store(turned + (x - first + i) * lane_count, block[i]);
                 }
             }
-            // The lanes beyond the band are summed down with the others, and then dropped.
-            for (std::size_t x = columns.size(); x % lane_count != 0; ++x) {
-                for (int i = 0; i < height; ++i) rows[top + i][x / lane_count][x % lane_count] = 0;
+        }
+        for (; x <= last; ++x) {
+            for (int i = 0; i < lane_count; ++i) {
+                turned[(x - first) * lane_count + i] = source.at(x, top + std::min(i, height - 1));
             }
         }
     }
 
-    void filter_down(band_rows rows, int left, int width) const {
-        for (int y = 0; y < destination.size.height; ++y) {
-            for (int x = 0; x < width; x += lane_count) {
-                const auto source_row = [&](int row) -> const lanes<real>& { return rows[row][x / lane_count]; };
-                const lanes<real> sums = weighted_sum<real>(down[y], source_row);
-                const int count = std::min(lane_count, width - x);
-                for (int i = 0; i < count; ++i) destination.at(left + x + i, y) = rules.finished(sums[i]);
+    // The sums of a block of columns are turned back into rows of the ring. Lanes beyond the strip are summed down with
+    // the others, and then dropped.
+    void filter_across(std::span<const contribs> columns, const real* turned, int first, int top, int height,
+                       auto ring_row) const {
+        const auto source_column = [&](int x) { return turned + std::ptrdiff_t{x - first} * lane_count; };
+        for (std::size_t x = 0; x < columns.size(); x += lane_count) {
+            line block[lane_count];
+            for (std::size_t i = 0; i < lane_count; ++i) {
+                if (x + i < columns.size()) {
+                    weighted_sum<real>(block[i], columns[x + i], source_column);
+                } else {
+                    block[i] = line{};
+                }
             }
+            transpose(block);
+            for (int i = 0; i < height; ++i) {
+                Rules::between_passes(block[i]);
+                store(ring_row(top + i) + x, block[i]);
+            }
+        }
+    }
+
+    void filter_down(int y, int left, int width, auto ring_row) const {
+        sample* out = &destination.at(left, y);
+        for (int x = 0; x < width; x += lane_count) {
+            const auto source_row = [&](int row) { return ring_row(row) + x; };
+            line sums;
+            weighted_sum<real>(sums, down[y], source_row);
+            rules.finish(sums);
+            const int count = std::min(lane_count, width - x);
+            if (std::is_same_v<sample, real> && destination.column_step == 1 && count == lane_count) {
+                std::memcpy(out + x, &sums, sizeof sums);
+                continue;
+            }
+            for (int i = 0; i < count; ++i) out[(x + i) * destination.column_step] = static_cast<sample>(sums[i]);
         }
     }
 };

@@ -44,22 +44,9 @@ CDDAFillAA line_through_origin(float degrees, int reach) {
 }
 
 // The sums of a window along the line become means, divided by how much the line covers at each step. Divisions are
-// what this filter spends most of its arithmetic on, so they go four at a time where the processor can.
-[[gnu::always_inline]] inline void divide_means_in(std::span<double> sums, double window, const float* totals) {
-    for (std::size_t k = 0; k < sums.size(); ++k) sums[k] = sums[k] / window / totals[k];
-}
-
-#ifdef __x86_64__
-[[gnu::target("avx2")]] void divide_means_in_wide_vectors(std::span<double> sums, double window, const float* totals) {
-    divide_means_in(sums, window, totals);
-}
-#endif
-
+// what this filter spends most of its arithmetic on; in the wide registers they go four at a time.
 void divide_means(std::span<double> sums, double window, const float* totals) {
-#ifdef __x86_64__
-    if (has_wide_vectors()) return divide_means_in_wide_vectors(sums, window, totals);
-#endif
-    divide_means_in(sums, window, totals);
+    for (std::size_t k = 0; k < sums.size(); ++k) sums[k] = sums[k] / window / totals[k];
 }
 
 // Steep lines are handled by trading the axes: in here x runs along the line, and y across it. A line is named by the
@@ -102,14 +89,29 @@ public:
         const int groups = (last_ - first_) / group_lines + 1;
         const auto cost = std::int64_t{group_lines} * area_.width() * 8;
         for_each_row(
-            {0, 0, 0, groups - 1}, progress, [&](int group) { sweep_group(group); },
+            {0, 0, 0, groups - 1}, progress,
+            [&](int group) {
+#ifdef __x86_64__
+                if (has_wide_vectors()) return sweep_group_in_wide_vectors(*this, group);
+#endif
+                sweep_group(group);
+            },
             static_cast<int>(std::min<std::int64_t>(cost, std::numeric_limits<int>::max())));
     }
+
+#ifdef __x86_64__
+    // The wider registers take the same steps on more lanes at once, so the sums keep their bits.
+    [[gnu::target("avx2"), gnu::flatten]] static void sweep_group_in_wide_vectors(const line_sweep& sweep, int group) {
+        sweep.sweep_group(group);
+    }
+#endif
 
 private:
     static constexpr int band_lines = 32;   // of the sweep whose order the sums keep
     static constexpr int group_lines = 64;  // that one task gathers
     static constexpr int tile_steps = 64;   // along the lines, whose means are kept at a time
+    // How far ahead along the lines the posts are asked for, so that they have come from memory when they are read.
+    static constexpr int prefetch_steps = 8;
     // A line's place in the tile's means. Were it a power of two, the lines would compete for the same few places in
     // the cache.
     static constexpr std::size_t tile_row = tile_steps + 8;
@@ -139,15 +141,23 @@ private:
         order sums = order::previous_first;
     };
 
-    int_point turned(int_point point) const { return line_.x_major ? point : int_point{point.y, point.x}; }
+    int_point turned(int_point point) const {
+        return line_.x_major ? point : int_point{point.y, point.x};
+    }
     int_rect turned(const int_rect& rect) const {
         return int_rect::between(turned(rect.top_left()), turned(rect.bottom_right()));
     }
 
     // The line's origin lies on the rectangle's left edge.
-    const line_sample& step_at(int x) const { return line_.steps[line_.steps.size() / 2 + (x - area_.left)]; }
-    int rise_at(int x) const { return turned(step_at(x).position).y; }
-    const step_shares& shares_at(int x) const { return steps_[x - grid_.left]; }
+    const line_sample& step_at(int x) const {
+        return line_.steps[line_.steps.size() / 2 + (x - area_.left)];
+    }
+    int rise_at(int x) const {
+        return turned(step_at(x).position).y;
+    }
+    const step_shares& shares_at(int x) const {
+        return steps_[x - grid_.left];
+    }
 
     // The steps of a line never turn back across it, so those inside a rectangle are one run.
     column_range crossing(const int_rect& rect, int origin) const {
@@ -176,7 +186,9 @@ private:
         return std::ptrdiff_t{post.x} * steps.x + std::ptrdiff_t{post.y} * steps.y;
     }
 
-    int band_parity(int origin) const { return (origin - first_) / band_lines % 2; }
+    int band_parity(int origin) const {
+        return (origin - first_) / band_lines % 2;
+    }
 
     order order_of(int origin) const {
         const int parity = band_parity(origin);
@@ -278,11 +290,21 @@ private:
         const std::size_t at_once = line_.x_major ? lines_along_rows : lines.size();
         for (std::size_t start = 0; start < lines.size(); start += at_once) {
             const std::size_t end = std::min(start + at_once, lines.size());
+            int line_known_last = lines[start].known.last;
+            for (std::size_t i = start; i < end; ++i) line_known_last = std::min(line_known_last, lines[i].known.last);
             for (int x = tile.first; x <= tile.last; ++x) {
                 const float* leaving = &source_[index_of({x - half_window_, lines[start].origin}, source_step_) +
                                                 shares_at(x - half_window_).rise * across];
                 const float* arriving = &source_[index_of({x + 1 + half_window_, lines[start].origin}, source_step_) +
                                                  shares_at(x + 1 + half_window_).rise * across];
+                if (!line_.x_major && x + 1 + half_window_ + prefetch_steps <= line_known_last) {
+                    const int ahead = x + 1 + half_window_ + prefetch_steps;
+                    const float* later =
+                        &source_[index_of({ahead, lines[start].origin}, source_step_) + shares_at(ahead).rise * across];
+                    const auto span = static_cast<std::ptrdiff_t>(end - start - 1);
+                    for (std::ptrdiff_t at = 0; at < span; at += 16) __builtin_prefetch(later + at);
+                    __builtin_prefetch(later + span);
+                }
                 double* mean = means + (x - tile.first);
                 for (std::size_t i = start; i < end; ++i) {
                     mean[i * tile_row] = sums[i];
@@ -392,7 +414,12 @@ bool motion_blur(heightfield& grid, float degrees, unsigned distance, progress_r
 
     heightfield blurred(area->width(), area->height());
     line_sweep(grid, *area, blurred, within_half_turn(degrees), static_cast<int>(distance)).run(progress);
-    copy_rect_from(grid, blurred, blurred.extents(), area->top_left(), true);
+    // Blurred posts that replace all others need not be copied.
+    if (*area == grid.extents() && !grid.active_selection()) {
+        grid.swap_posts(blurred);
+    } else {
+        copy_rect_from(grid, blurred, blurred.extents(), area->top_left(), true);
+    }
     return true;
 }
 

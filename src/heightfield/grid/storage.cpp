@@ -114,6 +114,11 @@ void heightfield::assign(const heightfield& other) {
     normals_.take_settings(other.normals_);
 }
 
+void heightfield::swap_posts(heightfield& other) {
+    if (!same_size(other)) throw range_error();
+    posts_.swap(other.posts_);
+}
+
 void heightfield::take_quietly(heightfield& other) {
     if (&other == this) return;
     set_dimensions(other.size(), std::move(other.posts_));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/dir.h"
@@ -26,6 +27,18 @@ data_format_id first_format(const image_choice& offered, data_format_id wanted) 
 
 const image_format& format_of(data_format_id id) {
     return image_formats::instance().find_for_file("", id);
+}
+
+// The format that the file's extension names, when only one of those offered claims it.
+std::optional<data_format_id> sole_claimant(const std::vector<data_format_id>& formats, std::string_view extension) {
+    std::optional<data_format_id> found;
+    for (const data_format_id id : formats) {
+        const image_format& format = format_of(id);
+        if (format.is_folder || !filter_claims_extension(format.filter, extension)) continue;
+        if (found) return std::nullopt;
+        found = id;
+    }
+    return found;
 }
 
 // What the dialogs for input and output share. They work on their reference at once, so they are given a copy.
@@ -55,6 +68,12 @@ protected:
     void choose_format(data_format_id id) {
         format_id_ = id;
         format_field_->set_value(id);
+    }
+    // The one offered format that claims the typed file's extension, when the chosen format does not.
+    std::optional<data_format_id> claimant_of_typed_extension(const std::vector<data_format_id>& formats) const {
+        const image_format& chosen = format_of(format_id_);
+        if (chosen.is_folder || filter_claims_extension(chosen.filter, path_.extension())) return std::nullopt;
+        return sole_claimant(formats, path_.extension());
     }
 
 private:
@@ -90,18 +109,6 @@ private:
     text_field* path_field_ = nullptr;
 };
 
-// The format that the file's extension names, when only one of those offered claims it.
-std::optional<data_format_id> sole_claimant(const std::vector<data_format_id>& formats, std::string_view extension) {
-    std::optional<data_format_id> found;
-    for (const data_format_id id : formats) {
-        const image_format& format = format_of(id);
-        if (format.is_folder || !filter_claims_extension(format.filter, extension)) continue;
-        if (found) return std::nullopt;
-        found = id;
-    }
-    return found;
-}
-
 class image_input_ref_dialog : public image_ref_dialog {
 public:
     image_input_ref_dialog(std::string_view title, image_input_ref& file, const image_choice& offered)
@@ -110,11 +117,7 @@ public:
         // A file is read with the format that its extension names, whichever was left chosen, as long as no other
         // offered format claims that extension too.
         form().on_save([this, formats = offered.formats] {
-            const image_format& chosen = format_of(chosen_format_id());
-            if (chosen.is_folder || filter_claims_extension(chosen.filter, chosen_path().extension())) return;
-            if (const std::optional<data_format_id> named = sole_claimant(formats, chosen_path().extension())) {
-                choose_format(*named);
-            }
+            if (const std::optional<data_format_id> named = claimant_of_typed_extension(formats)) choose_format(*named);
         });
         finish_form();
     }
@@ -135,6 +138,14 @@ public:
         });
         form().add_readout(" ", [&file] { return describe_options(file); }).named("Description");
         add_file_field(file_access::save);
+        // So that a file's contents match its name, a typed extension that only another offered format claims
+        // chooses that format, with its default options.
+        form().on_save([this, &file, formats = offered.formats] {
+            if (const std::optional<data_format_id> named = claimant_of_typed_extension(formats)) {
+                choose_format(*named);
+                file.select_format(*named);
+            }
+        });
         finish_form();
     }
 

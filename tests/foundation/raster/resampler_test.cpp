@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <numbers>
 #include <random>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "foundation/errors/exceptions.h"
@@ -89,29 +91,65 @@ TEST(resampler, bytes_are_always_filtered_and_saturate) {
     EXPECT_EQ(edge[7], 255);
 }
 
-TEST(resampler, bands_and_strips_give_the_plain_two_pass_result) {
-    const int_size from{411, 37};
-    const int_size to{301, 50};
-    std::vector<float> source(from.cell_count());
-    std::ranges::generate(source, [random = std::mt19937()]() mutable { return static_cast<float>(random() % 1000); });
-
+// Along each row through the filter, then down each column of those sums, as the rescaler's blocks, rings of rows and
+// strips must add up. Bytes are rounded after each pass.
+template <class Sample, class Real>
+std::vector<Sample> plainly_rescaled(const std::vector<Sample>& source, int_size from, int_size to) {
+    const auto finished = [](Real sum) {
+        if constexpr (std::is_same_v<Sample, float>) {
+            return sum;
+        } else {
+            return static_cast<Real>(std::clamp(static_cast<int>(sum + 0.5), 0, 255));
+        }
+    };
     const axis_contribs across = build_axis(to.width, from.width, filter::b_spline, 2);
-    std::vector<float> expected;
+    std::vector<Sample> expected;
     for (const contribs& rows : build_axis(to.height, from.height, filter::b_spline, 2)) {
         for (const contribs& columns : across) {
-            float sum = 0;
+            const auto row_sum = [&](int y) {
+                Real sum = 0;
+                bool differs = false;
+                for (const auto& [x, weight] : columns) {
+                    sum += source[y * from.width + x] * static_cast<Real>(weight);
+                    differs |= source[y * from.width + x] != source[y * from.width + columns.front().source];
+                }
+                return finished(differs ? sum : source[y * from.width + columns.front().source]);
+            };
+            Real sum = 0;
+            bool differs = false;
             for (const auto& [y, row_weight] : rows) {
-                float row_sum = 0;
-                for (const auto& [x, weight] : columns)
-                    row_sum += source[y * from.width + x] * static_cast<float>(weight);
-                sum += row_sum * static_cast<float>(row_weight);
+                sum += row_sum(y) * static_cast<Real>(row_weight);
+                differs |= row_sum(y) != row_sum(rows.front().source);
             }
-            expected.push_back(sum);
+            expected.push_back(static_cast<Sample>(finished(differs ? sum : row_sum(rows.front().source))));
         }
     }
-    for (const int strips : {1, 7}) {
-        const forced_strip_count forced(strips);
-        EXPECT_TRUE(rescaled(source, from, to) == expected) << strips << " strips";
+    return expected;
+}
+
+TEST(resampler, blocks_rings_and_strips_give_the_plain_two_pass_result) {
+    // Sizes that fill no whole block of lanes, with axes that shrink, grow, shrink far (many rows kept at once) and
+    // start from a single row.
+    const std::pair<int_size, int_size> cases[] = {{{411, 37}, {301, 50}}, {{64, 203}, {29, 61}}, {{13, 9}, {40, 70}},
+                                                   {{300, 400}, {7, 9}},   {{17, 1}, {5, 3}},     {{8, 16}, {16, 8}}};
+    for (const auto& [from, to] : cases) {
+        std::vector<float> source(from.cell_count());
+        std::ranges::generate(source,
+                              [random = std::mt19937()]() mutable { return static_cast<float>(random() % 1000); });
+        // Equal runs here and there, where the sum must give way to the value itself.
+        std::fill_n(source.begin(), std::min<std::size_t>(source.size(), 40), 7.0f);
+        std::vector<std::uint8_t> bytes(source.size());
+        std::ranges::transform(source, bytes.begin(), [](float value) { return static_cast<std::uint8_t>(value); });
+
+        const std::vector<float> expected = plainly_rescaled<float, float>(source, from, to);
+        const std::vector<std::uint8_t> expected_bytes = plainly_rescaled<std::uint8_t, double>(bytes, from, to);
+        for (const int strips : {1, 3, 7}) {
+            SCOPED_TRACE(testing::Message() << from.width << " x " << from.height << " to " << to.width << " x "
+                                            << to.height << " in " << strips << " strips");
+            const forced_strip_count forced(strips);
+            EXPECT_TRUE(rescaled(source, from, to) == expected);
+            EXPECT_TRUE(rescaled(bytes, from, to) == expected_bytes);
+        }
     }
 }
 

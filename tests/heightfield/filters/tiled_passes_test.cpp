@@ -244,19 +244,25 @@ TEST(tiled_passes, smoothing_and_blurring_add_up_as_plain_loops_do) {
     }
 }
 
+// With nothing selected the blurred grid takes the place of the old one whole.
 TEST(tiled_passes, motion_blur_adds_up_as_the_plain_sweep_does) {
     for (const odd_case& grid_size : odd_cases) {
         for (const float degrees : {0.0f, 0.3f, 17.0f, 44.9f, 45.0f, 60.0f, 90.0f, 104.5f, 135.0f, 150.0f, 179.7f}) {
             for (const int distance : {1, 16}) {
-                SCOPED_TRACE(testing::Message() << grid_size.width << " x " << grid_size.breadth << " at " << degrees
-                                                << " degrees over " << distance);
-                test::grid tiled(grid_size.width, grid_size.breadth, rough_terrain);
-                test::grid plain(grid_size.width, grid_size.breadth, rough_terrain);
-                select(tiled, grid_size.area);
-                select(plain, grid_size.area);
-                ASSERT_TRUE(motion_blur(tiled, degrees, distance));
-                plainly_motion_blur(plain, *plain.work_rect(), degrees, distance);
-                ASSERT_TRUE(same_bits(tiled, plain));
+                for (const bool selected : {true, false}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << grid_size.width << " x " << grid_size.breadth << " at " << degrees
+                                 << " degrees over " << distance << (selected ? ", selected" : ""));
+                    test::grid tiled(grid_size.width, grid_size.breadth, rough_terrain);
+                    test::grid plain(grid_size.width, grid_size.breadth, rough_terrain);
+                    if (selected) {
+                        select(tiled, grid_size.area);
+                        select(plain, grid_size.area);
+                    }
+                    ASSERT_TRUE(motion_blur(tiled, degrees, distance));
+                    plainly_motion_blur(plain, *plain.work_rect(), degrees, distance);
+                    ASSERT_TRUE(same_bits(tiled, plain));
+                }
             }
         }
     }

@@ -101,6 +101,29 @@ TEST_F(image_dialogs, the_output_follows_its_format_and_is_written) {
     EXPECT_TRUE(file.is_usable());
 }
 
+TEST_F(image_dialogs, an_output_is_written_in_the_format_that_its_typed_extension_names) {
+    using enum data_format_id;
+    const struct {
+        const char* name;
+        data_format_id expected;
+    } cases[] = {
+        {"scene.exr", openexr},
+        {"SCENE.EXR", openexr},
+        {"scene.hdr", radiance},
+        {"scene.unknown", radiance},  // no offered format claims it: the chosen one stays
+    };
+    for (const auto& [name, expected] : cases) {
+        user.expect("Raytrace to Bitmap", [&](dialog_driver& dialog) { dialog.set("File", folder.path(name)).ok(); });
+        image_output_ref file;
+        EXPECT_TRUE(
+            choose_image_output("Raytrace to Bitmap", file,
+                                {.formats = {bmp, png, jpeg, tiff, openexr, radiance}, .default_format = radiance}));
+        EXPECT_EQ(file.format(), expected) << name;
+        EXPECT_TRUE(file.is_usable()) << name;
+        EXPECT_EQ(file.path().str(), folder.path(name));
+    }
+}
+
 TEST_F(image_dialogs, an_input_must_exist_and_may_be_a_folder) {
     folder.write("scene.1/attrib", "");
     user.expect("Image Input Reference", [&](dialog_driver& dialog) {
