@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -12,11 +13,14 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "../pluginhost/module_files.h"
 #include "document/doc.h"
+#include "pluginhost/plugin_manager.h"
 #include "support/running_app.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "views/map/map_pane.h"
@@ -41,7 +45,8 @@ struct way_in {
     std::string button;  // none for the first dialog itself
     bool edits = false;  // OK with a value that passes always makes an edit
     std::string toggle;  // a check box or radio button that the user clicks first, for the boxes that it enables
-    std::set<std::string> walked = {};  // the boxes that the dialog offers without the toggle
+    std::set<std::string> walked = {};      // the boxes that the dialog offers without the toggle or the choice
+    std::pair<int, int> choice = {-1, -1};  // a drop-down list, by its place in the dialog, and the item chosen in it
 };
 
 // A box and the page of tabs that it lies on, if any.
@@ -83,7 +88,10 @@ struct dialog_numbers : test::running_app {
             const bool shown = box->isVisibleTo(&dialog) ||
                                (place.page && box->isVisibleTo(place.page) && place.tabs->isVisibleTo(&dialog));
             const bool typable = shown && box->isEnabled() && !box->isReadOnly();
-            if (typable && quantity.match(box->text()).hasMatch()) boxes.push_back(place);
+            // A box that starts empty says that it reads a quantity.
+            const bool reads_quantity = box->text().isEmpty() ? box->inputMethodHints().testFlag(Qt::ImhPreferNumbers)
+                                                              : quantity.match(box->text()).hasMatch();
+            if (typable && reads_quantity) boxes.push_back(place);
         }
         return boxes;
     }
@@ -110,6 +118,43 @@ struct dialog_numbers : test::running_app {
             const bool toggles = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
             if (toggles && button->isEnabled() && button->isVisibleTo(&dialog) && !button->text().isEmpty())
                 found.push_back(button);
+        }
+        return found;
+    }
+
+    // The drop-down lists of our dialog that the user could open, in the order of the dialog.
+    static std::vector<QComboBox*> choice_lists(QWidget& dialog) {
+        std::vector<QComboBox*> found;
+        if (!dynamic_cast<quorin::CRuggedDialog*>(&dialog)) return found;
+        for (QComboBox* list : dialog.findChildren<QComboBox*>()) {
+            if (list->isEnabled() && list->isVisibleTo(&dialog) && !list->isEditable()) found.push_back(list);
+        }
+        return found;
+    }
+
+    static std::vector<std::string> box_names(QWidget& dialog) {
+        std::vector<std::string> names;
+        for (const box_place& place : typing_boxes(dialog)) names.push_back(place.box->objectName().toStdString());
+        return names;
+    }
+
+    // The items of those lists that show boxes which the dialog does not offer as it opens.
+    static std::vector<std::pair<std::pair<int, int>, std::string>> revealing_choices(QWidget& dialog) {
+        std::vector<std::pair<std::pair<int, int>, std::string>> found;
+        const std::vector<std::string> before = box_names(dialog);
+        const std::vector<QComboBox*> lists = choice_lists(dialog);
+        for (int list = 0; list < static_cast<int>(lists.size()); ++list) {
+            const int chosen = lists[list]->currentIndex();
+            for (int item = 0; item < lists[list]->count(); ++item) {
+                if (item == chosen) continue;
+                lists[list]->setCurrentIndex(item);
+                for (const std::string& name : box_names(dialog)) {
+                    if (std::find(before.begin(), before.end(), name) != before.end()) continue;
+                    found.push_back({{list, item}, lists[list]->itemText(item).toStdString()});
+                    break;
+                }
+            }
+            lists[list]->setCurrentIndex(chosen);
         }
         return found;
     }
@@ -148,6 +193,11 @@ struct dialog_numbers : test::running_app {
             opened = true;
             if (!way.toggle.empty()) {
                 ASSERT_TRUE(turn_on(dialog.window(), way.toggle)) << way.name;
+            }
+            if (way.choice.first >= 0) {
+                const std::vector<QComboBox*> lists = choice_lists(dialog.window());
+                ASSERT_LT(way.choice.first, static_cast<int>(lists.size())) << way.name;
+                lists[way.choice.first]->setCurrentIndex(way.choice.second);
             }
             steps(dialog.window(), typing_boxes(dialog.window()));
         };
@@ -227,9 +277,12 @@ struct dialog_numbers : test::running_app {
             std::vector<std::string> names;
             std::vector<std::string> buttons;
             std::vector<std::string> clicks;
+            std::vector<std::pair<std::pair<int, int>, std::string>> choices;
             open(each, [&](QWidget& dialog, const std::vector<box_place>& boxes) {
                 for (const box_place& place : boxes) names.push_back(place.box->objectName().toStdString());
-                if (!each.button.empty() || !each.toggle.empty()) return;
+                if (!each.toggle.empty() || each.choice.first >= 0) return;
+                choices = revealing_choices(dialog);
+                if (!each.button.empty()) return;
                 buttons = dialog_buttons(dialog);
                 clicks = toggles(dialog);
             });
@@ -237,6 +290,14 @@ struct dialog_numbers : test::running_app {
             for (const std::string& click : clicks) {
                 ways.push_back({each.name + " with " + click, each.opens, "", each.edits, click,
                                 std::set<std::string>(names.begin(), names.end())});
+            }
+            for (const auto& [choice, item] : choices) {
+                // Import and Convert read a file of the chosen format first, which no walk chooses; Base Shape checks
+                // the chosen shape as a whole after its fields, on the list of shapes.
+                if (each.name == "file.import" || each.name == "file.convert" || each.name == "scene.base_shape")
+                    continue;
+                ways.push_back({each.name + " with \"" + item + "\"", each.opens, each.button, each.edits, "",
+                                std::set<std::string>(names.begin(), names.end()), choice});
             }
             for (size_t index = 0; index < names.size(); ++index) {
                 if (each.walked.contains(names[index])) continue;
@@ -258,6 +319,10 @@ struct dialog_numbers : test::running_app {
             QLineEdit& box = *boxes[index].box;
             if (boxes[index].page) boxes[index].tabs->setCurrentWidget(boxes[index].page);
             where += " (" + dialog.windowTitle().toStdString() + ": " + box.objectName().toStdString() + ")";
+            // Boxes that start empty are given a plain value, so that the message can only be about this one.
+            for (const box_place& other : boxes) {
+                if (other.box != &box && other.box->text().isEmpty()) other.box->setText("1");
+            }
             box.selectAll();
             box.insert(QString::fromStdString(typed));
             const size_t before = user.messages().size();
@@ -311,6 +376,12 @@ TEST_F(dialog_numbers, a_bad_number_is_refused_on_its_field_or_works) {
     test::run_command("filter.smooth");
     document.markers.append(document.markers.new_marker());
     walk(document);
+    // Datum/Projection, which needs a place on the Earth, and Render Document, which needs a renderer.
+    test::run_command("navigate.coordinate_system.geographic");
+    test::install_module("testkit.mtf");
+    reload_plugins();
+    walk(document);
+    unregister_plugins();
 }
 
 }  // namespace

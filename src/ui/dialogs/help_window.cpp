@@ -15,6 +15,7 @@
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/files/folders.h"
 #include "foundation/text/encoding.h"
+#include "platform/screen/message_dialog.h"
 #include "ui/exception_relay.h"
 #include "ui/forms/form_layout.h"
 #include "ui/ui_text.h"
@@ -96,6 +97,8 @@ QDialog* new_window(QWidget* owner) {
     window->resize(width_of_characters(*window, 68), window->fontMetrics().lineSpacing() * 28);
 
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::reject);
+    // Without a window manager nobody gives the keyboard back to the window beneath when this one closes.
+    QObject::connect(window, &QDialog::finished, window, [window] { activate_window_beneath(*window); });
     // F1 here is help on this window; Back returns to the page that was being read.
     QObject::connect(new QShortcut(QKeySequence::HelpContents, window), &QShortcut::activated, window,
                      relayed([browser] {

@@ -146,6 +146,8 @@ text_field& text_field::must(std::function<bool(const std::string&)> test, std::
 
 text_field& text_field::must_read(std::function<void(const std::string&)> read) {
     readings_.push_back(std::move(read));
+    // What is read is a quantity, so an on-screen keyboard offers its digits first.
+    if (auto* edit = qobject_cast<QLineEdit*>(control_)) edit->setInputMethodHints(Qt::ImhPreferNumbers);
     return *this;
 }
 

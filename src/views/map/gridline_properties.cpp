@@ -27,9 +27,11 @@ class specify_spacing_dialog : public quorin::CRuggedDialog {
 public:
     explicit specify_spacing_dialog(std::string& spacing)
         : CRuggedDialog("Add Allowable Gridline Spacing", "basics/docs.htm#gridlines_addspacing") {
-        auto& field = form().add_text("&Spacing:", spacing, {.width = 16, .trimmed = true});
+        auto& field = form()
+                          .add_text("&Spacing:", spacing, {.width = 16, .trimmed = true})
+                          .must([](const std::string& text) { return !text.empty(); }, "Please specify a measurement.")
+                          .must_read(quorin::measurement::string::check_text);
         form().on_save([&field, &spacing] {
-            if (spacing.empty()) field.fail("Please specify a measurement.");
             std::size_t terms = 0;
             try {
                 terms = ground_measure(spacing).term_count();

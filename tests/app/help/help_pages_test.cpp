@@ -99,5 +99,19 @@ TEST(help_pages, name_no_call_of_another_system) {
     }
 }
 
+// Every text that the program shows when OpenGL fails is named on the troubleshooting page, so a user who searches
+// for it finds what to do.
+TEST(help_pages, troubleshooting_names_every_opengl_error) {
+    const fs::path docs = quorin::help_file("index.htm").native();
+    std::string text = read_pages(docs.parent_path()).at("howdoi.htm").text;
+    text = std::regex_replace(text, std::regex(R"(\s+)"), " ");
+    for (const char* error :
+         {"QOpenGLContext::create failed", "QOffscreenSurface::create failed", "QOpenGLContext::makeCurrent failed",
+          "OpenGL framebuffers unavailable", "OpenGL framebuffer incomplete"}) {
+        EXPECT_THAT(text, testing::HasSubstr("<li>\"" + std::string(error) + "\": "))
+            << "names no advice for " << error;
+    }
+}
+
 }  // namespace
 }  // namespace mesaform

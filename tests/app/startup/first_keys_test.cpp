@@ -114,7 +114,7 @@ TEST_F(first_keys_on_display, the_first_tip_of_the_day_takes_the_keys) {
 }
 
 // An X server of its own without a window manager, as some users run the program: there nobody gives a window the
-// keyboard when a dialog or a message box over it closes, unless the program does.
+// keyboard when a dialog, a message box or the help window over it closes, unless the program does.
 struct bare_display {
     bare_display() {
         server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
@@ -168,6 +168,12 @@ TEST_F(first_keys_on_display, come_back_after_the_first_tip_and_a_message_withou
     bare.key("alt+i b g");
     QTest::qSleep(1000);
     bare.key("Return");
+    EXPECT_THAT(bare.focus_once("Mesaform - [Untitled-1 @ 100%]"), testing::HasSubstr("Untitled-1"));
+
+    // So must it outlive the help window, which is no modal dialog.
+    bare.key("F1");
+    ASSERT_THAT(bare.focus_once("Help: Mesaform"), testing::StartsWith("Help"));
+    bare.key("Escape");
     EXPECT_THAT(bare.focus_once("Mesaform - [Untitled-1 @ 100%]"), testing::HasSubstr("Untitled-1"));
     bare.key("ctrl+n");
     EXPECT_EQ(bare.focus_once("Create New Mesaform Document"), "Create New Mesaform Document");
