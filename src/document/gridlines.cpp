@@ -24,11 +24,16 @@ void update_gridline_origin(const doc_state& state, quorin::gridline_settings& s
     announce(settings);
 }
 
+bool gridline_origin_is_over(const doc_state& state, const std::string& text, quorin::ground_axis axis) {
+    const int post = ground_measure(text, state.coordsys()).to_pixel_position_rounded(axis);
+    const int posts = axis == quorin::ground_axis::x ? state.hf.width() : state.hf.breadth();
+    return post >= 0 && post < posts;
+}
+
 bool apply_gridline_settings(const doc_state& state, quorin::gridline_settings& settings) {
-    const ground_point_measure origin{ground_measure(settings.origin_x, state.coordsys()),
-                                      ground_measure(settings.origin_z, state.coordsys())};
-    const quorin::int_point post = origin.to_pixel_position_point();
-    if (state.hf.extents().contains(post.x, post.y)) return false;
+    const bool z_over = gridline_origin_is_over(state, settings.origin_z, quorin::ground_axis::z);
+    const bool x_over = gridline_origin_is_over(state, settings.origin_x, quorin::ground_axis::x);
+    if (x_over && z_over) return false;
     update_gridline_origin(state, settings);
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "document/doc.h"
 #include "document/open_documents.h"
+#include "edits/filters/can_run_filter.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/message_box.h"
@@ -65,7 +66,7 @@ bool may_run(const plugin& ran, const doc& document) {
         case MSF_KIND_FILTER:
         case MSF_KIND_INPUTTER: return document.refuse_if_floating();
         case MSF_KIND_SELECTOR:
-            if (current_view() && !document.has_floating_selection()) return true;
+            if (can_run_filter(document)) return true;
             quorin::message_box(floating_selection_refusal, quorin::message_kind::warning);
             return false;
         default: return true;

@@ -209,6 +209,17 @@ void view::reset_camera() {
     camera.orientation = {FVector{1, 0, 0}, up, FVector{0, -up.z, up.y}};
 }
 
+void view::show_new_terrain() {
+    const quorin::heightfield& hf = document_.hf;
+    const FVector light{0, static_cast<float>((hf.width() + hf.breadth()) / 2), 0};
+    map_->store_light_position(light);
+    scene_->set_light_position(light);
+    reset_camera();
+    map_->center_on_heightfield(false);
+    document_.notify_resized();
+    redraw_map_pane();
+}
+
 void view::post_go_to_viewpoint(int index) {
     quorin::post_when_gate_open(this, [this, index] { go_to_viewpoint(index); });
 }

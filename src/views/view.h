@@ -98,6 +98,8 @@ public:
     // ---- The camera and the shapes ----
 
     void reset_camera() override;
+    // For a document that was just made: the light high over the middle, the camera reset and the map centred.
+    void show_new_terrain();
     void post_go_to_viewpoint(int index) override;
     void go_to_viewpoint(int index);
     std::optional<quorin::FVector> get_camera_target() const;

@@ -7,14 +7,21 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
+#include "../pluginhost/module_files.h"
 #include "app/files/recent_files.h"
 #include "app/frames/viewframe.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/files/diskfile.h"
+#include "foundation/files/folders.h"
 #include "foundation/memory/memory_manager.h"
+#include "pluginhost/plugin_manager.h"
 #include "settings/prefs.h"
+#include "settings/prefs_file.h"
 #include "support/running_app.h"
 #include "ui/dialogs/navigation_keys_dialog.h"
 #include "ui/status/status_text.h"
@@ -244,23 +251,90 @@ TEST_F(shell, cascade_and_tile_keep_the_windows_large_enough_to_work_in) {
     }
 }
 
+// Clicks the key on the keyboard picture and chooses the action from the menu that opens.
+void put_action_on_key(test::dialog_driver& dialog, quorin::key_code key, const QString& action) {
+    QWidget& keyboard = dialog.control("Keyboard");
+    const auto table = quorin::make_navigation_key_table();
+    const auto found = std::ranges::find(table, key, &quorin::navigation_key::code);
+    ASSERT_NE(found, table.end());
+    QTest::mouseClick(&keyboard, Qt::LeftButton, {}, quorin::keyboard_diagram_corner + found->rect.center());
+    auto* menu = keyboard.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    for (QAction* item : menu->actions()) {
+        if (item->text() == action) item->trigger();
+    }
+    menu->close();
+}
+
 TEST_F(shell, a_navigation_key_moves_to_the_key_that_is_clicked) {
     user.expect("Scene Navigation Keys", [](test::dialog_driver& dialog) {
-        QWidget& keyboard = dialog.control("Keyboard");
-        const auto table = quorin::make_navigation_key_table();
-        const auto z = std::ranges::find(table, quorin::key_code{'Z'}, &quorin::navigation_key::code);  // moves back
-        QTest::mouseClick(&keyboard, Qt::LeftButton, {}, quorin::keyboard_diagram_corner + z->rect.center());
-        auto* menu = keyboard.findChild<QMenu*>();
-        ASSERT_NE(menu, nullptr);
-        for (QAction* item : menu->actions()) {
-            if (item->text() == "Move Up") item->trigger();
-        }
-        menu->close();
+        put_action_on_key(dialog, 'Z', "Move Up");  // Z moves back
         dialog.ok();
     });
     run_command("preferences.keyboard");
     EXPECT_EQ(preferences().navigation_keys.key_of(quorin::flight_action::move_up), 'Z');
     EXPECT_EQ(preferences().navigation_keys.key_of(quorin::flight_action::move_back), quorin::keys::none);
+}
+
+// The file has the keys at once, and a tool key that became a navigation key is gone.
+TEST_F(shell, keyboard_controls_write_the_file_and_drop_the_tool_keys_they_take) {
+    tool_key_bindings& keys = preferences().tool_keys;
+    keys = {};
+    keys.add_binding({0, 'C'});
+    keys.add_binding({14, 'Q'});
+    const quorin::pathspec file = quorin::user_folder() / "prefs.dat";
+    file.remove();
+    user.expect("Scene Navigation Keys", [](test::dialog_driver& dialog) {
+        put_action_on_key(dialog, 'Q', "Move Up");
+        dialog.cancel();
+    });
+    run_command("preferences.keyboard");
+    EXPECT_FALSE(file.exists());
+    EXPECT_THAT(keys.bindings(), ElementsAre(tool_key_binding{0, 'C'}, tool_key_binding{14, 'Q'}));
+
+    user.expect("Scene Navigation Keys", [](test::dialog_driver& dialog) {
+        put_action_on_key(dialog, 'Q', "Move Up");
+        dialog.ok();
+    });
+    run_command("preferences.keyboard");
+    EXPECT_THAT(user.texts(), ElementsAre("One or more tool shortcut keys were removed, because they used keys "
+                                          "assigned to navigation functions."));
+    preferences() = prefs{};
+    quorin::diskfile log(folder.path("log"), "wb");
+    load_prefs_file(log);
+    EXPECT_EQ(preferences().navigation_keys.key_of(quorin::flight_action::move_up), 'Q');
+    EXPECT_THAT(preferences().tool_keys.bindings(), ElementsAre(tool_key_binding{0, 'C'}));
+}
+
+// The test kit's tools, installed in the user's plugins folder before the program starts.
+struct shell_with_plugin_tools : shell {
+    void SetUp() override {
+        module = test::install_module("testkit.mtf");
+        shell::SetUp();
+    }
+    void TearDown() override {
+        unregister_plugins();
+        std::filesystem::remove(module);  // the tests after this one start without it
+    }
+
+    std::string module;
+};
+
+// The settings of each tool take their own width; the plug-in buttons ahead of them do not move.
+TEST_F(shell_with_plugin_tools, the_plugin_tool_buttons_stay_put_ahead_of_the_tool_settings) {
+    new_document();
+    const auto& bars = window().toolbars();
+    ASSERT_NE(bars.plugin_tools, nullptr);
+    std::set<int> lefts;
+    for (const char* tool : {"tool.camera", "tool.raise", "tool.box", "tool.text", "tool.select_rect"}) {
+        run_command(tool);
+        settle();
+        EXPECT_EQ(window().toolBarArea(bars.plugin_tools), Qt::TopToolBarArea) << tool;
+        EXPECT_LT(bars.plugin_tools->geometry().right(), bars.tool_settings->geometry().left()) << tool;
+        EXPECT_EQ(bars.plugin_tools->y(), bars.tool_settings->y()) << tool;
+        lefts.insert(bars.plugin_tools->x());
+    }
+    EXPECT_EQ(lefts.size(), 1u);
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include "formats/clipboard/clipboard_commands.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/text/format_text.h"
-#include "views/map/map_pane.h"
-#include "views/scene/scene_pane.h"
 #include "views/view.h"
 
 namespace mesaform {
@@ -54,15 +52,6 @@ std::shared_ptr<doc> make_document(const new_document_options& options) {
     return document;
 }
 
-void set_up_view(view& shown, const new_document_options& options) {
-    const quorin::FVector light{0, static_cast<float>((options.width + options.breadth) / 2), 0};
-    shown.map().store_light_position(light);
-    shown.scene().set_light_position(light);
-    shown.reset_camera();
-    shown.map().center_on_heightfield(false);
-    shown.document().notify_resized();
-}
-
 }  // namespace
 
 void on_file_new(app_window& window) {
@@ -77,7 +66,7 @@ void on_file_new(app_window& window) {
         made = make_document(options);
         view& shown = window.show_document(made);
         window.active_frame()->showMaximized();
-        set_up_view(shown, options);
+        shown.show_new_terrain();
     } catch (...) {
         if (made) window.discard_document(*made);  // no half-made document stays open
         quorin::report_error("could not create document.");
@@ -91,14 +80,7 @@ void on_file_new_from_clipboard(app_window& window) {
     try {
         view& shown = window.show_document(made);
         window.active_frame()->showMaximized();
-        const quorin::heightfield& hf = made->hf;
-        const quorin::FVector light{0, static_cast<float>((hf.width() + hf.breadth()) / 2), 0};
-        shown.map().store_light_position(light);
-        shown.scene().set_light_position(light);
-        shown.reset_camera();
-        shown.map().center_on_heightfield(false);
-        shown.document().notify_resized();
-        shown.redraw_map_pane();
+        shown.show_new_terrain();
     } catch (...) {
         window.discard_document(*made);
         throw;

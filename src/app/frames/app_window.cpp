@@ -119,6 +119,8 @@ void app_window::rebuild_plugin_toolbar() {
     if (rows.empty() && !bars_.plugin_tools) return;
     if (!bars_.plugin_tools) {
         bars_.plugin_tools = add_bar("Plug-in Tools", Qt::TopToolBarArea);
+        // Ahead of the tool's settings, whose width changes with every tool: the buttons stay where they are.
+        insertToolBar(bars_.tool_settings, bars_.plugin_tools);
         bars_.plugin_tools->addWidget(plugin_tools_ = new user_toolbar);
         plugin_tools_->on_command = [](int command_id) {
             if (QAction* action = quorin::commands().action(plugin_command_name(command_id))) action->trigger();

@@ -33,7 +33,7 @@ bool key_is_allowed(int key) {
     return tool_key_allowed(key, preferences().navigation_keys);
 }
 
-// The tools that the program has, by index. A tool that is not built yet has no name to bind a key to.
+// The tools that the tool manager holds, by index, with the names that the key list shows.
 std::vector<tool_key_name> built_in_tool_names() {
     std::vector<tool_key_name> names;
     for (int index = 0; index < tool_key_bindings::built_in_tool_count; ++index) {

@@ -45,10 +45,12 @@ void on_default_navigation_options() {
     write_prefs_file();
 }
 
-// The keys reach the preferences file at exit.
+// A tool key that is now a navigation key gives way to it.
 void on_keyboard_controls() {
     quorin::navigation_keys_dialog(preferences().navigation_keys).run();
-    if (!preferences().remove_invalid_tool_keys()) return;
+    const bool removed = preferences().remove_invalid_tool_keys();
+    write_prefs_file();
+    if (!removed) return;
     quorin::message_box(
         "One or more tool shortcut keys were removed, because they used keys assigned to navigation functions.",
         quorin::message_kind::warning);

@@ -17,8 +17,6 @@
 #include "ui/status/status_busy_scope.h"
 #include "ui/status/status_text.h"
 #include "views/main_window_services.h"
-#include "views/map/map_pane.h"
-#include "views/scene/scene_pane.h"
 #include "views/view.h"
 
 namespace mesaform {
@@ -30,15 +28,9 @@ bool title_is_taken(std::string_view title) {
     return std::ranges::any_of(open_documents(), [title](const doc* open) { return open->title() == title; });
 }
 
-void set_up_view(view& shown, const quorin::heightfield& hf) {
+void set_up_view(view& shown) {
     shown.hf_vis.colormap = find_colormap(preferences().hf_import.colormap_name);
-    const quorin::FVector light{0, static_cast<float>((hf.width() + hf.breadth()) / 2), 0};
-    shown.map().store_light_position(light);
-    shown.scene().set_light_position(light);
-    shown.reset_camera();
-    shown.map().center_on_heightfield(false);
-    shown.document().notify_resized();
-    shown.redraw_map_pane();
+    shown.show_new_terrain();
 }
 
 }  // namespace
@@ -133,7 +125,7 @@ std::shared_ptr<doc> create_document_from_import(import_job& job) {
             document.reset();
             return;
         }
-        set_up_view(*shown, document->hf);
+        set_up_view(*shown);
         set_status_text("_");
     });
     if (done) return document;

@@ -24,12 +24,6 @@ inline pathspec resource_folder() {
 inline pathspec identity_folder() {
     return resource_folder() / "identity";
 }
-inline pathspec plugins_folder() {
-    return app_folder() / "plugins";
-}
-inline pathspec shaders_folder() {
-    return plugins_folder() / "shaders";
-}
 
 // $XDG_DATA_HOME/mesaform. It need not exist yet.
 pathspec user_folder();

@@ -25,10 +25,6 @@ constexpr int zones_not_on_nad83[] = {5001, 5300, 407, 5400, 2102, 2101, 2103, 2
 
 }  // namespace
 
-std::span<const projection_info> supported_projections() {
-    return projections;
-}
-
 const char* projection_title(projection type) {
     const auto found = std::ranges::find(projections, type, &projection_info::type);
     return found != std::end(projections) ? found->title : "Unknown";

@@ -1,7 +1,6 @@
 // The map projections that we support, and the US State Plane zones that we offer.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,7 +33,6 @@ struct projection_parameter {
     std::string value;
 };
 
-std::span<const projection_info> supported_projections();  // by title
 const char* projection_title(projection type);
 projection projection_from_wkt_name(std::string_view name);
 

@@ -56,7 +56,11 @@ public:
     bool wants_colors() const override { return true; }
 
     // OpenGL draws on this thread, in the scene's order.
-    void draw_parts(const scanline_part_drawing& draw) override { draw(*this, {}); }
+    void draw_parts(const scanline_part_drawing& draw, const scanline_columns&,
+                    const std::function<void()>& beside) override {
+        draw(*this, {});
+        if (beside) beside();
+    }
 
     // OpenGL cuts what lies behind the near plane itself.
     void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool) override {

@@ -77,9 +77,24 @@ void my_triangle_rasterizer::draw(const std::array<int_point, 3>& points) {
     rasterize(points);
 }
 
+namespace {
+
+constexpr double midway = 0.5;  // of the first edge, where a micropolygon takes its depth
+
+}  // namespace
+
+bool my_triangle_rasterizer::drops_micropolygon(int_point point, float from, float to) {
+    if (!owns_column(std::min(std::max(point.x, clip().left), clip().right))) return true;
+    if (clip().contains(point) &&
+        from + (to - from) * static_cast<float>(midway) < depth_[index_of(point.x, point.y)]) {
+        return false;
+    }
+    ++counts().micropolygons_generated;
+    return true;
+}
+
 // As the base class draws one, with the calls made directly and the one edge point worked out once.
 void my_triangle_rasterizer::draw_micropolygon(int_point point) {
-    constexpr double midway = 0.5;
     if (!owns_column(std::min(std::max(point.x, clip().left), clip().right))) return;
     triangle_counters& counted = counts();
     ++counted.micropolygons_generated;

@@ -62,6 +62,10 @@ public:
     void set_triangle(const std::array<quorin::FVector, 3>& positions);
     void draw(const std::array<quorin::int_point, 3>& points);
 
+    // Whether draw would leave out a micropolygon at `point` whose first edge runs between these distances, having
+    // counted it; one that it would draw is not counted here.
+    bool drops_micropolygon(quorin::int_point point, float from, float to);
+
     // Whether the triangle turns its back on the eye, or has no area; the renderer culls terrain then.
     bool faces_eye(const std::array<quorin::FVector, 3>& points) const;
 

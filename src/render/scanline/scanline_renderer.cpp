@@ -67,6 +67,14 @@ public:
         rasterizer_.draw(points);
     }
 
+    bool drops_micropolygon(int_point point, float from, float to, bool in_front) override {
+        if (!in_front) return true;
+        const int_rect& clip = rasterizer_.clip();
+        const int column = std::min(std::max(point.x, clip.left), clip.right);
+        if (!columns_.meet(column, column)) return true;
+        return rasterizer_.drops_micropolygon(point, from, to);
+    }
+
     void draw_box(const scanline_box& corners) override {
         int drawn = 0;
         for (std::size_t tried = 0; tried < std::size(box_faces); ++tried) {
@@ -120,19 +128,40 @@ public:
 
     bool wants_colors() const override { return !rasterizer_.deferred; }
 
-    void draw_parts(const scanline_part_drawing& draw) override {
-        if (parts_.empty()) return;
-        run_strip_workers(rasterizer_.clip(), static_cast<int>(parts_.size()), strip_direction::columns,
-                          [&](const work_strip& strip) {
-                              rasterizing_part& part = *parts_[static_cast<std::size_t>(strip.index)];
-                              draw(part, part.columns());
-                          });
+    // The parts share the busy columns evenly; the first and the last also take what lies beyond them.
+    void draw_parts(const scanline_part_drawing& draw, const scanline_columns& busy,
+                    const std::function<void()>& beside) override {
+        if (parts_.empty()) {
+            if (beside) beside();
+            return;
+        }
+        const int_rect& whole = rasterizer_.clip();
+        const int first = std::max(busy.first, whole.left);
+        const int last = std::min(busy.last, whole.right);
+        if (first <= last) {
+            const int count = static_cast<int>(parts_.size());
+            const auto start_of = [&](int part) {
+                return part == 0 ? whole.left : first + static_cast<int>(std::int64_t{last - first + 1} * part / count);
+            };
+            for (int part = 0; part < count; ++part) {
+                const int end = part + 1 == count ? whole.right + 1 : start_of(part + 1);
+                parts_[static_cast<std::size_t>(part)]->set_columns({start_of(part), end - 1});
+            }
+        }
+        shown_since_drawing_ = {};
+        const int count = static_cast<int>(parts_.size());
+        // What goes on beside the parts takes strip 0, the calling thread's.
+        const bool alongside = beside && count < max_strips;
+        if (beside && !alongside) beside();
+        run_strip_workers(whole, alongside ? count + 1 : count, strip_direction::columns, [&](const work_strip& strip) {
+            if (alongside && strip.index == 0) return beside();
+            rasterizing_part& part = *parts_[static_cast<std::size_t>(strip.index - (alongside ? 1 : 0))];
+            draw(part, part.columns());
+        });
     }
 
     // Escape is looked at once a second.
     bool stop_requested() override {
-        constexpr int cells_between_clocks = 64;  // reading the clock costs more than most cells
-        if (++cells_ % cells_between_clocks != 0) return false;
         const double now = seconds_since_start();
         if (now - last_check_ < 1) return false;
         if (escape_pressed()) return stopped_ = true;
@@ -140,11 +169,22 @@ public:
         return false;
     }
 
+    // The rows of a band come one after the other with nothing drawn between them, and mostly cover the same rows of
+    // the pane; those are shown once.
     void row_finished(int, const std::optional<int_rect>& drawn) override {
         if (!drawn) return;
         const pixel_rect area = pixel_rect::covering(*drawn).intersected(picture_.bounds());
         if (area.is_empty()) return;
-        show(area.top / scale_, (area.bottom - 1) / scale_ + 1);
+        const pane_rows rows{area.top / scale_, (area.bottom - 1) / scale_ + 1};
+        pane_rows& shown = shown_since_drawing_;
+        if (shown.first < shown.end && rows.first <= shown.end && rows.end >= shown.first) {
+            show(rows.first, std::min(rows.end, shown.first));
+            show(std::max(rows.first, shown.end), rows.end);
+            shown = {std::min(rows.first, shown.first), std::max(rows.end, shown.end)};
+        } else {
+            show(rows.first, rows.end);
+            shown = rows;
+        }
     }
 
     void progress(float fraction) override { report_progress(progress_, fraction); }
@@ -178,7 +218,11 @@ private:
     int scale_;
     progress_reporter* progress_;
     bool stopped_ = false;
-    unsigned cells_ = 0;
+    struct pane_rows {
+        int first = 0;
+        int end = 0;
+    };
+    pane_rows shown_since_drawing_;
 };
 
 FVector flipped_z(const FVector& v) {

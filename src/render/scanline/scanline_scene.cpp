@@ -169,6 +169,7 @@ scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings&
       micro_heights_(micro_side * micro_side),
       micro_points_(micro_side * micro_side),
       micro_normals_(micro_side * micro_side) {
+    if (shape_.kind() == uv_map_kind::flat && surface_.shape().kind() == uv_map_kind::flat) flat_.emplace(hf_, shape_);
     random_.seed(0);
 }
 
@@ -233,17 +234,26 @@ struct scanline_scene::post_row {
         known.resize(count);
     }
 
-    void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
+    // Only the posts that `needed` names are placed and projected; the others get their elevations alone.
+    template <class Needed>
+    void fill(const scanline_scene& scene, int new_row, std::optional<float> level, const Needed& needed) {
         row = new_row;
         std::ranges::fill(known, 0);
+        const std::span<const float> elevations = scene.hf_.row(row);
+        std::ranges::copy(elevations, elevation.begin());
         for (std::size_t i = 0; i < elevation.size(); ++i) {
             const int c = static_cast<int>(i);
-            elevation[i] = scene.hf_.elevation(c, row);
-            position[i] = scene.shape_.map_scene_point(c, level.value_or(elevation[i]), row);
+            if (!needed(c)) continue;
+            const float height = level.value_or(elevation[i]);
+            position[i] =
+                scene.flat_ ? scene.flat_->scene_point(c, height, row) : scene.shape_.map_scene_point(c, height, row);
             projected[i] = scene.view_.project(position[i]);
             point[i] = projected[i].point();
             distance[i] = scene.distance_from_eye(position[i]);
         }
+    }
+    void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
+        fill(scene, new_row, level, [](int) { return true; });
     }
 
     // Corner `i` of a cell of this row (0 and 1) or of the row below (2 and 3), with normal and colour left out.
@@ -276,6 +286,7 @@ struct scanline_decision {
     std::uint8_t flags = 0;
     std::uint8_t polygons = 0;  // the triangles that it draws without bumps
     std::uint16_t extent = 0;   // the larger side of its box, at most 65535
+    float rock_chance = 0;      // a rock when the cell's draw is at most this
 
     bool has(std::uint8_t flag) const { return (flags & flag) != 0; }
 };
@@ -317,6 +328,8 @@ struct scanline_scene::band {
     // The columns that each cell may draw in, kept apart so that a part passes over the others' cells quickly.
     std::vector<scanline_columns> reaches;
     std::vector<scanline_decision> decisions;
+    // What the drawn cells of each row cover, if anything.
+    std::vector<std::optional<int_rect>> covered;
     // The cells to be drawn next, by their index: those decided since the last were drawn.
     std::size_t drawn_from = 0;
     std::size_t drawn_to = 0;
@@ -334,7 +347,8 @@ struct scanline_scene::band {
           posts(rows + 1),
           cells(rows * cell_columns()),
           reaches(cells.size()),
-          decisions(cells.size()) {
+          decisions(cells.size()),
+          covered(rows) {
         for (post_row& row : posts) row.size_for(columns);
     }
 
@@ -365,6 +379,14 @@ struct scanline_scene::band {
     // Moves on to the band of cell rows from `first`, keeping the last row of posts as the first.
     void advance(int first, int last_cell_row) {
         if (first > 0) std::swap(posts[0], posts[static_cast<std::size_t>(cell_rows)]);
+        start(first, last_cell_row);
+    }
+    // Becomes the band after `before`, whose last row of posts it takes as its first.
+    void follow(const band& before, int last_cell_row) {
+        posts[0] = before.post(before.cell_rows);
+        start(before.first_row + before.cell_rows, last_cell_row);
+    }
+    void start(int first, int last_cell_row) {
         first_row = first;
         cell_rows = std::min(rows, last_cell_row + 1 - first);
         drawn_from = drawn_to = 0;
@@ -398,7 +420,8 @@ struct scanline_scene::band {
 const FVector& scanline_scene::vertex_normal(post_row& posts, int column) const {
     const auto i = static_cast<std::size_t>(column);
     if (!(posts.known[i] & 1)) {
-        posts.normal[i] = surface_.get_vertex_normal(column, posts.row);
+        posts.normal[i] =
+            flat_ ? flat_->vertex_normal(column, posts.row) : surface_.get_vertex_normal(column, posts.row);
         posts.known[i] |= 1;
     }
     return posts.normal[i];
@@ -416,7 +439,8 @@ const _RGBcolor& scanline_scene::heixel_color(post_row& posts, int column) const
 const FVector& scanline_scene::displacement(post_row& posts, int column) const {
     const auto i = static_cast<std::size_t>(column);
     if (!(posts.known[i] & 1)) {
-        posts.normal[i] = shape_.displacement_direction(column, posts.row);
+        // The flat shape's elevation moves a point straight up.
+        posts.normal[i] = flat_ ? FVector::unit_y() : shape_.displacement_direction(column, posts.row);
         posts.known[i] |= 1;
     }
     return posts.normal[i];
@@ -425,6 +449,16 @@ const FVector& scanline_scene::displacement(post_row& posts, int column) const {
 scanline_columns scanline_scene::reach_of(const cell_box& box) const {
     const int last = view_.width * view_.scale - 1;
     return {std::clamp(box.min_x, 0, last), std::clamp(box.max_x, 0, last)};
+}
+
+scanline_columns scanline_scene::busy_columns(const band& cells) const {
+    std::optional<int_rect> covered;
+    for (int k = 0; k < cells.cell_rows; ++k) {
+        if (const auto& row = cells.covered[static_cast<std::size_t>(k)])
+            covered = covered ? covered->united(*row) : *row;
+    }
+    if (!covered) return band::nowhere;
+    return reach_of({covered->left, covered->top, covered->right, covered->bottom});
 }
 
 void scanline_scene::record_triangle(bool in_front) {
@@ -455,14 +489,39 @@ void scanline_scene::water_pass(float progress_scale) {
     };
     const auto on_shore = [&](float depth) { return settings_.water_waves && depth <= settings_.shore_depth; };
 
+    const auto left_out = [&](int c, int r) {
+        const cell_elevations cell = hf_.cell_corners(c, r);
+        const float depth = level - corner_max({cell.top_left, cell.top_right, cell.bottom_left, cell.bottom_right});
+        return on_shore(depth) && depth < -1;
+    };
+
     band cells(columns);
+    // For each row of posts, whether each cell above it and below it is left out, or missing.
+    std::vector<std::uint8_t> cells_gone(settings_.water_waves ? 2 * (band::rows + 1) * cells.cell_columns() : 0);
     for (int first = 0; first + 1 < rows; first += band::rows) {
         cells.advance(first, rows - 2);
-        cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
-                       [&](int k) { cells.post(k).fill(*this, first + k, level); });
+        // Posts whose cells are all left out are not projected. The last row of a band is also the next band's first.
+        cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows, [&](int k) {
+            const int r = first + k;
+            post_row& posts = cells.post(k);
+            if (!settings_.water_waves) return posts.fill(*this, r, level);
+            std::uint8_t* const above = &cells_gone[2 * static_cast<std::size_t>(k) * cells.cell_columns()];
+            std::uint8_t* const below = above + cells.cell_columns();
+            for (int c = 0; c + 1 < columns; ++c) {
+                above[c] = r == 0 || left_out(c, r - 1);
+                below[c] = r + 1 >= rows || left_out(c, r);
+            }
+            posts.fill(*this, r, level, [&](int c) {
+                const bool left_gone = c == 0 || (above[c - 1] && below[c - 1]);
+                const bool right_gone = c + 1 >= columns || (above[c] && below[c]);
+                return !(left_gone && right_gone);
+            });
+        });
         cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
             const post_row& top = cells.post(k);
             const post_row& bottom = cells.post(k + 1);
+            std::optional<int_rect>& covered = cells.covered[static_cast<std::size_t>(k)];
+            covered.reset();
             for (int c = 0; c + 1 < columns; ++c) {
                 const auto left = static_cast<std::size_t>(c);
                 const std::array<projected_point, 4> projected{top.projected[left], top.projected[left + 1],
@@ -476,6 +535,7 @@ void scanline_scene::water_pass(float progress_scale) {
                 if (!box) continue;
                 cell.drawn = true;
                 cell.box = *box;
+                grow(covered, *box);
                 cells.reach(k, c) = reach_of(*box);
             }
         });
@@ -513,7 +573,8 @@ void scanline_scene::water_pass(float progress_scale) {
             }
         }
         target_.draw_parts(
-            [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); });
+            [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); },
+            busy_columns(cells), {});
 
         for (int k = 0; k < cells.cell_rows; ++k) {
             const int r = first + k;
@@ -602,15 +663,16 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     const int width = view_.width * view_.scale;
     const int height = view_.height * view_.scale;
 
-    band cells(columns);
-    recording_ = &cells;
-    for (int first = 0; first + 1 < rows; first += band::rows) {
-        cells.advance(first, rows - 2);
+    // What the parallel passes work out of a band before its draws.
+    const auto prepare = [&](band& cells) {
+        const int first = cells.first_row;
         cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
                        [&](int k) { cells.post(k).fill(*this, first + k, std::nullopt); });
         cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
             const post_row& top = cells.post(k);
             const post_row& bottom = cells.post(k + 1);
+            std::optional<int_rect>& covered = cells.covered[static_cast<std::size_t>(k)];
+            covered.reset();
             for (int c = 0; c + 1 < columns; ++c) {
                 const auto left = static_cast<std::size_t>(c);
                 const auto right = left + 1;
@@ -637,11 +699,13 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 if (!box) continue;
                 cell.drawn = true;
                 cell.box = *box;
+                grow(covered, *box);
                 cells.reach(k, c) = reach_of(*box);
                 scanline_decision& decision = cells.decision(k, c);
                 decision.flags = scanline_decision::drawn;
-                if (settings_.rocks && rocks_below_detail(c, first + k, elevations)) {
-                    decision.flags |= scanline_decision::rocks_unseen;
+                if (settings_.rocks) {
+                    decision.rock_chance = weights_.rocks.weight_at(c, first + k) * settings_.rock_factor();
+                    if (rocks_below_detail(c, first + k, elevations)) decision.flags |= scanline_decision::rocks_unseen;
                 }
                 decision.polygons =
                     static_cast<std::uint8_t>((cell.first_culled ? 0 : 1) + (cell.second_culled ? 0 : 1));
@@ -652,27 +716,62 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
         cells.for_rows(0, cells.cell_rows, [&](int k) {
             post_row& posts = cells.post(k);
             const cell_rows_view view = cells.view();
-            for (int c = 0; c < columns; ++c) {
-                if (!view.touches_drawn_cell(k, c)) continue;
-                vertex_normal(posts, c);
-                if (colored) heixel_color(posts, c);
+            for (int c = 0; c < columns;) {
+                if (!view.touches_drawn_cell(k, c)) {
+                    ++c;
+                    continue;
+                }
+                int end = c + 1;
+                while (end < columns && view.touches_drawn_cell(k, end)) ++end;
+                if (flat_) {
+                    flat_->vertex_normals(posts.row, c, end, posts.normal);
+                    for (int i = c; i < end; ++i) posts.known[static_cast<std::size_t>(i)] |= 1;
+                }
+                for (int i = c; i < end; ++i) {
+                    vertex_normal(posts, i);
+                    if (colored) heixel_color(posts, i);
+                }
+                c = end;
             }
         });
+    };
 
-        // The draws for bumps and rocks, in order; the bumps' triangles and the rocks' boxes are kept for drawing.
-        const auto draw_decided = [&](std::size_t end) {
-            cells.drawn_to = end;
-            target_.draw_parts([&](scanline_part& part, const scanline_columns& columns) {
-                draw_terrain_cells(cells, part, columns);
-            });
-            cells.drawn_up_to(end);
-        };
-        std::optional<int> stopped_in;  // band row
-        for (int k = 0; k < cells.cell_rows && !stopped_in; ++k) {
-            const int r = first + k;
-            for (int c = 0; c + 1 < columns; ++c) {
+    // Asking costs more than most cells.
+    constexpr unsigned cells_between_stop_checks = 64;
+    unsigned decided = 0;
+    // The cells before `end` are decided, and have to be drawn before the next: the band is full, or stopped.
+    struct ordered_stop {
+        std::size_t end;
+        bool stopping;
+    };
+    // The draws for bumps and rocks, in order, from cell `from` of the band on; the bumps' triangles and the rocks'
+    // boxes are kept for drawing.
+    const auto decide = [&](band& cells, std::size_t from) -> std::optional<ordered_stop> {
+        recording_ = &cells;
+        const std::size_t cell_columns = cells.cell_columns();
+        if (cell_columns == 0) return std::nullopt;
+        for (int k = static_cast<int>(from / cell_columns); k < cells.cell_rows; ++k) {
+            const int r = cells.first_row + k;
+            const int first_column =
+                k == static_cast<int>(from / cell_columns) ? static_cast<int>(from % cell_columns) : 0;
+            for (int c = first_column; c + 1 < columns; ++c) {
+                const std::size_t decided_end =
+                    static_cast<std::size_t>(k) * cell_columns + static_cast<std::size_t>(c) + 1;
                 scanline_decision& decision = cells.decision(k, c);
                 if (!decision.has(scanline_decision::drawn)) continue;
+                // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
+                if ((!settings_.bumpy_terrain || decision.extent < 3) &&
+                    (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {
+                    if (settings_.bumpy_terrain) random_.next();
+                    decision.flags |= scanline_decision::plain;
+                    polygons_ += decision.polygons;
+                    if (settings_.rocks)
+                        random_.discard_if<4 + draws_for_a_turn>(decision.rock_chance >= random_.fraction());
+                    if (++decided % cells_between_stop_checks == 0 && target_.stop_requested()) {
+                        return ordered_stop{decided_end, true};
+                    }
+                    continue;
+                }
                 const auto first_triangle = static_cast<std::uint32_t>(cells.triangles.size());
                 const auto first_box = static_cast<std::uint32_t>(cells.boxes.size());
 
@@ -700,14 +799,19 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     draw_bumpy_cell(c, r, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r));
                 }
                 const auto end_triangle = static_cast<std::uint32_t>(cells.triangles.size());
+                // A rock's place, its measures and its box's turn are drawn even where it is not drawn.
                 if (settings_.rocks) {
-                    const auto left = static_cast<std::size_t>(c);
-                    const post_row& top = cells.post(k);
-                    const post_row& bottom = cells.post(k + 1);
-                    place_rock(c, r,
-                               {top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
-                                bottom.elevation[left + 1]},
-                               decision.has(scanline_decision::rocks_unseen));
+                    const bool placed = decision.rock_chance >= random_.fraction();
+                    if (!placed || decision.has(scanline_decision::rocks_unseen)) {
+                        random_.discard_if<4 + draws_for_a_turn>(placed);
+                    } else {
+                        const auto left = static_cast<std::size_t>(c);
+                        const post_row& top = cells.post(k);
+                        const post_row& bottom = cells.post(k + 1);
+                        place_rock(c, r,
+                                   {top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
+                                    bottom.elevation[left + 1]});
+                    }
                 }
                 const auto end_box = static_cast<std::uint32_t>(cells.boxes.size());
                 if (end_triangle > first_triangle || end_box > first_box) {
@@ -720,32 +824,67 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     cells.reach(k, c) = band::anywhere;
                 }
 
-                const bool stopping = target_.stop_requested();
-                if (stopping || cells.is_full()) {
-                    draw_decided(static_cast<std::size_t>(k) * cells.cell_columns() + static_cast<std::size_t>(c) + 1);
-                }
-                if (stopping) {
-                    stopped_in = k;
-                    break;
-                }
+                const bool stopping = ++decided % cells_between_stop_checks == 0 && target_.stop_requested();
+                if (stopping || cells.is_full()) return ordered_stop{decided_end, stopping};
             }
         }
-        if (!stopped_in) draw_decided(static_cast<std::size_t>(cells.cell_rows) * cells.cell_columns());
+        return std::nullopt;
+    };
+    const auto draw_decided = [&](band& cells, std::size_t end, const std::function<void()>& beside) {
+        cells.drawn_to = end;
+        target_.draw_parts(
+            [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); },
+            busy_columns(cells), beside);
+        cells.drawn_up_to(end);
+    };
+    // The rest of a band's draws, with its cells drawn whenever that is due; the band row where it stopped, if it did.
+    const auto complete = [&](band& cells, std::optional<ordered_stop> due) -> std::optional<int> {
+        while (due) {
+            draw_decided(cells, due->end, {});
+            if (due->stopping) return static_cast<int>((due->end - 1) / cells.cell_columns());
+            due = decide(cells, due->end);
+        }
+        return std::nullopt;
+    };
 
+    // Two bands, so that the next one's draws are made while the parts draw this one.
+    band one(columns);
+    band other(columns);
+    band* current = &one;
+    band* upcoming = &other;
+    if (rows < 2) return true;
+    current->advance(0, rows - 2);
+    prepare(*current);
+    std::optional<int> stopped_in = complete(*current, decide(*current, 0));
+    for (;;) {
+        const band& cells = *current;
+        const bool more = !stopped_in && cells.first_row + cells.cell_rows + 1 < rows;
+        std::optional<ordered_stop> upcoming_due;
+        if (more) {
+            upcoming->follow(cells, rows - 2);
+            prepare(*upcoming);
+        }
+        if (!stopped_in) {
+            const std::size_t all = static_cast<std::size_t>(cells.cell_rows) * cells.cell_columns();
+            if (more) {
+                draw_decided(*current, all, [&] { upcoming_due = decide(*upcoming, 0); });
+            } else {
+                draw_decided(*current, all, {});
+            }
+        }
         for (int k = 0; k < cells.cell_rows; ++k) {
-            const int r = first + k;
+            const int r = cells.first_row + k;
             if (stopped_in && k >= *stopped_in) {
                 recording_ = nullptr;
                 return false;
             }
-            std::optional<int_rect> drawn;
-            for (int c = 0; c + 1 < columns; ++c) {
-                if (cells.cell(k, c).drawn) grow(drawn, cells.cell(k, c).box);
-            }
-            target_.row_finished(r, drawn);
+            target_.row_finished(r, cells.covered[static_cast<std::size_t>(k)]);
             target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1) +
                              progress_offset);
         }
+        if (!more) break;
+        stopped_in = complete(*upcoming, upcoming_due);
+        std::swap(current, upcoming);
     }
     recording_ = nullptr;
     return true;
@@ -779,6 +918,19 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                 const auto right = left + 1;
                 const post_row* const owners[4] = {&top, &top, &bottom, &bottom};
                 const std::size_t indices[4] = {left, right, left, right};
+                const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
+                // Most cells of a distant view fall on one pixel, and most of those lie behind what it shows.
+                bool first_culled = cell.first_culled;
+                const int_point& at = top.point[left];
+                if (!first_culled && at == top.point[right] && at == bottom.point[left] && at == bottom.point[right]) {
+                    first_culled = part.drops_micropolygon(at, top.distance[left], top.distance[right],
+                                                           in_front(0) && in_front(1) && in_front(2));
+                    if (first_culled &&
+                        (cell.second_culled || part.drops_micropolygon(at, top.distance[right], bottom.distance[right],
+                                                                       in_front(1) && in_front(3) && in_front(2)))) {
+                        continue;
+                    }
+                }
                 std::array<scanline_vertex, 4> corners;
                 for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
                 for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = owners[i]->normal[indices[i]];
@@ -787,9 +939,8 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                     for (std::size_t i = 0; i < 3; ++i) triangle[i].color = owners[i]->color[indices[i]];
                     corners[3].color = bottom.color[right];
                 }
-                const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
                 draw_cell_triangles(triangle, corners, {in_front(0), in_front(1), in_front(2), in_front(3)},
-                                    cell.first_culled, cell.second_culled, part);
+                                    first_culled, cell.second_culled, part);
             }
             if (!decision.has(scanline_decision::with_shapes)) continue;
             for (std::uint32_t i = cell.first_triangle; i < cell.end_triangle; ++i) {
@@ -910,15 +1061,7 @@ void scanline_scene::displace_midpoints(int column, int row, int full_size, int 
 
 // ---- Rocks ----
 
-void scanline_scene::place_rock(int column, int row, const std::array<float, 4>& elevations, bool unseen) {
-    const float chance = random_.fraction();
-    if (!(weights_.rocks.weight_at(column, row) * settings_.rock_factor() >= chance)) return;
-    // Its place, its measures and its box's turn.
-    if (unseen) {
-        for (int draw = 0; draw < 4 + draws_for_a_turn; ++draw) random_.next();
-        return;
-    }
-
+void scanline_scene::place_rock(int column, int row, const std::array<float, 4>& elevations) {
     const float low = corner_min(elevations);
     const float high = corner_max(elevations);
     const float middle = (high + low) / 2;
@@ -932,7 +1075,7 @@ void scanline_scene::place_rock(int column, int row, const std::array<float, 4>&
     first.size = {width, std::max(high - low, 0.25f), depth};
     // A rock too small to be drawn draws for its box's turn all the same, and that is all it does.
     if (below_detail(first)) {
-        for (int draw = 0; draw < draws_for_a_turn; ++draw) random_.next();
+        random_.discard<draws_for_a_turn>();
         return;
     }
 
@@ -950,10 +1093,10 @@ void scanline_scene::place_rock(int column, int row, const std::array<float, 4>&
 // at most 1.5 x its height x 1.5; a ball around all of those that lies below the level of detail holds every rock the
 // cell can place. This is worked out for all cells at once, before the draws.
 bool scanline_scene::rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const {
-    if (shape_.kind() != uv_map_kind::flat) return false;
+    if (!flat_) return false;
     const float low = corner_min(elevations);
     const float high = corner_max(elevations);
-    const FVector corner = shape_.map_scene_point(column, (high + low) / 2, row);
+    const FVector corner = flat_->scene_point(column, (high + low) / 2, row);
     const float rounding = 4 * std::numeric_limits<float>::epsilon() *
                            std::max({std::abs(corner.x), std::abs(corner.y), std::abs(corner.z), 1.0f});
     constexpr float widest = 1.5f;

@@ -15,6 +15,7 @@
 #include "foundation/geometry/projection.h"
 #include "foundation/geometry/vector.h"
 #include "heightfield/surface/normal_method_scope.h"
+#include "render/scanline/flat_posts.h"
 #include "render/scanline/scanline_random.h"
 
 namespace quorin {
@@ -71,6 +72,10 @@ public:
     // `in_front` says whether every corner lies in front of the near plane.
     virtual void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool in_front) = 0;
     virtual void draw_box(const scanline_box& corners) = 0;
+
+    // Whether draw_triangle would leave out a triangle whose corners all land on `point`, given the distances of its
+    // first two corners, having counted it as draw_triangle would; false when it has to be drawn after all.
+    virtual bool drops_micropolygon(quorin::int_point, float, float, bool) { return false; }
 };
 
 using scanline_part_drawing = std::function<void(scanline_part& part, const scanline_columns& columns)>;
@@ -83,9 +88,13 @@ public:
 
     // Has `draw` draw what is to be drawn into parts, each of which takes some columns of the picture and draws
     // nothing outside them, perhaps all at the same time; every pixel still meets its triangles in their order.
-    virtual void draw_parts(const scanline_part_drawing& draw) = 0;
+    // `busy` are the columns where nearly all of it lies, if any, which the parts may share out between them.
+    // `beside`, if there is one, runs on the calling thread meanwhile or afterwards, and touches nothing that the
+    // parts read.
+    virtual void draw_parts(const scanline_part_drawing& draw, const scanline_columns& busy,
+                            const std::function<void()>& beside) = 0;
 
-    // After each cell that was decided; true stops the rendering.
+    // After every so many cells that were decided; true stops the rendering.
     virtual bool stop_requested() { return false; }
 
     // After each row of cells of a pass; `drawn` is what its cells covered, in render pixels, if anything.
@@ -166,13 +175,15 @@ private:
     void draw_water_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     void draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     scanline_columns reach_of(const cell_box& box) const;
+    scanline_columns busy_columns(const band& cells) const;
     void record_triangle(bool in_front);
     void record_box(const scanline_box& corners);
 
     // Bumps and rocks
     void draw_bumpy_cell(int column, int row, int size, float amplitude);
     void displace_midpoints(int column, int row, int full_size, int block_size, float amplitude);
-    void place_rock(int column, int row, const std::array<float, 4>& elevations, bool unseen);
+    // One that the cell's draw has placed, in front of the level of detail as far as is known.
+    void place_rock(int column, int row, const std::array<float, 4>& elevations);
     bool rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const;
 
     struct rock {
@@ -200,7 +211,8 @@ private:
     scanline_target& target_;
     const quorin::heightfield& hf_;
     const quorin::hf_uv_map& shape_;
-    const shaped_surface& surface_;  // asked once: the pane sizes its shape whenever it hands it out
+    const shaped_surface& surface_;   // asked once: the pane sizes its shape whenever it hands it out
+    std::optional<flat_posts> flat_;  // on the flat shape
     scanline_random random_;
 
     // Normals and colours carry over from one triangle to the next, as the passes shift them along.

@@ -141,17 +141,12 @@ private:
 
     // The first origin field that does not convert or lies off the heightfield, for the focus.
     quorin::text_field& origin_field_at_fault() const {
-        const auto is_over = [this](const std::string& text, quorin::ground_axis axis, int posts) {
-            try {
-                const double post = ground_measure(text, document_.coordsys()).to_pixel_position(axis);
-                return post >= -0.5 && post < posts - 0.5;
-            } catch (const quorin::text_error&) {
-                return false;
-            } catch (const quorin::general_error&) {
-                return false;
-            }
-        };
-        return is_over(settings_.origin_x, quorin::ground_axis::x, document_.hf.width()) ? *origin_z_ : *origin_x_;
+        try {
+            if (gridline_origin_is_over(document_, settings_.origin_x, quorin::ground_axis::x)) return *origin_z_;
+        } catch (const quorin::text_error&) {
+        } catch (const quorin::general_error&) {
+        }
+        return *origin_x_;
     }
 
     quorin::gridline_settings& settings_;

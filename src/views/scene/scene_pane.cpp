@@ -48,6 +48,7 @@ scene_pane::scene_pane(view& owner)
     flight_timer_.setSingleShot(true);
     flight_timer_.callOnTimeout(request_idle_pass);
 
+    fit_base_shape();
     for (notifier* source : watched()) source->add_listener(this);
     for (notifier* source : scanline_cache_sources()) source->add_listener(&scanline_cache_);
 }
@@ -103,18 +104,22 @@ void scene_pane::configure_shading(shading_options& options, const view_aspects*
 // ---- The base shape ----
 
 hf_uv_map& scene_pane::base_shape() const {
-    const doc& shown = document();
-    base_shape_->set_size(shown.hf.width(), shown.hf.breadth(), shown.coordsys());
     return *base_shape_;
 }
 
 shaped_surface& scene_pane::geometry() const {
-    base_shape();
     return geometry_;
+}
+
+// The size and the georeference change only with an edit that replaces the heightfield, or with a file read.
+void scene_pane::fit_base_shape() {
+    const doc& shown = document();
+    base_shape_->set_size(shown.hf.width(), shown.hf.breadth(), shown.coordsys());
 }
 
 void scene_pane::set_base_shape(std::unique_ptr<hf_uv_map> shape) {
     base_shape_ = std::move(shape);
+    fit_base_shape();
     geometry_.set_shape(*base_shape_);
     redraw();
 }
@@ -205,6 +210,7 @@ void scene_pane::on_notify(int code, void* param) {
 
         case event_code(doc_event::resized):
         case event_code(doc_event::replaced):
+            fit_base_shape();
             hitmap.invalidate();
             geometry_.invalidate_slabs();  // a base shape may take its measures from the georeference
             return redraw();

@@ -60,7 +60,7 @@ public:
 
     // ---- The heightfield on its base shape ----
 
-    // Both are fitted to the heightfield as it is now.
+    // Both are fitted to the heightfield whenever its size or georeference changes.
     quorin::hf_uv_map& base_shape() const;
     shaped_surface& geometry() const;
     void set_base_shape(std::unique_ptr<quorin::hf_uv_map> shape);
@@ -170,6 +170,7 @@ private:
     std::vector<quorin::notifier*> watched();
     std::vector<quorin::notifier*> scanline_cache_sources();
     bool take_dropped_file(const quorin::pathspec& file);
+    void fit_base_shape();
 
     void paint();
     void resized(quorin::int_size size);

@@ -108,7 +108,6 @@ void scene_pane::load_camera(const camera& camera) {
 
 void scene_pane::setup_projection() {
     load_camera(owner().camera);
-    base_shape();
 }
 
 pixel_projection scene_pane::picking_projection(const camera* camera) {

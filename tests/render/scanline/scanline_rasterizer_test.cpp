@@ -93,4 +93,49 @@ TEST_F(rasterizer_test, counts_triangles_and_micropolygons) {
               "0 kilotriangles drawn.\n0 kilomicropolygons generated.\n50% micropolygons accepted.");
 }
 
+// A micropolygon left out early must be one that draw leaves out, counted the same: inside and outside the picture and
+// the rasterizer's columns, nearer than, as deep as and behind what is there.
+TEST(my_triangle_rasterizer, drops_exactly_the_micropolygons_that_draw_leaves_out) {
+    const int_rect clip = int_rect::of_size(6, 4);
+    my_triangle_rasterizer early(clip, 100);
+    my_triangle_rasterizer plain(clip, 100);
+    dib early_picture(6, 4, 24);
+    dib plain_picture(6, 4, 24);
+    early.target = &early_picture;
+    plain.target = &plain_picture;
+    for (my_triangle_rasterizer* rasterizer : {&early, &plain}) {
+        rasterizer->set_columns(1, 4);
+        rasterizer->light = {0, 50, 0};
+        rasterizer->vertex_normals = {FVector{0, 1, 0}, FVector{0, 1, 0}, FVector{0, 1, 0}};
+        rasterizer->vertex_colors = {_RGBcolor{1, 1, 1}, _RGBcolor{1, 1, 1}, _RGBcolor{1, 1, 1}};
+    }
+    const int_point points[] = {{-1, 1}, {0, 2}, {1, 0}, {2, 2}, {4, 3}, {5, 1}, {3, 4}, {7, -2}};
+    const std::array<float, 2> edges[] = {{50, 50}, {40, 60}, {50, 50}, {60, 30}, {45.5f, 45.5f}, {101, 99}};
+    int dropped = 0;
+    for (const std::array<float, 2>& edge : edges) {
+        for (const int_point point : points) {
+            if (early.drops_micropolygon(point, edge[0], edge[1])) {
+                ++dropped;
+            } else {
+                early.vertex_depths = {edge[0], edge[1], 70};
+                early.draw({point, point, point});
+            }
+            plain.vertex_depths = {edge[0], edge[1], 70};
+            plain.draw({point, point, point});
+            const triangle_counters &a = early.counters(), &b = plain.counters();
+            ASSERT_EQ(a.micropolygons_generated, b.micropolygons_generated) << point.x << ", " << point.y;
+            ASSERT_EQ(a.micropolygons_accepted, b.micropolygons_accepted) << point.x << ", " << point.y;
+            ASSERT_EQ(a.triangles_drawn, b.triangles_drawn) << point.x << ", " << point.y;
+        }
+    }
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            EXPECT_EQ(early.depth_at(x, y), plain.depth_at(x, y)) << x << ", " << y;
+            EXPECT_EQ(early_picture.get_pixel24(x, y), plain_picture.get_pixel24(x, y)) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(dropped, 20);
+    EXPECT_GT(plain.counters().micropolygons_accepted, 3u);
+}
+
 }  // namespace

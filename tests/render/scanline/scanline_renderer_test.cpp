@@ -94,6 +94,21 @@ TEST(scanline_random, starts_from_zero_as_the_classic_generator) {
     EXPECT_EQ(drawn, (std::vector<int>{38, 7719, 21238, 2437, 8855}));
 }
 
+TEST(scanline_random, discarding_draws_leaves_it_where_drawing_them_would) {
+    scanline_random drawing;
+    scanline_random discarding;
+    drawing.seed(0);
+    discarding.seed(0);
+    for (int i = 0; i < 8; ++i) drawing.next();
+    discarding.discard<8>();
+    for (int i = 0; i < 4; ++i) drawing.next();
+    discarding.discard<4>();
+    discarding.discard_if<5>(false);
+    for (int i = 0; i < 2; ++i) drawing.next();
+    discarding.discard_if<2>(true);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(discarding.next(), drawing.next());
+}
+
 TEST_F(scanline, lights_each_pixel_by_the_angle_to_the_light_and_fogs_it_by_distance) {
     scene_a();
     render();

@@ -4,8 +4,10 @@
 #include <QColorDialog>
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "foundation/errors/exceptions.h"
 #include "support/dialog_user.h"
@@ -137,6 +139,24 @@ std::vector<std::pair<std::string, bool>> open_overflow(toolbar_window& bar, con
     return lines;
 }
 
+// A shown window's resize is a request: the window system answers it later, and an answer to an earlier request that
+// is still on its way would undo this one. Waits for this one's answer.
+void resize_shown(QWidget& window, int width, int height) {
+    struct answer_filter : QObject {
+        QSize wanted;
+        bool answered = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Resize && static_cast<QResizeEvent*>(event)->size() == wanted) answered = true;
+            return false;
+        }
+    } answer;
+    answer.wanted = {width, height};
+    window.windowHandle()->installEventFilter(&answer);
+    window.resize(width, height);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.answered; })) << "the window system did not answer the resize";
+    window.windowHandle()->removeEventFilter(&answer);
+}
+
 // The buttons' frames end at 26, 51 and 85. On a narrower bar the overflow button, 23 wide, takes the right end.
 TEST_F(toolbar, a_narrow_bar_keeps_every_button_within_reach) {
     create();
@@ -146,9 +166,10 @@ TEST_F(toolbar, a_narrow_bar_keeps_every_button_within_reach) {
         int overflow_left;  // none when 0
     } cases[] = {{10, 0, 3}, {30, 0, 7}, {60, 1, 37}, {84, 2, 61}, {85, 3, 0}, {87, 3, 0}};
     bar.show();  // a hidden window hears of its size only when it shows
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     for (const auto& each : cases) {
         SCOPED_TRACE(each.width);
-        bar.resize(each.width, 10);
+        resize_shown(bar, each.width, 10);
         EXPECT_EQ(bar.shown_count(), each.shown);
         const fake_bitmap_button* overflow = bar.overflow_button();
         EXPECT_EQ(overflow ? overflow->get_rect().left : 0, each.overflow_left);
@@ -156,7 +177,7 @@ TEST_F(toolbar, a_narrow_bar_keeps_every_button_within_reach) {
     }
     EXPECT_EQ(bar.buttons()[2].get_rect().left, 3 + 59);  // the places are kept
 
-    bar.resize(60, 10);
+    resize_shown(bar, 60, 10);
     ASSERT_EQ(bar.shown_count(), 1u);
     events.clear();
     EXPECT_THAT(open_overflow(bar, "Button 30"),

@@ -216,6 +216,34 @@ TEST_F(scene, a_wireframe_reaches_the_last_column_and_shows_the_sky_between_its_
     EXPECT_TRUE(is_color(color_of({8, 0, 8}), sky));
 }
 
+// Counts its fittings; the slabs' threads read a shape while it is drawn, so it must not be fitted then.
+struct counting_shape : uv_map_of_kind<counting_shape, uv_map_kind::flat> {
+    int* fittings;
+    explicit counting_shape(int& count) : fittings(&count) {}
+    void set_size(int width, int breadth, const heightfield_coordsys* coordsys) override {
+        ++*fittings;
+        hf_uv_map::set_size(width, breadth, coordsys);
+    }
+};
+
+TEST_F(scene, the_base_shape_is_fitted_when_the_heightfield_changes_size_and_not_when_it_is_read) {
+    int fittings = 0;
+    pane().set_base_shape(std::make_unique<counting_shape>(fittings));
+    EXPECT_EQ(fittings, 1);
+    repaint();
+    on_fit_scene(*view);
+    repaint();
+    EXPECT_EQ(fittings, 1);
+
+    set_terrain(heightfield(65, 33));
+    EXPECT_EQ(pane().base_shape().width(), 65);
+    EXPECT_EQ(pane().base_shape().breadth(), 33);
+    const int after_resize = fittings;
+    EXPECT_GT(after_resize, 1);
+    repaint();
+    EXPECT_EQ(fittings, after_resize);
+}
+
 TEST_F(scene, a_second_view_draws_the_same_shaped_scene) {
     pane().set_base_shape(make_hf_uv_map(uv_map_kind::sphere));
     on_fit_scene(*view);
