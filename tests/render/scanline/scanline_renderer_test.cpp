@@ -303,3 +303,71 @@ TEST_F(scanline, no_triangle_behind_the_eye_reaches_the_picture) {
 }
 
 }  // namespace
+
+// A wall is lit by the angle between its surface and the light, with no ambient light: the side facing away is black,
+// and with bumps each small facet of a steep cell takes its own face normal, nearly level for a wall, so that a light
+// high overhead leaves it dark where the smoothed corner normals of the plain cell lean towards the sky.
+TEST_F(scanline, steep_walls_take_the_light_by_their_own_slope) {
+    heightfield terrain;
+    test::set_posts(terrain, 33, 33, [](int column, int row) {
+        return column >= 12 && column <= 20 && row >= 12 && row <= 20 ? 10.0f : 0.0f;
+    });
+    set_terrain(terrain);
+    view->hf_vis.colormap.set_two_color_ramp(white, white);
+    view->lights_linked = false;
+    pane().aspects.general.solid.lighting = lighting_level::quick;
+    pane().aspects.objects.shown.water = false;
+    pane().aspects.objects.shown.fog = false;
+    view->camera.position = {0, 40, -40};
+    view->camera.look_at({0, 0, 0});
+    settings.bump_strength = 1;
+
+    // The wall seen by the camera drops 10 over the cell from row 20 to row 21: its face normal is (0, 1, 10) / |..|.
+    const FVector facet = FVector{0, 1, 10} / std::sqrt(101.0f);
+    struct wall_light {
+        double level = 0;
+        double by_facet = 0;  // 255 x clamped N.L with the facet's normal
+    };
+    const auto light_on_wall = [&](bool bumps, const FVector& light) {
+        settings.bumpy_terrain = bumps;
+        pane().set_light_position(light);
+        render();
+        const FVector scene_light{light.x, light.y, -light.z};
+        const scanline_cache& cache = pane().scanline_cache();
+        wall_light sum;
+        int count = 0;
+        for (int y = 0; y < cache.height(); ++y) {
+            for (int x = 0; x < cache.width(); ++x) {
+                const auto sample = cache.fetch(x, y);
+                if (!sample || sample->point.y < 1 || sample->point.y > 9) continue;
+                if (sample->point.z < 4 || std::abs(sample->point.x) > 3.5f) continue;
+                const FVector to_light = (scene_light - sample->point).normalized();
+                sum.level += level_at(x, y);
+                sum.by_facet += 255 * std::max(0.0f, dot(facet, to_light));
+                ++count;
+            }
+        }
+        EXPECT_GT(count, 1000);
+        return wall_light{sum.level / count, sum.by_facet / count};
+    };
+
+    const struct {
+        FVector light;
+        double plain_at_least, plain_at_most;
+    } lights[]{
+        {{0, 20, -100}, 150, 255},  // in front of the wall
+        {{0, 20, 100}, 0, 1},       // behind the block
+        {{0, 100, 0}, 150, 255},    // high over the middle
+        {{100, 20, 0}, 5, 40},      // off to one side, grazing the wall
+    };
+    for (const auto& c : lights) {
+        SCOPED_TRACE(testing::Message() << "light at " << c.light.x << ", " << c.light.y << ", " << c.light.z);
+        const wall_light plain = light_on_wall(false, c.light);
+        EXPECT_GE(plain.level, c.plain_at_least);
+        EXPECT_LE(plain.level, c.plain_at_most);
+        const wall_light bumpy = light_on_wall(true, c.light);
+        EXPECT_NEAR(bumpy.level, bumpy.by_facet, 3);
+    }
+    // Under the light overhead the facets take only about a tenth of it.
+    EXPECT_LT(light_on_wall(true, {0, 100, 0}).level, 30);
+}
