@@ -32,12 +32,23 @@ public:
     void invalidate();
 
     bool holds(int column, int row) const {
-        return area_.contains(column, row) && (column - area_.left) % step_ == 0 && (row - area_.top) % step_ == 0;
+        return area_.contains(column, row) &&
+               (step_ == 1 || ((column - area_.left) % step_ == 0 && (row - area_.top) % step_ == 0));
     }
     const FVector& at(int column, int row) const {  // only where it holds
+        if (step_ == 1) return normals_[static_cast<std::size_t>(row - area_.top) * columns_ + (column - area_.left)];
         const std::size_t lattice_row = (row - area_.top) / step_;
         return normals_[lattice_row * columns_ + (column - area_.left) / step_];
     }
+    // The kept normals at the four corners of a cell, from its top left along the rows, when every post of a whole
+    // area is kept and so are all four; otherwise null.
+    const FVector* cell_corners(int column, int row) const {
+        if (step_ != 1 || column < area_.left || row < area_.top || column >= area_.right || row >= area_.bottom)
+            return nullptr;
+        return &normals_[static_cast<std::size_t>(row - area_.top) * columns_ + (column - area_.left)];
+    }
+    std::size_t row_stride() const { return static_cast<std::size_t>(columns_); }
+
     bool keeps(const int_rect& area, int step) const { return area == area_ && step == step_; }
     std::size_t size() const { return normals_.size(); }
 

@@ -1,8 +1,11 @@
 // Normals at the posts of a heightfield, and their cache.
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "heightfield/surface/normals.h"
 
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 #include "heightfield/heightfield.h"
 
@@ -61,6 +64,133 @@ int border_zone(int index, int count) {
     return (normal_sum(grid, post, scale, triangles) / static_cast<float>(triangles.size())).normalized();
 }
 
+// Eight neighbouring posts of a row at once, lane by lane with the arithmetic of normal_sum and mean_normal in the
+// same order, so that each lane's normal has the bits of the post's own.
+// The lanes never cross a call that is not inlined, so their passing convention does not matter.
+#pragma GCC diagnostic ignored "-Wpsabi"
+constexpr int lane_count = 8;
+using lanes = float __attribute__((vector_size(lane_count * sizeof(float))));
+
+struct lane_vector {
+    lanes x, y, z;
+};
+
+[[gnu::always_inline]] inline lanes splat(float value) {
+    lanes all;
+#pragma GCC unroll 8
+    for (int k = 0; k < lane_count; ++k) all[k] = value;
+    return all;
+}
+
+[[gnu::always_inline]] inline lane_vector lane_normalized(const lane_vector& v) {
+    const lanes square = v.x * v.x + v.y * v.y + v.z * v.z;
+    lanes size;
+#pragma GCC unroll 8
+    for (int k = 0; k < lane_count; ++k) size[k] = std::sqrt(square[k]);
+    return {v.x / size, v.y / size, v.z / size};
+}
+
+// The rows above, at and below the posts, each from the first post's column.
+struct lane_rows {
+    const float* above;
+    const float* here;
+    const float* below;
+
+    [[gnu::always_inline]] lanes at(int_point offset) const {
+        const float* row = offset.y < 0 ? above : offset.y > 0 ? below : here;
+        lanes values;
+        __builtin_memcpy(&values, row + offset.x, sizeof values);
+        return values;
+    }
+};
+
+[[gnu::always_inline]] inline lane_vector lane_normal_sum(const lane_rows& rows, fan triangles) {
+    const lanes centre = rows.at({});
+    lane_vector sum{lanes{}, lanes{}, lanes{}};
+#pragma GCC unroll 8
+    for (const fan_triangle& triangle : triangles) {
+        // (centre - second) x (third - second), as triangle_normal has it.
+        const int_point a = triangle.second, b = triangle.third;
+        const lanes second = rows.at(a);
+        const float ux = 0.0f - static_cast<float>(a.x), uz = 0.0f - static_cast<float>(a.y);
+        const float vx = static_cast<float>(b.x) - static_cast<float>(a.x);
+        const float vz = static_cast<float>(b.y) - static_cast<float>(a.y);
+        const lanes uy = centre - second;
+        const lanes vy = rows.at(b) - second;
+        lane_vector n = lane_normalized({uy * vz - uz * vy, splat(uz * vx - ux * vz), ux * vy - uy * vx});
+        const auto downward = n.y < 0;
+        n = {downward ? -n.x : n.x, downward ? -n.y : n.y, downward ? -n.z : n.z};
+        sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
+    }
+    return sum;
+}
+
+[[gnu::always_inline]] inline lane_vector lane_mean_normal(const lane_rows& rows, fan triangles) {
+    const lane_vector sum = lane_normal_sum(rows, triangles);
+    const auto count = static_cast<float>(triangles.size());
+    return lane_normalized({sum.x / count, sum.y / count, sum.z / count});
+}
+
+// The normals of posts first to first + count - 1 of an inner row, none of them on the border.
+[[gnu::always_inline]] inline void inner_run(const heightfield& grid, int row, int first, int count,
+                                             normal_method method, FVector* out) {
+    const lane_rows start{grid.row(row - 1).data(), grid.row(row).data(), grid.row(row + 1).data()};
+    const auto lane_run = [&](auto normals_of) {
+        int i = 0;
+        for (; i + lane_count <= count; i += lane_count) {
+            const int column = first + i;
+            const lane_vector n =
+                normals_of(lane_rows{start.above + column, start.here + column, start.below + column});
+            for (int k = 0; k < lane_count; ++k) out[i + k] = {n.x[k], n.y[k], n.z[k]};
+        }
+        for (; i < count; ++i) out[i] = normal_at(grid, first + i, row);
+    };
+    switch (method) {
+        case normal_method::one_triangle:
+            return lane_run([](const lane_rows& rows) { return lane_normal_sum(rows, fan_of_one); });
+        case normal_method::six_triangles:
+            return lane_run([](const lane_rows& rows) { return lane_mean_normal(rows, fan_of_six); });
+        case normal_method::eight_triangles:
+            return lane_run([](const lane_rows& rows) { return lane_mean_normal(rows, fan_of_eight); });
+        default: return lane_run([](const lane_rows& rows) { return lane_mean_normal(rows, fan_of_four); });
+    }
+}
+
+void inner_run_in_plain_vectors(const heightfield& grid, int row, int first, int count, normal_method method,
+                                FVector* out) {
+    inner_run(grid, row, first, count, method, out);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2"), gnu::flatten]] void inner_run_in_wide_vectors(const heightfield& grid, int row, int first,
+                                                                     int count, normal_method method, FVector* out) {
+    inner_run(grid, row, first, count, method, out);
+}
+#endif
+
+// The normals at scale 1 of the posts of a row from `first` on, lane by lane where no fan reaches past the border.
+void row_of_normals(const heightfield& grid, int row, int first, int count, FVector* out) {
+    const int width = grid.width();
+    const bool inner_row = row > 0 && row < grid.breadth() - 1 && width >= 2;
+    const int inner_first = std::max(first, 1);
+    const int inner_end = std::min(first + count, width - 1);
+    if (!inner_row || inner_end - inner_first < lane_count) {
+        for (int i = 0; i < count; ++i) out[i] = normal_at(grid, first + i, row);
+        return;
+    }
+    for (int column = first; column < inner_first; ++column) out[column - first] = normal_at(grid, column, row);
+    FVector* inner = out + (inner_first - first);
+#if defined(__x86_64__)
+    if (has_wide_vectors()) {
+        inner_run_in_wide_vectors(grid, row, inner_first, inner_end - inner_first, grid.normals().method(), inner);
+    } else
+#endif
+    {
+        inner_run_in_plain_vectors(grid, row, inner_first, inner_end - inner_first, grid.normals().method(), inner);
+    }
+    for (int column = inner_end; column < first + count; ++column) out[column - first] = normal_at(grid, column, row);
+}
+
 }  // namespace
 
 std::span<const fan_triangle> normal_fan(int_size grid, int_point post, normal_method method) {
@@ -108,6 +238,7 @@ void build_normals_cache(heightfield& grid, const int_rect& area, int step) {
     tracked_array<FVector> normals(counts.cell_count(), "normals", uninitialised);
     const auto fill_row = [&](int j) {
         FVector* out = &normals[static_cast<std::size_t>(j) * counts.width];
+        if (step == 1) return row_of_normals(grid, covered.top + j, covered.left, counts.width, out);
         for (int i = 0; i < counts.width; ++i)
             out[i] = normal_at(grid, covered.left + i * step, covered.top + j * step);
     };

@@ -66,11 +66,21 @@ FVector interpolated_normal(const heightfield& grid, double x, double z, float s
 
     if (const corner_normal_cache::key key{grid.normals().revision(), cell, scale, blends}; key != corners.key_) {
         corners.key_ = key;
-        corners.top_left_ = normal_at(grid, cell.x, cell.y, scale);
-        if (blends) {
-            corners.top_right_ = normal_at(grid, cell.x + 1, cell.y, scale);
-            corners.bottom_left_ = normal_at(grid, cell.x, cell.y + 1, scale);
-            corners.bottom_right_ = normal_at(grid, cell.x + 1, cell.y + 1, scale);
+        const normal_lattice& kept = grid.normals();
+        if (const FVector* top_left = blends && scale == 1 ? kept.cell_corners(cell.x, cell.y) : nullptr) {
+            // What normal_at would give, straight from the lattice.
+            const FVector* bottom_left = top_left + kept.row_stride();
+            corners.top_left_ = top_left[0];
+            corners.top_right_ = top_left[1];
+            corners.bottom_left_ = bottom_left[0];
+            corners.bottom_right_ = bottom_left[1];
+        } else {
+            corners.top_left_ = normal_at(grid, cell.x, cell.y, scale);
+            if (blends) {
+                corners.top_right_ = normal_at(grid, cell.x + 1, cell.y, scale);
+                corners.bottom_left_ = normal_at(grid, cell.x, cell.y + 1, scale);
+                corners.bottom_right_ = normal_at(grid, cell.x + 1, cell.y + 1, scale);
+            }
         }
     }
     if (!blends || (fx == 0 && fz == 0)) return corners.top_left_;

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "heightfield/grid/paste.h"
 #include "heightfield/surface/geometry_obtainer.h"
@@ -79,6 +81,64 @@ TEST(normals, cached_corners_are_never_stale) {
     // In the lower left triangle, the corners weigh 1 - fz, fz - fx and fx.
     const FVector blend = normal_at(grid, 1, 1) * 0.5f + normal_at(grid, 1, 2) * 0.25f + normal_at(grid, 2, 2) * 0.25f;
     EXPECT_THAT(interpolated_normal(grid, 1.25, 1.5), PointsAlong(blend.x, blend.y, blend.z));
+}
+
+// Bit for bit, so that a kept normal and a computed one never differ by a rounding or the sign of a zero.
+bool same_bits(const FVector& a, const FVector& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(normals, kept_normals_have_the_bits_of_computed_ones) {
+    // Rough, with flat patches (zeros of either sign in the products), steep cliffs and large values; sizes around the
+    // widths of a run of posts taken together, and areas that start and end inside a row.
+    const auto terrain = [](int x, int z) -> float {
+        const unsigned hash = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(z) * 19349663u);
+        if (hash % 5 == 0) return 0;
+        if (hash % 7 == 0) return 1e6f;
+        return static_cast<float>(hash % 2001) / 7.0f - 140;
+    };
+    constexpr int_rect everything{0, 0, 1 << 20, 1 << 20};
+    struct area_case {
+        int width, breadth;
+        int_rect area;
+    };
+    const area_case cases[] = {{10, 3, everything}, {9, 9, everything},      {37, 11, everything},
+                               {64, 5, everything}, {41, 17, {3, 2, 30, 9}}, {41, 17, {0, 15, 40, 16}},
+                               {12, 1, everything}, {1, 12, everything},     {26, 26, {9, 0, 25, 0}}};
+    for (const area_case& c : cases) {
+        test::grid grid(c.width, c.breadth, terrain);
+        for (int method = 0; method < 4; ++method) {
+            set_normal_comp_method(grid, normal_method(method));
+            const int_rect area = c.area.intersected(grid.extents());
+            build_normals_cache(grid, area, 1);
+            std::vector<FVector> kept, interpolated;
+            for (int row = area.top; row <= area.bottom; ++row)
+                for (int column = area.left; column <= area.right; ++column)
+                    kept.push_back(normal_at(grid, column, row));
+            corner_normal_cache corners;
+            for (double z = 0; z <= c.breadth - 1; z += 0.375)
+                for (double x = 0; x <= c.width - 1; x += 0.625)
+                    interpolated.push_back(interpolated_normal(grid, x, z, 1, corners));
+
+            invalidate_normals_cache(grid);
+            std::size_t i = 0;
+            for (int row = area.top; row <= area.bottom; ++row) {
+                for (int column = area.left; column <= area.right; ++column, ++i) {
+                    const FVector computed = normal_at(grid, column, row);
+                    ASSERT_TRUE(same_bits(kept[i], computed))
+                        << c.width << " x " << c.breadth << ", method " << method << ", post " << column << ", " << row
+                        << ": " << kept[i].x << ", " << kept[i].y << ", " << kept[i].z;
+                }
+            }
+            i = 0;
+            for (double z = 0; z <= c.breadth - 1; z += 0.375) {
+                for (double x = 0; x <= c.width - 1; x += 0.625, ++i) {
+                    ASSERT_TRUE(same_bits(interpolated[i], interpolated_normal(grid, x, z)))
+                        << c.width << " x " << c.breadth << ", method " << method << " at " << x << ", " << z;
+                }
+            }
+        }
+    }
 }
 
 TEST(sampling, cells_are_split_along_the_main_diagonal) {
