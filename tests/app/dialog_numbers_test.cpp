@@ -33,9 +33,11 @@ namespace {
 constexpr const char* bad_texts[] = {"NaN", "inf", "1e308", "-5", "abc", ""};
 
 // Dialogs whose message may be about another field: limits checked against each other, and a picture to render
-// into that no walk chooses, which Raytrace to Disk refuses before it reads its scanlines.
+// into that no walk chooses, which Raytrace to Disk refuses before it reads its scanlines, and the profile that a lathe
+// needs, which no walk loads.
 const std::set<std::string, std::less<>> relates_fields = {"edit.elevation_limits",
-                                                           "scene.raytrace_to_disk with Render subsection only"};
+                                                           "scene.raytrace_to_disk with Render subsection only",
+                                                           "scene.base_shape with \"Lathe (vertical)\""};
 
 // How the user comes to a dialog: by a command, or by something else that asks, and then perhaps by one of its "..."
 // buttons.
@@ -292,10 +294,8 @@ struct dialog_numbers : test::running_app {
                                 std::set<std::string>(names.begin(), names.end())});
             }
             for (const auto& [choice, item] : choices) {
-                // Import and Convert read a file of the chosen format first, which no walk chooses; Base Shape checks
-                // the chosen shape as a whole after its fields, on the list of shapes.
-                if (each.name == "file.import" || each.name == "file.convert" || each.name == "scene.base_shape")
-                    continue;
+                // Import and Convert read a file of the chosen format first, which no walk chooses.
+                if (each.name == "file.import" || each.name == "file.convert") continue;
                 ways.push_back({each.name + " with \"" + item + "\"", each.opens, each.button, each.edits, "",
                                 std::set<std::string>(names.begin(), names.end()), choice});
             }

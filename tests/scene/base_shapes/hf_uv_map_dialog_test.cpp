@@ -128,6 +128,46 @@ TEST_F(base_shape_dialog, a_sphere_takes_an_arc_of_a_whole_turn_and_no_more) {
     EXPECT_EQ(shape->kind(), sphere);
 }
 
+// A value that the shape cannot take keeps the dialog open on its box, whether the box or the whole shape refuses it.
+TEST_F(base_shape_dialog, a_refused_value_keeps_the_focus_on_its_box_and_nothing_is_handed_back) {
+    const std::string unusable = "Error occurred: The specified UV map settings are not usable.\n\n";
+    const struct {
+        const char* shape;
+        const char* box;
+        const char* typed;
+        std::string message;
+    } cases[] = {
+        {"Sphere", "X radius", "1e308", "Please enter a number."},  // beyond a float
+        {"Cylinder (horizontal)", "X size", "-1e39", "Please enter a number."},
+        {"Sphere section", "North", "1e308", "Please enter a number."},
+        {"Sphere", "Arc", "-5", unusable + "Arc must be between 0 and 360 degrees."},
+        {"Disc", "Arc", "1e308", "Please enter a number."},
+        {"Sphere section", "North", "95",
+         unusable + "Northern latitude must be between southern latitude and 90 degrees."},
+        {"Sphere section", "South", "-95",
+         unusable + "Southern latitude must be between -90 degrees and northern latitude."},
+    };
+    for (const auto& each : cases) {
+        const std::string box = std::string(each.shape) + "/" + each.box;
+        EXPECT_FALSE(run([&](test::dialog_driver& dialog) {
+            dialog.set("Shape", each.shape).set(box, each.typed);
+            EXPECT_EQ(dialog.refusal(), each.message) << box;
+            EXPECT_TRUE(dialog.has_focus(box)) << box;
+            EXPECT_EQ(dialog.text(box), each.typed) << box;
+            dialog.cancel();
+        })) << box;
+        EXPECT_EQ(shape->kind(), flat) << box;
+    }
+    // The lathe's whole check is about its profile, which the first control of the shape loads.
+    run([](test::dialog_driver& dialog) {
+        dialog.set("Shape", "Lathe (vertical)").set("Lathe (vertical)/Arc", "-5");
+        EXPECT_EQ(dialog.refusal(),
+                  "Error occurred: The specified UV map settings are not usable.\n\nSpline data not loaded.");
+        EXPECT_TRUE(dialog.has_focus("Lathe (vertical)/Load Spline")) << "the first control of the shape";
+        dialog.cancel();
+    });
+}
+
 // The dialog shows them as they are: a picture with alpha would have no screen copy.
 TEST_F(base_shape_dialog, the_shipped_pictures_are_24_bit) {
     for (const char* name : {"plane", "sphere", "spheresection", "cyl", "cylh", "cone", "coneh", "disc", "lathe"}) {

@@ -1,7 +1,9 @@
 // The controls with which each base shape fills the "Details" frame of the base shape dialog.
 
+#include <cmath>
 #include <string>
 
+#include "foundation/errors/exceptions.h"
 #include "foundation/numbers/angles.h"
 #include "foundation/text/number_text.h"
 #include "platform/input/input_gate.h"
@@ -33,8 +35,13 @@ void hf_uv_map::add_field(dialog_form& form, const parameter& item) {
         const double value = item.measured_as == colatitude ? 90 - typed : typed;
         *item.value = static_cast<float>(item.measured_as == plain ? value : to_radians(value));
     };
+    // What a parameter cannot hold would be kept and drawn: a number beyond the range of a float.
+    const auto fits = [](const std::string& text) {
+        if (!std::isfinite(static_cast<float>(parse_double(text)))) throw text_error("Please enter a number.");
+    };
     form.add_text(item.label, {shown_text, take_text},
-                  {.width = box_width, .suffix = item.measured_as == plain ? "" : "degrees"});
+                  {.width = box_width, .suffix = item.measured_as == plain ? "" : "degrees"})
+        .must_read(fits);
 }
 
 void hf_uv_map::build_panel(dialog_form& form) {

@@ -1,9 +1,11 @@
 #include "scene/base_shapes/dialogs/hf_uv_map_dialog.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QStackedWidget>
 #include <string>
+#include <string_view>
 
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
@@ -23,6 +25,19 @@ choices kind_names(const std::array<std::unique_ptr<hf_uv_map>, uv_map_kind_coun
     choices names;
     for (const auto& map : maps) names.emplace_back(std::string(map->display_name()));
     return names;
+}
+
+// The box whose label begins the message ("Arc must be...", "Northern latitude..."), or else the first control of
+// the shape, such as the lathe's "Load Spline..." for a profile that is missing.
+QWidget* field_at_fault(QWidget& page, std::string_view problem) {
+    for (auto* box : page.findChildren<QLineEdit*>()) {
+        const std::string name = box->objectName().toStdString();
+        if (!name.empty() && problem.starts_with(name)) return box;
+    }
+    for (auto* control : page.findChildren<QWidget*>()) {
+        if (control->focusPolicy() & Qt::TabFocus) return control;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -99,10 +114,11 @@ void hf_uv_map_dialog::show_picture() {
 
 void hf_uv_map_dialog::check_and_hand_back() {
     hf_uv_map& chosen = *maps_[current_];
-    details_[current_]->try_save_values();
+    if (!details_[current_]->save_values()) throw form_refusal{};  // on the field, with its message
     if (const std::string_view problem = chosen.validate(); !problem.empty()) {
         report_error(format_text("The specified UV map settings are not usable.\n\n%.*s.",
                                  static_cast<int>(problem.size()), problem.data()));
+        if (QWidget* field = field_at_fault(*pages_->currentWidget(), problem)) field->setFocus(Qt::OtherFocusReason);
         throw form_refusal{};
     }
     map_ = chosen.clone();
