@@ -1,5 +1,6 @@
 #include "edits/georef/datum_projection_dialog.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QTableWidget>
@@ -13,6 +14,7 @@
 #include "georef/geodesy/projections.h"
 #include "georef/geodesy/state_plane_zones.h"
 #include "ui/exception_relay.h"
+#include "ui/forms/form_item.h"
 #include "ui/ui_text.h"
 
 namespace mesaform {
@@ -99,14 +101,7 @@ datum_projection_dialog::datum_projection_dialog(const quorin::dem_coordsys& sys
     parameters_->add_widget("", grid_).enabled_when([this] { return chosen_family() == custom; });
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (updating_ || item->column() != 1) return;
-        quorin::relayed([this] {
-            try {
-                write_back();
-            } catch (const quorin::text_error& error) {
-                quorin::message_box(error.what(), quorin::message_kind::warning);
-                rebuild_grid();
-            }
-        })();
+        quorin::relayed([this, row = item->row()] { take_cell(row); })();
     });
 
     system_->on_change([this] { on_system(); });
@@ -115,6 +110,10 @@ datum_projection_dialog::datum_projection_dialog(const quorin::dem_coordsys& sys
     projection_->on_change([this] { on_projection(); });
     form().on_load([this] { update(); });
     form().on_save([this] {
+        // A value still being typed is taken first; refused, it keeps the dialog open on its cell.
+        cell_refused_ = false;
+        take_open_cell();
+        if (cell_refused_) throw quorin::form_refusal{};
         try {
             write_back();
         } catch (const quorin::text_error& error) {
@@ -209,6 +208,27 @@ void datum_projection_dialog::write_back() {
     std::vector<std::string> values;
     for (int r = 0; r < grid_->rowCount(); ++r) values.push_back(grid_->item(r, 1)->text().toStdString());
     working.set_parameters(values);
+}
+
+// Refused, the grid shows the values again that the system holds, with the cell in front for another try.
+void datum_projection_dialog::take_cell(int row) {
+    try {
+        write_back();
+    } catch (const quorin::text_error& error) {
+        cell_refused_ = true;
+        quorin::message_box(error.what(), quorin::message_kind::warning);
+        rebuild_grid();
+        grid_->setCurrentCell(row, 1);
+        grid_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void datum_projection_dialog::take_open_cell() {
+    QWidget* editor = grid_->indexWidget(grid_->currentIndex());  // the open editor, if any
+    if (!editor) return;
+    QAbstractItemDelegate& delegate = *grid_->itemDelegate();
+    emit delegate.commitData(editor);
+    emit delegate.closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void datum_projection_dialog::on_system() {

@@ -30,6 +30,8 @@ private:
     void show_datum_and_projection();
     void rebuild_grid();
     void write_back();
+    void take_cell(int row);
+    void take_open_cell();
 
     void on_system();
     void on_zone();
@@ -53,6 +55,7 @@ private:
     int state_plane_zone_ = 101;
     bool has_parameters_ = false;
     bool updating_ = false;
+    bool cell_refused_ = false;  // since the last OK
 };
 
 }  // namespace mesaform

@@ -1,4 +1,5 @@
 // Datum/Projection: its lists, its families and the edit that it ends in.
+#include <QLineEdit>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -172,6 +173,44 @@ TEST_F(datum_projection, a_parameter_that_is_no_number_is_refused_and_put_back) 
         EXPECT_TRUE(dialog.is_open());
     });
     EXPECT_EQ(document.journal.position(), -1);
+}
+
+// Typed into the cell and then OK at once, before the cell was left: the dialog stays open on the cell.
+TEST_F(datum_projection, ok_at_once_after_a_bad_cell_stays_open_on_the_cell) {
+    for (const char* typed : {"NaN", "inf", "abc", "", "1e999"}) {
+        look([&](test::dialog_driver& dialog) {
+            dialog.set("System", "Custom").set("Projection", "Sinusoidal");
+            auto& grid = dynamic_cast<QTableWidget&>(dialog.control("Parameters"));
+            grid.setCurrentCell(0, 1);
+            grid.editItem(grid.item(0, 1));
+            auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+            ASSERT_TRUE(editor) << typed;
+            editor->selectAll();
+            editor->insert(typed);
+            EXPECT_EQ(dialog.refusal(), "Bad projection") << typed;
+            EXPECT_TRUE(dialog.has_focus("Parameters")) << typed;
+            EXPECT_EQ(grid.currentRow(), 0) << typed;
+            EXPECT_EQ(grid.currentColumn(), 1) << typed;
+            EXPECT_EQ(grid.item(0, 1)->text(), "0") << typed;
+        });
+        EXPECT_EQ(document.journal.position(), -1) << typed;
+    }
+    // A value that passes is taken from the open cell as well.
+    user.expect("Datum/Projection", [](test::dialog_driver& dialog) {
+        dialog.set("System", "Custom").set("Projection", "Sinusoidal");
+        auto& grid = dynamic_cast<QTableWidget&>(dialog.control("Parameters"));
+        grid.setCurrentCell(0, 1);
+        grid.editItem(grid.item(0, 1));
+        auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        editor->insert("-5");
+        dialog.ok();
+    });
+    EXPECT_EQ(run("navigate.datum_projection"), quorin::command_result::done);
+    const auto& parameters = quorin::as_dem(*document.coordsys())->parameters();
+    ASSERT_FALSE(parameters.empty());
+    EXPECT_EQ(parameters[0].value, "-5");
 }
 
 TEST_F(datum_projection, every_change_replays_exactly) {
