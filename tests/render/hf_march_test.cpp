@@ -183,6 +183,18 @@ TEST_F(march_on, the_fast_walk_finds_what_the_plain_block_walk_finds) {
     use(1000, 700, [](int column, int row) { return test::rough(column, row) * 3; });
     std::mt19937 random(7);
     std::uniform_real_distribution<double> unit(-1, 1);
+    // Whether the fast walk and the plain block walk agree on a ray that meets the box; true when both hit.
+    const auto both_meet = [&](const grid_ray& ray, const char* kind, int i) {
+        const auto span = box_span(grid, ray);
+        if (!span) return false;
+        const DVector entry = entry_of(grid, ray, *span);
+        const auto fast = march->march(ray, *span, entry);
+        const auto plain = block_walk(grid, *march, ray, *span, entry);
+        EXPECT_EQ(fast.has_value(), plain.has_value()) << kind << " " << i;
+        if (!fast || !plain) return false;
+        EXPECT_NEAR(fast->t, plain->t, 1e-6) << kind << " " << i;
+        return true;
+    };
     int compared = 0;
     for (int i = 0; i < 3000; ++i) {
         grid_ray ray = random_ray(random, grid);
@@ -193,16 +205,7 @@ TEST_F(march_on, the_fast_walk_finds_what_the_plain_block_walk_finds) {
             ray.origin = {128.0 * (i % 7), 320, unit(random) * 50 + 350};
             ray.direction = DVector{0, -0.3, i % 2 ? 1.0 : -1.0}.normalized();
         }
-        const auto span = box_span(grid, ray);
-        if (!span) continue;
-        const DVector entry = entry_of(grid, ray, *span);
-        const auto fast = march->march(ray, *span, entry);
-        const auto plain = block_walk(grid, *march, ray, *span, entry);
-        ASSERT_EQ(fast.has_value(), plain.has_value()) << "ray " << i;
-        if (fast) {
-            EXPECT_NEAR(fast->t, plain->t, 1e-6) << "ray " << i;
-            ++compared;
-        }
+        if (both_meet(ray, "ray", i)) ++compared;
     }
     EXPECT_GT(compared, 1000);
 
@@ -222,16 +225,7 @@ TEST_F(march_on, the_fast_walk_finds_what_the_plain_block_walk_finds) {
             default: ray = {{across, height, 699 - 0.5 * std::fabs(skew)}, {i % 8 < 4 ? 1.0 : -1.0, drop, 0}}; break;
         }
         ray.direction = ray.direction.normalized();
-        const auto span = box_span(grid, ray);
-        if (!span) continue;
-        const DVector entry = entry_of(grid, ray, *span);
-        const auto fast = march->march(ray, *span, entry);
-        const auto plain = block_walk(grid, *march, ray, *span, entry);
-        ASSERT_EQ(fast.has_value(), plain.has_value()) << "edge ray " << i;
-        if (fast) {
-            EXPECT_NEAR(fast->t, plain->t, 1e-6) << "edge ray " << i;
-            ++along_edges;
-        }
+        if (both_meet(ray, "edge ray", i)) ++along_edges;
     }
     EXPECT_GT(along_edges, 300);
 }
