@@ -334,7 +334,18 @@ scanline_result render_in_software(scene_pane& pane, scanline_render_settings& s
         bump_weights.begin();
         rock_weights.begin();
         scanline_scene scene(pane, settings, view, shading, {bump_weights, rock_weights}, target);
-        result.stopped = !scene.run();
+        try {
+            result.stopped = !scene.run();
+        } catch (...) {
+            // A band is drawn whole before its rows are shown, so what the progress display's cancel or an error
+            // cuts short has been drawn further than it has been shown.
+            try {
+                target.show(0, size.height);
+            } catch (...) {
+                // The error that ended the rendering is the one to report.
+            }
+            throw;
+        }
         set_status_text("_");
         if (settings.defer_lighting && !result.stopped) colour_deferred(pane, shading);
         target.show(0, size.height);
