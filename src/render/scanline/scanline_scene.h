@@ -160,8 +160,6 @@ public:
     // Both passes, with water first when the pane shows it. False when stopped.
     bool run();
 
-    std::uint64_t polygon_count() const { return polygons_; }
-
 private:
     struct post_row;
     struct band;
@@ -222,7 +220,6 @@ private:
     std::vector<float> micro_heights_;
     std::vector<quorin::FVector> micro_points_;
     std::vector<quorin::FVector> micro_normals_;
-    std::uint64_t polygons_ = 0;
 };
 
 }  // namespace mesaform
