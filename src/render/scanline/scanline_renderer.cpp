@@ -19,7 +19,6 @@
 #include "ui/cursors.h"
 #include "ui/status/status_busy_scope.h"
 #include "ui/status/status_text.h"
-#include "views/map/map_pane.h"
 #include "views/scene/geometry/scene_projection.h"
 #include "views/scene/scene_pane.h"
 #include "views/shading/hf_shading_context.h"
@@ -225,10 +224,6 @@ private:
     pane_rows shown_since_drawing_;
 };
 
-FVector flipped_z(const FVector& v) {
-    return {v.x, v.y, -v.z};
-}
-
 // The background picture at the top left corner, unscaled and cut at the pane's edges.
 void draw_background(dib& picture, const scanline_render_settings& settings, int_size pane, int scale) {
     if (!settings.background || !settings.background_image.is_usable()) return;
@@ -248,12 +243,6 @@ void draw_background(dib& picture, const scanline_render_settings& settings, int
 packed_color background_color(const scene_pane& pane) {
     _RGBcolor sky = pane.aspects.objects.background.sky;
     return pack_scanline_color(sky);
-}
-
-// Where the pane's lighting comes from, as its OpenGL picture has it.
-FVector pane_light(const scene_pane& pane) {
-    const view& shown = pane.owner();
-    return shown.lights_linked ? shown.map().light_position() : pane.light_position();
 }
 
 // Colours the cache of a rendering that drew geometry alone.
@@ -303,17 +292,13 @@ scanline_result render_in_software(scene_pane& pane, scanline_render_settings& s
     rasterizer.target = &picture;
     rasterizer.cache = cached ? &cache : nullptr;
     rasterizer.deferred = settings.defer_lighting;
-    rasterizer.eye = flipped_z(shown.camera.position);
-    rasterizer.light = flipped_z(pane_light(pane));
+    rasterizer.eye = scanline_eye(pane);
+    rasterizer.light = scanline_light(pane);
     const fog_view_aspects& fog = pane.aspects.objects.fog;
     rasterizer.fog = {.on = pane.aspects.objects.shown.fog, .color = fog.c, .distance = fog.dist};
 
     hf_shading_context shading(pane.owner());
-    shading.use_texture = shown.hf_vis.texture.image() && pane.hf_do_tx();
-    shading.texture_opacity = pane.effective_tx_opacity();
-    shading.lighting_quality = lighting_level::none;
-    shading.light_position = pane.light_position();
-    shading.begin();
+    begin_scanline_shading(shading, pane);
     // The pane's map is the one that plug-ins map points with while the rendering runs, and only then.
     const current_uv_map_scope published(pane.base_shape());
     const scanline_normals_scope normals(pane);

@@ -10,6 +10,7 @@
 #include "render/raytracer/render_masks.h"
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/hf_uv_map.h"
+#include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
 #include "views/shading/hf_shading_context.h"
 #include "views/view.h"
@@ -94,6 +95,25 @@ normal_method normals_for(const scene_pane& pane) {
 }
 
 }  // namespace
+
+FVector scanline_eye(const scene_pane& pane) {
+    const FVector& camera = pane.owner().camera.position;
+    return {camera.x, camera.y, -camera.z};
+}
+
+FVector scanline_light(const scene_pane& pane) {
+    const view& shown = pane.owner();
+    const FVector light = shown.lights_linked ? shown.map().light_position() : pane.light_position();
+    return {light.x, light.y, -light.z};
+}
+
+void begin_scanline_shading(hf_shading_context& shading, const scene_pane& pane) {
+    shading.use_texture = pane.owner().hf_vis.texture.image() && pane.hf_do_tx();
+    shading.texture_opacity = pane.effective_tx_opacity();
+    shading.lighting_quality = lighting_level::none;
+    shading.light_position = pane.light_position();
+    shading.begin();
+}
 
 scanline_normals_scope::scanline_normals_scope(scene_pane& pane)
     : normal_method_scope(pane.document().hf, normals_for(pane), pane.aspects.general.solid.smoothpolys) {}
