@@ -106,8 +106,14 @@ private:
 class software_target : public scanline_target {
 public:
     software_target(scene_pane& pane, scene_pane::rendered_picture& shown, my_triangle_rasterizer& rasterizer,
-                    dib& picture, int scale, progress_reporter* progress)
-        : pane_(pane), shown_(shown), rasterizer_(rasterizer), picture_(picture), scale_(scale), progress_(progress) {
+                    dib& picture, int scale, progress_reporter* progress, double started)
+        : pane_(pane),
+          shown_(shown),
+          rasterizer_(rasterizer),
+          picture_(picture),
+          scale_(scale),
+          progress_(progress),
+          last_check_(started) {
         // Each part draws a strip of columns, so that a pixel meets its triangles in their order whatever the count.
         const int_rect whole = rasterizer.clip();
         const int count = count_strips(whole, strip_direction::columns);
@@ -159,11 +165,11 @@ public:
         });
     }
 
-    // Escape is looked at once a second.
+    // Escape is looked at once a second, the first time a second after the rendering started.
     bool stop_requested() override {
         const double now = seconds_since_start();
         if (now - last_check_ < 1) return false;
-        if (escape_pressed()) return stopped_ = true;
+        if (escape_pressed()) return true;
         last_check_ = now;
         return false;
     }
@@ -203,9 +209,6 @@ public:
         shown_.show_rows(first_row, end_row - first_row, rows->picture_row(first_row), rows->stride());
     }
 
-    bool stopped() const { return stopped_; }
-    double last_check_ = 0;
-
 private:
     scene_pane& pane_;
     scene_pane::rendered_picture& shown_;
@@ -216,7 +219,7 @@ private:
     dib display_;
     int scale_;
     progress_reporter* progress_;
-    bool stopped_ = false;
+    double last_check_;
     struct pane_rows {
         int first = 0;
         int end = 0;
@@ -310,8 +313,7 @@ scanline_result render_in_software(scene_pane& pane, scanline_render_settings& s
         const wait_cursor waiting;
         const status_busy_scope busy("Scanline rendering...", {.cancellable = true, .repaint = true});
         scene_pane::rendered_picture shown(pane);
-        software_target target(pane, shown, rasterizer, picture, scale, busy.reporter());
-        target.last_check_ = started;
+        software_target target(pane, shown, rasterizer, picture, scale, busy.reporter(), started);
         target.show(0, size.height);
 
         rendermask_usage bump_weights(settings.bump_mask, pane.document().selection);
