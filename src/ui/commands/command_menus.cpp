@@ -86,7 +86,11 @@ void add_items(QWidget& holder, const menu_items& items, command_table& table) {
     auto* const toolbar = qobject_cast<QToolBar*>(&holder);
     const auto append = [&](QAction* action, bool is_shared = true) {
         if (std::exchange(separator_is_due, false) && !holder.actions().isEmpty()) {
-            holder.addAction(QString())->setSeparator(true);
+            // A separator before it is added: a toolbar that is handed a plain action makes a button of it, and
+            // keeps that blank button when the action turns into a separator later.
+            auto* separator = new QAction(&holder);
+            separator->setSeparator(true);
+            holder.addAction(separator);
         }
         if (toolbar && is_shared && !action->menu()) {
             toolbar->addWidget(new command_button(*toolbar, action->objectName().toStdString(), table));

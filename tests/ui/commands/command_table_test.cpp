@@ -155,6 +155,17 @@ TEST(command_table, a_menu_may_hold_back_a_command_that_other_menus_offer) {
     EXPECT_EQ(pastes, 1);
 }
 
+TEST(command_table, a_toolbar_parts_its_groups_with_a_line_and_no_blank_button) {
+    command_table table;
+    table.add({{"file.save", "&Save", "", "", [] {}}, {"edit.copy", "&Copy", "", "", [] {}}});
+    QToolBar bar;
+    fill_toolbar(bar, {"file.save", "-", "edit.copy"}, table);
+    const QList<QAction*> items = bar.actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(qobject_cast<QToolButton*>(bar.widgetForAction(items[1])), nullptr);
+}
+
 TEST(command_table, keys_run_commands_and_idle_passes_keep_actions_current) {
     struct counter : listener {
         void on_notify(int code, void*) override { passes += code == event_code(idle_event::pass); }
