@@ -16,7 +16,7 @@ class QWidget;
 
 namespace quorin {
 
-// A command id, "-" for a separator, or `submenu("&Blur", {...})`.
+// A command id, "-" for a separator, `submenu("&Blur", {...})`, or `enabled_if(selected, "edit.copy")`.
 struct menu_item {
     menu_item(const char* id) : name(id) {}
     menu_item(std::string id) : name(std::move(id)) {}
