@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "foundation/system/processors.h"
 #include "heightfield/grid/paste.h"
 #include "heightfield/surface/geometry_obtainer.h"
 #include "heightfield/surface/normal_method_scope.h"
@@ -107,10 +109,16 @@ TEST(normals, kept_normals_have_the_bits_of_computed_ones) {
                                {12, 1, everything}, {1, 12, everything},     {26, 26, {9, 0, 25, 0}}};
     for (const area_case& c : cases) {
         test::grid grid(c.width, c.breadth, terrain);
-        for (int method = 0; method < 4; ++method) {
+        for (int run = 0; run < 8; ++run) {
+            const int method = run % 4;
             set_normal_comp_method(grid, normal_method(method));
             const int_rect area = c.area.intersected(grid.extents());
-            build_normals_cache(grid, area, 1);
+            {
+                // Rows of posts are kept in the wide registers where the processor has them, and in the plain ones.
+                std::optional<plain_vectors_only> plain_copy;
+                if (run >= 4) plain_copy.emplace();
+                build_normals_cache(grid, area, 1);
+            }
             std::vector<FVector> kept, interpolated;
             for (int row = area.top; row <= area.bottom; ++row)
                 for (int column = area.left; column <= area.right; ++column)
@@ -126,8 +134,9 @@ TEST(normals, kept_normals_have_the_bits_of_computed_ones) {
                 for (int column = area.left; column <= area.right; ++column, ++i) {
                     const FVector computed = normal_at(grid, column, row);
                     ASSERT_TRUE(same_bits(kept[i], computed))
-                        << c.width << " x " << c.breadth << ", method " << method << ", post " << column << ", " << row
-                        << ": " << kept[i].x << ", " << kept[i].y << ", " << kept[i].z;
+                        << c.width << " x " << c.breadth << ", method " << method << (run >= 4 ? " plain" : "")
+                        << ", post " << column << ", " << row << ": " << kept[i].x << ", " << kept[i].y << ", "
+                        << kept[i].z;
                 }
             }
             i = 0;
