@@ -52,11 +52,13 @@ int border_zone(int index, int count) {
                        static_cast<float>(offset.y)};
     };
     const FVector centre = corner({});
-    FVector sum;
+    const auto normal_of = [&](const fan_triangle& triangle) {
+        return upward_triangle_normal(centre, corner(triangle.second), corner(triangle.third));
+    };
+    // From the first triangle on, rather than from zero, which would turn a sum of zeros below zero into one above.
+    FVector sum = normal_of(triangles.front());
 #pragma GCC unroll 8
-    for (const fan_triangle& triangle : triangles) {
-        sum += upward_triangle_normal(centre, corner(triangle.second), corner(triangle.third));
-    }
+    for (const fan_triangle& triangle : triangles.subspan(1)) sum += normal_of(triangle);
     return sum;
 }
 
@@ -106,20 +108,23 @@ struct lane_rows {
 
 [[gnu::always_inline]] inline lane_vector lane_normal_sum(const lane_rows& rows, fan triangles) {
     const lanes centre = rows.at({});
-    lane_vector sum{lanes{}, lanes{}, lanes{}};
-#pragma GCC unroll 8
-    for (const fan_triangle& triangle : triangles) {
+    const auto normal_of = [&](const fan_triangle& triangle) {
         // (centre - second) x (third - second), as triangle_normal has it.
         const int_point a = triangle.second, b = triangle.third;
         const lanes second = rows.at(a);
-        const float ux = 0.0f - static_cast<float>(a.x), uz = 0.0f - static_cast<float>(a.y);
-        const float vx = static_cast<float>(b.x) - static_cast<float>(a.x);
-        const float vz = static_cast<float>(b.y) - static_cast<float>(a.y);
+        // The offsets are subtracted as whole numbers: some compilers turn 0.0f - x into -x, which is -0 for x = 0.
+        const auto ux = static_cast<float>(0 - a.x), uz = static_cast<float>(0 - a.y);
+        const auto vx = static_cast<float>(b.x - a.x), vz = static_cast<float>(b.y - a.y);
         const lanes uy = centre - second;
         const lanes vy = rows.at(b) - second;
-        lane_vector n = lane_normalized({uy * vz - uz * vy, splat(uz * vx - ux * vz), ux * vy - uy * vx});
+        const lane_vector n = lane_normalized({uy * vz - uz * vy, splat(uz * vx - ux * vz), ux * vy - uy * vx});
         const auto downward = n.y < 0;
-        n = {downward ? -n.x : n.x, downward ? -n.y : n.y, downward ? -n.z : n.z};
+        return lane_vector{downward ? -n.x : n.x, downward ? -n.y : n.y, downward ? -n.z : n.z};
+    };
+    lane_vector sum = normal_of(triangles.front());
+#pragma GCC unroll 8
+    for (const fan_triangle& triangle : triangles.subspan(1)) {
+        const lane_vector n = normal_of(triangle);
         sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
     }
     return sum;

@@ -34,6 +34,26 @@ TEST(normals, every_fan_finds_the_normal_of_a_plane) {
     EXPECT_EQ(normal_at(test::grid({{1}, {5}, {2}}), 0, 1), FVector::unit_y());
 }
 
+// A fan's normals are summed from its first triangle on, so that a zero keeps its sign. On flat ground the triangle
+// to the west and north of a post has (1, 0, 0) x (1, 0, -1) = (-0, 1, 0): the whole fan of method 0, and of the
+// bottom right corner by any method. Kept rows of posts give the same, in either copy of their loop.
+TEST(normals, a_fan_of_one_triangle_keeps_the_sign_of_its_zeros) {
+    test::grid flat(12, 3, [](int, int) { return 0; });
+    const auto west_and_north = [](const FVector& n) {
+        return n == FVector::unit_y() && std::signbit(n.x) && !std::signbit(n.z);
+    };
+    EXPECT_TRUE(west_and_north(normal_at(flat, 11, 2)));
+    set_normal_comp_method(flat, normal_method::one_triangle);
+    for (const bool plain : {false, true}) {
+        std::optional<plain_vectors_only> plain_copy;
+        if (plain) plain_copy.emplace();
+        EXPECT_TRUE(west_and_north(normal_at(flat, 5, 1)));
+        build_normals_cache(flat, flat.extents(), 1);
+        for (int column = 1; column < 11; ++column) EXPECT_TRUE(west_and_north(normal_at(flat, column, 1))) << column;
+        invalidate_normals_cache(flat);
+    }
+}
+
 TEST(normals, each_method_has_its_own_fan) {
     // Only the north-east neighbour is raised. The triangles that touch it tilt by 45 degrees, each along one axis.
     test::grid grid({{0, 0, 1}, {0, 0, 0}, {0, 0, 0}});
