@@ -253,6 +253,19 @@ TEST_F(march_on, a_slope_on_the_seam_of_two_blocks_is_met) {
     EXPECT_NEAR(*march_t({{200.5, 50, 10.5}, {-1, 0, 0}}), 180, 1e-9);
 }
 
+// Walking to the left, the ray is below the ground only past the edge of cell 50; the tolerances let that cell take
+// the hit, whose normal is then taken at x = 50.5 - 0.50005, not on the edge.
+TEST_F(march_on, a_hit_just_beyond_a_cells_edge_takes_its_normal_where_it_lies) {
+    use(300, 300, [](int column, int row) { return column == 0 && row == 0 ? 10.0f : 0.0f; });
+    const grid_ray ray{{50.5, 1, 50.25}, DVector{-0.50005, -1, 0}.normalized()};
+    const auto span = box_span(grid, ray);
+    ASSERT_TRUE(span);
+    const auto hit = march->march(ray, *span, entry_of(grid, ray, *span));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->at.x, 49.99995, 1e-9);
+    EXPECT_NEAR(hit->at.y, 50.25, 1e-9);
+}
+
 TEST_F(march_on, a_ray_straight_down_tests_the_one_cell_below_it) {
     use(300, 300, [](int column, int row) { return static_cast<float>(column + row); });
     EXPECT_NEAR(*march_t({{10.25, 1000, 20.5}, {0, -1, 0}}), 1000 - 30.75, 1e-9);
