@@ -318,7 +318,8 @@ TEST_F(raytracing, shaders_trace_only_through_a_running_raytracer_and_with_a_dir
         std::array<int, 3> color;
     };
     const asked cases[] = {
-        {{0, 50, 0}, {0, -3, 0}, 0, {255, 255, 255}},  // down onto the lit ground, once normalised
+        {{0, 50, 0}, {0, -3, 0}, 0, {255, 255, 255}},      // down onto the lit ground, once normalised
+        {{0, 50, 0}, {0, -3e38f, 0}, 0, {255, 255, 255}},  // also when its square overflows a float
         {{0, 50, 0}, {0, 0, 0}, 10, {0, 0, 0}},
         {{0, 50, 0}, {nan, -1, 0}, 10, {0, 0, 0}},
         {{nan, 50, 0}, {0, -1, 0}, 10, {0, 0, 0}},

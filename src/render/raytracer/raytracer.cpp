@@ -448,7 +448,13 @@ void raytracer::supersample(shading_sample& sample, ray_worker& worker, int s) {
 int raytracer::trace_sample(shading_sample& sample) {
     raytracer* tracer = current_raytracer;
     if (!tracer || !tracer->shader_worker_) return 12;
-    const float length = sample.direction.length();
+    float length = sample.direction.length();
+    if (finite(sample.direction) && std::isinf(length)) {
+        // So long that its length overflows: first brought down to a size whose length does not.
+        const FVector& d = sample.direction;
+        sample.direction /= std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+        length = sample.direction.length();
+    }
     if (!finite(sample.origin) || !finite(sample.direction) || !(length > 0)) {
         sample.kind = object_kind::background;
         sample.color = {};
