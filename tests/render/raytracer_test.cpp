@@ -81,6 +81,14 @@ TEST_F(raytracing, tone_mapping_spreads_its_span_over_the_bytes) {
     look_down_from(-50);  // below the ground, facing away from it
     raytrace();
     EXPECT_THAT(at(10, 10), testing::ElementsAre(0, 128, 255));
+
+    // In floats 0.21 / 0.7 is just below 0.3, and 255 times that just below 76.5; times the float nearest 1 / 0.7 it
+    // would be just above.
+    settings().tone_low_percent = 0;
+    settings().tone_high_percent = 70;
+    pane().aspects.objects.background.sky = quorin::CRGBColor(0.21f, 0.5f, 0.9f);
+    raytrace();
+    EXPECT_THAT(at(10, 10), testing::ElementsAre(76, 182, 255));
 }
 
 // A shader that does what the test asks of it, under one name.

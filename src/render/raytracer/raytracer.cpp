@@ -108,7 +108,7 @@ raytrace_job scene_pane_job(view& shown, scene_pane::rendered_picture& display) 
 color_mapping::color_mapping(const raytracer_settings& settings)
     : low(settings.tone_low_percent / 100), high(settings.tone_high_percent / 100), inverse_gamma(1 / settings.gamma) {
     if (low > high) std::swap(low, high);
-    scale_ = 1 / (high - low);
+    span_ = high - low;
 }
 
 // ---- The camera ----
