@@ -14,6 +14,7 @@
 #include "foundation/drawing/dib.h"
 #include "foundation/system/strips.h"
 #include "heightfield/heightfield.h"
+#include "heightfield/surface/normals.h"
 #include "support/grids.h"
 #include "support/view_fixture.h"
 #include "views/scene/scene_pane.h"
@@ -300,6 +301,44 @@ TEST_F(raytracing, odd_documents_and_cameras_give_a_picture) {
     set_terrain(hills);
     look_down_from(20);  // inside the ground
     render_small();
+}
+
+// Seen from above, the middle pixel of a row sees the water in a trench one post wide, its neighbours the banks on
+// either side. It takes their data, and the normal that the hitmap keeps of each of them.
+TEST_F(raytracing, a_gap_between_two_pixels_of_ground_takes_their_kept_normals) {
+    quorin::heightfield trench;
+    test::set_posts(trench, 513, 513, [](int column, int) {
+        return column == 256 ? -1.0f : column < 256 ? 1.0f : 2.5f;
+    });
+    set_terrain(trench);
+    document.set_water_level(0);
+    pane().aspects.objects.shown.water = true;
+    raytrace();
+    constexpr int row = 100;  // of posts 56 + 100
+    ASSERT_TRUE(hitmap.kind_is(199, row, 2) && hitmap.kind_is(201, row, 2));
+    ASSERT_TRUE(hitmap.kind_is(200, row, 2));  // filled in
+
+    // The banks' normals as their cells keep them, averaged, and kept again.
+    raytracer_hitmap kept;
+    kept.resize(3, 1);
+    const auto scene_normal = [&](int column) {
+        const FVector n = quorin::normal_at(document.hf, column, 56 + row);
+        return FVector{n.x, n.y, -n.z};
+    };
+    const auto fetched = [](const raytracer_hitmap& map, int x, int y) {
+        float distance = 0;
+        FVector position, normal;
+        std::uint8_t kind = 0;
+        map.fetch(x, y, distance, position, normal, kind);
+        return std::array{distance, position.x, position.y, position.z, normal.x, normal.y, normal.z};
+    };
+    kept.store(0, 0, 0, {}, scene_normal(255), 2);
+    kept.store(2, 0, 0, {}, scene_normal(257), 2);
+    const auto left = fetched(kept, 0, 0);
+    const auto right = fetched(kept, 2, 0);
+    kept.store(1, 0, 48.25f, {0, 1.75f, 100},
+               FVector{left[4] + right[4], left[5] + right[5], left[6] + right[6]}.normalized(), 2);
+    EXPECT_EQ(fetched(hitmap, 200, row), fetched(kept, 1, 0));
 }
 
 // Gap filling needs a neighbour on either side, or the one there is at an edge; a picture one pixel wide has none.

@@ -539,12 +539,25 @@ void raytracer::hit_row(int y, ray_worker& worker) {
         cells[static_cast<std::size_t>(x)] = {sample.camera_distance, sample.position, sample.normal, sample.kind};
     }
 
-    // Closes single pixels through which rays slip between the cells of the heightfield. A pixel needs a neighbour
-    // on either side that exists, or at the picture's edge the one it has.
+    raytracer_hitmap& hitmap = *job_.hitmap;
     const int w = job_.width;
+    const auto store = [&](int x, const traced_cell& cell) {
+        hitmap.store(x, y, cell.distance, cell.position, cell.normal, static_cast<std::uint8_t>(cell.kind));
+    };
+    for (int x = 0; x < w; ++x) store(x, cells[static_cast<std::size_t>(x)]);
+
+    // Closes single pixels through which rays slip between the cells of the heightfield. A pixel needs a neighbour
+    // on either side that exists, or at the picture's edge the one it has. A filled pixel never makes another one
+    // fillable, since its neighbours are heightfield already.
+    const auto kept_normal = [&](int x) {
+        float distance = 0;
+        FVector position, normal;
+        std::uint8_t kind = 0;
+        hitmap.fetch(x, y, distance, position, normal, kind);
+        return normal;
+    };
     for (int x = 0; x < w; ++x) {
-        traced_cell& cell = cells[static_cast<std::size_t>(x)];
-        if (cell.kind == object_kind::heightfield) continue;
+        if (cells[static_cast<std::size_t>(x)].kind == object_kind::heightfield) continue;
         const traced_cell* left = x > 0 ? &cells[static_cast<std::size_t>(x - 1)] : nullptr;
         const traced_cell* right = x < w - 1 ? &cells[static_cast<std::size_t>(x + 1)] : nullptr;
         if (!left && !right) continue;
@@ -552,15 +565,12 @@ void raytracer::hit_row(int y, ray_worker& worker) {
             continue;
         }
         if (left && right) {
-            cell = {(left->distance + right->distance) / 2, (left->position + right->position) / 2.0f,
-                    (left->normal + right->normal).normalized_or_up(), object_kind::heightfield};
+            // The normals as the hitmap keeps them, in sixteen bits, are averaged.
+            store(x, {(left->distance + right->distance) / 2, (left->position + right->position) / 2.0f,
+                      (kept_normal(x - 1) + kept_normal(x + 1)).normalized_or_up(), object_kind::heightfield});
         } else {
-            cell = left ? *left : *right;
+            store(x, left ? *left : *right);
         }
-    }
-    for (int x = 0; x < w; ++x) {
-        const traced_cell& cell = cells[static_cast<std::size_t>(x)];
-        job_.hitmap->store(x, y, cell.distance, cell.position, cell.normal, static_cast<std::uint8_t>(cell.kind));
     }
 }
 
