@@ -183,8 +183,10 @@ private:
     quorin::FVector plane_centre_;
     quorin::FVector ortho_right_;
     quorin::FVector ortho_up_;
-    shading_sample blank_;                        // before a ray is traced
-    std::vector<quorin::FVector> column_points_;  // on the view plane, of each pixel corner of the middle row
+    shading_sample blank_;  // before a ray is traced
+    // Of each column's pixel corners, what the row does not change: where the ray of the corner in the middle row
+    // crosses the view plane, or in orthographic projection where it starts. A row adds its part of the up vector.
+    std::vector<quorin::FVector> column_points_;
     float fov_ = 0;
     double aspect_ = 1;
     bool orthographic_ = false;
