@@ -305,7 +305,7 @@ TEST_F(raytracing, odd_documents_and_cameras_give_a_picture) {
 
 // Seen from above, the middle pixel of a row sees the water in a trench one post wide, its neighbours the banks on
 // either side. It takes their data, and the normal that the hitmap keeps of each of them.
-TEST_F(raytracing, a_gap_between_two_pixels_of_ground_takes_their_kept_normals) {
+TEST_F(raytracing, a_gap_between_two_pixels_of_ground_is_filled_from_what_the_hitmap_keeps_of_them) {
     quorin::heightfield trench;
     test::set_posts(trench, 513, 513, [](int column, int) {
         return column == 256 ? -1.0f : column < 256 ? 1.0f : 2.5f;
@@ -339,6 +339,15 @@ TEST_F(raytracing, a_gap_between_two_pixels_of_ground_takes_their_kept_normals) 
     kept.store(1, 0, 48.25f, {0, 1.75f, 100},
                FVector{left[4] + right[4], left[5] + right[5], left[6] + right[6]}.normalized(), 2);
     EXPECT_EQ(fetched(hitmap, 200, row), fetched(kept, 1, 0));
+
+    // Two pixels of water side by side stay water; one in the first column takes the data of its one neighbour.
+    test::set_posts(trench, 513, 513,
+                    [](int column, int) { return column == 56 || column == 256 || column == 257 ? -1.0f : 1.0f; });
+    set_terrain(trench);
+    raytrace();
+    EXPECT_TRUE(hitmap.kind_is(200, row, 3) && hitmap.kind_is(201, row, 3));
+    EXPECT_TRUE(hitmap.kind_is(0, row, 2));
+    EXPECT_EQ(fetched(hitmap, 0, row), fetched(hitmap, 1, row));
 }
 
 // Gap filling needs a neighbour on either side, or the one there is at an edge; a picture one pixel wide has none.
