@@ -301,6 +301,17 @@ TEST_F(raytracing, odd_documents_and_cameras_give_a_picture) {
     set_terrain(hills);
     look_down_from(20);  // inside the ground
     render_small();
+
+    // A view file may hold a camera that is not a number: its rays meet nothing, and no cell is looked for.
+    quorin::heightfield small_hills;
+    test::set_posts(small_hills, 100, 100, test::rough);
+    set_terrain(small_hills);
+    view->camera.position = FVector{0, 150, 0};
+    view->camera.look_at({-30, 0, -30});
+    view->camera.position.x = std::numeric_limits<float>::quiet_NaN();
+    render_small();
+    EXPECT_TRUE(hitmap.kind_is(32, 24, 0));
+    EXPECT_THAT(at(32, 24), testing::ElementsAre(75, 199, 245));
 }
 
 // Seen from above, the middle pixel of a row sees the water in a trench one post wide, its neighbours the banks on

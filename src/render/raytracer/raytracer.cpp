@@ -227,6 +227,11 @@ quorin::fray raytracer::corner_ray(int x, const FVector& row_offset) const {
 // ---- Tracing ----
 
 void raytracer::trace(shading_sample& sample, ray_worker& worker) {
+    // A camera or light from a file may be no number at all; such a ray has no cells to walk.
+    if (!finite(sample.origin) || !finite(sample.direction)) {
+        sample.kind = object_kind::background;
+        return;
+    }
     const quorin::fray ray{sample.origin, sample.direction};
     float best = farthest_hit;
     object_hit nearest;
