@@ -28,6 +28,16 @@ int tile_width_for(int reach) {
     return std::max(reach, std::max(block, cached_floats / (2 * reach + 2) / block * block));
 }
 
+// The rows of a tile lie far apart in memory, where the processor does not look ahead by itself: the part of a row that
+// is loaded a few rows further on is asked for early.
+constexpr int rows_ahead = 8;
+
+void fetch_early(std::span<const float> values) {
+    constexpr std::size_t cache_line = 64 / sizeof(float);
+    for (std::size_t i = 0; i < values.size(); i += cache_line) __builtin_prefetch(&values[i]);
+    __builtin_prefetch(&values.back());
+}
+
 // A row is blurred along its length as it is loaded, and the window is then summed downwards.
 class blur_filter final : public row_filter {
 public:
@@ -66,6 +76,7 @@ public:
             unwritten = tile.left;
         }
         std::ranges::copy(grid_.row(row, {unwritten, row, last, row}), at(unwritten));
+        if (row + rows_ahead <= strip_.bottom) fetch_early(grid_.row(row + rows_ahead, {first, 0, last, 0}));
         sum_taps(across_, loaded, std::span(row_divisors_).subspan(tile.left - area_.left, loaded.size()));
     }
 

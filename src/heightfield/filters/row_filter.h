@@ -49,8 +49,8 @@ struct row_filter_layout {
     int tile_width = 0;    // of the tiles, the last one excepted; 0 for none
 };
 
-// When memory runs out nothing has been written yet. A cancel leaves each strip filtered in the tiles to the left of one
-// and in the upper rows of that one.
+// When memory runs out nothing has been written yet. A cancel leaves each strip filtered in the tiles to the left of
+// one and in the upper rows of that one.
 void filter_rows_in_place(const row_filter_layout& layout,
                           const std::function<std::unique_ptr<row_filter>(const int_rect& strip)>& make_filter,
                           progress_reporter* progress);
