@@ -1,6 +1,7 @@
 #include "heightfield/filters/row_filter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -24,6 +25,13 @@ int_rect tile_of(const row_filter_layout& layout, const int_rect& strip, int til
     return {left, strip.top, std::min(strip.right, left + layout.tile_width - 1), strip.bottom};
 }
 
+// Rows start on a cache line, so that the wide reads of a row never straddle two.
+constexpr std::size_t floats_per_line = 64 / sizeof(float);
+
+std::size_t in_whole_lines(int floats) {
+    return (static_cast<std::size_t>(floats) + floats_per_line - 1) / floats_per_line * floats_per_line;
+}
+
 class sliding_window {
 public:
     // Loads the rows that other strips are going to overwrite.
@@ -33,9 +41,13 @@ public:
           held_(strip.inflated(0, layout.reach).intersected(layout.readable)),
           shared_rows_(held_.height() - strip.height()),
           ring_rows_(std::min(2 * layout.reach + layout.rows_at_once, strip.height())),
-          whole_length_(static_cast<std::size_t>(strip.width() + 2 * layout.margin)),
-          tile_length_(static_cast<std::size_t>(tile_of(layout, strip, 0).width() + 2 * layout.margin)),
-          rows_(shared_rows_ * whole_length_ + ring_rows_ * tile_length_, "filter rows", uninitialised),
+          whole_length_(in_whole_lines(strip.width() + 2 * layout.margin)),
+          tile_length_(in_whole_lines(tile_of(layout, strip, 0).width() + 2 * layout.margin)),
+          rows_(shared_rows_ * whole_length_ + ring_rows_ * tile_length_ + floats_per_line, "filter rows",
+                uninitialised),
+          first_line_(
+              (floats_per_line - reinterpret_cast<std::uintptr_t>(rows_.data()) / sizeof(float) % floats_per_line) %
+              floats_per_line),
           filter_(std::move(filter)) {
         for (int z = held_.top; z <= held_.bottom; ++z) {
             if (!is_in_strip(z)) filter_->load(z, strip_, shared_row(z));
@@ -55,10 +67,19 @@ public:
                     filter_->load(unloaded, tile, ring_row(unloaded, tile));
                 }
                 window_.resize(2 * layout_.reach + count);
+                // The strip's rows follow each other round the ring, so only the first needs its slot worked out.
+                const int first_in_strip = std::max(z - layout_.reach, strip_.top);
+                const float* const ring = ring_row(strip_.top, tile).data();
+                int slot = (first_in_strip - strip_.top) % ring_rows_;
                 for (int row = z - layout_.reach; const float*& values : window_) {
-                    values = row < held_.top || row > held_.bottom ? nullptr
-                             : is_in_strip(row)                    ? ring_row(row, tile).data()
-                                                                   : shared_row(row).data() + shared_offset;
+                    if (row < held_.top || row > held_.bottom) {
+                        values = nullptr;
+                    } else if (is_in_strip(row)) {
+                        values = ring + static_cast<std::size_t>(slot) * tile_length_;
+                        if (++slot == ring_rows_) slot = 0;
+                    } else {
+                        values = shared_row(row).data() + shared_offset;
+                    }
                     ++row;
                 }
                 filter_->write_rows(z, count, tile, window_);
@@ -75,11 +96,12 @@ private:
     // The shared rows have places of their own, in all columns; the strip's own rows take turns in a ring.
     std::span<float> shared_row(int row) {
         const int slot = row < strip_.top ? row - held_.top : row - strip_.bottom - 1 + (strip_.top - held_.top);
-        return rows_.span(static_cast<std::size_t>(slot) * whole_length_, whole_length_);
+        return rows_.span(first_line_ + static_cast<std::size_t>(slot) * whole_length_,
+                          static_cast<std::size_t>(strip_.width() + 2 * layout_.margin));
     }
     std::span<float> ring_row(int row, const int_rect& tile) {
         const std::size_t slot = static_cast<std::size_t>((row - strip_.top) % ring_rows_);
-        return rows_.span(shared_rows_ * whole_length_ + slot * tile_length_,
+        return rows_.span(first_line_ + shared_rows_ * whole_length_ + slot * tile_length_,
                           static_cast<std::size_t>(tile.width() + 2 * layout_.margin));
     }
 
@@ -91,6 +113,7 @@ private:
     std::size_t whole_length_;
     std::size_t tile_length_;
     tracked_array<float> rows_;
+    std::size_t first_line_;  // where the first line of rows_ starts
     std::vector<const float*> window_;
     std::unique_ptr<row_filter> filter_;
 };
