@@ -56,8 +56,8 @@ public:
         for (int offset = -reach_; offset <= reach_; ++offset) {
             across_.push_back({posts.data() + offset, static_cast<float>(kernel.weight(offset))});
         }
-        down_.reserve(across_.size());
-        lower_down_.reserve(across_.size());
+        down_.resize(across_.size());
+        lower_down_.resize(across_.size());
         std::ranges::fill(posts, 1.0f);
         sum_taps(across_, row_divisors_);
     }
@@ -82,8 +82,8 @@ public:
 
     void write(int row, const int_rect& tile, row_window window) override {
         const std::span<float> results = std::span(results_).first(tile.width());
-        const float divisor = taps_down(window, down_);
-        sum_taps(down_, results, divisor);
+        const taps_and_divisor down = taps_down(window, down_);
+        sum_taps(down.taps, results, down.divisor);
         store(row, tile, results);
     }
 
@@ -93,22 +93,29 @@ public:
         const std::span<float> results = std::span(results_).first(tile.width());
         const std::span<float> lower_results = std::span(lower_results_).first(tile.width());
         const std::size_t side = across_.size();
-        const float upper_divisor = taps_down(window.first(side), down_);
-        const float lower_divisor = taps_down(window.subspan(1, side), lower_down_);
-        sum_tap_windows({down_, lower_down_, results, lower_results, upper_divisor, lower_divisor});
+        const taps_and_divisor upper = taps_down(window.first(side), down_);
+        const taps_and_divisor lower = taps_down(window.subspan(1, side), lower_down_);
+        sum_tap_windows({upper.taps, lower.taps, results, lower_results, upper.divisor, lower.divisor});
         store(first, tile, results);
         store(first + 1, tile, lower_results);
     }
 
 private:
-    // The taps of the rows that there are, top first, and the sum of their weights.
-    float taps_down(row_window window, std::vector<filter_tap>& taps) const {
-        taps.clear();
+    struct taps_and_divisor {
+        std::span<const filter_tap> taps;
+        float divisor = 0;
+    };
+
+    // The taps of the rows that there are, top first, and the sum of their weights. `room` has a place for each row.
+    taps_and_divisor taps_down(row_window window, std::vector<filter_tap>& room) const {
+        std::size_t count = 0;
         float divisor = 0;
         for (std::size_t i = 0; i < window.size(); ++i) {
-            if (window[i]) divisor += taps.emplace_back(filter_tap{window[i], across_[i].weight}).weight;
+            if (!window[i]) continue;
+            room[count++] = {window[i], across_[i].weight};
+            divisor += across_[i].weight;
         }
-        return divisor;
+        return {std::span(room).first(count), divisor};
     }
 
     std::span<float> kept_row(int row) {
