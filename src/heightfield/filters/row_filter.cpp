@@ -54,6 +54,16 @@ public:
         }
     }
 
+    // Rows of this strip that a neighbour has loaded already are not loaded again.
+    void share_with(const sliding_window* above, const sliding_window* below) {
+        loaded_by_neighbours_.assign(static_cast<std::size_t>(strip_.height()), nullptr);
+        for (int z = strip_.top; z <= strip_.bottom; ++z) {
+            const float*& loaded = loaded_by_neighbours_[static_cast<std::size_t>(z - strip_.top)];
+            if (above && z <= above->held_.bottom) loaded = above->shared_row(z).data();
+            if (below && z >= below->held_.top) loaded = below->shared_row(z).data();
+        }
+    }
+
     void run(const work_strip& strip, progress_reporter* progress) {
         const int tiles = tile_count(layout_);
         const float rows = static_cast<float>(tiles) * static_cast<float>(strip_.height());
@@ -64,7 +74,7 @@ public:
             for (int z = strip_.top; z <= strip_.bottom && !strip.cancelled(); z += layout_.rows_at_once) {
                 const int count = std::min(layout_.rows_at_once, strip_.bottom - z + 1);
                 for (; unloaded <= std::min(z + count - 1 + layout_.reach, strip_.bottom); ++unloaded) {
-                    filter_->load(unloaded, tile, ring_row(unloaded, tile));
+                    if (!loaded_by_neighbour(unloaded)) filter_->load(unloaded, tile, ring_row(unloaded, tile));
                 }
                 window_.resize(2 * layout_.reach + count);
                 // The strip's rows follow each other round the ring, so only the first needs its slot worked out.
@@ -75,7 +85,9 @@ public:
                     if (row < held_.top || row > held_.bottom) {
                         values = nullptr;
                     } else if (is_in_strip(row)) {
-                        values = ring + static_cast<std::size_t>(slot) * tile_length_;
+                        const float* const elsewhere = loaded_by_neighbour(row);
+                        values = elsewhere ? elsewhere + shared_offset
+                                           : ring + static_cast<std::size_t>(slot) * tile_length_;
                         if (++slot == ring_rows_) slot = 0;
                     } else {
                         values = shared_row(row).data() + shared_offset;
@@ -93,11 +105,20 @@ public:
 private:
     bool is_in_strip(int row) const { return row >= strip_.top && row <= strip_.bottom; }
 
+    const float* loaded_by_neighbour(int row) const {
+        return loaded_by_neighbours_[static_cast<std::size_t>(row - strip_.top)];
+    }
+
     // The shared rows have places of their own, in all columns; the strip's own rows take turns in a ring.
-    std::span<float> shared_row(int row) {
+    std::size_t shared_slot(int row) const {
         const int slot = row < strip_.top ? row - held_.top : row - strip_.bottom - 1 + (strip_.top - held_.top);
-        return rows_.span(first_line_ + static_cast<std::size_t>(slot) * whole_length_,
-                          static_cast<std::size_t>(strip_.width() + 2 * layout_.margin));
+        return first_line_ + static_cast<std::size_t>(slot) * whole_length_;
+    }
+    std::span<float> shared_row(int row) {
+        return rows_.span(shared_slot(row), static_cast<std::size_t>(strip_.width() + 2 * layout_.margin));
+    }
+    std::span<const float> shared_row(int row) const {
+        return rows_.span(shared_slot(row), static_cast<std::size_t>(strip_.width() + 2 * layout_.margin));
     }
     std::span<float> ring_row(int row, const int_rect& tile) {
         const std::size_t slot = static_cast<std::size_t>((row - strip_.top) % ring_rows_);
@@ -113,7 +134,8 @@ private:
     std::size_t whole_length_;
     std::size_t tile_length_;
     tracked_array<float> rows_;
-    std::size_t first_line_;  // where the first line of rows_ starts
+    std::size_t first_line_;                          // where the first line of rows_ starts
+    std::vector<const float*> loaded_by_neighbours_;  // for each row of the strip, in all columns; or null
     std::vector<const float*> window_;
     std::unique_ptr<row_filter> filter_;
 };
@@ -289,8 +311,11 @@ void filter_rows_in_place(const row_filter_layout& layout,
     run_strip_workers(layout.area, count, direction, [&](const work_strip& strip) {
         windows[strip.index].emplace(layout, strip.rect, make_filter(strip.rect));
     });
-    run_strip_workers(layout.area, count, direction,
-                      [&](const work_strip& strip) { windows[strip.index]->run(strip, progress); });
+    run_strip_workers(layout.area, count, direction, [&](const work_strip& strip) {
+        const auto neighbour = [&](int index) { return index >= 0 && index < count ? &*windows[index] : nullptr; };
+        windows[strip.index]->share_with(neighbour(strip.index - 1), neighbour(strip.index + 1));
+        windows[strip.index]->run(strip, progress);
+    });
 }
 
 void sum_taps(std::span<const filter_tap> taps, std::span<float> sums) {
