@@ -62,7 +62,8 @@ public:
         sum_taps(across_, row_divisors_);
     }
 
-    // Outside the area the padding holds zeros. Within the strip, the columns of the tile before come from what it kept.
+    // Outside the area the padding holds zeros. Within the strip, the columns of the tile before come from what it
+    // kept.
     void load(int row, const int_rect& tile, std::span<float> loaded) override {
         const int first = std::max(area_.left, tile.left - reach_);
         const int last = std::min(area_.right, tile.right + reach_);
