@@ -20,12 +20,14 @@ int reach_of(const blur_kernel& kernel) {
     return kernel.radius() - 1;
 }
 
-// Across, as many columns as its window of rows fits into the processor's nearest caches. No tile is narrower than
-// the reach, so the one before a tile holds all of its left margin.
+// Across, as many columns as its window of rows fits into the processor's nearest caches, in whole blocks of the sums:
+// columns beyond the last whole block are summed one at a time. No tile is narrower than the reach, so the one before
+// a tile holds all of its left margin.
 int tile_width_for(int reach) {
-    constexpr int cached_floats = 8192;
+    constexpr int cached_floats = 16384;
     constexpr int block = 64;
-    return std::max(reach, std::max(block, cached_floats / (2 * reach + 2) / block * block));
+    const int wanted = std::max(reach, cached_floats / (2 * reach + 2));
+    return (wanted + block - 1) / block * block;
 }
 
 // The rows of a tile lie far apart in memory, where the processor does not look ahead by itself: the part of a row that

@@ -210,9 +210,9 @@ constexpr odd_case odd_cases[] = {{203, 157, {0, 0, 202, 156}},
                                   {2, 150, {0, 0, 1, 149}},
                                   {45, 38, {3, 1, 43, 37}}};
 
-// Wide enough for the blurs to work in tiles of columns: three for the large blur, the last one narrower than its
+// Wide enough for the blurs to work in tiles of columns: two for the large blur, the second one narrower than its
 // reach, and two of the small blur's wider ones.
-constexpr odd_case wide_cases[] = {{530, 190, {4, 2, 524, 185}}, {1423, 61, {0, 3, 1422, 60}}};
+constexpr odd_case wide_cases[] = {{530, 190, {4, 2, 524, 185}}, {2811, 33, {0, 2, 2810, 31}}};
 
 void select_wholly(test::grid& grid, const int_rect& area) {
     test::mask_rows weights(grid.breadth(), std::vector<std::uint16_t>(grid.width()));
