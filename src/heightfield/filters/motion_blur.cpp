@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "foundation/errors/exceptions.h"
@@ -316,27 +317,21 @@ private:
         if (previous.blurred.contains(first) && previous.blurred.contains(last) && next.blurred.contains(first) &&
             next.blurred.contains(last) && inside(first) && inside(last)) {
             const int start = first - grid_.left;
-            const float* before = &befores_[start];
-            const float* weight = &weights_[start];
-            const float* after = &afters_[start];
             const int at = first - tile.first;
+            const float* weight = &weights_[start];
+            const double* own_at = own_means + at;
+            // What the previous line leaves after it, and the next one before it.
+            const std::pair<const float*, const double*> from_previous{&afters_[start], previous_means + at};
+            const std::pair<const float*, const double*> from_next{&befores_[start], next_means + at};
+            const auto [first_coverage, first_at] = top_down_ ? from_previous : from_next;
+            const auto [last_coverage, last_at] = top_down_ ? from_next : from_previous;
             const int count = last - first + 1;
-            if (top_down_) {
-                for (int k = 0; k < count; ++k) {
-                    float sum = 0;
-                    add_share(sum, after[k], previous_means[at + k]);
-                    add_own_share(sum, weight[k], own_means[at + k]);
-                    add_share(sum, before[k], next_means[at + k]);
-                    posts[k] = sum;
-                }
-            } else {
-                for (int k = 0; k < count; ++k) {
-                    float sum = 0;
-                    add_share(sum, before[k], next_means[at + k]);
-                    add_own_share(sum, weight[k], own_means[at + k]);
-                    add_share(sum, after[k], previous_means[at + k]);
-                    posts[k] = sum;
-                }
+            for (int k = 0; k < count; ++k) {
+                float sum = 0;
+                add_share(sum, first_coverage[k], first_at[k]);
+                add_own_share(sum, weight[k], own_at[k]);
+                add_share(sum, last_coverage[k], last_at[k]);
+                posts[k] = sum;
             }
             for (int k = 0; k < count; ++k) {
                 const int x = first + k;
@@ -351,24 +346,19 @@ private:
             const int y = own.origin + step.rise;
             const int at = x - tile.first;
             float sum = 0;
-            // No line runs outside the rectangle, so on its edges a line stands in for the missing neighbour. Where
-            // the rectangle is one post across, it stands in for both, and flat ground stays flat.
-            const auto add_own = [&] {
-                add_own_share(sum, step.weight, own_means[at]);
-                if (y == area_.top) add_share(sum, step.after, own_means[at]);
-                if (y == area_.bottom) add_share(sum, step.before, own_means[at]);
-            };
             const auto add_previous = [&] {
                 if (previous.blurred.contains(x)) add_share(sum, step.after, previous_means[at]);
             };
             const auto add_next = [&] {
                 if (next.blurred.contains(x)) add_share(sum, step.before, next_means[at]);
             };
-            if (top_down_) {
-                add_previous(), add_own(), add_next();
-            } else {
-                add_next(), add_own(), add_previous();
-            }
+            top_down_ ? add_previous() : add_next();
+            // No line runs outside the rectangle, so on its edges a line stands in for the missing neighbour. Where
+            // the rectangle is one post across, it stands in for both, and flat ground stays flat.
+            add_own_share(sum, step.weight, own_means[at]);
+            if (y == area_.top) add_share(sum, step.after, own_means[at]);
+            if (y == area_.bottom) add_share(sum, step.before, own_means[at]);
+            top_down_ ? add_next() : add_previous();
             result_[index_of(int_point{x, y} - area_.top_left(), result_step_)] = sum;
         }
     }
