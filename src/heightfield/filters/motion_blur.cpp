@@ -365,6 +365,7 @@ private:
 
     // Each share is added to the post as it would be to a post of single precision: in double, rounded once. A
     // neighbour's coverage falls to 0 here and there without a pattern, so its share is chosen rather than branched to.
+    // The sum starts at +0 and so never becomes -0, to which adding +0 would make a difference.
     static void add_share(float& sum, float coverage, double value) {
         sum = static_cast<float>(sum + (coverage != 0 ? coverage * value : 0.0));
     }
