@@ -10,6 +10,7 @@
 #include "render/raytracer/render_masks.h"
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/hf_uv_map.h"
+#include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
 #include "views/shading/hf_shading_context.h"
 #include "views/view.h"
@@ -94,6 +95,25 @@ normal_method normals_for(const scene_pane& pane) {
 }
 
 }  // namespace
+
+FVector scanline_eye(const scene_pane& pane) {
+    const FVector& camera = pane.owner().camera.position;
+    return {camera.x, camera.y, -camera.z};
+}
+
+FVector scanline_light(const scene_pane& pane) {
+    const view& shown = pane.owner();
+    const FVector light = shown.lights_linked ? shown.map().light_position() : pane.light_position();
+    return {light.x, light.y, -light.z};
+}
+
+void begin_scanline_shading(hf_shading_context& shading, const scene_pane& pane) {
+    shading.use_texture = pane.owner().hf_vis.texture.image() && pane.hf_do_tx();
+    shading.texture_opacity = pane.effective_tx_opacity();
+    shading.lighting_quality = lighting_level::none;
+    shading.light_position = pane.light_position();
+    shading.begin();
+}
 
 scanline_normals_scope::scanline_normals_scope(scene_pane& pane)
     : normal_method_scope(pane.document().hf, normals_for(pane), pane.aspects.general.solid.smoothpolys) {}
@@ -284,9 +304,8 @@ struct scanline_cell {
 struct scanline_decision {
     enum : std::uint8_t { drawn = 1, rocks_unseen = 2, plain = 4, with_shapes = 8 };
     std::uint8_t flags = 0;
-    std::uint8_t polygons = 0;  // the triangles that it draws without bumps
-    std::uint16_t extent = 0;   // the larger side of its box, at most 65535
-    float rock_chance = 0;      // a rock when the cell's draw is at most this
+    std::uint16_t extent = 0;  // the larger side of its box, at most 65535
+    float rock_chance = 0;     // a rock when the cell's draw is at most this
 
     bool has(std::uint8_t flag) const { return (flags & flag) != 0; }
 };
@@ -569,7 +588,6 @@ void scanline_scene::water_pass(float progress_scale) {
                     normals[0] = normals[1];
                     normals[1] = cells.post(k + 1).normal[static_cast<std::size_t>(c + 1)];
                 }
-                polygons_ += 2;
             }
         }
         target_.draw_parts(
@@ -707,8 +725,6 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     decision.rock_chance = weights_.rocks.weight_at(c, first + k) * settings_.rock_factor();
                     if (rocks_below_detail(c, first + k, elevations)) decision.flags |= scanline_decision::rocks_unseen;
                 }
-                decision.polygons =
-                    static_cast<std::uint8_t>((cell.first_culled ? 0 : 1) + (cell.second_culled ? 0 : 1));
                 decision.extent = static_cast<std::uint16_t>(
                     std::min(std::max(box->max_x - box->min_x, box->max_y - box->min_y), 65535));
             }
@@ -764,7 +780,6 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {
                     if (settings_.bumpy_terrain) random_.next();
                     decision.flags |= scanline_decision::plain;
-                    polygons_ += decision.polygons;
                     if (settings_.rocks)
                         random_.discard_if<4 + draws_for_a_turn>(decision.rock_chance >= random_.fraction());
                     if (++decided % cells_between_stop_checks == 0 && target_.stop_requested()) {
@@ -783,7 +798,6 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 }
                 if (extent < 3) {
                     decision.flags |= scanline_decision::plain;
-                    polygons_ += decision.polygons;
                 } else {
                     int size = 3;
                     while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
@@ -1006,7 +1020,6 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             triangle_[1].distance = distance_from_eye(q10);
             triangle_[2].distance = distance_from_eye(q01);
             record_triangle(projected[0].in_front && projected[1].in_front && projected[2].in_front);
-            ++polygons_;
 
             triangle_[0].normal = triangle_[1].normal;
             triangle_[1].normal = face_normal(q01 - q10, q11 - q10);
@@ -1021,7 +1034,6 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             triangle_[0].distance = triangle_[1].distance;
             triangle_[1].distance = distance_from_eye(q11);
             record_triangle(projected[1].in_front && projected[3].in_front && projected[2].in_front);
-            ++polygons_;
         }
     }
 }
