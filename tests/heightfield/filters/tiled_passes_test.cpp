@@ -210,6 +210,10 @@ constexpr odd_case odd_cases[] = {{203, 157, {0, 0, 202, 156}},
                                   {2, 150, {0, 0, 1, 149}},
                                   {45, 38, {3, 1, 43, 37}}};
 
+// Wide enough for the blurs to work in tiles of columns: two for the large blur, the second one narrower than its
+// reach, and two of the small blur's wider ones.
+constexpr odd_case wide_cases[] = {{530, 190, {4, 2, 524, 185}}, {2811, 33, {0, 2, 2810, 31}}};
+
 void select_wholly(test::grid& grid, const int_rect& area) {
     test::mask_rows weights(grid.breadth(), std::vector<std::uint16_t>(grid.width()));
     for (int z = area.top; z <= area.bottom; ++z) std::fill_n(&weights[z][area.left], area.width(), test::full);
@@ -227,10 +231,12 @@ TEST(tiled_passes, smoothing_and_blurring_add_up_as_plain_loops_do) {
         {{"gaussian 3", [](auto& g, auto&) { gaussian_blur(g, 3); }},
          {"plain", [](auto& g, auto& a) { plainly_blur(g, a, 3); }}},
     };
-    for (const int strips : {1, 5}) {
+    std::vector<odd_case> cases(std::begin(odd_cases), std::end(odd_cases));
+    cases.insert(cases.end(), std::begin(wide_cases), std::end(wide_cases));
+    for (const int strips : {1, 3, 5}) {
         const forced_strip_count count(strips);
         for (const auto& [tiled_filter, plain_filter] : filters) {
-            for (const odd_case& grid_size : odd_cases) {
+            for (const odd_case& grid_size : cases) {
                 SCOPED_TRACE(testing::Message() << tiled_filter.first << " on " << grid_size.width << " x "
                                                 << grid_size.breadth << " in " << strips << " strips");
                 test::grid tiled(grid_size.width, grid_size.breadth, rough_terrain);
