@@ -174,6 +174,8 @@ private:
     bool terrain_pass(float progress_offset, float progress_scale);
     void draw_water_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     void draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
+    // The picture area of cell `column` between two rows of posts, if the cell is to be drawn.
+    std::optional<cell_box> cell_box_between(const post_row& top, const post_row& bottom, std::size_t column) const;
     scanline_columns reach_of(const cell_box& box) const;
     scanline_columns busy_columns(const band& cells) const;
     void record_triangle(bool in_front);
