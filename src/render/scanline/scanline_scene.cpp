@@ -74,14 +74,12 @@ std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corner
 
 // The same from the corners' pixels. Truncation keeps the order of values, so the truncated least is the least of the
 // truncated; only NaN, which the least of doubles passes over, breaks that.
-std::optional<cell_box> cell_box_of(const std::array<int_point, 4>& corners, int width, int height) {
-    cell_box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const int_point& corner : corners) {
-        box.min_x = std::min(box.min_x, corner.x);
-        box.max_x = std::max(box.max_x, corner.x);
-        box.min_y = std::min(box.min_y, corner.y);
-        box.max_y = std::max(box.max_y, corner.y);
-    }
+// Each value on its own: packed into vectors, the points would wait for their stores to be read back.
+std::optional<cell_box> cell_box_of(int_point a, int_point b, int_point c, int_point d, int width, int height) {
+    const int ax = a.x, bx = b.x, cx = c.x, dx = d.x;
+    const int ay = a.y, by = b.y, cy = c.y, dy = d.y;
+    const cell_box box{std::min(std::min(ax, bx), std::min(cx, dx)), std::min(std::min(ay, by), std::min(cy, dy)),
+                       std::max(std::max(ax, bx), std::max(cx, dx)), std::max(std::max(ay, by), std::max(cy, dy))};
     return visible_box(box, width, height);
 }
 
@@ -156,15 +154,18 @@ bool scanline_view::ball_projects_below(const FVector& centre, float radius, dou
     const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
     const double least_w = w - w_slope_ * r;
     if (!(least_w > 0)) return false;
-    const auto reach = [&](int row, int viewport_side) {
+    // |g| r / (w lw) x viewport x margin < side, squared, as no side of it is negative.
+    constexpr double margin = 1 + 1e-6;
+    const double limit = side * w * least_w;
+    const auto below = [&](int row, int viewport_side) {
         const double at_centre = m[row] * x + m[row + 4] * y + m[row + 8] * z + m[row + 12];
         const double gx = m[row] * w - at_centre * m[3];
         const double gy = m[row + 4] * w - at_centre * m[7];
         const double gz = m[row + 8] * w - at_centre * m[11];
-        return std::sqrt(gx * gx + gy * gy + gz * gz) * r / (w * least_w) * viewport_side;
+        const double scale = r * viewport_side * margin;
+        return (gx * gx + gy * gy + gz * gz) * (scale * scale) < limit * limit;
     };
-    constexpr double margin = 1 + 1e-6;
-    return reach(0, viewport_[2]) * margin < side && reach(1, viewport_[3]) * margin < side;
+    return below(0, viewport_[2]) && below(1, viewport_[3]);
 }
 
 projected_point scanline_view::project(const FVector& point) const {
@@ -317,9 +318,9 @@ struct scanline_decision {
         second_culled = 32
     };
     std::uint8_t flags = 0;
-    std::uint8_t polygons = 0;  // the triangles that it draws without bumps
-    std::uint16_t extent = 0;   // the larger side of its box, at most 65535
-    float rock_chance = 0;      // a rock when the cell's draw is at most this
+    std::uint8_t polygons = 0;    // the triangles that it draws without bumps
+    std::uint16_t extent = 0;     // the larger side of its box, at most 65535
+    std::int32_t rock_draw = -1;  // a rock when the cell's draw comes out at most this
 
     bool has(std::uint8_t flag) const { return (flags & flag) != 0; }
 };
@@ -344,21 +345,23 @@ struct cell_span {
 struct column_groups {
     static constexpr int count = 64;
     std::array<cell_span, count> spans;
-    int group_width = 1;
+    int shift = 0;  // a group is 2^shift columns wide
 
-    explicit column_groups(int picture_width) : group_width(std::max(1, (picture_width + count - 1) / count)) {}
+    explicit column_groups(int picture_width) {
+        while (((picture_width - 1) >> shift) >= count) ++shift;
+    }
 
     // `reach` lies within the picture.
     void add(const scanline_columns& reach, int column) {
-        for (int group = reach.first / group_width; group <= reach.last / group_width; ++group) {
+        for (int group = reach.first >> shift; group <= reach.last >> shift; ++group) {
             spans[static_cast<std::size_t>(group)].add(column);
         }
     }
 
     cell_span meeting(const scanline_columns& columns, int picture_last) const {
         cell_span all;
-        const int first = std::clamp(columns.first, 0, picture_last) / group_width;
-        const int last = std::clamp(columns.last, 0, picture_last) / group_width;
+        const int first = std::clamp(columns.first, 0, picture_last) >> shift;
+        const int last = std::clamp(columns.last, 0, picture_last) >> shift;
         for (int group = first; group <= last; ++group) all.add(spans[static_cast<std::size_t>(group)]);
         return all;
     }
@@ -407,6 +410,8 @@ struct scanline_scene::band {
     // Where in each row the cells lie that reach each group of columns, and those that may reach any column.
     std::vector<column_groups> groups;
     std::vector<cell_span> reach_anywhere;
+    // Whether a row's drawn cells are all too small for bumps and rocks, whatever the draws.
+    std::vector<std::uint8_t> all_plain;
     // The cells to be drawn next, by their index: those decided since the last were drawn.
     std::size_t drawn_from = 0;
     std::size_t drawn_to = 0;
@@ -428,7 +433,8 @@ struct scanline_scene::band {
           drawn_cells(cells.size()),
           covered(rows),
           groups(rows, column_groups(picture_width)),
-          reach_anywhere(rows) {
+          reach_anywhere(rows),
+          all_plain(rows) {
         for (post_row& row : posts) row.size_for(columns);
     }
 
@@ -546,7 +552,7 @@ std::optional<cell_box> scanline_scene::cell_box_between(const post_row& top, co
                             view_.project(bottom.position[left]), view_.project(bottom.position[right])},
                            width, height);
     }
-    return cell_box_of({top.point[left], top.point[right], bottom.point[left], bottom.point[right]}, width, height);
+    return cell_box_of(top.point[left], top.point[right], bottom.point[left], bottom.point[right], width, height);
 }
 
 scanline_columns scanline_scene::reach_of(const cell_box& box) const {
@@ -695,6 +701,9 @@ void scanline_scene::draw_water_cells(const band& cells, scanline_part& part, co
 
     const int picture_last = view_.width * view_.scale - 1;
     std::array<scanline_vertex, 3> triangle{};
+    // Made once, since each cell sets all that it reads of them.
+    std::array<scanline_vertex, 4> corners{};
+    std::array<_RGBcolor, 4> colors{};
     for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = cells.carried_normals[i];
     for (int k = 0; k < cells.cell_rows; ++k) {
         const int r = cells.first_row + k;
@@ -726,10 +735,8 @@ void scanline_scene::draw_water_cells(const band& cells, scanline_part& part, co
             const std::size_t indices[4] = {left, right, left, right};
 
             const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
-            std::array<scanline_vertex, 4> corners;
             for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
 
-            std::array<_RGBcolor, 4> colors;
             for (std::size_t i = 0; i < 4; ++i) {
                 colors[i] = water_color;
                 if (textured && colored) {
@@ -781,12 +788,16 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
             // Gathered here and stored once: neighbouring rows are worked out on other threads.
             std::optional<int_rect> covered;
             column_groups groups(view_.width * view_.scale);
+            bool all_plain = true;  // so far
+            float last_chance = std::numeric_limits<float>::quiet_NaN();
+            int last_rock_draw = -1;
             for (int c = 0; c + 1 < columns; ++c) {
                 const auto left = static_cast<std::size_t>(c);
                 const auto right = left + 1;
                 cells.drawn(k, c) = 0;
                 cells.reach(k, c) = band::nowhere;
                 cells.decision(k, c).flags = 0;
+                cells.decision(k, c).polygons = 0;
                 const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
                                                       bottom.elevation[right]};
                 if (water_culls &&
@@ -811,13 +822,27 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                                                            (first_culled ? scanline_decision::first_culled : 0) |
                                                            (second_culled ? scanline_decision::second_culled : 0));
                 if (settings_.rocks) {
-                    decision.rock_chance = weights_.rocks.weight_at(c, first + k) * settings_.rock_factor();
+                    // Without a mask, or across most of one, the chance stays the same from cell to cell.
+                    const float chance = weights_.rocks.weight_at(c, first + k) * settings_.rock_factor();
+                    if (!(chance == last_chance)) {
+                        last_chance = chance;
+                        last_rock_draw = scanline_random::largest_draw_within(chance);
+                    }
+                    decision.rock_draw = last_rock_draw;
                     if (rocks_below_detail(c, first + k, elevations)) decision.flags |= scanline_decision::rocks_unseen;
                 }
                 decision.polygons = static_cast<std::uint8_t>((first_culled ? 0 : 1) + (second_culled ? 0 : 1));
                 decision.extent = static_cast<std::uint16_t>(
                     std::min(std::max(box->max_x - box->min_x, box->max_y - box->min_y), 65535));
+                // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
+                if ((!settings_.bumpy_terrain || decision.extent < 3) &&
+                    (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {
+                    decision.flags |= scanline_decision::plain;
+                } else {
+                    all_plain = false;
+                }
             }
+            cells.all_plain[static_cast<std::size_t>(k)] = all_plain;
             cells.covered[static_cast<std::size_t>(k)] = covered;
             cells.groups[static_cast<std::size_t>(k)] = groups;
         });
@@ -862,19 +887,37 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
             const int r = cells.first_row + k;
             const int first_column =
                 k == static_cast<int>(from / cell_columns) ? static_cast<int>(from % cell_columns) : 0;
+            if (cells.all_plain[static_cast<std::size_t>(k)]) {
+                const scanline_decision* const row = &cells.decision(k, 0);
+                const std::span<const scanline_decision> plain{row + first_column, row + columns - 1};
+                const auto drawn = [&](std::size_t i) { return plain[i].has(scanline_decision::drawn); };
+                const auto limit = [&](std::size_t i) { return plain[i].rock_draw; };
+                constexpr int rock_draws = 4 + draws_for_a_turn;
+                if (settings_.bumpy_terrain) {
+                    settings_.rocks ? random_.draw_for_small_cells<true, true, rock_draws>(plain.size(), drawn, limit)
+                                    : random_.draw_for_small_cells<true, false, rock_draws>(plain.size(), drawn, limit);
+                } else if (settings_.rocks) {
+                    random_.draw_for_small_cells<false, true, rock_draws>(plain.size(), drawn, limit);
+                }
+                bool any = false;
+                for (const scanline_decision& cell : plain) {
+                    polygons_ += cell.polygons;
+                    any |= cell.has(scanline_decision::drawn);
+                }
+                if (any && target_.stop_requested()) {
+                    return ordered_stop{static_cast<std::size_t>(k + 1) * cell_columns, true};
+                }
+                continue;
+            }
             for (int c = first_column; c + 1 < columns; ++c) {
                 const std::size_t decided_end =
                     static_cast<std::size_t>(k) * cell_columns + static_cast<std::size_t>(c) + 1;
                 scanline_decision& decision = cells.decision(k, c);
                 if (!decision.has(scanline_decision::drawn)) continue;
-                // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
-                if ((!settings_.bumpy_terrain || decision.extent < 3) &&
-                    (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {
+                if (decision.has(scanline_decision::plain)) {
                     if (settings_.bumpy_terrain) random_.next();
-                    decision.flags |= scanline_decision::plain;
                     polygons_ += decision.polygons;
-                    if (settings_.rocks)
-                        random_.discard_if<4 + draws_for_a_turn>(decision.rock_chance >= random_.fraction());
+                    if (settings_.rocks) random_.discard_if<4 + draws_for_a_turn>(random_.next() <= decision.rock_draw);
                     if (++decided % cells_between_stop_checks == 0 && target_.stop_requested()) {
                         return ordered_stop{decided_end, true};
                     }
@@ -909,7 +952,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 const auto end_triangle = static_cast<std::uint32_t>(cells.triangles.size());
                 // A rock's place, its measures and its box's turn are drawn even where it is not drawn.
                 if (settings_.rocks) {
-                    const bool placed = decision.rock_chance >= random_.fraction();
+                    const bool placed = random_.next() <= decision.rock_draw;
                     if (!placed || decision.has(scanline_decision::rocks_unseen)) {
                         random_.discard_if<4 + draws_for_a_turn>(placed);
                     } else {
@@ -1004,6 +1047,7 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
     const int picture_last = view_.width * view_.scale - 1;
     const bool colored = part.wants_colors();
     std::array<scanline_vertex, 3> triangle{};
+    std::array<scanline_vertex, 4> corners{};  // made once: each cell sets all that it reads of them
     const std::size_t cell_columns = cells.cell_columns();
     if (cells.drawn_to <= cells.drawn_from || cell_columns == 0) return;
     const auto first_row = static_cast<int>(cells.drawn_from / cell_columns);
@@ -1049,7 +1093,6 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                         continue;
                     }
                 }
-                std::array<scanline_vertex, 4> corners;
                 for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
                 for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = owners[i]->normal[indices[i]];
                 corners[3].normal = bottom.normal[right];
