@@ -27,6 +27,14 @@ public:
         constexpr step jump = steps(count);
         state_ = state_ * jump.multiplier + jump.increment;
     }
+    // Moves on by any number of draws, in as many steps as the number has bits.
+    void discard(std::uint64_t count) {
+        step power{multiplier, increment};  // 2^i draws
+        for (; count != 0; count >>= 1) {
+            if (count & 1) state_ = state_ * power.multiplier + power.increment;
+            power = {power.multiplier * power.multiplier, power.increment * power.multiplier + power.increment};
+        }
+    }
     // Without a branch, for a condition that goes either way at random.
     template <int count>
     void discard_if(bool condition) {

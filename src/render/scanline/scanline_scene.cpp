@@ -130,22 +130,6 @@ scanline_view::scanline_view(const view_transform& transform, float near, int_si
       viewport_(transform.viewport),
       w_slope_(std::sqrt(combined_[3] * combined_[3] + combined_[7] * combined_[7] + combined_[11] * combined_[11])) {}
 
-// As gluProject, with both matrices in one. For a perspective projection, w is the distance in front of the eye.
-projected_point scanline_view::project_unscaled(const FVector& point) const {
-    const matrix4d& m = combined_;
-    const double x = point.x, y = point.y, z = point.z;
-    const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
-    projected_point result;
-    if (w == 0) return result;
-    const double half_over_w = 0.5 / w;
-    result.projected = true;
-    result.x = ((m[0] * x + m[4] * y + m[8] * z + m[12]) * half_over_w + 0.5) * viewport_[2] + viewport_[0];
-    result.y = height - (((m[1] * x + m[5] * y + m[9] * z + m[13]) * half_over_w + 0.5) * viewport_[3] + viewport_[1]);
-    result.depth = (m[2] * x + m[6] * y + m[10] * z + m[14]) * half_over_w + 0.5;
-    result.in_front = w >= near_plane;
-    return result;
-}
-
 // Where x = (a . p + a0) / (w . p + w0) and p = c + d with |d| <= r, x - x(c) = (g . d) / (w(c) (w(c) + w . d)) with
 // g = a w(c) - (a . c + a0) w, so the rectangle is at most |g| r / (w(c) (w(c) - |w| r)) x the viewport wide.
 bool scanline_view::ball_projects_below(const FVector& centre, float radius, double side) const {
@@ -166,13 +150,6 @@ bool scanline_view::ball_projects_below(const FVector& centre, float radius, dou
         return (gx * gx + gy * gy + gz * gz) * (scale * scale) < limit * limit;
     };
     return below(0, viewport_[2]) && below(1, viewport_[3]);
-}
-
-projected_point scanline_view::project(const FVector& point) const {
-    projected_point result = project_unscaled(point);
-    result.x *= scale;
-    result.y *= scale;
-    return result;
 }
 
 scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings& settings, const scanline_view& view,
@@ -394,7 +371,7 @@ struct cell_rows_view {
 // after cell, the bumps and rocks; then the parts of the target draw the cells in their order, each its own columns.
 // The last row of posts is the first of the next band.
 struct scanline_scene::band {
-    static constexpr int rows = 32;
+    static constexpr int rows = 64;
 
     int first_row = 0;
     int cell_rows = 0;
@@ -412,6 +389,7 @@ struct scanline_scene::band {
     std::vector<cell_span> reach_anywhere;
     // Whether a row's drawn cells are all too small for bumps and rocks, whatever the draws.
     std::vector<std::uint8_t> all_plain;
+    std::vector<std::uint32_t> drawn_in_row;  // of the water
     // The cells to be drawn next, by their index: those decided since the last were drawn.
     std::size_t drawn_from = 0;
     std::size_t drawn_to = 0;
@@ -434,7 +412,8 @@ struct scanline_scene::band {
           covered(rows),
           groups(rows, column_groups(picture_width)),
           reach_anywhere(rows),
-          all_plain(rows) {
+          all_plain(rows),
+          drawn_in_row(rows) {
         for (post_row& row : posts) row.size_for(columns);
     }
 
@@ -630,6 +609,7 @@ void scanline_scene::water_pass(float progress_scale) {
             // Gathered here and stored once: neighbouring rows are worked out on other threads.
             std::optional<int_rect> covered;
             column_groups groups(view_.width * view_.scale);
+            std::uint32_t drawn_here = 0;
             for (int c = 0; c + 1 < columns; ++c) {
                 const auto left = static_cast<std::size_t>(c);
                 cells.drawn(k, c) = 0;
@@ -638,11 +618,13 @@ void scanline_scene::water_pass(float progress_scale) {
                 const std::optional<cell_box> box = cell_box_between(top, bottom, left);
                 if (!box) continue;
                 cells.drawn(k, c) = 1;
+                ++drawn_here;
                 cells.cell(k, c).box = *box;
                 grow(covered, *box);
                 cells.reach(k, c) = reach_of(*box);
                 groups.add(cells.reach(k, c), c);
             }
+            cells.drawn_in_row[static_cast<std::size_t>(k)] = drawn_here;
             cells.covered[static_cast<std::size_t>(k)] = covered;
             cells.groups[static_cast<std::size_t>(k)] = groups;
         });
@@ -666,18 +648,42 @@ void scanline_scene::water_pass(float progress_scale) {
 
         // The waves' draws, in order. Without waves, the normals carry over from cell to cell.
         cells.carried_normals = normals;
-        for (int k = 0; k < cells.cell_rows; ++k) {
-            for (int c = 0; c + 1 < columns; ++c) {
-                if (!cells.drawn(k, c)) continue;
-                if (settings_.water_waves) {
-                    for (float& shade : cells.cell(k, c).shades) shade = random_.fraction() * 0.2f + 0.8f;
-                } else {
-                    normals[0] = normals[1];
-                    normals[1] = cells.post(k + 1).normal[static_cast<std::size_t>(c + 1)];
-                }
-                polygons_ += 2;
+        std::uint64_t drawn = 0;
+        for (int k = 0; k < cells.cell_rows; ++k) drawn += cells.drawn_in_row[static_cast<std::size_t>(k)];
+        if (settings_.water_waves) {
+            // Four for each drawn cell: a row's start where the rows before it leave the generator, so that the rows
+            // take theirs at the same time.
+            std::vector<std::uint64_t> drawn_before(static_cast<std::size_t>(cells.cell_rows));
+            std::uint64_t so_far = 0;
+            for (int k = 0; k < cells.cell_rows; ++k) {
+                drawn_before[static_cast<std::size_t>(k)] = so_far;
+                so_far += cells.drawn_in_row[static_cast<std::size_t>(k)];
             }
+            cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
+                scanline_random row_random = random_;
+                row_random.discard(4 * drawn_before[static_cast<std::size_t>(k)]);
+                for (int c = 0; c + 1 < columns; ++c) {
+                    if (!cells.drawn(k, c)) continue;
+                    for (float& shade : cells.cell(k, c).shades) shade = row_random.fraction() * 0.2f + 0.8f;
+                }
+            });
+            random_.discard(4 * drawn);
+        } else {
+            // Each drawn cell moves the normals along by one, so only the last two leave theirs.
+            std::array<FVector, 2> last;
+            int found = 0;
+            for (int k = cells.cell_rows - 1; k >= 0 && found < 2; --k) {
+                for (int c = columns - 2; c >= 0 && found < 2; --c) {
+                    if (cells.drawn(k, c))
+                        last[static_cast<std::size_t>(found++)] =
+                            cells.post(k + 1).normal[static_cast<std::size_t>(c + 1)];
+                }
+            }
+            if (found == 2) normals[0] = last[1];
+            if (found == 1) normals[0] = normals[1];
+            if (found >= 1) normals[1] = last[0];
         }
+        polygons_ += 2 * drawn;
         target_.draw_parts(
             [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); },
             busy_columns(cells), {});

@@ -125,10 +125,30 @@ struct scanline_view {
     int scale = 1;
     quorin::FVector eye;
 
-    // With the picture's y downward, and x and y in render pixels.
-    projected_point project(const quorin::FVector& point) const;
-    // In pane pixels.
-    projected_point project_unscaled(const quorin::FVector& point) const;
+    // With the picture's y downward, and x and y in render pixels. Here, so that the passes over every post inline it.
+    projected_point project(const quorin::FVector& point) const {
+        projected_point result = project_unscaled(point);
+        result.x *= scale;
+        result.y *= scale;
+        return result;
+    }
+    // In pane pixels. As gluProject, with both matrices in one; for a perspective projection, w is the distance in
+    // front of the eye.
+    projected_point project_unscaled(const quorin::FVector& point) const {
+        const quorin::matrix4d& m = combined_;
+        const double x = point.x, y = point.y, z = point.z;
+        const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
+        projected_point result;
+        if (w == 0) return result;
+        const double half_over_w = 0.5 / w;
+        result.projected = true;
+        result.x = ((m[0] * x + m[4] * y + m[8] * z + m[12]) * half_over_w + 0.5) * viewport_[2] + viewport_[0];
+        result.y =
+            height - (((m[1] * x + m[5] * y + m[9] * z + m[13]) * half_over_w + 0.5) * viewport_[3] + viewport_[1]);
+        result.depth = (m[2] * x + m[6] * y + m[10] * z + m[14]) * half_over_w + 0.5;
+        result.in_front = w >= near_plane;
+        return result;
+    }
 
     // Whether every point within `radius` of `centre` lies in front of the eye and projects, in pane pixels, into
     // a rectangle narrower and lower than `side`. False whenever that cannot be shown.

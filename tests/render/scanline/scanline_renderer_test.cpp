@@ -108,6 +108,11 @@ TEST(scanline_random, discarding_draws_leaves_it_where_drawing_them_would) {
     for (int i = 0; i < 2; ++i) drawing.next();
     discarding.discard_if<2>(true);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(discarding.next(), drawing.next());
+    for (const std::uint64_t count : {0u, 1u, 2u, 3u, 100u, 12345u}) {
+        for (std::uint64_t i = 0; i < count; ++i) drawing.next();
+        discarding.discard(count);
+        EXPECT_EQ(discarding.next(), drawing.next()) << count;
+    }
 }
 
 // Far cells, too small for bumps and rocks, make their draws in one run, as they would one by one.
