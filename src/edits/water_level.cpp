@@ -15,9 +15,7 @@ public:
     water_dialog(elev_measure& level, const elev_measure& low, const elev_measure& high)
         : CRuggedDialog("Water Level", "annotate/water/dlg.htm") {
         set_icon("water");
-        form()
-            .add_text("&Water level:", level.text, {.width = 16, .log_name = "m_emLevel"})
-            .must_read(quorin::measurement::string::check_text);
+        form().add_measure("&Water level:", level, {.width = 16, .log_name = "m_emLevel"});
         form().add_note([&low, &high] {
             return quorin::format_text("The heightfield currently spans\n%s to %s.", low.text.c_str(),
                                        high.text.c_str());

@@ -35,8 +35,4 @@ int_size raster_size_callback(const heightfield& grid) {
     return {std::max(2, grid.width()), std::max(2, grid.breadth())};
 }
 
-float_range elevation_range_callback(const heightfield& grid) {
-    return grid.elevation_range().value_or(float_range{});
-}
-
 }  // namespace quorin

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "foundation/geometry/int_rect.h"
-#include "heightfield/float_range.h"
 
 struct MSF_HF_INFO;
 struct MSF_HF_LIMITS;
@@ -15,6 +14,5 @@ void get_raster_record(const heightfield& grid, MSF_HF_INFO& record);
 void get_limits_record(const heightfield& grid, MSF_HF_LIMITS& record);  // all but the brush
 
 int_size raster_size_callback(const heightfield& grid);  // at least 2 x 2, so that there is a spacing
-float_range elevation_range_callback(const heightfield& grid);
 
 }  // namespace quorin

@@ -5,8 +5,10 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -234,6 +236,20 @@ TEST_F(shell, switch_sides_moves_both_tool_bars_there_and_back) {
         run_command("window.toolbars.switch_sides");
         EXPECT_EQ(window().toolBarArea(window().toolbars().tools), side);
         EXPECT_EQ(window().toolBarArea(window().toolbars().brushes), side);
+    }
+}
+
+// The window opens tall enough for both tool columns to show every button, unless the screen is too small for that.
+TEST_F(shell, the_tool_columns_show_every_button_where_the_screen_has_room) {
+    window().show();
+    settle();
+    const int room = window().screen()->availableSize().height();
+    for (const QToolBar* column : {window().toolbars().tools, window().toolbars().brushes}) {
+        const auto buttons = column->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+        const bool all_shown = std::ranges::all_of(buttons, [](const QToolButton* button) {
+            return button->objectName() == "qt_toolbar_ext_button" || button->isVisible();
+        });
+        EXPECT_TRUE(all_shown || window().height() == room) << column->windowTitle().toStdString();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/files/file_commands.h"
 #include "app/files/new_document.h"
@@ -47,7 +48,6 @@ app_window::app_window() : status_panes_(*statusBar()), new_documents_(std::make
     setWindowTitle(quorin::to_qt(get_app_identity().text(quorin::identity_text::app_title_long)));
     QApplication::setWindowIcon(quorin::load_action_icon("program"));
     setAcceptDrops(true);
-    resize(screen()->availableSize() * 0.8);
     set_message_bar(statusBar());
     set_main_window(this);
 
@@ -68,6 +68,7 @@ app_window::app_window() : status_panes_(*statusBar()), new_documents_(std::make
     watch_the_desktop();
     quorin::idle_notifier().add_listener(this);
     plugin_host_notifier().add_listener(this);
+    take_first_size();
 }
 
 app_window::~app_window() {
@@ -80,6 +81,18 @@ app_window::~app_window() {
     quorin::commands().targets().provide<app_window>(quorin::route_level::frame, {});
     quorin::commands().targets().provide<viewframe>(quorin::route_level::frame, {});
     set_main_window(nullptr);
+}
+
+// Four fifths of the screen, and taller where the screen has room for the tool columns to show every button.
+void app_window::take_first_size() {
+    const QSize room = screen()->availableSize();
+    resize(room * 0.8);
+    layout()->activate();
+    int shortfall = 0;
+    for (const QToolBar* column : {bars_.tools, bars_.brushes}) {
+        shortfall = std::max(shortfall, column->sizeHint().height() - column->height());
+    }
+    if (shortfall > 0) resize(width(), std::min(room.height(), height() + shortfall));
 }
 
 void app_window::create_workspace() {
@@ -147,7 +160,11 @@ void app_window::follow_plugin_tools() {
 }
 
 QToolBar* app_window::add_bar(const char* title, Qt::ToolBarArea area, Qt::ToolBarAreas allowed) {
+    // The buttons' pictures are 16 pixels, not the style's larger ones: so the two tool columns fit beside the
+    // workspace of a window on a small screen without hiding their last buttons behind the bar's extension.
+    constexpr QSize button_picture(16, 16);
     auto* bar = new QToolBar(title, this);
+    bar->setIconSize(button_picture);
     bar->setObjectName(title);
     bar->setAllowedAreas(allowed);
     addToolBar(area, bar);

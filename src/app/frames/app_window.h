@@ -82,6 +82,7 @@ private:
 
     void create_workspace();
     void create_toolbars();
+    void take_first_size();
     QToolBar* add_bar(const char* title, Qt::ToolBarArea area, Qt::ToolBarAreas allowed = Qt::AllToolBarAreas);
     QList<QAction*> make_menus(const quorin::menu_items& layout);
     void rebuild_menus();

@@ -19,10 +19,8 @@ inline std::string described(const ground_point_measure& point) {
 }
 
 inline void add_center_fields(quorin::dialog_form& form, ground_point_measure& center) {
-    form.add_text("&Center:", center.x.text, {.width = 14, .suffix = "west-east", .log_name = "m_x"})
-        .must_read(quorin::measurement::string::check_text);
-    form.add_text(" ", center.z.text, {.width = 14, .suffix = "north-south", .log_name = "m_z"})
-        .must_read(quorin::measurement::string::check_text)
+    form.add_measure("&Center:", center.x, {.width = 14, .suffix = "west-east", .log_name = "m_x"});
+    form.add_measure(" ", center.z, {.width = 14, .suffix = "north-south", .log_name = "m_z"})
         .named("Center north-south");
 }
 

@@ -66,11 +66,8 @@ public:
             "data that will be covered with water in your final scene, for example.");
         auto& type = form().add_choice("&Clip the", settings.type, {"top", "bottom", "bottom and top"});
         quorin::dialog_form& line = type.beside();
-        line.add_text("&to", settings.low.text, {.width = 14, .log_name = "m_em[0]"})
-            .must_read(quorin::measurement::string::check_text)
-            .named("Low");
-        line.add_text("t&o", settings.high.text, {.width = 14, .log_name = "m_em[1]"})
-            .must_read(quorin::measurement::string::check_text)
+        line.add_measure("&to", settings.low, {.width = 14, .log_name = "m_em[0]"}).named("Low");
+        line.add_measure("t&o", settings.high, {.width = 14, .log_name = "m_em[1]"})
             .named("High")
             .visible_when(type.is(clip_mode::between));
         form().add_note(span);

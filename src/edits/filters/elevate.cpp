@@ -46,9 +46,7 @@ public:
             "is present, the entire <HF> will be affected.");
         auto& how = form().add_choice("", values.raise, {{"Raise", true}, {"Lower", false}}).named("Raise or lower");
         quorin::dialog_form& line = how.beside();
-        auto& amount = line.add_text("b&y", values.amount.text, {.width = 16, .log_name = "m_emAmt"})
-                           .must_read(quorin::measurement::string::check_text)
-                           .named("Amount");
+        auto& amount = line.add_measure("b&y", values.amount, {.width = 16, .log_name = "m_emAmt"}).named("Amount");
         line.add_button("&Baseline", [&how, &amount, mapping, lowest] {
             elev_measure baseline("", mapping);
             baseline.set_from_raw_span(std::abs(lowest));

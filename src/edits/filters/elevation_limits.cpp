@@ -77,17 +77,11 @@ public:
             "These settings define how high or low the <HF>'s elevation values can be. A separate limiting span for "
             "the editing tools can also be set.");
         const quorin::text_options box{.width = 16};
-        auto& max = form()
-                        .add_text("Ma&x. elevation:", limits.max.text, box)
-                        .must_read(quorin::measurement::string::check_text);
-        auto& emax = form()
-                         .add_text("Max. e&diting elevation:", limits.emax.text, box)
-                         .must_read(quorin::measurement::string::check_text);
-        auto& emin = form()
-                         .add_text("Min. edi&ting elevation:", limits.emin.text, box)
-                         .must_read(quorin::measurement::string::check_text);
-        form().add_text("Mi&n. elevation:", limits.min.text, box).must_read(quorin::measurement::string::check_text);
-        form().add_text("&Volume floor:", limits.vf.text, box).must_read(quorin::measurement::string::check_text);
+        auto& max = form().add_measure("Ma&x. elevation:", limits.max, box);
+        auto& emax = form().add_measure("Max. e&diting elevation:", limits.emax, box);
+        auto& emin = form().add_measure("Min. edi&ting elevation:", limits.emin, box);
+        form().add_measure("Mi&n. elevation:", limits.min, box);
+        form().add_measure("&Volume floor:", limits.vf, box);
         form().add_check("&Relatively beneath bottom of <HF> span", limits.vfr);
         form().log_also([&limits] {
             return quorin::format_text(

@@ -38,9 +38,7 @@ public:
     gaussian_blur_dialog(ground_measure& radius, const doc_state& document)
         : CRuggedDialog("Gaussian Blur", "modeling/altering/smoothing/gaussian_blur.htm") {
         form().add_note("Choose a blurring strength (kernel size).");
-        auto& strength = form()
-                             .add_text("&Strength:", radius.text, {.log_name = "m_gmKernelRadius"})
-                             .must_read(quorin::measurement::string::check_text);
+        auto& strength = form().add_measure("&Strength:", radius, {.log_name = "m_gmKernelRadius"});
         // The edit's own check, before anything is kept.
         form().on_save([&radius, &document, &strength] {
             if (bound_to(document, radius).to_pixel_distance_rounded() == 0)

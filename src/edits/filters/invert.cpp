@@ -91,8 +91,7 @@ public:
         form().add_note("This filter inverts the <HF> so that what is high becomes low, and vice versa.");
         auto& where = form().add_choice("&Elevation to invert around:", values.origin, items);
         form()
-            .add_text(" ", values.specific_origin.text, {.log_name = "m_emOrigin"})
-            .must_read(quorin::measurement::string::check_text)
+            .add_measure(" ", values.specific_origin, {.log_name = "m_emOrigin"})
             .named("Specific elevation")
             .visible_when(where.is(invert_origin::specific));
         form().log_also([&values] { return quorin::format_text("\tm_eWhere = %d\n", values.origin); });

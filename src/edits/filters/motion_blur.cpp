@@ -54,9 +54,7 @@ public:
             .beside()
             .add_choice("", values.direction, {"clockwise (right)", "counterclockwise (left)"})
             .named("Direction");
-        auto& distance = form()
-                             .add_text("&Distance:", values.distance.text, {.log_name = "m_gmDistance"})
-                             .must_read(quorin::measurement::string::check_text);
+        auto& distance = form().add_measure("&Distance:", values.distance, {.log_name = "m_gmDistance"});
         // The edit's own check, before anything is kept.
         form().on_save([&values, &document, &distance] {
             if (bound_to(document, values.distance).to_pixel_distance_rounded() < 0)

@@ -53,18 +53,12 @@ public:
     explicit slide_hf_dialog(filter_settings::slide_values& values)
         : CRuggedDialog("Slide", "modeling/altering/transforms/moving/horz.htm") {
         form().add_note("Choose a direction by which to slide the current selection along the groundplane.");
-        form()
-            .add_text("&Slide:", values.offset.x.text, {.width = 14, .suffix = "horizontally and"})
-            .must_read(quorin::measurement::string::check_text);
-        form()
-            .add_text(" ", values.offset.z.text, {.width = 14, .suffix = "breadthwise"})
-            .must_read(quorin::measurement::string::check_text)
-            .named("Breadthwise");
+        form().add_measure("&Slide:", values.offset.x, {.width = 14, .suffix = "horizontally and"});
+        form().add_measure(" ", values.offset.z, {.width = 14, .suffix = "breadthwise"}).named("Breadthwise");
         auto& how = form().add_choice("The &original area should be", values.mode,
                                       {"preserved", "wrapped around", "flattened to"});
         how.beside()
-            .add_text("", values.fill_elevation.text, {.width = 14})
-            .must_read(quorin::measurement::string::check_text)
+            .add_measure("", values.fill_elevation, {.width = 14})
             .named("Flatten elevation")
             .visible_when(how.is(slide_mode::fill));
         form().log_also([&values] {

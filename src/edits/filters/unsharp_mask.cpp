@@ -47,10 +47,8 @@ public:
         : CRuggedDialog("Unsharp Mask", "modeling/altering/sharpening/unsharp_mask.htm") {
         form().add_note(
             "This filter sharpens the <HF> by adding the difference between it and a blurred version of itself.");
-        form().add_text("&Radius:", values.radius.text).must_read(quorin::measurement::string::check_text);
-        form()
-            .add_text("&Threshold:", values.threshold.text, {.log_name = "m_emThreshold"})
-            .must_read(quorin::measurement::string::check_text);
+        form().add_measure("&Radius:", values.radius);
+        form().add_measure("&Threshold:", values.threshold, {.log_name = "m_emThreshold"});
         form().add_count("&Scale:", values.scale_percent,
                          {.min = 1, .max = 400, .suffix = "%", .log_name = "m_nScalePct"});
     }

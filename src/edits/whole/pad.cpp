@@ -273,13 +273,9 @@ public:
             "This command lets you enlarge the <HF> to a new size, while keeping the existing elevation data intact "
             "without resampling it.");
         auto& size = form().add_row("New &size:");
-        auto& width = size.add_text("", request.width.text, {.width = 12})
-                          .must_read(quorin::measurement::string::check_text)
-                          .named("Width");
+        auto& width = size.add_measure("", request.width, {.width = 12}).named("Width");
         size.add_label("x");
-        auto& breadth = size.add_text("", request.breadth.text, {.width = 12})
-                            .must_read(quorin::measurement::string::check_text)
-                            .named("Breadth");
+        auto& breadth = size.add_measure("", request.breadth, {.width = 12}).named("Breadth");
         auto& relative = form().add_check("&Relative", request.relative);
         form().add_check("&Also enlarge the coordinate system's extents", request.include_coordsys);
 

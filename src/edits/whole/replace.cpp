@@ -51,21 +51,13 @@ public:
         : CRuggedDialog("Replace Elevations", "modeling/altering/replacing.htm") {
         const quorin::text_options box{.width = 12};
         auto& from = form().add_row("&Replace elevations in a range of");
-        from.add_text("", values.from_low.text, {.width = box.width, .log_name = "m_from[0]"})
-            .must_read(quorin::measurement::string::check_text)
-            .named("From");
+        from.add_measure("", values.from_low, {.width = box.width, .log_name = "m_from[0]"}).named("From");
         from.add_label("to");
-        from.add_text("", values.from_high.text, {.width = box.width, .log_name = "m_from[1]"})
-            .must_read(quorin::measurement::string::check_text)
-            .named("From to");
+        from.add_measure("", values.from_high, {.width = box.width, .log_name = "m_from[1]"}).named("From to");
         auto& to = form().add_row("&with");
-        to.add_text("", values.to_low.text, {.width = box.width, .log_name = "m_to[0]"})
-            .must_read(quorin::measurement::string::check_text)
-            .named("With");
+        to.add_measure("", values.to_low, {.width = box.width, .log_name = "m_to[0]"}).named("With");
         to.add_label("to");
-        to.add_text("", values.to_high.text, {.width = box.width, .log_name = "m_to[1]"})
-            .must_read(quorin::measurement::string::check_text)
-            .named("With to");
+        to.add_measure("", values.to_high, {.width = box.width, .log_name = "m_to[1]"}).named("With to");
     }
 };
 

@@ -151,13 +151,11 @@ public:
                                             params.present_size.z.text.c_str(), params.present_span.text.c_str()));
         const quorin::text_options box{.width = 14};
         auto& vertical = form().add_group("Vertical resizing:");
-        auto& span = vertical.add_text("&Y:", params.span.text, box).must_read(quorin::measurement::string::check_text);
+        auto& span = vertical.add_measure("&Y:", params.span, box);
         span.beside().add_choice("", params.mode, {"above floor", "below peak"}).named("Vertical mode");
         auto& horizontal = form().add_group("Horizontal resizing:");
-        auto& x =
-            horizontal.add_text("&X:", params.size.x.text, box).must_read(quorin::measurement::string::check_text);
-        auto& z =
-            horizontal.add_text("&Z:", params.size.z.text, box).must_read(quorin::measurement::string::check_text);
+        auto& x = horizontal.add_measure("&X:", params.size.x, box);
+        auto& z = horizontal.add_measure("&Z:", params.size.z, box);
         form().add_choice("&Quality:", params.style, {"Plain (jagged)", "Bilinear (better)", "Bicubic (best)"});
 
         form().log_also([&params, opening = true]() mutable {

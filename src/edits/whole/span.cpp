@@ -75,13 +75,9 @@ public:
         form().add_note(quorin::format_text("The selected area currently spans elevations from\n%s to %s.",
                                             present_low.c_str(), present_high.c_str()));
         auto& range = form().add_row("Make the elevations range &from");
-        range.add_text("", low.text, {.width = 12, .log_name = "m_emLow"})
-            .must_read(quorin::measurement::string::check_text)
-            .named("From");
+        range.add_measure("", low, {.width = 12, .log_name = "m_emLow"}).named("From");
         range.add_label("to");
-        range.add_text("", high.text, {.width = 12, .log_name = "m_emHi"})
-            .must_read(quorin::measurement::string::check_text)
-            .named("To");
+        range.add_measure("", high, {.width = 12, .log_name = "m_emHi"}).named("To");
     }
 };
 

@@ -362,19 +362,11 @@ finetune_import_subarea_dialog::finetune_import_subarea_dialog(const quorin::hei
 
     quorin::dialog_form& table = form().add_grid(3);
     table.add_label("NW corner:");
-    table.add_text("", kept->first.x.text, {.width = 16, .log_name = "nw_x"})
-        .must_read(quorin::measurement::string::check_text)
-        .named("NW x");
-    table.add_text("", kept->first.z.text, {.width = 16, .log_name = "nw_z"})
-        .must_read(quorin::measurement::string::check_text)
-        .named("NW z");
+    table.add_measure("", kept->first.x, {.width = 16, .log_name = "nw_x"}).named("NW x");
+    table.add_measure("", kept->first.z, {.width = 16, .log_name = "nw_z"}).named("NW z");
     auto& mode = table.add_choice("", kept->mode, {"Southeast corner:", "Size:"}, {.log_name = "mode"}).named("Mode");
-    auto& second_x = table.add_text("", kept->second.x.text, {.width = 16, .log_name = "se_x"})
-                         .must_read(quorin::measurement::string::check_text)
-                         .named("SE x");
-    auto& second_z = table.add_text("", kept->second.z.text, {.width = 16, .log_name = "se_z"})
-                         .must_read(quorin::measurement::string::check_text)
-                         .named("SE z");
+    auto& second_x = table.add_measure("", kept->second.x, {.width = 16, .log_name = "se_x"}).named("SE x");
+    auto& second_z = table.add_measure("", kept->second.z, {.width = 16, .log_name = "se_z"}).named("SE z");
     mode.on_change([kept, fill_second, &mode, &second_x, &second_z] {
         kept->mode = mode.value();
         fill_second();

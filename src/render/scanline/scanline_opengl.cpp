@@ -20,7 +20,6 @@
 #include "ui/status/status_busy_scope.h"
 #include "ui/status/status_text.h"
 #include "views/gl_context_switch.h"
-#include "views/map/map_pane.h"
 #include "views/scene/geometry/scene_projection.h"
 #include "views/scene/scene_pane.h"
 #include "views/shading/hf_shading_context.h"
@@ -122,10 +121,6 @@ private:
     dib frame_;
 };
 
-FVector flipped_z(const FVector& v) {
-    return {v.x, v.y, -v.z};
-}
-
 void draw_background(const scanline_render_settings& settings, int_size size) {
     if (!settings.background || !settings.background_image.is_usable()) return;
     const std::unique_ptr<bitmap> image = read_bitmap(settings.background_image);
@@ -190,20 +185,16 @@ scanline_result render_scanline_with_opengl(scene_pane& pane, scanline_render_se
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);  // the scene culls the terrain itself
-    set_up_lighting(pane, flipped_z(shown.lights_linked ? shown.map().light_position() : pane.light_position()));
+    set_up_lighting(pane, scanline_light(pane));
 
     hf_shading_context shading(pane.owner());
-    shading.use_texture = shown.hf_vis.texture.image() && pane.hf_do_tx();
-    shading.texture_opacity = pane.effective_tx_opacity();
-    shading.lighting_quality = lighting_level::none;
-    shading.light_position = pane.light_position();
-    shading.begin();
+    begin_scanline_shading(shading, pane);
     // The pane's map is the one that plug-ins map points with while the rendering runs, and only then.
     const current_uv_map_scope published(pane.base_shape());
 
     const scanline_normals_scope normals(pane);
 
-    const scanline_view view(projection.transform, projection.near_plane, size, 1, flipped_z(shown.camera.position));
+    const scanline_view view(projection.transform, projection.near_plane, size, 1, scanline_eye(pane));
     scanline_result result;
     std::uint64_t polygons = 0;
     {

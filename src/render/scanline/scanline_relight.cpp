@@ -5,19 +5,14 @@
 #include "foundation/drawing/dib.h"
 #include "images/bitmaps/bitmap.h"
 #include "render/scanline/scanline_rasterizer.h"
-#include "views/map/map_pane.h"
+#include "render/scanline/scanline_scene.h"
 #include "views/scene/scene_pane.h"
-#include "views/view.h"
 
 namespace mesaform {
 
 using namespace quorin;
 
 namespace {
-
-FVector flipped_z(const FVector& v) {
-    return {v.x, v.y, -v.z};
-}
 
 struct relighting {
     FVector eye;
@@ -52,9 +47,7 @@ void relight_scanline(scene_pane& pane) {
     const int_size size = pane.picture_size();
     const bool antialiased = cache.width() != size.width;
 
-    const view& shown = pane.owner();
-    relighting how{.eye = flipped_z(shown.camera.position),
-                   .light = flipped_z(shown.lights_linked ? shown.map().light_position() : pane.light_position())};
+    relighting how{.eye = scanline_eye(pane), .light = scanline_light(pane)};
     const fog_view_aspects& fog = pane.aspects.objects.fog;
     how.fog = {.on = pane.aspects.objects.shown.fog, .color = fog.c, .distance = fog.dist};
     const _RGBcolor sky = pane.aspects.objects.background.sky;

@@ -19,7 +19,6 @@
 #include "ui/cursors.h"
 #include "ui/status/status_busy_scope.h"
 #include "ui/status/status_text.h"
-#include "views/map/map_pane.h"
 #include "views/scene/geometry/scene_projection.h"
 #include "views/scene/scene_pane.h"
 #include "views/shading/hf_shading_context.h"
@@ -107,8 +106,14 @@ private:
 class software_target : public scanline_target {
 public:
     software_target(scene_pane& pane, scene_pane::rendered_picture& shown, my_triangle_rasterizer& rasterizer,
-                    dib& picture, int scale, progress_reporter* progress)
-        : pane_(pane), shown_(shown), rasterizer_(rasterizer), picture_(picture), scale_(scale), progress_(progress) {
+                    dib& picture, int scale, progress_reporter* progress, double started)
+        : pane_(pane),
+          shown_(shown),
+          rasterizer_(rasterizer),
+          picture_(picture),
+          scale_(scale),
+          progress_(progress),
+          last_check_(started) {
         // Each part draws a strip of columns, so that a pixel meets its triangles in their order whatever the count.
         const int_rect whole = rasterizer.clip();
         const int count = count_strips(whole, strip_direction::columns);
@@ -160,11 +165,11 @@ public:
         });
     }
 
-    // Escape is looked at once a second.
+    // Escape is looked at once a second, the first time a second after the rendering started.
     bool stop_requested() override {
         const double now = seconds_since_start();
         if (now - last_check_ < 1) return false;
-        if (escape_pressed()) return stopped_ = true;
+        if (escape_pressed()) return true;
         last_check_ = now;
         return false;
     }
@@ -204,9 +209,6 @@ public:
         shown_.show_rows(first_row, end_row - first_row, rows->picture_row(first_row), rows->stride());
     }
 
-    bool stopped() const { return stopped_; }
-    double last_check_ = 0;
-
 private:
     scene_pane& pane_;
     scene_pane::rendered_picture& shown_;
@@ -217,17 +219,13 @@ private:
     dib display_;
     int scale_;
     progress_reporter* progress_;
-    bool stopped_ = false;
+    double last_check_;
     struct pane_rows {
         int first = 0;
         int end = 0;
     };
     pane_rows shown_since_drawing_;
 };
-
-FVector flipped_z(const FVector& v) {
-    return {v.x, v.y, -v.z};
-}
 
 // The background picture at the top left corner, unscaled and cut at the pane's edges.
 void draw_background(dib& picture, const scanline_render_settings& settings, int_size pane, int scale) {
@@ -248,12 +246,6 @@ void draw_background(dib& picture, const scanline_render_settings& settings, int
 packed_color background_color(const scene_pane& pane) {
     _RGBcolor sky = pane.aspects.objects.background.sky;
     return pack_scanline_color(sky);
-}
-
-// Where the pane's lighting comes from, as its OpenGL picture has it.
-FVector pane_light(const scene_pane& pane) {
-    const view& shown = pane.owner();
-    return shown.lights_linked ? shown.map().light_position() : pane.light_position();
 }
 
 // Colours the cache of a rendering that drew geometry alone.
@@ -303,17 +295,13 @@ scanline_result render_in_software(scene_pane& pane, scanline_render_settings& s
     rasterizer.target = &picture;
     rasterizer.cache = cached ? &cache : nullptr;
     rasterizer.deferred = settings.defer_lighting;
-    rasterizer.eye = flipped_z(shown.camera.position);
-    rasterizer.light = flipped_z(pane_light(pane));
+    rasterizer.eye = scanline_eye(pane);
+    rasterizer.light = scanline_light(pane);
     const fog_view_aspects& fog = pane.aspects.objects.fog;
     rasterizer.fog = {.on = pane.aspects.objects.shown.fog, .color = fog.c, .distance = fog.dist};
 
     hf_shading_context shading(pane.owner());
-    shading.use_texture = shown.hf_vis.texture.image() && pane.hf_do_tx();
-    shading.texture_opacity = pane.effective_tx_opacity();
-    shading.lighting_quality = lighting_level::none;
-    shading.light_position = pane.light_position();
-    shading.begin();
+    begin_scanline_shading(shading, pane);
     // The pane's map is the one that plug-ins map points with while the rendering runs, and only then.
     const current_uv_map_scope published(pane.base_shape());
     const scanline_normals_scope normals(pane);
@@ -325,8 +313,7 @@ scanline_result render_in_software(scene_pane& pane, scanline_render_settings& s
         const wait_cursor waiting;
         const status_busy_scope busy("Scanline rendering...", {.cancellable = true, .repaint = true});
         scene_pane::rendered_picture shown(pane);
-        software_target target(pane, shown, rasterizer, picture, scale, busy.reporter());
-        target.last_check_ = started;
+        software_target target(pane, shown, rasterizer, picture, scale, busy.reporter(), started);
         target.show(0, size.height);
 
         rendermask_usage bump_weights(settings.bump_mask, pane.document().selection);
@@ -334,7 +321,18 @@ scanline_result render_in_software(scene_pane& pane, scanline_render_settings& s
         bump_weights.begin();
         rock_weights.begin();
         scanline_scene scene(pane, settings, view, shading, {bump_weights, rock_weights}, target);
-        result.stopped = !scene.run();
+        try {
+            result.stopped = !scene.run();
+        } catch (...) {
+            // A band is drawn whole before its rows are shown, so what the progress display's cancel or an error
+            // cuts short has been drawn further than it has been shown.
+            try {
+                target.show(0, size.height);
+            } catch (...) {
+                // The error that ended the rendering is the one to report.
+            }
+            throw;
+        }
         set_status_text("_");
         if (settings.defer_lighting && !result.stopped) colour_deferred(pane, shading);
         target.show(0, size.height);

@@ -10,6 +10,7 @@
 #include "render/raytracer/render_masks.h"
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/hf_uv_map.h"
+#include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
 #include "views/shading/hf_shading_context.h"
 #include "views/view.h"
@@ -111,6 +112,25 @@ normal_method normals_for(const scene_pane& pane) {
 }
 
 }  // namespace
+
+FVector scanline_eye(const scene_pane& pane) {
+    const FVector& camera = pane.owner().camera.position;
+    return {camera.x, camera.y, -camera.z};
+}
+
+FVector scanline_light(const scene_pane& pane) {
+    const view& shown = pane.owner();
+    const FVector light = shown.lights_linked ? shown.map().light_position() : pane.light_position();
+    return {light.x, light.y, -light.z};
+}
+
+void begin_scanline_shading(hf_shading_context& shading, const scene_pane& pane) {
+    shading.use_texture = pane.owner().hf_vis.texture.image() && pane.hf_do_tx();
+    shading.texture_opacity = pane.effective_tx_opacity();
+    shading.lighting_quality = lighting_level::none;
+    shading.light_position = pane.light_position();
+    shading.begin();
+}
 
 scanline_normals_scope::scanline_normals_scope(scene_pane& pane)
     : normal_method_scope(pane.document().hf, normals_for(pane), pane.aspects.general.solid.smoothpolys) {}
@@ -295,7 +315,6 @@ struct scanline_decision {
         second_culled = 32
     };
     std::uint8_t flags = 0;
-    std::uint8_t polygons = 0;    // the triangles that it draws without bumps
     std::uint16_t extent = 0;     // the larger side of its box, at most 65535
     std::int32_t rock_draw = -1;  // a rock when the cell's draw comes out at most this
 
@@ -648,8 +667,6 @@ void scanline_scene::water_pass(float progress_scale) {
 
         // The waves' draws, in order. Without waves, the normals carry over from cell to cell.
         cells.carried_normals = normals;
-        std::uint64_t drawn = 0;
-        for (int k = 0; k < cells.cell_rows; ++k) drawn += cells.drawn_in_row[static_cast<std::size_t>(k)];
         if (settings_.water_waves) {
             // Four for each drawn cell: a row's start where the rows before it leave the generator, so that the rows
             // take theirs at the same time.
@@ -667,7 +684,7 @@ void scanline_scene::water_pass(float progress_scale) {
                     for (float& shade : cells.cell(k, c).shades) shade = row_random.fraction() * 0.2f + 0.8f;
                 }
             });
-            random_.discard(4 * drawn);
+            random_.discard(4 * so_far);
         } else {
             // Each drawn cell moves the normals along by one, so only the last two leave theirs.
             std::array<FVector, 2> last;
@@ -683,7 +700,6 @@ void scanline_scene::water_pass(float progress_scale) {
             if (found == 1) normals[0] = normals[1];
             if (found >= 1) normals[1] = last[0];
         }
-        polygons_ += 2 * drawn;
         target_.draw_parts(
             [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); },
             busy_columns(cells), {});
@@ -803,7 +819,6 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 cells.drawn(k, c) = 0;
                 cells.reach(k, c) = band::nowhere;
                 cells.decision(k, c).flags = 0;
-                cells.decision(k, c).polygons = 0;
                 const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
                                                       bottom.elevation[right]};
                 if (water_culls &&
@@ -837,7 +852,6 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     decision.rock_draw = last_rock_draw;
                     if (rocks_below_detail(c, first + k, elevations)) decision.flags |= scanline_decision::rocks_unseen;
                 }
-                decision.polygons = static_cast<std::uint8_t>((first_culled ? 0 : 1) + (second_culled ? 0 : 1));
                 decision.extent = static_cast<std::uint16_t>(
                     std::min(std::max(box->max_x - box->min_x, box->max_y - box->min_y), 65535));
                 // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
@@ -905,11 +919,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 } else if (settings_.rocks) {
                     random_.draw_for_small_cells<false, true, rock_draws>(plain.size(), drawn, limit);
                 }
-                bool any = false;
-                for (const scanline_decision& cell : plain) {
-                    polygons_ += cell.polygons;
-                    any |= cell.has(scanline_decision::drawn);
-                }
+                const bool any = std::ranges::any_of(
+                    plain, [](const scanline_decision& cell) { return cell.has(scanline_decision::drawn); });
                 if (any && target_.stop_requested()) {
                     return ordered_stop{static_cast<std::size_t>(k + 1) * cell_columns, true};
                 }
@@ -922,7 +933,6 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 if (!decision.has(scanline_decision::drawn)) continue;
                 if (decision.has(scanline_decision::plain)) {
                     if (settings_.bumpy_terrain) random_.next();
-                    polygons_ += decision.polygons;
                     if (settings_.rocks) random_.discard_if<4 + draws_for_a_turn>(random_.next() <= decision.rock_draw);
                     if (++decided % cells_between_stop_checks == 0 && target_.stop_requested()) {
                         return ordered_stop{decided_end, true};
@@ -940,7 +950,6 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 }
                 if (extent < 3) {
                     decision.flags |= scanline_decision::plain;
-                    polygons_ += decision.polygons;
                 } else {
                     int size = 3;
                     while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
@@ -1174,7 +1183,6 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             triangle_[1].distance = distance_from_eye(q10);
             triangle_[2].distance = distance_from_eye(q01);
             record_triangle(projected[0].in_front && projected[1].in_front && projected[2].in_front);
-            ++polygons_;
 
             triangle_[0].normal = triangle_[1].normal;
             triangle_[1].normal = face_normal(q01 - q10, q11 - q10);
@@ -1189,7 +1197,6 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             triangle_[0].distance = triangle_[1].distance;
             triangle_[1].distance = distance_from_eye(q11);
             record_triangle(projected[1].in_front && projected[3].in_front && projected[2].in_front);
-            ++polygons_;
         }
     }
 }

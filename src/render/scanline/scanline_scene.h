@@ -160,6 +160,14 @@ private:
     double w_slope_;  // how fast w can change over a unit of distance
 };
 
+// The eye and the pane's light in the scene's space, whose z runs the other way from the camera's; the light is the
+// one that the pane's OpenGL picture is lit by.
+quorin::FVector scanline_eye(const scene_pane& pane);
+quorin::FVector scanline_light(const scene_pane& pane);
+
+// The colours of a rendering: the pane's texture without lighting of their own, which the rendering adds.
+void begin_scanline_shading(hf_shading_context& shading, const scene_pane& pane);
+
 // Switches the heightfield to the normals that the pane's lighting asks for, until the rendering ends.
 class scanline_normals_scope : public quorin::normal_method_scope {
 public:
@@ -179,8 +187,6 @@ public:
 
     // Both passes, with water first when the pane shows it. False when stopped.
     bool run();
-
-    std::uint64_t polygon_count() const { return polygons_; }
 
 private:
     struct post_row;
@@ -244,7 +250,6 @@ private:
     std::vector<float> micro_heights_;
     std::vector<quorin::FVector> micro_points_;
     std::vector<quorin::FVector> micro_normals_;
-    std::uint64_t polygons_ = 0;
 };
 
 }  // namespace mesaform

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "foundation/numbers/to_int.h"
-#include "georef/measures/measurement_string.h"
 #include "ui/ui_text.h"
 
 namespace mesaform {
@@ -108,10 +107,8 @@ text_tool_dialog::text_tool_dialog(text_tool_choices& choices, QWidget* parent)
             }
         });
 
-    form()
-        .add_text("&Height:", choices.height.text,
-                  {.max_length = longest_height, .width = 16, .log_name = "height_text"})
-        .must_read(quorin::measurement::string::check_text);
+    form().add_measure("&Height:", choices.height,
+                       {.max_length = longest_height, .width = 16, .log_name = "height_text"});
     form().add_check("&Antialias", choices.antialias, {.log_name = "antialias"});
     form().add_text("&Text:", choices.text, {.max_length = longest_text, .width = 40, .log_name = "text"});
     form().on_save([this, &choices] { choices.font = chosen_font(); });

@@ -67,14 +67,32 @@ std::vector<QPointer<QMenu>>& open_menus() {
     return menus;
 }
 
+QAction* held_back_copy(const QAction& action, QWidget& holder) {
+    auto* copy = new QAction(action.icon(), action.text(), &holder);
+    // Without a key of its own, which would compete with the shared action's; the menu shows it all the same.
+    if (!action.shortcut().isEmpty()) {
+        copy->setText(action.text() + '\t' + action.shortcut().toString(QKeySequence::NativeText));
+    }
+    copy->setObjectName(action.objectName());
+    copy->setStatusTip(action.statusTip());
+    copy->setCheckable(action.isCheckable());
+    copy->setChecked(action.isChecked());
+    copy->setEnabled(false);
+    return copy;
+}
+
 void add_items(QWidget& holder, const menu_items& items, command_table& table) {
     bool separator_is_due = false;
     auto* const toolbar = qobject_cast<QToolBar*>(&holder);
-    const auto append = [&](QAction* action) {
+    const auto append = [&](QAction* action, bool is_shared = true) {
         if (std::exchange(separator_is_due, false) && !holder.actions().isEmpty()) {
-            holder.addAction(QString())->setSeparator(true);
+            // A separator before it is added: a toolbar that is handed a plain action makes a button of it, and
+            // keeps that blank button when the action turns into a separator later.
+            auto* separator = new QAction(&holder);
+            separator->setSeparator(true);
+            holder.addAction(separator);
         }
-        if (toolbar && !action->menu()) {
+        if (toolbar && is_shared && !action->menu()) {
             toolbar->addWidget(new command_button(*toolbar, action->objectName().toStdString(), table));
         } else {
             holder.addAction(action);
@@ -89,6 +107,10 @@ void add_items(QWidget& holder, const menu_items& items, command_table& table) {
             if (!menu->isEmpty() || item.items.empty()) append(menu.release()->menuAction());
         } else if (item.name == "-") {
             separator_is_due = true;
+        } else if (item.is_held_back && table.contains(item.name)) {
+            // The action is shared by every menu, so this one shows a disabled copy of it.
+            table.update_action(item.name);
+            append(held_back_copy(*table.action(item.name), holder), false);
         } else if (table.contains(item.name)) {
             append(table.action(item.name));
         }
@@ -113,6 +135,11 @@ menu_item submenu(std::string title, menu_items items) {
     menu.items = std::move(items);
     menu.is_submenu = true;
     return menu;
+}
+
+menu_item enabled_if(bool condition, menu_item command) {
+    command.is_held_back = !condition;
+    return command;
 }
 
 void fill_menu(QMenu& menu, const menu_items& items, command_table& table) {

@@ -16,7 +16,7 @@ class QWidget;
 
 namespace quorin {
 
-// A command id, "-" for a separator, or `submenu("&Blur", {...})`.
+// A command id, "-" for a separator, `submenu("&Blur", {...})`, or `enabled_if(selected, "edit.copy")`.
 struct menu_item {
     menu_item(const char* id) : name(id) {}
     menu_item(std::string id) : name(std::move(id)) {}
@@ -24,11 +24,15 @@ struct menu_item {
     std::string name;
     std::vector<menu_item> items;
     bool is_submenu = false;
+    bool is_held_back = false;  // shown disabled, whatever its command says
 };
 
 using menu_items = std::vector<menu_item>;
 
 menu_item submenu(std::string title, menu_items items);
+// A command that this one menu offers only when `condition` holds, on top of the command's own rule: a context menu
+// with a rule of its own. Elsewhere the command keeps its own.
+menu_item enabled_if(bool condition, menu_item command);
 
 // Commands that the table does not hold are left out, and so are the submenus that this leaves empty: a menu may name
 // the commands of features that only some builds and tests have. A submenu's object name is its title without "&".

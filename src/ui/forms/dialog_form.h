@@ -32,6 +32,14 @@ class QTabWidget;
 
 namespace quorin {
 
+// What a measure field holds: a `text` as the user typed it, and a `check_text` that throws what is wrong with a text.
+// The measures themselves, with their units, are georef's.
+template <class T>
+concept readable_measure = requires(T& measure, const std::string& typed) {
+    { measure.text } -> std::same_as<std::string&>;
+    T::check_text(typed);
+};
+
 class dialog_form : public chainable_item<dialog_form> {
 public:
     // Fills `host`, which has no layout yet.
@@ -60,6 +68,17 @@ public:
     dialog_form& add_range(std::string_view label, double& low, double& high, number_options options = {});
 
     text_field& add_text(std::string_view label, binding<std::string> variable, text_options options = {});
+    // A quantity typed with its units, such as "12.5 m" or "5 ft 3 in", kept as it was typed. Its own type reads it
+    // on saving, so a text that cannot be read keeps the dialog on the field with what the reading said.
+    template <readable_measure Measure>
+    text_field& add_measure(std::string_view label, Measure& measure, text_options options = {}) {
+        return add_measure<Measure>(label, measure.text, std::move(options));
+    }
+    // The same for a measure's text that is kept apart from any measure: add_measure<its type>(...).
+    template <readable_measure Measure>
+    text_field& add_measure(std::string_view label, std::string& text, text_options options = {}) {
+        return add_text(label, text, std::move(options)).must_read(&Measure::check_text);
+    }
     check_field& add_check(std::string_view text, binding<bool> variable, field_options options = {});
 
     // A drop-down list, radio buttons and a list box. The variable is an integer, a bool or an enum.

@@ -28,9 +28,8 @@ public:
     explicit specify_spacing_dialog(std::string& spacing)
         : CRuggedDialog("Add Allowable Gridline Spacing", "basics/docs.htm#gridlines_addspacing") {
         auto& field = form()
-                          .add_text("&Spacing:", spacing, {.width = 16, .trimmed = true})
-                          .must([](const std::string& text) { return !text.empty(); }, "Please specify a measurement.")
-                          .must_read(quorin::measurement::string::check_text);
+                          .add_measure<ground_measure>("&Spacing:", spacing, {.width = 16, .trimmed = true})
+                          .must([](const std::string& text) { return !text.empty(); }, "Please specify a measurement.");
         form().on_save([&field, &spacing] {
             std::size_t terms = 0;
             try {
@@ -60,11 +59,13 @@ public:
         buttons.add_button("&Remove", [this] { remove_spacing(); }).enabled_when([this] { return !spacings_.empty(); });
 
         auto& origin = form().add_row("&Origin:");
-        origin_x_ = &origin.add_text("", settings.origin_x, {.width = 16, .trimmed = true, .log_name = "m_strOriginX"})
-                         .must_read(quorin::measurement::string::check_text)
+        origin_x_ = &origin
+                         .add_measure<ground_measure>("", settings.origin_x,
+                                                      {.width = 16, .trimmed = true, .log_name = "m_strOriginX"})
                          .named("Origin X");
-        origin_z_ = &origin.add_text("", settings.origin_z, {.width = 16, .trimmed = true, .log_name = "m_strOriginZ"})
-                         .must_read(quorin::measurement::string::check_text)
+        origin_z_ = &origin
+                         .add_measure<ground_measure>("", settings.origin_z,
+                                                      {.width = 16, .trimmed = true, .log_name = "m_strOriginZ"})
                          .named("Origin Z");
 
         form()

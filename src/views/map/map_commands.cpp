@@ -89,14 +89,17 @@ void add_map_commands(quorin::command_table& table) {
 quorin::menu_items map_context_menu(const doc& document) {
     quorin::menu_items items;
     const auto add = [&items](const quorin::menu_items& more) { items.insert(items.end(), more.begin(), more.end()); };
+    // Over the map, the copies are offered only while something is selected.
+    const bool selected = document.selection.has_selection();
+    const auto copying = [selected](const char* id) { return quorin::enabled_if(selected, id); };
 
-    add({"edit.cut", "edit.copy", "edit.paste", "-", "map.render", "map.always_render", "-"});
+    add({copying("edit.cut"), copying("edit.copy"), "edit.paste", "-", "map.render", "map.always_render", "-"});
     add({"map.appearance", "view.map.show_panel", "map.navigate"});
     if (!document.markers.empty()) add({"navigate.go_to_marker"});
-    if (document.selection.has_selection()) add({"-", floating_item(document.selection)});
+    if (selected) add({"-", floating_item(document.selection)});
     add({"selection.floating_options", "selection.relative_defloat", "-"});
     add({"tools.affect_unbrushed_only", "view.set_render_area", "-", "view.colormap", "edit.elevation_limits", "-"});
-    add({"map.copy_image", "map.copy_display", "map.output_image"});
+    add({copying("map.copy_image"), copying("map.copy_display"), "map.output_image"});
     return items;
 }
 

@@ -1,6 +1,5 @@
 #include "views/map/paste_text_elevations_dialog.h"
 
-#include "georef/measures/measurement_string.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "ui/forms/dialog_form.h"
 #include "ui/forms/fields.h"
@@ -15,9 +14,7 @@ public:
         quorin::dialog_form& line = form().add_row();
         line.add_real("&Map a text elevation of", text_elevation, {.min = 1, .max = 5000, .log_name = "m_dTextElev"})
             .named("Text elevation");
-        quorin::text_field& target = line.add_text("&to", elevation.text, {.width = 14})
-                                         .named("Elevation")
-                                         .must_read(quorin::measurement::string::check_text);
+        quorin::text_field& target = line.add_measure("&to", elevation, {.width = 14}).named("Elevation");
         form().on_save([&elevation, &target] {
             if (!elevation.is_valid()) target.fail("Please enter an elevation, such as 10 m or 250 px.");
         });

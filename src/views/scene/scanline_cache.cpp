@@ -39,9 +39,13 @@ void scanline_cache::resize(int width, int height) {
     records_ = {};
     width_ = height_ = 0;
     if (width < 0 || height < 0) throw range_error();
-    const std::size_t count = checked_byte_count(
-        checked_byte_count(static_cast<std::size_t>(width), static_cast<std::size_t>(height)), record_size);
-    records_ = tracked_array<std::uint8_t>(count, "");
+    try {
+        const std::size_t count = checked_byte_count(
+            checked_byte_count(static_cast<std::size_t>(width), static_cast<std::size_t>(height)), record_size);
+        records_ = tracked_array<std::uint8_t>(count, "");
+    } catch (const memory_full_exception&) {
+        throw range_error();
+    }
     width_ = width;
     height_ = height;
     clear();

@@ -344,6 +344,23 @@ TEST_F(scanline, plugins_map_points_with_the_panes_uv_map_only_while_a_rendering
     EXPECT_EQ(host().uv_map, nullptr);
 }
 
+// Near, each cell of 33 x 33 posts covers some 8 x 8 pixels: 2,048 triangles. Far, all of 3 x 3 posts fall into one
+// pixel, and every post lies 6,000 from the eye in floats: of the eight micropolygons only the first is nearer than
+// what lies before it.
+TEST_F(scanline, the_statistics_count_the_triangles_and_the_micropolygons_drawn) {
+    view->panes().resize_scene_to({401, 401});
+    QTest::qWait(250);
+    ASSERT_EQ(pane().picture_size(), (int_size{401, 401}));
+    scene_a(33);
+    look_down_from({0, 40, 0});
+    EXPECT_EQ(render().statistics, "2.05 kilotriangles drawn.\nNo micropolygons generated.");
+
+    scene_a(3);
+    look_down_from({0, 6000, 0});
+    EXPECT_EQ(render().statistics,
+              "0 kilotriangles drawn.\n0.01 kilomicropolygons generated.\n12.5% micropolygons accepted.");
+}
+
 TEST_F(scanline, no_triangle_behind_the_eye_reaches_the_picture) {
     scene_a(1025);
     view->camera.position = {0, 1, 0};

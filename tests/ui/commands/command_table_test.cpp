@@ -127,6 +127,45 @@ TEST(command_table, the_menu_loop_lasts_while_a_menu_is_open) {
     EXPECT_FALSE(menu_loop_active());
 }
 
+TEST(command_table, a_menu_may_hold_back_a_command_that_other_menus_offer) {
+    command_table table;
+    int pastes = 0;
+    table.add({
+        {"file.save", "&Save", "", "", [] {}},
+        {"edit.copy", "&Copy", "Ctrl+C", "Copy it", [] {}},
+        {"edit.paste", "&Paste", "", "", [&] { ++pastes; }},
+    });
+    QMenuBar bar;
+    fill_menu_bar(bar, {submenu("&Edit", {"edit.copy", "edit.paste"})}, table);
+    QMenu menu;
+    fill_menu(menu, {"file.save", "-", enabled_if(false, "edit.copy"), enabled_if(true, "edit.paste")}, table);
+
+    const QList<QAction*> items = menu.actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_TRUE(items[1]->isSeparator());
+    const QAction& held_back = *items[2];
+    EXPECT_NE(&held_back, table.action("edit.copy"));
+    EXPECT_FALSE(held_back.isEnabled());
+    EXPECT_EQ(held_back.text().toStdString(), "&Copy\tCtrl+C");
+    EXPECT_EQ(held_back.statusTip().toStdString(), "Copy it");
+    EXPECT_TRUE(table.action("edit.copy")->isEnabled()) << "the Edit menu still offers it";
+
+    EXPECT_EQ(items[3], table.action("edit.paste"));
+    items[3]->trigger();
+    EXPECT_EQ(pastes, 1);
+}
+
+TEST(command_table, a_toolbar_parts_its_groups_with_a_line_and_no_blank_button) {
+    command_table table;
+    table.add({{"file.save", "&Save", "", "", [] {}}, {"edit.copy", "&Copy", "", "", [] {}}});
+    QToolBar bar;
+    fill_toolbar(bar, {"file.save", "-", "edit.copy"}, table);
+    const QList<QAction*> items = bar.actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(qobject_cast<QToolButton*>(bar.widgetForAction(items[1])), nullptr);
+}
+
 TEST(command_table, keys_run_commands_and_idle_passes_keep_actions_current) {
     struct counter : listener {
         void on_notify(int code, void*) override { passes += code == event_code(idle_event::pass); }

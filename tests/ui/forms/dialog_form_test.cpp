@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "foundation/errors/exceptions.h"
 #include "foundation/logging/command_log.h"
 #include "support/dialog_user.h"
 #include "support/scratch_folder.h"
@@ -120,6 +121,32 @@ TEST_F(dialog_form_test, a_refused_value_keeps_the_dialog_open_on_its_field_and_
         }
         QTest::keyClick(&d.window(), Qt::Key_Escape);
     }));
+}
+
+// A measure as the forms see one: a typed text that its type can check.
+struct metres {
+    std::string text;
+    static void check_text(const std::string& typed) {
+        if (!typed.ends_with(" m")) throw general_error("Unknown unit label");
+    }
+};
+
+TEST_F(dialog_form_test, a_measure_field_is_refused_with_what_its_reading_says) {
+    metres depth{"2 m"};
+    std::string kept_apart = "3 m";
+    form.add_measure("&Depth:", depth);
+    form.add_measure<metres>("&Height:", kept_apart);
+
+    EXPECT_TRUE(run([](dialog_driver& d) {
+        for (const char* field : {"Depth", "Height"}) {
+            d.set(field, "5 ft");
+            EXPECT_EQ(d.refusal(), "Unknown unit label") << field;
+            EXPECT_TRUE(d.has_focus(field)) << field;
+            d.set(field, "5 m");
+        }
+        d.ok();
+    }));
+    EXPECT_EQ(std::tie(depth.text, kept_apart), std::tuple("5 m", "5 m"));
 }
 
 TEST_F(dialog_form_test, untouched_fields_keep_their_exact_values) {

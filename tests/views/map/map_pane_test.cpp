@@ -1,10 +1,15 @@
 // The map pane: what it shows, what it repaints, and its lighting.
 #include "views/map/map_pane.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTabletEvent>
 #include <QTest>
+#include <QTimer>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "document/document_hooks.h"
 #include "foundation/errors/exceptions.h"
@@ -114,6 +119,22 @@ struct map_pane_test : test::view_fixture, tool_source, main_window_services {
         map().aspects.objects.cursor.incelevro = true;
         add_marker(90, 60).captions.show_elevation = true;
         map().redraw();
+    }
+
+    // Whether each command of the pane's context menu is offered there, as its items show it.
+    std::map<std::string, bool> context_menu_offers() {
+        std::map<std::string, bool> offered;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (const QAction* item : menu->actions()) {
+                if (!item->isSeparator() && !item->menu())
+                    offered[item->objectName().toStdString()] = item->isEnabled();
+            }
+            menu->close();
+        });
+        map().show_context_menu({5, 5});
+        return offered;
     }
 
     // What the window would show if everything were drawn afresh.
@@ -410,6 +431,31 @@ TEST_F(map_pane_test, copies_the_selected_heixels_or_the_pane_without_overlays) 
     const quorin::dib part = quorin::clipboard().get_image();
     ASSERT_EQ(part.size(), (quorin::int_size{30, 20}));
     EXPECT_EQ(part.get_pixel24(10, 10), pane.get_pixel24(90, 60));
+}
+
+TEST_F(map_pane_test, its_menu_offers_the_copies_only_while_something_is_selected) {
+    // Rows for the clipboard's own commands, which belong to a folder further on.
+    const std::vector<std::string> clipboard_ids = {"edit.cut", "edit.copy"};
+    for (const std::string& id : clipboard_ids) quorin::commands().add({{id, id, "", "", [] {}}});
+    open_rough_map();
+    const auto copies_offered = [this] {
+        const std::map<std::string, bool> offered = context_menu_offers();
+        std::vector<bool> copies;
+        for (const char* id : {"edit.cut", "edit.copy", "map.copy_image", "map.copy_display"}) {
+            copies.push_back(offered.contains(id) && offered.at(id));
+        }
+        return copies;
+    };
+
+    EXPECT_EQ(copies_offered(), std::vector<bool>({false, false, false, false}));
+    EXPECT_TRUE(quorin::commands().state("map.copy_display").enabled) << "the Edit menu still offers the pane";
+    document.selection.select_shape({80, 50, 109, 69});
+    document.selection.update_selection();
+    EXPECT_EQ(copies_offered(), std::vector<bool>({true, true, true, true}));
+    document.selection.float_in_place();
+    EXPECT_EQ(copies_offered(), std::vector<bool>({true, true, false, true})) << "a floating piece has no map image";
+
+    for (const std::string& id : clipboard_ids) quorin::commands().remove(id);
 }
 
 TEST_F(map_pane_test, takes_one_dropped_picture_as_the_selection) {

@@ -7,6 +7,8 @@
 
 #include "document/parts/hf_water.h"
 #include "foundation/drawing/drawing_context.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/memory/memory_manager.h"
 #include "support/view_fixture.h"
 #include "views/layout/pane_layout.h"
 #include "views/scene/scene_bitmap_provider.h"
@@ -48,6 +50,16 @@ TEST(scanline_cache, a_zero_normal_and_a_place_outside_are_misses) {
     cache.store(-1, 0, {1, 1, 1}, {0, 1, 0}, {1, 1, 1});
     EXPECT_FALSE(cache.fetch(1, 1));
     EXPECT_FALSE(cache.fetch(0, -1));
+    EXPECT_FALSE(cache.fetch(0, 0));
+}
+
+TEST(scanline_cache, a_size_that_memory_cannot_hold_is_a_range_error_and_leaves_it_empty) {
+    scanline_cache cache;
+    cache.resize(4, 3);
+    memory_manager::instance().set_limit_kb(2048);
+    EXPECT_THROW(cache.resize(4000, 3000), range_error);
+    memory_manager::instance().set_limit_kb(0);
+    EXPECT_EQ(cache.size(), (int_size{0, 0}));
     EXPECT_FALSE(cache.fetch(0, 0));
 }
 

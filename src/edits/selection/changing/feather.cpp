@@ -50,9 +50,7 @@ public:
         form().add_note(
             "Feathering softens the edge of the selection mask.\nThe distance of the transition from selected to "
             "non-selected increases with radius. Gamma controls how smoothly to transition.");
-        auto& radius_field = form()
-                                 .add_text("Feather &radius:", radius.text, {.width = 12})
-                                 .must_read(quorin::measurement::string::check_text);
+        auto& radius_field = form().add_measure("Feather &radius:", radius, {.width = 12});
         form().add_real("&Gamma:", gamma, {.min = 0.1, .max = 10, .suffix = "(hard < 1.0 < smooth)"});
         form().on_save([&radius, &radius_field] {
             if (radius.to_pixel_distance_rounded() > 0) return;

@@ -61,9 +61,7 @@ public:
     stroke_selection_dialog(ground_measure& diameter, const doc_state& document)
         : CRuggedDialog("Create Selection by Stroking", "selecting/changing/stroke.htm") {
         form().add_note("The current selection will be replaced with one made by stroking its edges.");
-        auto& field = form()
-                          .add_text("Stroke &diameter:", diameter.text, {.log_name = "m_gmDiameter"})
-                          .must_read(quorin::measurement::string::check_text);
+        auto& field = form().add_measure("Stroke &diameter:", diameter, {.log_name = "m_gmDiameter"});
         // The pen is measured in posts, so the check is the edit's own.
         form().on_save([&] {
             if (bound_to(document, diameter).to_pixel_distance_rounded() <= 0)

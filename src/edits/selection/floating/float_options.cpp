@@ -76,8 +76,7 @@ public:
         form().add_note("Whenever you float a normal selection, treat the originally selected area this way:");
         auto& method = form().add_choice("", options.method, methods, {.log_name = "m_eMethod"}).named("Method");
         form()
-            .add_text("&Elevation:", options.elev.text, {.log_name = "m_emElev"})
-            .must_read(quorin::measurement::string::check_text)
+            .add_measure("&Elevation:", options.elev, {.log_name = "m_emElev"})
             .visible_when(method.is(float_method::specific_elev));
     }
 };

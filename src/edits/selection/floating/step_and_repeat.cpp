@@ -59,13 +59,8 @@ public:
         form().add_note(
             "This feature is useful for making vehicle tracks, etc. Choose a direction to repeatedly copy the current "
             "selection in, and how many times to do so.");
-        form()
-            .add_text("&Step:", values.repeat_step.x.text, {.width = 12, .suffix = "horizontally and"})
-            .must_read(quorin::measurement::string::check_text);
-        form()
-            .add_text(" ", values.repeat_step.z.text, {.width = 12, .suffix = "breadthwise"})
-            .must_read(quorin::measurement::string::check_text)
-            .named("Breadthwise step");
+        form().add_measure("&Step:", values.repeat_step.x, {.width = 12, .suffix = "horizontally and"});
+        form().add_measure(" ", values.repeat_step.z, {.width = 12, .suffix = "breadthwise"}).named("Breadthwise step");
         form().add_count("&Repeat:", values.repeat_times,
                          {.min = 1, .max = 10000, .suffix = "times", .log_name = "m_nTimes"});
         auto& effect = form().add_choice("&Effect:", values.repeat_effect,

@@ -44,13 +44,13 @@ public:
         const quorin::text_options edge{.width = 14};
         quorin::dialog_form& compass = form().add_grid(3);
         compass.add_label("");
-        compass.add_text("&North:", north_west.z.text, edge).must_read(quorin::measurement::string::check_text);
+        compass.add_measure("&North:", north_west.z, edge);
         compass.add_label("");
-        compass.add_text("&West:", north_west.x.text, edge).must_read(quorin::measurement::string::check_text);
+        compass.add_measure("&West:", north_west.x, edge);
         compass.add_picture("sel_area");
-        compass.add_text("&East:", south_east.x.text, edge).must_read(quorin::measurement::string::check_text);
+        compass.add_measure("&East:", south_east.x, edge);
         compass.add_label("");
-        compass.add_text("&South:", south_east.z.text, edge).must_read(quorin::measurement::string::check_text);
+        compass.add_measure("&South:", south_east.z, edge);
         form().log_also([&north_west, &south_east] {
             return "\tm_NW[0] = " + north_west.x.text + "\n\tm_NW[1] = " + north_west.z.text +
                    "\n\tm_SE[0] = " + south_east.x.text + "\n\tm_SE[1] = " + south_east.z.text + '\n';

@@ -61,12 +61,8 @@ public:
             "specified.");
         form().add_note("Select those points which are between");
         quorin::dialog_form& range = form().add_row();
-        range.add_text("", from.text, {.width = 12, .suffix = "and", .log_name = "m_emElev1"})
-            .must_read(quorin::measurement::string::check_text)
-            .named("From");
-        range.add_text("", to.text, {.width = 12, .suffix = "inclusive", .log_name = "m_emElev2"})
-            .must_read(quorin::measurement::string::check_text)
-            .named("To");
+        range.add_measure("", from, {.width = 12, .suffix = "and", .log_name = "m_emElev1"}).named("From");
+        range.add_measure("", to, {.width = 12, .suffix = "inclusive", .log_name = "m_emElev2"}).named("To");
     }
 };
 

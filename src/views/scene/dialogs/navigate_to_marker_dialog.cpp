@@ -35,11 +35,7 @@ navigate_to_marker_dialog::navigate_to_marker_dialog(const hf_markerset& markers
     form().add_choice("&Marker:", chosen_, entries);
     auto& center = form().add_check("&Center on map pane", how.center_map);
     auto& aim = form().add_check("&Aim camera at marker and move to within", how.aim_camera);
-    auto& distance = aim.beside()
-                         .add_text("", how.distance.text)
-                         .must_read(quorin::measurement::string::check_text)
-                         .named("Distance")
-                         .enabled_when(aim.checked());
+    auto& distance = aim.beside().add_measure("", how.distance).named("Distance").enabled_when(aim.checked());
 
     form().on_refresh([this, &center, &aim] { ok_button()->setEnabled(center.value() || aim.value()); });
     form().on_save([&how, &distance] {
