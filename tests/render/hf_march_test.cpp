@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <random>
 
+#include "foundation/system/processors.h"
 #include "heightfield/heightfield.h"
 #include "support/grids.h"
 
@@ -127,6 +129,10 @@ std::optional<double> every_triangle(const quorin::heightfield& grid, const hf_m
     return nearest;
 }
 
+bool same_bits(const march_hit& a, const march_hit& b) {
+    return std::memcmp(&a.t, &b.t, sizeof a.t) == 0 && std::memcmp(&a.at, &b.at, sizeof a.at) == 0;
+}
+
 grid_ray random_ray(std::mt19937& random, const quorin::heightfield& grid) {
     std::uniform_real_distribution<double> across(-20, grid.width() + 20.0);
     std::uniform_real_distribution<double> height(110, 300);
@@ -183,12 +189,21 @@ TEST_F(march_on, the_fast_walk_finds_what_the_plain_block_walk_finds) {
     use(1000, 700, [](int column, int row) { return test::rough(column, row) * 3; });
     std::mt19937 random(7);
     std::uniform_real_distribution<double> unit(-1, 1);
-    // Whether the fast walk and the plain block walk agree on a ray that meets the box; true when both hit.
+    // Whether the fast walk and the plain block walk agree on a ray that meets the box; true when both hit. The fast
+    // walk runs in the wide registers where the processor has them and in the plain ones, with the same bits.
     const auto both_meet = [&](const grid_ray& ray, const char* kind, int i) {
         const auto span = box_span(grid, ray);
         if (!span) return false;
         const DVector entry = entry_of(grid, ray, *span);
         const auto fast = march->march(ray, *span, entry);
+        const auto fast_in_plain_registers = [&] {
+            const quorin::plain_vectors_only plain_copy;
+            return march->march(ray, *span, entry);
+        }();
+        EXPECT_EQ(fast.has_value(), fast_in_plain_registers.has_value()) << kind << " " << i;
+        if (fast && fast_in_plain_registers) {
+            EXPECT_TRUE(same_bits(*fast, *fast_in_plain_registers)) << kind << " " << i;
+        }
         const auto plain = block_walk(grid, *march, ray, *span, entry);
         EXPECT_EQ(fast.has_value(), plain.has_value()) << kind << " " << i;
         if (!fast || !plain) return false;
@@ -236,6 +251,19 @@ TEST_F(march_on, a_slope_on_the_seam_of_two_blocks_is_met) {
 
     use(257, 257, [](int column, int) { return column <= 20 ? 100.0f : 0.0f; });
     EXPECT_NEAR(*march_t({{200.5, 50, 10.5}, {-1, 0, 0}}), 180, 1e-9);
+}
+
+// Walking to the left, the ray is below the ground only past the edge of cell 50; the tolerances let that cell take
+// the hit, whose normal is then taken at x = 50.5 - 0.50005, not on the edge.
+TEST_F(march_on, a_hit_just_beyond_a_cells_edge_takes_its_normal_where_it_lies) {
+    use(300, 300, [](int column, int row) { return column == 0 && row == 0 ? 10.0f : 0.0f; });
+    const grid_ray ray{{50.5, 1, 50.25}, DVector{-0.50005, -1, 0}.normalized()};
+    const auto span = box_span(grid, ray);
+    ASSERT_TRUE(span);
+    const auto hit = march->march(ray, *span, entry_of(grid, ray, *span));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->at.x, 49.99995, 1e-9);
+    EXPECT_NEAR(hit->at.y, 50.25, 1e-9);
 }
 
 TEST_F(march_on, a_ray_straight_down_tests_the_one_cell_below_it) {

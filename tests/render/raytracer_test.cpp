@@ -14,6 +14,7 @@
 #include "foundation/drawing/dib.h"
 #include "foundation/system/strips.h"
 #include "heightfield/heightfield.h"
+#include "heightfield/surface/normals.h"
 #include "support/grids.h"
 #include "support/view_fixture.h"
 #include "views/scene/scene_pane.h"
@@ -81,6 +82,14 @@ TEST_F(raytracing, tone_mapping_spreads_its_span_over_the_bytes) {
     look_down_from(-50);  // below the ground, facing away from it
     raytrace();
     EXPECT_THAT(at(10, 10), testing::ElementsAre(0, 128, 255));
+
+    // In floats 0.21 / 0.7 is just below 0.3, and 255 times that just below 76.5; times the float nearest 1 / 0.7 it
+    // would be just above.
+    settings().tone_low_percent = 0;
+    settings().tone_high_percent = 70;
+    pane().aspects.objects.background.sky = quorin::CRGBColor(0.21f, 0.5f, 0.9f);
+    raytrace();
+    EXPECT_THAT(at(10, 10), testing::ElementsAre(76, 182, 255));
 }
 
 // A shader that does what the test asks of it, under one name.
@@ -292,6 +301,64 @@ TEST_F(raytracing, odd_documents_and_cameras_give_a_picture) {
     set_terrain(hills);
     look_down_from(20);  // inside the ground
     render_small();
+
+    // A view file may hold a camera that is not a number: its rays meet nothing, and no cell is looked for.
+    quorin::heightfield small_hills;
+    test::set_posts(small_hills, 100, 100, test::rough);
+    set_terrain(small_hills);
+    view->camera.position = FVector{0, 150, 0};
+    view->camera.look_at({-30, 0, -30});
+    view->camera.position.x = std::numeric_limits<float>::quiet_NaN();
+    render_small();
+    EXPECT_TRUE(hitmap.kind_is(32, 24, 0));
+    EXPECT_THAT(at(32, 24), testing::ElementsAre(75, 199, 245));
+}
+
+// Seen from above, the middle pixel of a row sees the water in a trench one post wide, its neighbours the banks on
+// either side. It takes their data, and the normal that the hitmap keeps of each of them.
+TEST_F(raytracing, a_gap_between_two_pixels_of_ground_is_filled_from_what_the_hitmap_keeps_of_them) {
+    quorin::heightfield trench;
+    test::set_posts(trench, 513, 513, [](int column, int) {
+        return column == 256 ? -1.0f : column < 256 ? 1.0f : 2.5f;
+    });
+    set_terrain(trench);
+    document.set_water_level(0);
+    pane().aspects.objects.shown.water = true;
+    raytrace();
+    constexpr int row = 100;  // of posts 56 + 100
+    ASSERT_TRUE(hitmap.kind_is(199, row, 2) && hitmap.kind_is(201, row, 2));
+    ASSERT_TRUE(hitmap.kind_is(200, row, 2));  // filled in
+
+    // The banks' normals as their cells keep them, averaged, and kept again.
+    raytracer_hitmap kept;
+    kept.resize(3, 1);
+    const auto scene_normal = [&](int column) {
+        const FVector n = quorin::normal_at(document.hf, column, 56 + row);
+        return FVector{n.x, n.y, -n.z};
+    };
+    const auto fetched = [](const raytracer_hitmap& map, int x, int y) {
+        float distance = 0;
+        FVector position, normal;
+        std::uint8_t kind = 0;
+        map.fetch(x, y, distance, position, normal, kind);
+        return std::array{distance, position.x, position.y, position.z, normal.x, normal.y, normal.z};
+    };
+    kept.store(0, 0, 0, {}, scene_normal(255), 2);
+    kept.store(2, 0, 0, {}, scene_normal(257), 2);
+    const auto left = fetched(kept, 0, 0);
+    const auto right = fetched(kept, 2, 0);
+    kept.store(1, 0, 48.25f, {0, 1.75f, 100},
+               FVector{left[4] + right[4], left[5] + right[5], left[6] + right[6]}.normalized(), 2);
+    EXPECT_EQ(fetched(hitmap, 200, row), fetched(kept, 1, 0));
+
+    // Two pixels of water side by side stay water; one in the first column takes the data of its one neighbour.
+    test::set_posts(trench, 513, 513,
+                    [](int column, int) { return column == 56 || column == 256 || column == 257 ? -1.0f : 1.0f; });
+    set_terrain(trench);
+    raytrace();
+    EXPECT_TRUE(hitmap.kind_is(200, row, 3) && hitmap.kind_is(201, row, 3));
+    EXPECT_TRUE(hitmap.kind_is(0, row, 2));
+    EXPECT_EQ(fetched(hitmap, 0, row), fetched(hitmap, 1, row));
 }
 
 // Gap filling needs a neighbour on either side, or the one there is at an edge; a picture one pixel wide has none.
@@ -318,7 +385,8 @@ TEST_F(raytracing, shaders_trace_only_through_a_running_raytracer_and_with_a_dir
         std::array<int, 3> color;
     };
     const asked cases[] = {
-        {{0, 50, 0}, {0, -3, 0}, 0, {255, 255, 255}},  // down onto the lit ground, once normalised
+        {{0, 50, 0}, {0, -3, 0}, 0, {255, 255, 255}},      // down onto the lit ground, once normalised
+        {{0, 50, 0}, {0, -3e38f, 0}, 0, {255, 255, 255}},  // also when its square overflows a float
         {{0, 50, 0}, {0, 0, 0}, 10, {0, 0, 0}},
         {{0, 50, 0}, {nan, -1, 0}, 10, {0, 0, 0}},
         {{nan, 50, 0}, {0, -1, 0}, 10, {0, 0, 0}},

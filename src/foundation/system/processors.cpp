@@ -4,11 +4,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "foundation/text/text_utilities.h"
 
 namespace quorin {
+namespace {
+
+std::atomic<bool> plain_only = false;
+
+}  // namespace
 
 int active_processor_count() {
     cpu_set_t allowed;
@@ -31,10 +37,16 @@ unsigned cpu_features() {
 bool has_wide_vectors() {
 #ifdef __x86_64__
     static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return has && !plain_only.load(std::memory_order_relaxed);
 #else
     return false;
 #endif
+}
+
+plain_vectors_only::plain_vectors_only() : previous_(plain_only.exchange(true)) {}
+
+plain_vectors_only::~plain_vectors_only() {
+    plain_only = previous_;
 }
 
 std::string cpu_feature_text(unsigned features) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <type_traits>
 
 #include "heightfield/surface/normals.h"
 
@@ -44,50 +45,94 @@ int border_zone(int index, int count) {
     return index == 0 ? 0 : index == count - 1 ? 2 : 1;
 }
 
-// Always inlined, so that the loop over a fan known at compile time unrolls and its offsets fold away.
-[[gnu::always_inline]] inline FVector normal_sum(const heightfield& grid, int_point post, float scale, fan triangles) {
-    // Relative to the post: only the differences matter, and small whole numbers are exact.
-    const auto corner = [&](int_point offset) {
-        return FVector{static_cast<float>(offset.x), grid.elevation(post.x + offset.x, post.y + offset.y) * scale,
-                       static_cast<float>(offset.y)};
-    };
-    const FVector centre = corner({});
-    FVector sum;
-#pragma GCC unroll 8
-    for (const fan_triangle& triangle : triangles) {
-        sum += upward_triangle_normal(centre, corner(triangle.second), corner(triangle.third));
-    }
-    return sum;
-}
-
-[[gnu::always_inline]] inline FVector mean_normal(const heightfield& grid, int_point post, float scale, fan triangles) {
-    return (normal_sum(grid, post, scale, triangles) / static_cast<float>(triangles.size())).normalized();
-}
-
-// Eight neighbouring posts of a row at once, lane by lane with the arithmetic of normal_sum and mean_normal in the
-// same order, so that each lane's normal has the bits of the post's own.
-// The lanes never cross a call that is not inlined, so their passing convention does not matter.
+// The same arithmetic serves one post, with a float for each elevation, and eight neighbouring posts of a row at
+// once, with a lane of eight floats: each lane's normal has the bits of its post's own. The lanes never cross a call
+// that is not inlined, so their passing convention does not matter.
 #pragma GCC diagnostic ignored "-Wpsabi"
 constexpr int lane_count = 8;
 using lanes = float __attribute__((vector_size(lane_count * sizeof(float))));
 
-struct lane_vector {
-    lanes x, y, z;
-};
-
-[[gnu::always_inline]] inline lanes splat(float value) {
-    lanes all;
+[[gnu::always_inline]] inline float root(float value) {
+    return std::sqrt(value);
+}
+[[gnu::always_inline]] inline lanes root(const lanes& values) {
+    lanes roots;
 #pragma GCC unroll 8
-    for (int k = 0; k < lane_count; ++k) all[k] = value;
-    return all;
+    for (int k = 0; k < lane_count; ++k) roots[k] = std::sqrt(values[k]);
+    return roots;
 }
 
-[[gnu::always_inline]] inline lane_vector lane_normalized(const lane_vector& v) {
-    const lanes square = v.x * v.x + v.y * v.y + v.z * v.z;
-    lanes size;
+// A float as a Value: itself, or in every lane.
+template <class Value>
+[[gnu::always_inline]] inline Value broadcast(float value) {
+    if constexpr (std::is_same_v<Value, float>) {
+        return value;
+    } else {
+        Value all;
 #pragma GCC unroll 8
-    for (int k = 0; k < lane_count; ++k) size[k] = std::sqrt(square[k]);
+        for (int k = 0; k < lane_count; ++k) all[k] = value;
+        return all;
+    }
+}
+
+// A vector for one post, or one for each lane.
+template <class Value>
+struct post_vector {
+    Value x, y, z;
+};
+
+template <class Value>
+[[gnu::always_inline]] inline post_vector<Value> normalized(const post_vector<Value>& v) {
+    const Value size = root(v.x * v.x + v.y * v.y + v.z * v.z);
     return {v.x / size, v.y / size, v.z / size};
+}
+
+// Always inlined, so that the loop over a fan known at compile time unrolls and its offsets fold away. `elevation`
+// gives the post's own (times the scale) at an offset from it.
+template <class Value, class Elevation>
+[[gnu::always_inline]] inline post_vector<Value> fan_sum(const Elevation& elevation, fan triangles) {
+    const Value centre = elevation(int_point{});
+    // (centre - second) x (third - second) at unit length, turned upward; triangle_normal has it so. The offsets are
+    // subtracted as whole numbers, since some compilers turn 0.0f - x into -x, which is -0 for x = 0.
+    const auto upward_normal = [&](const fan_triangle& triangle) {
+        const int_point a = triangle.second, b = triangle.third;
+        const Value second = elevation(a);
+        const auto ux = static_cast<float>(0 - a.x), uz = static_cast<float>(0 - a.y);
+        const auto vx = static_cast<float>(b.x - a.x), vz = static_cast<float>(b.y - a.y);
+        const Value uy = centre - second;
+        const Value vy = elevation(b) - second;
+        const post_vector<Value> n =
+            normalized<Value>({uy * vz - uz * vy, broadcast<Value>(uz * vx - ux * vz), ux * vy - uy * vx});
+        const auto downward = n.y < 0;
+        return post_vector<Value>{downward ? -n.x : n.x, downward ? -n.y : n.y, downward ? -n.z : n.z};
+    };
+    // From the first triangle on, rather than from zero, which would turn a sum of zeros below zero into one above.
+    post_vector<Value> sum = upward_normal(triangles.front());
+#pragma GCC unroll 8
+    for (const fan_triangle& triangle : triangles.subspan(1)) {
+        const post_vector<Value> n = upward_normal(triangle);
+        sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
+    }
+    return sum;
+}
+
+template <class Value, class Elevation>
+[[gnu::always_inline]] inline post_vector<Value> fan_mean(const Elevation& elevation, fan triangles) {
+    const post_vector<Value> sum = fan_sum<Value>(elevation, triangles);
+    const auto count = static_cast<float>(triangles.size());
+    return normalized<Value>({sum.x / count, sum.y / count, sum.z / count});
+}
+
+[[gnu::always_inline]] inline FVector vector_of(const post_vector<float>& n) {
+    return {n.x, n.y, n.z};
+}
+
+[[gnu::always_inline]] inline FVector post_normal(const heightfield& grid, int_point post, float scale, fan triangles,
+                                                  bool averaged) {
+    const auto elevation = [&](int_point offset) {
+        return grid.elevation(post.x + offset.x, post.y + offset.y) * scale;
+    };
+    return vector_of(averaged ? fan_mean<float>(elevation, triangles) : fan_sum<float>(elevation, triangles));
 }
 
 // The rows above, at and below the posts, each from the first post's column.
@@ -96,40 +141,13 @@ struct lane_rows {
     const float* here;
     const float* below;
 
-    [[gnu::always_inline]] lanes at(int_point offset) const {
+    [[gnu::always_inline]] lanes operator()(int_point offset) const {
         const float* row = offset.y < 0 ? above : offset.y > 0 ? below : here;
         lanes values;
         __builtin_memcpy(&values, row + offset.x, sizeof values);
         return values;
     }
 };
-
-[[gnu::always_inline]] inline lane_vector lane_normal_sum(const lane_rows& rows, fan triangles) {
-    const lanes centre = rows.at({});
-    lane_vector sum{lanes{}, lanes{}, lanes{}};
-#pragma GCC unroll 8
-    for (const fan_triangle& triangle : triangles) {
-        // (centre - second) x (third - second), as triangle_normal has it.
-        const int_point a = triangle.second, b = triangle.third;
-        const lanes second = rows.at(a);
-        const float ux = 0.0f - static_cast<float>(a.x), uz = 0.0f - static_cast<float>(a.y);
-        const float vx = static_cast<float>(b.x) - static_cast<float>(a.x);
-        const float vz = static_cast<float>(b.y) - static_cast<float>(a.y);
-        const lanes uy = centre - second;
-        const lanes vy = rows.at(b) - second;
-        lane_vector n = lane_normalized({uy * vz - uz * vy, splat(uz * vx - ux * vz), ux * vy - uy * vx});
-        const auto downward = n.y < 0;
-        n = {downward ? -n.x : n.x, downward ? -n.y : n.y, downward ? -n.z : n.z};
-        sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
-    }
-    return sum;
-}
-
-[[gnu::always_inline]] inline lane_vector lane_mean_normal(const lane_rows& rows, fan triangles) {
-    const lane_vector sum = lane_normal_sum(rows, triangles);
-    const auto count = static_cast<float>(triangles.size());
-    return lane_normalized({sum.x / count, sum.y / count, sum.z / count});
-}
 
 // The normals of posts first to first + count - 1 of an inner row, none of them on the border.
 [[gnu::always_inline]] inline void inner_run(const heightfield& grid, int row, int first, int count,
@@ -139,7 +157,7 @@ struct lane_rows {
         int i = 0;
         for (; i + lane_count <= count; i += lane_count) {
             const int column = first + i;
-            const lane_vector n =
+            const post_vector<lanes> n =
                 normals_of(lane_rows{start.above + column, start.here + column, start.below + column});
             for (int k = 0; k < lane_count; ++k) out[i + k] = {n.x[k], n.y[k], n.z[k]};
         }
@@ -147,12 +165,12 @@ struct lane_rows {
     };
     switch (method) {
         case normal_method::one_triangle:
-            return lane_run([](const lane_rows& rows) { return lane_normal_sum(rows, fan_of_one); });
+            return lane_run([](const lane_rows& rows) { return fan_sum<lanes>(rows, fan_of_one); });
         case normal_method::six_triangles:
-            return lane_run([](const lane_rows& rows) { return lane_mean_normal(rows, fan_of_six); });
+            return lane_run([](const lane_rows& rows) { return fan_mean<lanes>(rows, fan_of_six); });
         case normal_method::eight_triangles:
-            return lane_run([](const lane_rows& rows) { return lane_mean_normal(rows, fan_of_eight); });
-        default: return lane_run([](const lane_rows& rows) { return lane_mean_normal(rows, fan_of_four); });
+            return lane_run([](const lane_rows& rows) { return fan_mean<lanes>(rows, fan_of_eight); });
+        default: return lane_run([](const lane_rows& rows) { return fan_mean<lanes>(rows, fan_of_four); });
     }
 }
 
@@ -212,13 +230,13 @@ FVector normal_at(const heightfield& grid, int column, int row, float scale) {
 
     const int_point post{column, row};
     const fan border = border_fans[border_zone(column, grid.width())][border_zone(row, grid.breadth())];
-    if (!border.empty()) return mean_normal(grid, post, scale, border);
+    if (!border.empty()) return post_normal(grid, post, scale, border, true);
 
     switch (kept.method()) {
-        case normal_method::one_triangle: return normal_sum(grid, post, scale, fan_of_one);
-        case normal_method::six_triangles: return mean_normal(grid, post, scale, fan_of_six);
-        case normal_method::eight_triangles: return mean_normal(grid, post, scale, fan_of_eight);
-        default: return mean_normal(grid, post, scale, fan_of_four);
+        case normal_method::one_triangle: return post_normal(grid, post, scale, fan_of_one, false);
+        case normal_method::six_triangles: return post_normal(grid, post, scale, fan_of_six, true);
+        case normal_method::eight_triangles: return post_normal(grid, post, scale, fan_of_eight, true);
+        default: return post_normal(grid, post, scale, fan_of_four, true);
     }
 }
 

@@ -218,7 +218,8 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
 
     if (!(first.met | second.met)) return std::nullopt;
     const meeting& nearer = second.met && (!first.met || !(first.t <= second.t)) ? second : first;
-    return march_hit{nearer.t, {column + std::clamp(nearer.u, 0.0, 0.9999), row + std::clamp(nearer.v, 0.0, 0.9999)}};
+    // A hit that the tolerances let in just beyond the cell's left or upper edge takes its normal where it lies.
+    return march_hit{nearer.t, {column + std::min(nearer.u, 0.9999), row + std::min(nearer.v, 0.9999)}};
 }
 
 // ---- The walk through the pyramid ----

@@ -108,7 +108,7 @@ raytrace_job scene_pane_job(view& shown, scene_pane::rendered_picture& display) 
 color_mapping::color_mapping(const raytracer_settings& settings)
     : low(settings.tone_low_percent / 100), high(settings.tone_high_percent / 100), inverse_gamma(1 / settings.gamma) {
     if (low > high) std::swap(low, high);
-    scale_ = 1 / (high - low);
+    span_ = high - low;
 }
 
 // ---- The camera ----
@@ -227,6 +227,11 @@ quorin::fray raytracer::corner_ray(int x, const FVector& row_offset) const {
 // ---- Tracing ----
 
 void raytracer::trace(shading_sample& sample, ray_worker& worker) {
+    // A camera or light from a file may be no number at all; such a ray has no cells to walk.
+    if (!finite(sample.origin) || !finite(sample.direction)) {
+        sample.kind = object_kind::background;
+        return;
+    }
     const quorin::fray ray{sample.origin, sample.direction};
     float best = farthest_hit;
     object_hit nearest;
@@ -448,7 +453,13 @@ void raytracer::supersample(shading_sample& sample, ray_worker& worker, int s) {
 int raytracer::trace_sample(shading_sample& sample) {
     raytracer* tracer = current_raytracer;
     if (!tracer || !tracer->shader_worker_) return 12;
-    const float length = sample.direction.length();
+    float length = sample.direction.length();
+    if (finite(sample.direction) && std::isinf(length)) {
+        // So long that its length overflows: first brought down to a size whose length does not.
+        const FVector& d = sample.direction;
+        sample.direction /= std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+        length = sample.direction.length();
+    }
     if (!finite(sample.origin) || !finite(sample.direction) || !(length > 0)) {
         sample.kind = object_kind::background;
         sample.color = {};
@@ -533,12 +544,25 @@ void raytracer::hit_row(int y, ray_worker& worker) {
         cells[static_cast<std::size_t>(x)] = {sample.camera_distance, sample.position, sample.normal, sample.kind};
     }
 
-    // Closes single pixels through which rays slip between the cells of the heightfield. A pixel needs a neighbour
-    // on either side that exists, or at the picture's edge the one it has.
+    raytracer_hitmap& hitmap = *job_.hitmap;
     const int w = job_.width;
+    const auto store = [&](int x, const traced_cell& cell) {
+        hitmap.store(x, y, cell.distance, cell.position, cell.normal, static_cast<std::uint8_t>(cell.kind));
+    };
+    for (int x = 0; x < w; ++x) store(x, cells[static_cast<std::size_t>(x)]);
+
+    // Closes single pixels through which rays slip between the cells of the heightfield. A pixel needs a neighbour
+    // on either side that exists, or at the picture's edge the one it has. A filled pixel never makes another one
+    // fillable, since its neighbours are heightfield already.
+    const auto kept_normal = [&](int x) {
+        float distance = 0;
+        FVector position, normal;
+        std::uint8_t kind = 0;
+        hitmap.fetch(x, y, distance, position, normal, kind);
+        return normal;
+    };
     for (int x = 0; x < w; ++x) {
-        traced_cell& cell = cells[static_cast<std::size_t>(x)];
-        if (cell.kind == object_kind::heightfield) continue;
+        if (cells[static_cast<std::size_t>(x)].kind == object_kind::heightfield) continue;
         const traced_cell* left = x > 0 ? &cells[static_cast<std::size_t>(x - 1)] : nullptr;
         const traced_cell* right = x < w - 1 ? &cells[static_cast<std::size_t>(x + 1)] : nullptr;
         if (!left && !right) continue;
@@ -546,15 +570,12 @@ void raytracer::hit_row(int y, ray_worker& worker) {
             continue;
         }
         if (left && right) {
-            cell = {(left->distance + right->distance) / 2, (left->position + right->position) / 2.0f,
-                    (left->normal + right->normal).normalized_or_up(), object_kind::heightfield};
+            // The normals as the hitmap keeps them, in sixteen bits, are averaged.
+            store(x, {(left->distance + right->distance) / 2, (left->position + right->position) / 2.0f,
+                      (kept_normal(x - 1) + kept_normal(x + 1)).normalized_or_up(), object_kind::heightfield});
         } else {
-            cell = left ? *left : *right;
+            store(x, left ? *left : *right);
         }
-    }
-    for (int x = 0; x < w; ++x) {
-        const traced_cell& cell = cells[static_cast<std::size_t>(x)];
-        job_.hitmap->store(x, y, cell.distance, cell.position, cell.normal, static_cast<std::uint8_t>(cell.kind));
     }
 }
 

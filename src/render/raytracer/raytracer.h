@@ -78,9 +78,10 @@ struct color_mapping {
 private:
     // NaN gives 0, and infinities the nearest end.
     static float clamped(float value) { return value >= 0 ? std::min(value, 1.0f) : 0.0f; }
-    float unit(float c) const { return clamped((c - low) * scale_); }
+    // Divided, not multiplied by the inverse, which would round some colours to the next byte.
+    float unit(float c) const { return clamped((c - low) / span_); }
 
-    float scale_ = 1;  // over the span from low to high
+    float span_ = 1;  // from low to high
     static std::uint8_t byte_of(float c) { return static_cast<std::uint8_t>(std::trunc(clamped(c) * 255 + 0.5f)); }
 };
 
@@ -182,8 +183,10 @@ private:
     quorin::FVector plane_centre_;
     quorin::FVector ortho_right_;
     quorin::FVector ortho_up_;
-    shading_sample blank_;                        // before a ray is traced
-    std::vector<quorin::FVector> column_points_;  // on the view plane, of each pixel corner of the middle row
+    shading_sample blank_;  // before a ray is traced
+    // Of each column's pixel corners, what the row does not change: where the ray of the corner in the middle row
+    // crosses the view plane, or in orthographic projection where it starts. A row adds its part of the up vector.
+    std::vector<quorin::FVector> column_points_;
     float fov_ = 0;
     double aspect_ = 1;
     bool orthographic_ = false;

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "foundation/system/processors.h"
 #include "heightfield/grid/paste.h"
 #include "heightfield/surface/geometry_obtainer.h"
 #include "heightfield/surface/normal_method_scope.h"
@@ -30,6 +32,26 @@ TEST(normals, every_fan_finds_the_normal_of_a_plane) {
             EXPECT_THAT(normal_at(plane, post % 3, post / 3, 2), PointsAlong(-2, 1, 4));
     }
     EXPECT_EQ(normal_at(test::grid({{1}, {5}, {2}}), 0, 1), FVector::unit_y());
+}
+
+// A fan's normals are summed from its first triangle on, so that a zero keeps its sign. On flat ground the triangle
+// to the west and north of a post has (1, 0, 0) x (1, 0, -1) = (-0, 1, 0): the whole fan of method 0, and of the
+// bottom right corner by any method. Kept rows of posts give the same, in either copy of their loop.
+TEST(normals, a_fan_of_one_triangle_keeps_the_sign_of_its_zeros) {
+    test::grid flat(12, 3, [](int, int) { return 0; });
+    const auto west_and_north = [](const FVector& n) {
+        return n == FVector::unit_y() && std::signbit(n.x) && !std::signbit(n.z);
+    };
+    EXPECT_TRUE(west_and_north(normal_at(flat, 11, 2)));
+    set_normal_comp_method(flat, normal_method::one_triangle);
+    for (const bool plain : {false, true}) {
+        std::optional<plain_vectors_only> plain_copy;
+        if (plain) plain_copy.emplace();
+        EXPECT_TRUE(west_and_north(normal_at(flat, 5, 1)));
+        build_normals_cache(flat, flat.extents(), 1);
+        for (int column = 1; column < 11; ++column) EXPECT_TRUE(west_and_north(normal_at(flat, column, 1))) << column;
+        invalidate_normals_cache(flat);
+    }
 }
 
 TEST(normals, each_method_has_its_own_fan) {
@@ -107,10 +129,16 @@ TEST(normals, kept_normals_have_the_bits_of_computed_ones) {
                                {12, 1, everything}, {1, 12, everything},     {26, 26, {9, 0, 25, 0}}};
     for (const area_case& c : cases) {
         test::grid grid(c.width, c.breadth, terrain);
-        for (int method = 0; method < 4; ++method) {
+        for (int run = 0; run < 8; ++run) {
+            const int method = run % 4;
             set_normal_comp_method(grid, normal_method(method));
             const int_rect area = c.area.intersected(grid.extents());
-            build_normals_cache(grid, area, 1);
+            {
+                // Rows of posts are kept in the wide registers where the processor has them, and in the plain ones.
+                std::optional<plain_vectors_only> plain_copy;
+                if (run >= 4) plain_copy.emplace();
+                build_normals_cache(grid, area, 1);
+            }
             std::vector<FVector> kept, interpolated;
             for (int row = area.top; row <= area.bottom; ++row)
                 for (int column = area.left; column <= area.right; ++column)
@@ -126,8 +154,9 @@ TEST(normals, kept_normals_have_the_bits_of_computed_ones) {
                 for (int column = area.left; column <= area.right; ++column, ++i) {
                     const FVector computed = normal_at(grid, column, row);
                     ASSERT_TRUE(same_bits(kept[i], computed))
-                        << c.width << " x " << c.breadth << ", method " << method << ", post " << column << ", " << row
-                        << ": " << kept[i].x << ", " << kept[i].y << ", " << kept[i].z;
+                        << c.width << " x " << c.breadth << ", method " << method << (run >= 4 ? " plain" : "")
+                        << ", post " << column << ", " << row << ": " << kept[i].x << ", " << kept[i].y << ", "
+                        << kept[i].z;
                 }
             }
             i = 0;
