@@ -59,7 +59,17 @@ std::optional<cell_box> visible_box(const cell_box& box, int width, int height) 
     return box;
 }
 
-// The picture area of a cell's corners, if it is to be drawn.
+bool any_in_depth(const std::array<projected_point, 4>& corners) {
+    return std::ranges::any_of(corners, &projected_point::in_depth);
+}
+
+void grow(std::optional<int_rect>& area, const cell_box& box) {
+    const int_rect cell{box.min_x, box.min_y, box.max_x, box.max_y};
+    area = area ? area->united(cell) : cell;
+}
+
+}  // namespace
+
 std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corners, int width, int height) {
     double low_x = corners[0].x, high_x = corners[0].x, low_y = corners[0].y, high_y = corners[0].y;
     for (const projected_point& corner : corners) {
@@ -73,34 +83,15 @@ std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corner
         height);
 }
 
-// The same from the corners' pixels. Truncation keeps the order of values, so the truncated least is the least of the
-// truncated; only NaN, which the least of doubles passes over, breaks that.
-// Each value on its own: packed into vectors, the points would wait for their stores to be read back.
+// Truncation keeps the order of values, so the truncated least is the least of the truncated; only NaN, which the least
+// of doubles passes over, breaks that. Each value on its own: packed into vectors, the points would wait for their
+// stores to be read back.
 std::optional<cell_box> cell_box_of(int_point a, int_point b, int_point c, int_point d, int width, int height) {
     const int ax = a.x, bx = b.x, cx = c.x, dx = d.x;
     const int ay = a.y, by = b.y, cy = c.y, dy = d.y;
     const cell_box box{std::min(std::min(ax, bx), std::min(cx, dx)), std::min(std::min(ay, by), std::min(cy, dy)),
                        std::max(std::max(ax, bx), std::max(cx, dx)), std::max(std::max(ay, by), std::max(cy, dy))};
     return visible_box(box, width, height);
-}
-
-bool any_in_depth(const std::array<projected_point, 4>& corners) {
-    return std::ranges::any_of(corners, &projected_point::in_depth);
-}
-
-void grow(std::optional<int_rect>& area, const cell_box& box) {
-    const int_rect cell{box.min_x, box.min_y, box.max_x, box.max_y};
-    area = area ? area->united(cell) : cell;
-}
-
-}  // namespace
-
-// The normalised dot product that decides has the sign of the plain one, so no lengths are taken.
-bool faces_eye(const FVector& eye, const std::array<FVector, 3>& points) {
-    const FVector view = points[2] - eye;
-    const FVector normal = cross(points[1] - points[0], points[2] - points[0]);
-    if (normal.x == 0 && normal.y == 0 && normal.z == 0) return true;
-    return dot(normal, view) < 0;
 }
 
 namespace {

@@ -48,10 +48,26 @@ struct cell_box {
     int min_y = 0;
     int max_x = 0;
     int max_y = 0;
+
+    friend bool operator==(const cell_box&, const cell_box&) = default;
 };
 
-// Whether a triangle turns its back on the eye, or has no area.
-bool faces_eye(const quorin::FVector& eye, const std::array<quorin::FVector, 3>& points);
+struct projected_point;
+
+// The picture area of a cell's corners, if the cell is to be drawn: unless it lies outside the picture or spans its
+// whole width or height. From the projected corners, or from their pixels, which give the same unless one is NaN.
+std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corners, int width, int height);
+std::optional<cell_box> cell_box_of(quorin::int_point a, quorin::int_point b, quorin::int_point c, quorin::int_point d,
+                                    int width, int height);
+
+// Whether a triangle turns its back on the eye, or has no area. The normalised dot product that decides has the sign of
+// the plain one, so no lengths are taken. Here, so that the pass over every cell inlines it.
+inline bool faces_eye(const quorin::FVector& eye, const std::array<quorin::FVector, 3>& points) {
+    const quorin::FVector view = points[2] - eye;
+    const quorin::FVector normal = cross(points[1] - points[0], points[2] - points[0]);
+    if (normal.x == 0 && normal.y == 0 && normal.z == 0) return true;
+    return dot(normal, view) < 0;
+}
 
 // Some columns of the picture, in render pixels, inclusive.
 struct scanline_columns {
