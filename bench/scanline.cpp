@@ -4,6 +4,7 @@
 
 #include "bench.h"
 #include "document/doc.h"
+#include "document/doc_state.h"
 #include "images/io/picture_loading.h"
 #include "render/scanline/scanline_renderer.h"
 #include "render/scanline/scanline_settings.h"
@@ -42,5 +43,33 @@ void scanline_1080(benchmark::State& state) {
     for (auto _ : state) render_scanline_picture(pane, settings);
 }
 MESAFORM_BENCHMARK(scanline_1080);
+
+// A flat 1025 x 1025 grid seen from one unit above it, looking along the ground, with the dialog's first settings:
+// bumps on cells next to the eye that cover much of the picture.
+void scanline_along_the_ground(benchmark::State& state) {
+    int argument_count = 1;
+    char program_name[6] = "bench";
+    char* arguments[1] = {program_name};
+    const QApplication application(argument_count, arguments);
+    quorin::install_picture_loader();
+
+    doc document;
+    document.init_content();
+    doc_state content = document;
+    content.assign_heightfield(quorin::heightfield(1025, 1025));
+    content.hf.update_range();
+    document.replace_content(content);
+
+    const auto shown = std::make_unique<view>(document);
+    shown->camera.position.set(0, 1, 0);
+    shown->camera.orientation = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    scene_pane& pane = shown->scene();
+    pane.surface().resize(1280, 800);
+    pane.surface().update_window();
+
+    scanline_render_settings settings;
+    for (auto _ : state) render_scanline_picture(pane, settings);
+}
+MESAFORM_BENCHMARK(scanline_along_the_ground);
 
 }  // namespace

@@ -176,7 +176,9 @@ scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings&
       surface_(pane.geometry()),
       micro_heights_(micro_side * micro_side),
       micro_points_(micro_side * micro_side),
-      micro_normals_(micro_side * micro_side) {
+      micro_normals_(micro_side * micro_side),
+      micro_projected_(micro_side * micro_side),
+      micro_distances_(micro_side * micro_side) {
     if (shape_.kind() == uv_map_kind::flat && surface_.shape().kind() == uv_map_kind::flat) flat_.emplace(hf_, shape_);
     random_.seed(0);
 }
@@ -394,9 +396,8 @@ struct scanline_scene::band {
     std::vector<std::uint8_t> drawn_cells;  // kept apart, since the posts' pass looks at four for each post
     // What the drawn cells of each row cover, if anything.
     std::vector<std::optional<int_rect>> covered;
-    // Where in each row the cells lie that reach each group of columns, and those that may reach any column.
+    // Where in each row the cells lie that reach each group of columns.
     std::vector<column_groups> groups;
-    std::vector<cell_span> reach_anywhere;
     // Whether a row's drawn cells are all too small for bumps and rocks, whatever the draws.
     std::vector<std::uint8_t> all_plain;
     std::vector<std::uint32_t> drawn_in_row;  // of the water
@@ -404,10 +405,15 @@ struct scanline_scene::band {
     std::size_t drawn_from = 0;
     std::size_t drawn_to = 0;
 
-    // What the bumps and rocks of the band's cells draw.
+    // What the bumps and rocks of the band's cells draw, and the columns that each may draw in. A part passes over
+    // runs of triangles that reach none of its columns by their runs' reach.
     std::vector<std::array<scanline_vertex, 3>> triangles;
     std::vector<std::uint8_t> triangles_in_front;
+    std::vector<scanline_columns> triangle_reaches;
+    static constexpr std::size_t triangles_in_a_run = 64;
+    std::vector<scanline_columns> run_reaches;
     std::vector<scanline_box> boxes;
+    std::vector<scanline_columns> box_reaches;
 
     // Water without waves keeps the normals of the cells before: those at the start of the band.
     std::array<FVector, 3> carried_normals;
@@ -421,7 +427,6 @@ struct scanline_scene::band {
           drawn_cells(cells.size()),
           covered(rows),
           groups(rows, column_groups(picture_width)),
-          reach_anywhere(rows),
           all_plain(rows),
           drawn_in_row(rows) {
         for (post_row& row : posts) row.size_for(columns);
@@ -451,9 +456,8 @@ struct scanline_scene::band {
     const scanline_columns& reach(int row, int column) const {
         return reaches[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
     }
-    // Of a cell that draws nothing, and of one whose bumps and rocks may draw anywhere.
+    // Of a cell that draws nothing.
     static constexpr scanline_columns nowhere{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
-    static constexpr scanline_columns anywhere{};
     const post_row& post(int row) const { return posts[static_cast<std::size_t>(row)]; }
     post_row& post(int row) { return posts[static_cast<std::size_t>(row)]; }
 
@@ -471,10 +475,7 @@ struct scanline_scene::band {
         first_row = first;
         cell_rows = std::min(rows, last_cell_row + 1 - first);
         drawn_from = drawn_to = 0;
-        std::ranges::fill(reach_anywhere, cell_span{});
-        triangles.clear();
-        triangles_in_front.clear();
-        boxes.clear();
+        clear_shapes();
     }
 
     // The bumps and rocks are drawn before they hold more than this, so that close views need no more memory.
@@ -485,9 +486,23 @@ struct scanline_scene::band {
     // After the cells before `end` have been drawn.
     void drawn_up_to(std::size_t end) {
         drawn_from = end;
+        clear_shapes();
+    }
+    void clear_shapes() {
         triangles.clear();
         triangles_in_front.clear();
+        triangle_reaches.clear();
+        run_reaches.clear();
         boxes.clear();
+        box_reaches.clear();
+    }
+
+    // Those of a cell's shapes, from its first triangle and box on.
+    scanline_columns shapes_reach(std::uint32_t first_triangle, std::uint32_t first_box) const {
+        scanline_columns reach = nowhere;
+        for (std::size_t i = first_triangle; i < triangle_reaches.size(); ++i) unite(reach, triangle_reaches[i]);
+        for (std::size_t i = first_box; i < box_reaches.size(); ++i) unite(reach, box_reaches[i]);
+        return reach;
     }
 
     // Runs `work` on each of rows `from` to `to` of the band, on all the cores.
@@ -545,8 +560,12 @@ std::optional<cell_box> scanline_scene::cell_box_between(const post_row& top, co
 }
 
 scanline_columns scanline_scene::reach_of(const cell_box& box) const {
+    return reach_of_columns(box.min_x, box.max_x);
+}
+
+scanline_columns scanline_scene::reach_of_columns(int left, int right) const {
     const int last = view_.width * view_.scale - 1;
-    return {std::clamp(box.min_x, 0, last), std::clamp(box.max_x, 0, last)};
+    return {std::clamp(left, 0, last), std::clamp(right, 0, last)};
 }
 
 scanline_columns scanline_scene::busy_columns(const band& cells) const {
@@ -559,13 +578,29 @@ scanline_columns scanline_scene::busy_columns(const band& cells) const {
     return reach_of({covered->left, covered->top, covered->right, covered->bottom});
 }
 
+// A triangle that is not wholly in front of the eye is never drawn.
 void scanline_scene::record_triangle(bool in_front) {
-    recording_->triangles.push_back(triangle_);
-    recording_->triangles_in_front.push_back(in_front ? 1 : 0);
+    band& cells = *recording_;
+    scanline_columns reach = band::nowhere;
+    if (in_front) {
+        reach = reach_of_columns(std::min({triangle_[0].point.x, triangle_[1].point.x, triangle_[2].point.x}),
+                                 std::max({triangle_[0].point.x, triangle_[1].point.x, triangle_[2].point.x}));
+    }
+    if (cells.triangles.size() % band::triangles_in_a_run == 0) {
+        cells.run_reaches.push_back(reach);
+    } else {
+        unite(cells.run_reaches.back(), reach);
+    }
+    cells.triangles.push_back(triangle_);
+    cells.triangles_in_front.push_back(in_front ? 1 : 0);
+    cells.triangle_reaches.push_back(reach);
 }
 
 void scanline_scene::record_box(const scanline_box& corners) {
+    const auto [left, right] =
+        std::ranges::minmax(corners, {}, [](const scanline_vertex& corner) { return corner.point.x; });
     recording_->boxes.push_back(corners);
+    recording_->box_reaches.push_back(reach_of_columns(left.point.x, right.point.x));
 }
 
 void scanline_scene::water_pass(float progress_scale) {
@@ -945,12 +980,23 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     int size = 3;
                     while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
                     const double step = 1.0 / (size - 1);
+                    // Every point of the micro-grid lies between the same few posts, whose normals are asked for
+                    // once each.
+                    std::array<std::optional<FVector>, 9> post_normals;
+                    const auto post_normal = [&](int column, int row) {
+                        const int i = column - c;
+                        const int j = row - r;
+                        if (i < 0 || i > 2 || j < 0 || j > 2) return surface_.get_vertex_normal(column, row);
+                        std::optional<FVector>& known = post_normals[static_cast<std::size_t>(j * 3 + i)];
+                        if (!known) known = surface_.get_vertex_normal(column, row);
+                        return *known;
+                    };
                     for (int j = 0; j < size; ++j) {
                         const double v = r + j * step;
                         for (int i = 0; i < size; ++i) {
                             const double u = c + i * step;
                             micro_point(i, j) = shape_.map_scene_point(u, interpolated_elevation(hf_, u, v), v);
-                            micro_normal(i, j) = surface_.get_normal_at(u, v);
+                            micro_normal(i, j) = surface_.get_normal_at(u, v, post_normal);
                         }
                     }
                     draw_bumpy_cell(c, r, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r));
@@ -978,8 +1024,11 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     cell.first_box = first_box;
                     cell.end_box = end_box;
                     decision.flags |= scanline_decision::with_shapes;
-                    cells.reach(k, c) = band::anywhere;
-                    cells.reach_anywhere[static_cast<std::size_t>(k)].add(c);
+                    // Bumps and rocks may reach past the cell's corners.
+                    scanline_columns& reach = cells.reach(k, c);
+                    if (!decision.has(scanline_decision::plain)) reach = band::nowhere;
+                    unite(reach, cells.shapes_reach(first_triangle, first_box));
+                    cells.groups[static_cast<std::size_t>(k)].add(reach, c);
                 }
 
                 const bool stopping = ++decided % cells_between_stop_checks == 0 && target_.stop_requested();
@@ -1061,8 +1110,7 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
     for (int k = first_row; k <= last_row; ++k) {
         const post_row& top = cells.post(k);
         const post_row& bottom = cells.post(k + 1);
-        cell_span span = cells.groups[static_cast<std::size_t>(k)].meeting(columns, picture_last);
-        span.add(cells.reach_anywhere[static_cast<std::size_t>(k)]);
+        const cell_span span = cells.groups[static_cast<std::size_t>(k)].meeting(columns, picture_last);
         const int first_column =
             std::max(k == first_row ? static_cast<int>(cells.drawn_from % cell_columns) : 0, span.first);
         const int end_column =
@@ -1111,10 +1159,25 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
             }
             if (!with_shapes) continue;
             const scanline_cell& cell = cells.cell(k, c);
-            for (std::uint32_t i = cell.first_triangle; i < cell.end_triangle; ++i) {
-                part.draw_triangle(cells.triangles[i], cells.triangles_in_front[i] != 0);
+            constexpr std::size_t run = band::triangles_in_a_run;
+            for (std::size_t i = cell.first_triangle; i < cell.end_triangle;) {
+                if (i % run == 0 && i + run <= cell.end_triangle) {
+                    const scanline_columns& reach = cells.run_reaches[i / run];
+                    if (!columns.meet(reach.first, reach.last)) {
+                        i += run;
+                        continue;
+                    }
+                }
+                const scanline_columns& reach = cells.triangle_reaches[i];
+                if (columns.meet(reach.first, reach.last)) {
+                    part.draw_triangle(cells.triangles[i], cells.triangles_in_front[i] != 0);
+                }
+                ++i;
             }
-            for (std::uint32_t i = cell.first_box; i < cell.end_box; ++i) part.draw_box(cells.boxes[i]);
+            for (std::uint32_t i = cell.first_box; i < cell.end_box; ++i) {
+                const scanline_columns& reach = cells.box_reaches[i];
+                if (columns.meet(reach.first, reach.last)) part.draw_box(cells.boxes[i]);
+            }
         }
     }
 }
@@ -1132,6 +1195,13 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
     for (int j = 1; j < size - 1; ++j) {
         for (int i = 1; i < size - 1; ++i) micro_point(i, j) += micro_normal(i, j) * (2 * micro_height(i, j));
     }
+    // Each point is projected once for the up to four micro-cells that meet there.
+    for (int j = 0; j < size; ++j) {
+        for (int i = 0; i < size; ++i) {
+            micro_projected(i, j) = view_.project(micro_point(i, j));
+            micro_distance(i, j) = distance_from_eye(micro_point(i, j));
+        }
+    }
 
     const bool colored = target_.wants_colors();
     const double step = 1.0 / (size - 1);
@@ -1147,22 +1217,29 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
 
     for (int j = 0; j + 1 < size; ++j) {
         const double v0 = row + j * step;
+        // The colours on the right of the last micro-cell drawn in this row, at `right_u`: the next one's left ones
+        // when it starts there.
+        double right_u = std::numeric_limits<double>::quiet_NaN();
+        _RGBcolor right_top;
+        _RGBcolor right_bottom;
         for (int i = 0; i + 1 < size; ++i) {
             const double u0 = column + i * step;
             const FVector& q00 = micro_point(i, j);
             const FVector& q10 = micro_point(i + 1, j);
             const FVector& q01 = micro_point(i, j + 1);
             const FVector& q11 = micro_point(i + 1, j + 1);
-            const std::array<projected_point, 4> projected{view_.project(q00), view_.project(q10), view_.project(q01),
-                                                           view_.project(q11)};
+            const std::array<projected_point, 4> projected{micro_projected(i, j), micro_projected(i + 1, j),
+                                                           micro_projected(i, j + 1), micro_projected(i + 1, j + 1)};
             if (!any_in_depth(projected)) continue;
 
             const FVector first_normal = face_normal(q01 - q00, q10 - q00);
             for (scanline_vertex& corner : triangle_) corner.normal = first_normal;
             if (colored) {
-                triangle_[0].color = shading_.shade_point(ground(u0, v0));
+                const bool follows = u0 == right_u;
+                triangle_[0].color = follows ? right_top : shading_.shade_point(ground(u0, v0));
                 triangle_[1].color = shading_.shade_point(ground(u0 + step, v0));
-                triangle_[2].color = shading_.shade_point(ground(u0, v0 + step));
+                triangle_[2].color = follows ? right_bottom : shading_.shade_point(ground(u0, v0 + step));
+                right_top = triangle_[1].color;
             }
             triangle_[0].position = q00;
             triangle_[1].position = q10;
@@ -1170,9 +1247,9 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             triangle_[0].point = projected[0].point();
             triangle_[1].point = projected[1].point();
             triangle_[2].point = projected[2].point();
-            triangle_[0].distance = distance_from_eye(q00);
-            triangle_[1].distance = distance_from_eye(q10);
-            triangle_[2].distance = distance_from_eye(q01);
+            triangle_[0].distance = micro_distance(i, j);
+            triangle_[1].distance = micro_distance(i + 1, j);
+            triangle_[2].distance = micro_distance(i, j + 1);
             record_triangle(projected[0].in_front && projected[1].in_front && projected[2].in_front);
 
             triangle_[0].normal = triangle_[1].normal;
@@ -1180,13 +1257,15 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             if (colored) {
                 triangle_[0].color = triangle_[1].color;
                 triangle_[1].color = shading_.shade_point(ground(u0 + step, v0 + step));
+                right_u = u0 + step;
+                right_bottom = triangle_[1].color;
             }
             triangle_[0].position = q10;
             triangle_[1].position = q11;
             triangle_[0].point = projected[1].point();
             triangle_[1].point = projected[3].point();
             triangle_[0].distance = triangle_[1].distance;
-            triangle_[1].distance = distance_from_eye(q11);
+            triangle_[1].distance = micro_distance(i + 1, j + 1);
             record_triangle(projected[1].in_front && projected[3].in_front && projected[2].in_front);
         }
     }

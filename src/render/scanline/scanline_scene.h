@@ -3,6 +3,7 @@
 // the same scene and differ only in their target, which draws the triangles and boxes and shows the rows.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
@@ -76,6 +77,12 @@ struct scanline_columns {
 
     bool meet(int low, int high) const { return high >= first && low <= last; }
 };
+
+// Makes `columns` take in `other` as well; an empty range, first above last, adds nothing.
+inline void unite(scanline_columns& columns, const scanline_columns& other) {
+    columns.first = std::min(columns.first, other.first);
+    columns.last = std::max(columns.last, other.last);
+}
 
 // What draws the triangles and boxes, or some columns of them.
 class scanline_part {
@@ -219,6 +226,8 @@ private:
     // The picture area of cell `column` between two rows of posts, if the cell is to be drawn.
     std::optional<cell_box> cell_box_between(const post_row& top, const post_row& bottom, std::size_t column) const;
     scanline_columns reach_of(const cell_box& box) const;
+    // The picture's columns from `left` to `right`, those beyond it taken as its first or last.
+    scanline_columns reach_of_columns(int left, int right) const;
     scanline_columns busy_columns(const band& cells) const;
     void record_triangle(bool in_front);
     void record_box(const scanline_box& corners);
@@ -244,6 +253,10 @@ private:
     float& micro_height(int i, int j) { return micro_heights_[static_cast<std::size_t>(j * micro_side + i)]; }
     quorin::FVector& micro_point(int i, int j) { return micro_points_[static_cast<std::size_t>(j * micro_side + i)]; }
     quorin::FVector& micro_normal(int i, int j) { return micro_normals_[static_cast<std::size_t>(j * micro_side + i)]; }
+    projected_point& micro_projected(int i, int j) {
+        return micro_projected_[static_cast<std::size_t>(j * micro_side + i)];
+    }
+    float& micro_distance(int i, int j) { return micro_distances_[static_cast<std::size_t>(j * micro_side + i)]; }
 
     static constexpr int micro_side = 257;
 
@@ -266,6 +279,8 @@ private:
     std::vector<float> micro_heights_;
     std::vector<quorin::FVector> micro_points_;
     std::vector<quorin::FVector> micro_normals_;
+    std::vector<projected_point> micro_projected_;
+    std::vector<float> micro_distances_;
 };
 
 }  // namespace mesaform

@@ -130,6 +130,28 @@ TEST_F(scanline_parts, any_number_of_parts_renders_the_same_bytes) {
     }
 }
 
+// Bumps and rocks beside the eye reach across many parts' columns, each part drawing only those of their triangles that
+// reach its own; on an odd picture size the parts' seams fall anywhere.
+TEST_F(scanline_parts, bumps_and_rocks_near_the_eye_render_the_same_bytes_in_any_number_of_parts) {
+    view->panes().resize_scene_to({251, 163});
+    QTest::qWait(250);
+    constexpr scene_case near_scenes[] = {
+        {"along the ground", 25, 21, {2, 52, -22}, {1, 40, 20}, true, true, true, false, false, 12},
+        {"along the ground, antialiased", 25, 21, {2, 52, -22}, {1, 40, 20}, true, true, true, true, false, 16},
+        {"over a hill, deferred", 19, 23, {-3, 75, -20}, {4, 35, 8}, true, true, true, false, true, 10},
+    };
+    for (const scene_case& scene : near_scenes) {
+        set_scene(scene);
+        const auto rendered_in = [&](int parts) {
+            const forced_strip_count forced(parts);
+            return render(scene);
+        };
+        const rendering whole = rendered_in(1);
+        ASSERT_FALSE(whole.cache.empty()) << scene.name;
+        for (const int parts : {2, 3, 7, 16}) EXPECT_TRUE(rendered_in(parts) == whole) << scene.name << ", " << parts;
+    }
+}
+
 // Where the ball is said to be below the level of detail, no box within it may project wider or higher than that.
 TEST_F(scanline_parts, a_ball_below_the_level_of_detail_holds_only_boxes_below_it) {
     view->camera.position = {10, 60, -90};

@@ -4,6 +4,7 @@
 // mirror_z turns one into a box of the scene.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -53,6 +54,9 @@ public:
 
     quorin::FVector get_vertex_normal(int column, int row) const;
     quorin::FVector get_normal_at(double x, double z) const;
+    // The same, with the posts' normals from `posts`, which gives get_vertex_normal's: for many points between the
+    // same few posts.
+    quorin::FVector get_normal_at(double x, double z, const std::function<quorin::FVector(int, int)>& posts) const;
 
     // Of every so many heixels of the area, row after row.
     void fill_vertex_normals(std::span<quorin::FVector> normals, const quorin::int_rect& area, int step_x,

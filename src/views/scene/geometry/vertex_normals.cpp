@@ -58,23 +58,27 @@ void shaped_surface::fill_vertex_normals(std::span<FVector> normals, const int_r
 }
 
 FVector shaped_surface::get_normal_at(double x, double z) const {
+    return get_normal_at(x, z, [this](int column, int row) { return get_vertex_normal(column, row); });
+}
+
+FVector shaped_surface::get_normal_at(double x, double z, const std::function<FVector(int, int)>& posts) const {
     const auto [column, row] = hf_.extents().clamp_point({to_int(x), to_int(z)});
     const double fx = std::max(x - column, 0.0);
     const double fz = std::max(z - row, 0.0);
 
-    const FVector n00 = get_vertex_normal(column, row);
+    const FVector n00 = posts(column, row);
     const bool smooth = interpolates_normals(hf_) && column < hf_.width() - 1 && row < hf_.breadth() - 1;
     if (!smooth || (fx == 0 && fz == 0)) return n00;
 
     // The cell is two triangles that share the diagonal from the post.
-    const FVector n11 = get_vertex_normal(column + 1, row + 1);
+    const FVector n11 = posts(column + 1, row + 1);
     const FVector on_diagonal = lerp(n00, n11, fz);
     if (fx == fz) return on_diagonal.normalized_or_up();
     if (fx > fz) {
-        const FVector on_right_edge = lerp(get_vertex_normal(column + 1, row), n11, fz);
+        const FVector on_right_edge = lerp(posts(column + 1, row), n11, fz);
         return lerp(on_right_edge, on_diagonal, (1 - fx) / (1 - fz)).normalized_or_up();
     }
-    const FVector on_left_edge = lerp(n00, get_vertex_normal(column, row + 1), fz);
+    const FVector on_left_edge = lerp(n00, posts(column, row + 1), fz);
     return lerp(on_left_edge, on_diagonal, fx / fz).normalized_or_up();
 }
 
