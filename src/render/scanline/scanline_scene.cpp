@@ -177,6 +177,7 @@ scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings&
       micro_heights_(micro_side * micro_side),
       micro_points_(micro_side * micro_side),
       micro_normals_(micro_side * micro_side),
+      micro_elevations_(micro_side * micro_side),
       micro_projected_(micro_side * micro_side),
       micro_distances_(micro_side * micro_side) {
     if (shape_.kind() == uv_map_kind::flat && surface_.shape().kind() == uv_map_kind::flat) flat_.emplace(hf_, shape_);
@@ -983,7 +984,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     // Every point of the micro-grid lies between the same few posts, whose normals are asked for
                     // once each.
                     std::array<std::optional<FVector>, 9> post_normals;
-                    const auto post_normal = [&](int column, int row) {
+                    const std::function<FVector(int, int)> post_normal = [&](int column, int row) {
                         const int i = column - c;
                         const int j = row - r;
                         if (i < 0 || i > 2 || j < 0 || j > 2) return surface_.get_vertex_normal(column, row);
@@ -995,7 +996,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                         const double v = r + j * step;
                         for (int i = 0; i < size; ++i) {
                             const double u = c + i * step;
-                            micro_point(i, j) = shape_.map_scene_point(u, interpolated_elevation(hf_, u, v), v);
+                            micro_elevation(i, j) = interpolated_elevation(hf_, u, v);
+                            micro_point(i, j) = shape_.map_scene_point(u, micro_elevation(i, j), v);
                             micro_normal(i, j) = surface_.get_normal_at(u, v, post_normal);
                         }
                     }
@@ -1205,9 +1207,11 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
 
     const bool colored = target_.wants_colors();
     const double step = 1.0 / (size - 1);
-    const auto ground = [&](double u, double v) {
-        return FVector{static_cast<float>(u), static_cast<float>(interpolated_elevation(hf_, u, v)),
-                       static_cast<float>(v)};
+    // The ground below a micro-grid point, whose elevation is known when u and v are the point's own.
+    const auto ground = [&](double u, double v, int i, int j) {
+        const double elevation =
+            u == column + i * step && v == row + j * step ? micro_elevation(i, j) : interpolated_elevation(hf_, u, v);
+        return FVector{static_cast<float>(u), static_cast<float>(elevation), static_cast<float>(v)};
     };
     const auto face_normal = [](const FVector& a, const FVector& b) {
         const FVector product = cross(a, b);
@@ -1236,9 +1240,9 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             for (scanline_vertex& corner : triangle_) corner.normal = first_normal;
             if (colored) {
                 const bool follows = u0 == right_u;
-                triangle_[0].color = follows ? right_top : shading_.shade_point(ground(u0, v0));
-                triangle_[1].color = shading_.shade_point(ground(u0 + step, v0));
-                triangle_[2].color = follows ? right_bottom : shading_.shade_point(ground(u0, v0 + step));
+                triangle_[0].color = follows ? right_top : shading_.shade_point(ground(u0, v0, i, j));
+                triangle_[1].color = shading_.shade_point(ground(u0 + step, v0, i + 1, j));
+                triangle_[2].color = follows ? right_bottom : shading_.shade_point(ground(u0, v0 + step, i, j + 1));
                 right_top = triangle_[1].color;
             }
             triangle_[0].position = q00;
@@ -1256,7 +1260,7 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
             triangle_[1].normal = face_normal(q01 - q10, q11 - q10);
             if (colored) {
                 triangle_[0].color = triangle_[1].color;
-                triangle_[1].color = shading_.shade_point(ground(u0 + step, v0 + step));
+                triangle_[1].color = shading_.shade_point(ground(u0 + step, v0 + step, i + 1, j + 1));
                 right_u = u0 + step;
                 right_bottom = triangle_[1].color;
             }

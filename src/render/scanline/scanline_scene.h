@@ -253,6 +253,7 @@ private:
     float& micro_height(int i, int j) { return micro_heights_[static_cast<std::size_t>(j * micro_side + i)]; }
     quorin::FVector& micro_point(int i, int j) { return micro_points_[static_cast<std::size_t>(j * micro_side + i)]; }
     quorin::FVector& micro_normal(int i, int j) { return micro_normals_[static_cast<std::size_t>(j * micro_side + i)]; }
+    double& micro_elevation(int i, int j) { return micro_elevations_[static_cast<std::size_t>(j * micro_side + i)]; }
     projected_point& micro_projected(int i, int j) {
         return micro_projected_[static_cast<std::size_t>(j * micro_side + i)];
     }
@@ -279,6 +280,7 @@ private:
     std::vector<float> micro_heights_;
     std::vector<quorin::FVector> micro_points_;
     std::vector<quorin::FVector> micro_normals_;
+    std::vector<double> micro_elevations_;  // of the ground below each point
     std::vector<projected_point> micro_projected_;
     std::vector<float> micro_distances_;
 };
