@@ -62,7 +62,8 @@ inline std::optional<float> unit_box_average(const heightfield& grid, double x, 
             area += top_right;
             area += bottom_left;
             area += bottom_right;
-            return static_cast<float>(sum / area);
+            // Samples at float positions nearly always cover exactly 1, and then the division changes nothing.
+            return static_cast<float>(area == 1 ? sum : sum / area);
         }
     }
     return box_average(grid, x, z, 1);
