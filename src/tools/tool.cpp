@@ -39,7 +39,7 @@ tool::~tool() = default;
 
 void tool::attach(view* target) {
     view_ = target;
-    if (!view_) return;
+    if (!view_ || toolbox().current_tool() != this) return;  // a tool that a button lends for one press says nothing
     try {
         pane().refresh_tool_cursor();
     } catch (...) {

@@ -17,10 +17,16 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "../pluginhost/module_files.h"
 #include "document/doc.h"
+#include "formats/dialogs/hf_io_ref_dialog.h"
+#include "formats/io/hf_formats.h"
+#include "formats/io/msfdoc_dataset.h"
 #include "pluginhost/plugin_manager.h"
+#include "settings/prefs.h"
 #include "support/running_app.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "views/map/map_pane.h"
@@ -33,11 +39,12 @@ namespace {
 constexpr const char* bad_texts[] = {"NaN", "inf", "1e308", "-5", "abc", ""};
 
 // Dialogs whose message may be about another field: limits checked against each other, and a picture to render
-// into that no walk chooses, which Raytrace to Disk refuses before it reads its scanlines, and the profile that a lathe
-// needs, which no walk loads.
+// into that no walk chooses, which Raytrace to Disk refuses before it reads its scanlines.
 const std::set<std::string, std::less<>> relates_fields = {"edit.elevation_limits",
-                                                           "scene.raytrace_to_disk with Render subsection only",
-                                                           "scene.base_shape with \"Lathe (vertical)\""};
+                                                           "scene.raytrace_to_disk with Render subsection only"};
+
+// The profile that a lathe is turned from: a straight line, which makes a tube.
+constexpr std::string_view tube_profile = "%!PS-Adobe-3.0\n%%EndSetup\n10 40 m\n10 -40 L\nS\n";
 
 // How the user comes to a dialog: by a command, or by something else that asks, and then perhaps by one of its "..."
 // buttons.
@@ -49,6 +56,11 @@ struct way_in {
     std::string toggle;  // a check box or radio button that the user clicks first, for the boxes that it enables
     std::set<std::string> walked = {};      // the boxes that the dialog offers without the toggle or the choice
     std::pair<int, int> choice = {-1, -1};  // a drop-down list, by its place in the dialog, and the item chosen in it
+    // Filled in and confirmed by the user on the way, before the first dialog: the one that leads to it.
+    test::dialog_user::script leads_in = {};
+    std::string path = {};                           // typed into the box named "Path"
+    std::pair<std::string, std::string> loads = {};  // a button that opens a file chooser, and the file chosen there
+    bool asks = false;  // OK with a value that passes asks whether to go on, which the user answers yes
 };
 
 // A box and the page of tabs that it lies on, if any.
@@ -63,6 +75,8 @@ std::string plain_text(const QAbstractButton& button) {
 }
 
 struct dialog_numbers : test::running_app {
+    std::set<std::string> walked_ways;  // those that gave a box of their own a bad text
+
     // The preferences as they would be stored now.
     static std::string stored_prefs() {
         write_prefs_file();
@@ -189,8 +203,14 @@ struct dialog_numbers : test::running_app {
 
     // Opens the dialog; `steps` gets it and its boxes. A dialog that opens after it is cancelled.
     void open(const way_in& way, const std::function<void(QWidget&, std::vector<box_place>)>& steps) {
+        bool led = false;
         bool opened = false;
+        bool loaded = false;
         bool followed = false;
+        const test::dialog_user::script leading = [&](test::dialog_driver& dialog) {
+            led = true;
+            way.leads_in(dialog);
+        };
         const test::dialog_user::script reached = [&](test::dialog_driver& dialog) {
             opened = true;
             if (!way.toggle.empty()) {
@@ -201,16 +221,40 @@ struct dialog_numbers : test::running_app {
                 ASSERT_LT(way.choice.first, static_cast<int>(lists.size())) << way.name;
                 lists[way.choice.first]->setCurrentIndex(way.choice.second);
             }
+            if (!way.path.empty()) dialog.set("Path", way.path);
+            if (!way.loads.first.empty()) {
+                QPushButton* button = button_of(dialog.window(), way.loads.first);
+                ASSERT_TRUE(button) << way.name;
+                button->click();
+                ASSERT_TRUE(loaded) << way.name;
+            }
             steps(dialog.window(), typing_boxes(dialog.window()));
+        };
+        const test::dialog_user::script loading = [&](test::dialog_driver& chooser) {
+            loaded = true;
+            chooser.choose_file(way.loads.second);
         };
         const test::dialog_user::script follows = [&](test::dialog_driver& dialog) {
             followed = true;
             dialog.cancel();
         };
-        if (way.button.empty()) {
+        const auto expect_reached = [&] {
             user.expect("", reached);
+            if (!way.loads.first.empty()) user.expect("", loading);
             user.expect("", follows);
+        };
+        // Some commands refuse before their dialog: then what was not met is taken back, the last first.
+        const auto withdraw_unmet = [&] {
+            if (!followed) user.withdraw_last();
+            if (!way.loads.first.empty() && !loaded) user.withdraw_last();
+            if (!opened) user.withdraw_last();
+        };
+        if (way.leads_in) user.expect("", leading);
+        if (way.button.empty()) {
+            expect_reached();
             way.opens();
+            settle();
+            withdraw_unmet();
         } else {
             // The first dialog is cancelled once its button's dialog has closed, and nothing follows that.
             bool first_met = false;
@@ -218,32 +262,64 @@ struct dialog_numbers : test::running_app {
                 first_met = true;
                 QPushButton* button = button_of(first.window(), way.button);
                 ASSERT_TRUE(button) << way.name;
-                user.expect("", reached);
-                user.expect("", follows);
+                expect_reached();
                 button->click();
                 settle();
-                if (!followed) user.withdraw_last();
-                if (!opened) user.withdraw_last();
+                withdraw_unmet();
             });
             way.opens();
             settle();
             if (!first_met) user.withdraw_last();
-            return;
         }
-        settle();
-        // Some commands refuse before their dialog: then neither is met.
-        if (!followed) user.withdraw_last();
-        if (!opened) user.withdraw_last();
+        if (way.leads_in && !led) user.withdraw_last();
     }
 
     // The dialogs that ask for numbers without a command of their own.
     std::vector<way_in> other_ways(doc& document) {
+        way_in large_import{"an import of a large file", [this] {
+                                // Any source at least this wide is offered in parts.
+                                int& threshold = preferences().hf_import.subarea_threshold;
+                                const int usual = std::exchange(threshold, 16);
+                                user.will_answer(quorin::answer::yes);  // to the question whether to go on
+                                test::run_command("file.import");
+                                threshold = usual;
+                            }};
+        large_import.leads_in = [path = folder.path("large.ter")](test::dialog_driver& dialog) {
+            dialog.set("Format", "Mesaform (*.ter)").set("Path", path).ok();
+        };
         return {{"a paste of text",
                  [] {
                      QGuiApplication::clipboard()->setText("1\t2\r\n4\t6");
                      test::run_command("edit.paste");
                  }},
-                {"a click of the text tool", [this, &document] { click_text_tool(document); }, "", true}};
+                {"a click of the text tool", [this, &document] { click_text_tool(document); }, "", true},
+                large_import};
+    }
+
+    // The file that write_sources wrote for the format of this entry in the list of formats.
+    std::string source_of_format(const std::string& entry) const {
+        for (const auto& format : quorin::hf_formats::instance().all()) {
+            if (quorin::format_list_text(*format) == entry) return folder.path("source." + format->extension);
+        }
+        return {};
+    }
+
+    // Files for Import and Convert to read: the document in every format whose levels are laid onto a span that the
+    // user chooses, as "source" with the format's extension, and as a Mesaform file "large.ter".
+    void write_sources(const doc& document) {
+        for (const auto& format : quorin::hf_formats::instance().all()) {
+            if (format->has_elev_coordsys || !format->can_read() || format->path_is_folder) continue;
+            const std::string path = folder.path("source." + format->extension);
+            if (format->id == quorin::data_format_id::arcinfo_ascii) {
+                std::ofstream(path) << "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n3 4\n";
+            } else if (format->can_write()) {
+                quorin::hf_output_ref target(quorin::pathspec(path), format->id);
+                target.reset_params();
+                export_document_heightfield(document, target);
+            }
+        }
+        quorin::hf_output_ref large(quorin::pathspec(folder.path("large.ter")), quorin::data_format_id::mesaform);
+        export_document_heightfield(document, large);
     }
 
     // Places a text at the middle of the heightfield, with the text tool's dialog, as the user would on the map.
@@ -271,6 +347,7 @@ struct dialog_numbers : test::running_app {
             const std::string id = command->objectName().toStdString();
             if (!command->isEnabled() || id == "file.new") continue;  // New would leave a flat document in front
             ways.push_back({id, [command] { command->trigger(); }});
+            ways.back().asks = id == "file.import" || id == "file.convert";  // they may have kept a source of spans
         }
         std::vector<way_in> others = other_ways(document);
         ways.insert(ways.end(), others.begin(), others.end());
@@ -288,19 +365,36 @@ struct dialog_numbers : test::running_app {
                 buttons = dialog_buttons(dialog);
                 clicks = toggles(dialog);
             });
-            for (const std::string& button : buttons) ways.push_back({each.name + " > " + button, each.opens, button});
+            const std::set<std::string> walked(names.begin(), names.end());
+            for (const std::string& button : buttons) {
+                way_in through = each;
+                through.name += " > " + button;
+                through.button = button;
+                through.edits = false;
+                through.asks = false;
+                ways.push_back(through);
+            }
             for (const std::string& click : clicks) {
-                ways.push_back({each.name + " with " + click, each.opens, "", each.edits, click,
-                                std::set<std::string>(names.begin(), names.end())});
+                way_in clicked = each;
+                clicked.name += " with " + click;
+                clicked.toggle = click;
+                clicked.walked = walked;
+                ways.push_back(clicked);
             }
             for (const auto& [choice, item] : choices) {
-                // Import and Convert read a file of the chosen format first, which no walk chooses.
-                if (each.name == "file.import" || each.name == "file.convert") continue;
-                ways.push_back({each.name + " with \"" + item + "\"", each.opens, each.button, each.edits, "",
-                                std::set<std::string>(names.begin(), names.end()), choice});
+                way_in chosen = each;
+                chosen.name += " with \"" + item + "\"";
+                chosen.walked = walked;
+                chosen.choice = choice;
+                // Import and Convert read the file first, which must be of the format chosen.
+                if (each.asks) chosen.path = source_of_format(item);
+                if (item == "Lathe (vertical)")
+                    chosen.loads = {"Load Spline...", folder.write("tube.ai", tube_profile)};
+                ways.push_back(chosen);
             }
             for (size_t index = 0; index < names.size(); ++index) {
                 if (each.walked.contains(names[index])) continue;
+                walked_ways.insert(each.name);
                 for (const char* typed : bad_texts) try_text(each, document, index, typed);
             }
         }
@@ -314,6 +408,7 @@ struct dialog_numbers : test::running_app {
         std::string where = way.name + ", box " + std::to_string(index + 1) + " given \"" + typed + "\"";
         SCOPED_TRACE(where);
         bool refused = false;
+        if (way.asks) user.will_answer(quorin::answer::yes);
         open(way, [&](QWidget& dialog, const std::vector<box_place>& boxes) {
             ASSERT_LT(index, boxes.size()) << where << ": " << dialog.windowTitle().toStdString();
             QLineEdit& box = *boxes[index].box;
@@ -339,6 +434,7 @@ struct dialog_numbers : test::running_app {
             }
             dialog.close();
         });
+        user.forget_answers();  // of questions that a refusal kept from being asked
         if (refused) {
             EXPECT_EQ(stored_prefs(), prefs) << where << ": refused, but stored";
             EXPECT_EQ(document.journal.position(), position) << where << ": refused, but done";
@@ -352,6 +448,9 @@ struct dialog_numbers : test::running_app {
             EXPECT_THAT(user.messages()[message].text, testing::Not(testing::StartsWith("Error occurred")))
                 << where << ": accepted, and then it failed";
         }
+        // An import opens a document of its own, which goes again.
+        for (int other = 0; other < 4 && get_active_document() != &document; ++other) test::run_command("file.close");
+        ASSERT_EQ(get_active_document(), &document) << where;
         while (document.journal.position() > position) test::run_command("edit.undo", document);
         if (document.selection.has_selection() != had_selection)
             test::run_command(had_selection ? "selection.all" : "selection.none", document);
@@ -370,6 +469,7 @@ TEST_F(dialog_numbers, a_bad_number_is_refused_on_its_field_or_works) {
     document.hf.store_clamped(document.hf.post(16, 16), 10);
     document.hf.update_range();
     document.clear_undo_buffer();  // which Undo then goes back to
+    write_sources(document);
     walk(document);
     // Those that need a selection, a marker, or an edit to go back from.
     test::run_command("selection.all");
@@ -380,7 +480,14 @@ TEST_F(dialog_numbers, a_bad_number_is_refused_on_its_field_or_works) {
     test::run_command("navigate.coordinate_system.geographic");
     test::install_module("testkit.mtf");
     reload_plugins();
+    write_sources(document);  // for the formats of plug-ins too
     walk(document);
+    // What only a profile, a file of the format or a large source opens.
+    EXPECT_THAT(
+        walked_ways,
+        testing::IsSupersetOf({"scene.base_shape with \"Lathe (vertical)\"", "file.import with \"PNG bitmap (*.png)\"",
+                               "file.convert with \"Arc/Info ASCII Grid (*.asc;*.grd)\"",
+                               "file.import with \"Test grid (*.tgd)\"", "an import of a large file > Edit..."}));
     unregister_plugins();
 }
 

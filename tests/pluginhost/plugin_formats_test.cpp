@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "formats/dialogs/hf_io_ref_dialog.h"
 #include "formats/export/export_dataset.h"
 #include "formats/io/hf_formats.h"
 #include "formats/io/memory_dataset.h"
@@ -18,6 +19,7 @@
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_formats.h"
 #include "pluginhost/plugin_manager.h"
+#include "support/dialog_user.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -115,6 +117,24 @@ TEST_F(plugin_formats, an_export_writes_the_file_and_an_import_reads_it_back) {
     quorin::int_size size;
     EXPECT_THAT(read_back(folder.path("out.tgd"), 0.5F, size), testing::ElementsAre(1.5, 2.5, 3.5, 4.5, 5.5, 6.5));
     EXPECT_EQ(size, (quorin::int_size{3, 2}));
+    EXPECT_EQ(test_grid()->plugin().use_count(), 0);
+}
+
+// The import dialog reads the source's header before it closes, and a plug-in's failure keeps it open on the path.
+TEST_F(plugin_formats, a_source_that_the_plugin_cannot_read_keeps_the_import_dialog_open_on_its_path) {
+    test::dialog_user user;
+    quorin::hf_input_ref reference(quorin::pathspec(folder.path("gone.tgd")), test_grid_id);
+    quorin::hf_import_span span;
+    const quorin::hf_ref_dialog_setup setup{.caption = "Import", .formats = {test_grid_id}};
+    user.expect("Import", [&](test::dialog_driver& dialog) {
+        EXPECT_EQ(dialog.refusal(), "hf_format_plugin::start_reading() failed");
+        EXPECT_TRUE(dialog.has_focus("Path"));
+        EXPECT_EQ(dialog.set("Path", folder.write("short.tgd", "TGD1")).refusal(),
+                  "hf_format_plugin::start_reading() failed");
+        dialog.set("Path", folder.write("in.tgd", three_by_two)).ok();
+    });
+    EXPECT_TRUE(quorin::hf_input_ref_dialog(setup, reference, &span).confirmed());
+    EXPECT_EQ(reference.path().str(), folder.path("in.tgd"));
     EXPECT_EQ(test_grid()->plugin().use_count(), 0);
 }
 

@@ -18,6 +18,8 @@ public:
 
     // Queues the answer to the next question. A question that finds none fails the test.
     void will_answer(quorin::answer reply) { answers_.push_back(reply); }
+    // Takes back the answers that no question has had.
+    void forget_answers() { answers_.clear(); }
 
     const std::vector<quorin::message>& messages() const { return messages_; }
     std::vector<std::string> texts() const;

@@ -1,4 +1,5 @@
 // The tool framework: status bars, scrolling at the edge, and the order of the tools.
+#include <QCursor>
 #include <QLineEdit>
 #include <QTest>
 #include <map>
@@ -19,6 +20,7 @@
 #include "ui/commands/command_table.h"
 #include "ui/status/auxilliary_status_bar.h"
 #include "ui/status/status_text.h"
+#include "views/view.h"
 
 namespace {
 
@@ -64,6 +66,37 @@ TEST_F(tool_framework, the_status_bars_tell_what_is_under_the_pointer) {
 
     hover({-9, 4});
     EXPECT_EQ(status_text(), "Dig tool is not over the heightfield");
+    for (int pane = 0; pane < bar.pane_count; ++pane) EXPECT_EQ(bar.pane_text(pane), "");
+}
+
+// A tool that comes to another view tells at once what lies under the pointer there, in place of what it last said of
+// the view that it left.
+TEST_F(tool_framework, a_view_that_becomes_active_reports_the_pointer_afresh) {
+    quorin::auxilliary_status_bar bar;
+    quorin::dem_coordsys metres;
+    metres.set_raster_size(document.hf.size());
+    metres.set_spacing_x(30);
+    metres.set_spacing_z(-30);
+    document.set_coordsys(metres);
+    start(tool_id::select_rectangle);
+    std::unique_ptr<mesaform::view> other = new_view();
+    other->set_active(false);
+    view->set_active(true);
+    drag({{10, 10}, {19, 14}});
+    ASSERT_TRUE(bar.pane_text(0).starts_with("Selecting area from (")) << bar.pane_text(0);
+
+    std::swap(view, other);
+    zoom_map({1, 1});
+    QCursor::setPos(view->map().surface().mapToGlobal(pixel_at({12, 11})));
+    other->set_active(false);
+    view->set_active(true);
+    EXPECT_EQ(status_text(), "Rectangular Selection tool is over the heightfield, 100.0% selected");
+    EXPECT_EQ(bar.pane_text(0), "12, 11 px");
+
+    QCursor::setPos(view->map().surface().mapToGlobal(QPoint(-50, -50)));
+    view->set_active(false);
+    view->set_active(true);
+    EXPECT_EQ(status_text(), "Rectangular Selection tool is not over the heightfield");
     for (int pane = 0; pane < bar.pane_count; ++pane) EXPECT_EQ(bar.pane_text(pane), "");
 }
 

@@ -163,6 +163,24 @@ TEST_F(shape_tools, text_floats_at_the_click_and_the_rectangle_tool_follows) {
     EXPECT_EQ(toolbox().current_tool_id(), tool_id::text);
 }
 
+// As a font dialog lists them, not in the order of the font files.
+TEST_F(shape_tools, the_styles_go_by_width_then_weight_and_the_upright_before_the_slanted) {
+    const quorin::target_scope current(quorin::commands().targets(), document);
+    start(tool_id::text);
+    user.expect("Text Tool", [](test::dialog_driver& dialog) {
+        dialog.set("Font", "DejaVu Sans");
+        EXPECT_EQ(dialog.entries("Font style"),
+                  (std::vector<std::string>{"ExtraLight", "Book", "Oblique", "Bold", "Bold Oblique", "Condensed",
+                                            "Condensed Oblique", "Condensed Bold", "Condensed Bold Oblique"}));
+        dialog.set("Font", "DejaVu Serif");
+        EXPECT_EQ(dialog.entries("Font style"),
+                  (std::vector<std::string>{"Book", "Italic", "Bold", "Bold Italic", "Condensed", "Condensed Italic",
+                                            "Condensed Bold", "Condensed Bold Italic"}));
+        dialog.cancel();
+    });
+    click({5, 5});
+}
+
 TEST_F(shape_tools, a_condensed_style_draws_narrower_and_is_offered_again) {
     const quorin::target_scope current(quorin::commands().targets(), document);
     start(tool_id::text);

@@ -63,10 +63,31 @@ int utm_zone_index(int zone) {
     return zone > 0 ? zone - 1 : utm_zones_per_hemisphere - 1 - zone;
 }
 
+// Always as tall as its rows, measured when the layout asks: rows take their height from the style and font that the
+// grid has once it is polished, which a grid that has never been shown does not have yet.
+class parameter_grid : public QTableWidget {
+public:
+    parameter_grid() {
+        setColumnCount(2);
+        horizontalHeader()->hide();
+        verticalHeader()->hide();
+        horizontalHeader()->setStretchLastSection(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setTabKeyNavigation(false);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return {QTableWidget::sizeHint().width(), rows_height()}; }
+    QSize minimumSizeHint() const override { return {QTableWidget::minimumSizeHint().width(), rows_height()}; }
+
+private:
+    int rows_height() const { return verticalHeader()->length() + 2 * frameWidth(); }
+};
+
 }  // namespace
 
 datum_projection_dialog::datum_projection_dialog(const quorin::dem_coordsys& system)
-    : CRuggedDialog("Datum/Projection", "coordsys/doc_cs/geo.htm"), working(system), grid_(new QTableWidget) {
+    : CRuggedDialog("Datum/Projection", "coordsys/doc_cs/geo.htm"), working(system), grid_(new parameter_grid) {
     set_icon("datum_proj");
     using enum family;
     if (quorin::is_geographic(working) && working.datum_code() == quorin::wgs84_datum) {
@@ -92,12 +113,6 @@ datum_projection_dialog::datum_projection_dialog(const quorin::dem_coordsys& sys
     parameters_ = &form().add_group("Other projection parameters");
     parameters_->visible_when([this] { return has_parameters_; });
     grid_->setObjectName("Parameters");
-    grid_->setColumnCount(2);
-    grid_->horizontalHeader()->hide();
-    grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setTabKeyNavigation(false);
     parameters_->add_widget("", grid_).enabled_when([this] { return chosen_family() == custom; });
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (updating_ || item->column() != 1) return;
@@ -196,11 +211,9 @@ void datum_projection_dialog::rebuild_grid() {
         grid_->setItem(r, 1, new QTableWidgetItem(quorin::to_qt(parameters[static_cast<std::size_t>(r)].value)));
     }
     grid_->resizeColumnToContents(0);
-    // Tall enough for every row, so the dialog grows and shrinks with the projection.
-    grid_->setFixedHeight(grid_->verticalHeader()->length() + 2 * grid_->frameWidth());
+    grid_->updateGeometry();  // the dialog grows and shrinks with the rows
     has_parameters_ = n > 0;
     form().refresh_items();
-    adjustSize();
 }
 
 void datum_projection_dialog::write_back() {

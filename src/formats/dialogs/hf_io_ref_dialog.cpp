@@ -235,6 +235,8 @@ void hf_input_ref_dialog::check_source() {
         path_field_->fail(error.what());
     } catch (const std::exception& error) {
         path_field_->fail(error.what());
+    } catch (const string_error& error) {
+        path_field_->fail(error.text);  // a plug-in's format says what went wrong this way
     }
 }
 

@@ -362,8 +362,8 @@ finetune_import_subarea_dialog::finetune_import_subarea_dialog(const quorin::hei
 
     quorin::dialog_form& table = form().add_grid(3);
     table.add_label("NW corner:");
-    table.add_measure("", kept->first.x, {.width = 16, .log_name = "nw_x"}).named("NW x");
-    table.add_measure("", kept->first.z, {.width = 16, .log_name = "nw_z"}).named("NW z");
+    auto& first_x = table.add_measure("", kept->first.x, {.width = 16, .log_name = "nw_x"}).named("NW x");
+    auto& first_z = table.add_measure("", kept->first.z, {.width = 16, .log_name = "nw_z"}).named("NW z");
     auto& mode = table.add_choice("", kept->mode, {"Southeast corner:", "Size:"}, {.log_name = "mode"}).named("Mode");
     auto& second_x = table.add_measure("", kept->second.x, {.width = 16, .log_name = "se_x"}).named("SE x");
     auto& second_z = table.add_measure("", kept->second.z, {.width = 16, .log_name = "se_z"}).named("SE z");
@@ -374,7 +374,7 @@ finetune_import_subarea_dialog::finetune_import_subarea_dialog(const quorin::hei
         second_z.set_value(kept->second.z.text);
     });
 
-    form().on_save([kept, dataset, &rect] {
+    form().on_save([kept, dataset, &rect, &first_x, &first_z, &second_x, &second_z] {
         const int_point nw = kept->first.to_pixel_position_point();
         int_point se;
         if (kept->mode == 0) {
@@ -383,9 +383,14 @@ finetune_import_subarea_dialog::finetune_import_subarea_dialog(const quorin::hei
             const int_size size = kept->second.to_pixel_size();
             se = {nw.x + size.width - 1, nw.y + size.height - 1};
         }
-        int_rect rebuilt{std::min(nw.x, se.x), std::min(nw.y, se.y), std::max(nw.x, se.x), std::max(nw.y, se.y)};
-        if (!int_rect::of_size(dataset).contains(rebuilt))
-            throw quorin::form_refusal{"The specified extents extend past the heightfield."};
+        // Refused on the first box whose edge lies outside, where the user mends it.
+        constexpr const char* outside = "The specified extents extend past the heightfield.";
+        const auto inside = [](int at, int count) { return at >= 0 && at < count; };
+        if (!inside(nw.x, dataset.width)) first_x.fail(outside);
+        if (!inside(nw.y, dataset.height)) first_z.fail(outside);
+        if (!inside(se.x, dataset.width)) second_x.fail(outside);
+        if (!inside(se.y, dataset.height)) second_z.fail(outside);
+        const int_rect rebuilt{std::min(nw.x, se.x), std::min(nw.y, se.y), std::max(nw.x, se.x), std::max(nw.y, se.y)};
         last_finetune_mode() = kept->mode;
         rect = rebuilt;
     });

@@ -24,13 +24,14 @@ public:
         taps_.reserve(around.weights.size());
     }
 
-    void load(int row, std::span<float> loaded) override {
+    // Its layout has no tiles.
+    void load(int row, const int_rect&, std::span<float> loaded) override {
         std::ranges::fill(loaded.first(around_.reach), 0.0f);
         std::ranges::fill(loaded.last(around_.reach), 0.0f);
         raster_.read({inside_.left, row, inside_.right, row}, inside_part_of(loaded));
     }
 
-    void write(int row, row_window window) override {
+    void write(int row, const int_rect&, row_window window) override {
         const bool complete = window.front() && window.back();
         if (!complete || !divisors_complete_) {
             taps_for(window, existing_.data());
@@ -78,10 +79,10 @@ void average_in_place(const averaged_raster& raster, const int_rect& area, const
     const row_filter_layout layout{.area = area,
                                    .readable = raster.extents,
                                    .reach = around.reach,
-                                   .loaded_length = static_cast<std::size_t>(area.width() + 2 * around.reach),
+                                   .margin = around.reach,
                                    .cell_cost = around.side()};
     filter_rows_in_place(
-        layout, [&] { return std::make_unique<averaging_filter>(raster, area, around); }, progress);
+        layout, [&](const int_rect&) { return std::make_unique<averaging_filter>(raster, area, around); }, progress);
 }
 
 }  // namespace quorin

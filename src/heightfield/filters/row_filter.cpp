@@ -1,6 +1,7 @@
 #include "heightfield/filters/row_filter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -12,6 +13,25 @@
 namespace quorin {
 namespace {
 
+// The columns of the area, cut into tiles of the layout's width; the last one takes the remainder.
+int tile_count(const row_filter_layout& layout) {
+    if (layout.tile_width <= 0 || layout.tile_width >= layout.area.width()) return 1;
+    return (layout.area.width() + layout.tile_width - 1) / layout.tile_width;
+}
+
+int_rect tile_of(const row_filter_layout& layout, const int_rect& strip, int tile) {
+    if (tile_count(layout) == 1) return strip;
+    const int left = strip.left + tile * layout.tile_width;
+    return {left, strip.top, std::min(strip.right, left + layout.tile_width - 1), strip.bottom};
+}
+
+// Rows start on a cache line, so that the wide reads of a row never straddle two.
+constexpr std::size_t floats_per_line = 64 / sizeof(float);
+
+std::size_t in_whole_lines(int floats) {
+    return (static_cast<std::size_t>(floats) + floats_per_line - 1) / floats_per_line * floats_per_line;
+}
+
 class sliding_window {
 public:
     // Loads the rows that other strips are going to overwrite.
@@ -19,42 +39,103 @@ public:
         : layout_(layout),
           strip_(strip),
           held_(strip.inflated(0, layout.reach).intersected(layout.readable)),
-          ring_rows_(std::min(2 * layout.reach + layout.rows_at_once, strip.bottom - held_.top + 1)),
-          rows_((ring_rows_ + held_.bottom - strip.bottom) * layout.loaded_length, "filter rows", uninitialised),
+          shared_rows_(held_.height() - strip.height()),
+          ring_rows_(std::min(2 * layout.reach + layout.rows_at_once, strip.height())),
+          whole_length_(in_whole_lines(strip.width() + 2 * layout.margin)),
+          tile_length_(in_whole_lines(tile_of(layout, strip, 0).width() + 2 * layout.margin)),
+          rows_(shared_rows_ * whole_length_ + ring_rows_ * tile_length_ + floats_per_line, "filter rows",
+                uninitialised),
+          first_line_(
+              (floats_per_line - reinterpret_cast<std::uintptr_t>(rows_.data()) / sizeof(float) % floats_per_line) %
+              floats_per_line),
           filter_(std::move(filter)) {
-        for (int z = held_.top; z < strip.top; ++z) filter_->load(z, slot_of(z));
-        for (int z = strip.bottom + 1; z <= held_.bottom; ++z) filter_->load(z, slot_of(z));
+        for (int z = held_.top; z <= held_.bottom; ++z) {
+            if (!is_in_strip(z)) filter_->load(z, strip_, shared_row(z));
+        }
+    }
+
+    // Rows of this strip that a neighbour has loaded already are not loaded again.
+    void share_with(const sliding_window* above, const sliding_window* below) {
+        loaded_by_neighbours_.assign(static_cast<std::size_t>(strip_.height()), nullptr);
+        for (int z = strip_.top; z <= strip_.bottom; ++z) {
+            const float*& loaded = loaded_by_neighbours_[static_cast<std::size_t>(z - strip_.top)];
+            if (above && z <= above->held_.bottom) loaded = above->shared_row(z).data();
+            if (below && z >= below->held_.top) loaded = below->shared_row(z).data();
+        }
     }
 
     void run(const work_strip& strip, progress_reporter* progress) {
-        int unloaded = strip_.top;
-        for (int z = strip_.top; z <= strip_.bottom && !strip.cancelled(); z += layout_.rows_at_once) {
-            const int count = std::min(layout_.rows_at_once, strip_.bottom - z + 1);
-            for (; unloaded <= std::min(z + count - 1 + layout_.reach, strip_.bottom); ++unloaded) {
-                filter_->load(unloaded, slot_of(unloaded));
+        const int tiles = tile_count(layout_);
+        const float rows = static_cast<float>(tiles) * static_cast<float>(strip_.height());
+        for (int t = 0; t < tiles && !strip.cancelled(); ++t) {
+            const int_rect tile = tile_of(layout_, strip_, t);
+            const std::size_t shared_offset = static_cast<std::size_t>(tile.left - strip_.left);
+            int unloaded = strip_.top;
+            for (int z = strip_.top; z <= strip_.bottom && !strip.cancelled(); z += layout_.rows_at_once) {
+                const int count = std::min(layout_.rows_at_once, strip_.bottom - z + 1);
+                for (; unloaded <= std::min(z + count - 1 + layout_.reach, strip_.bottom); ++unloaded) {
+                    if (!loaded_by_neighbour(unloaded)) filter_->load(unloaded, tile, ring_row(unloaded, tile));
+                }
+                window_.resize(2 * layout_.reach + count);
+                // The strip's rows follow each other round the ring, so only the first needs its slot worked out.
+                const int first_in_strip = std::max(z - layout_.reach, strip_.top);
+                const float* const ring = ring_row(strip_.top, tile).data();
+                int slot = (first_in_strip - strip_.top) % ring_rows_;
+                for (int row = z - layout_.reach; const float*& values : window_) {
+                    if (row < held_.top || row > held_.bottom) {
+                        values = nullptr;
+                    } else if (is_in_strip(row)) {
+                        const float* const elsewhere = loaded_by_neighbour(row);
+                        values = elsewhere ? elsewhere + shared_offset
+                                           : ring + static_cast<std::size_t>(slot) * tile_length_;
+                        if (++slot == ring_rows_) slot = 0;
+                    } else {
+                        values = shared_row(row).data() + shared_offset;
+                    }
+                    ++row;
+                }
+                filter_->write_rows(z, count, tile, window_);
+                strip.report(progress, (static_cast<float>(t) * static_cast<float>(strip_.height()) +
+                                        static_cast<float>(z + count - strip_.top)) /
+                                           rows);
             }
-            window_.resize(2 * layout_.reach + count);
-            for (int row = z - layout_.reach; const float*& values : window_) {
-                values = row >= held_.top && row <= held_.bottom ? slot_of(row).data() : nullptr;
-                ++row;
-            }
-            filter_->write_rows(z, count, window_);
-            strip.report_row(progress, z + count - 1);
         }
     }
 
 private:
-    // The rows below the strip have places of their own; all others take turns in a ring.
-    std::span<float> slot_of(int row) {
-        const int slot = row > strip_.bottom ? ring_rows_ + row - strip_.bottom - 1 : (row - held_.top) % ring_rows_;
-        return rows_.span(slot * layout_.loaded_length, layout_.loaded_length);
+    bool is_in_strip(int row) const { return row >= strip_.top && row <= strip_.bottom; }
+
+    const float* loaded_by_neighbour(int row) const {
+        return loaded_by_neighbours_[static_cast<std::size_t>(row - strip_.top)];
+    }
+
+    // The shared rows have places of their own, in all columns; the strip's own rows take turns in a ring.
+    std::size_t shared_slot(int row) const {
+        const int slot = row < strip_.top ? row - held_.top : row - strip_.bottom - 1 + (strip_.top - held_.top);
+        return first_line_ + static_cast<std::size_t>(slot) * whole_length_;
+    }
+    std::span<float> shared_row(int row) {
+        return rows_.span(shared_slot(row), static_cast<std::size_t>(strip_.width() + 2 * layout_.margin));
+    }
+    std::span<const float> shared_row(int row) const {
+        return rows_.span(shared_slot(row), static_cast<std::size_t>(strip_.width() + 2 * layout_.margin));
+    }
+    std::span<float> ring_row(int row, const int_rect& tile) {
+        const std::size_t slot = static_cast<std::size_t>((row - strip_.top) % ring_rows_);
+        return rows_.span(first_line_ + shared_rows_ * whole_length_ + slot * tile_length_,
+                          static_cast<std::size_t>(tile.width() + 2 * layout_.margin));
     }
 
     const row_filter_layout& layout_;
     int_rect strip_;
     int_rect held_;
+    std::size_t shared_rows_;
     int ring_rows_;
+    std::size_t whole_length_;
+    std::size_t tile_length_;
     tracked_array<float> rows_;
+    std::size_t first_line_;                          // where the first line of rows_ starts
+    std::vector<const float*> loaded_by_neighbours_;  // for each row of the strip, in all columns; or null
     std::vector<const float*> window_;
     std::unique_ptr<row_filter> filter_;
 };
@@ -94,25 +175,65 @@ struct divided_by_one {
     }
 };
 
+// A block of sums, kept in registers: every loop over its lanes is unrolled, so no lane needs a place in memory.
+template <typename Lane, std::size_t Lanes>
+struct sum_block {
+    static constexpr std::size_t lane_length = sizeof(Lane) / sizeof(float);
+    static constexpr std::size_t length = Lanes * lane_length;
+
+    Lane lanes[Lanes];
+
+    [[gnu::always_inline]] static void load(Lane& lane, const float* values) {
+        std::memcpy(&lane, values, sizeof lane);
+    }
+
+    [[gnu::always_inline]] void clear() {
+#pragma GCC unroll 16
+        for (std::size_t i = 0; i < Lanes; ++i) lanes[i] = Lane{};
+    }
+
+    [[gnu::always_inline]] void add(float weight, const float* values) {
+#pragma GCC unroll 16
+        for (std::size_t i = 0; i < Lanes; ++i) {
+            Lane lane;
+            load(lane, values + i * lane_length);
+            lanes[i] += weight * lane;
+        }
+    }
+
+    // Both blocks take the same values; each value is read once.
+    [[gnu::always_inline]] static void add_to_both(sum_block& upper, float upper_weight, sum_block& lower,
+                                                   float lower_weight, const float* values) {
+#pragma GCC unroll 16
+        for (std::size_t i = 0; i < Lanes; ++i) {
+            Lane lane;
+            load(lane, values + i * lane_length);
+            upper.lanes[i] += upper_weight * lane;
+            lower.lanes[i] += lower_weight * lane;
+        }
+    }
+
+    template <typename Divide>
+    [[gnu::always_inline]] void store(float* sums, std::size_t first, Divide divide) {
+#pragma GCC unroll 16
+        for (std::size_t i = 0; i < Lanes; ++i) {
+            divide(lanes[i], first + i * lane_length);
+            std::memcpy(sums + first + i * lane_length, &lanes[i], sizeof(Lane));
+        }
+    }
+};
+
 // Sums whole blocks from `first` on, and tells where it stopped. A block stays in registers while the taps go by, and
 // is divided before it is stored.
 template <typename Lane, std::size_t Lanes, typename Divide>
 [[gnu::always_inline]] inline std::size_t sum_blocks(std::span<const filter_tap> taps, std::span<float> sums,
                                                      std::size_t first, Divide divide) {
-    constexpr std::size_t lane_length = sizeof(Lane) / sizeof(float);
-    for (; first + Lanes * lane_length <= sums.size(); first += Lanes * lane_length) {
-        Lane block[Lanes] = {};
-        for (const filter_tap& tap : taps) {
-            for (std::size_t i = 0; i < Lanes; ++i) {
-                Lane values;
-                std::memcpy(&values, tap.values + first + i * lane_length, sizeof values);
-                block[i] += tap.weight * values;
-            }
-        }
-        for (std::size_t i = 0; i < Lanes; ++i) {
-            divide(block[i], first + i * lane_length);
-            std::memcpy(&sums[first + i * lane_length], &block[i], sizeof(Lane));
-        }
+    using block = sum_block<Lane, Lanes>;
+    for (; first + block::length <= sums.size(); first += block::length) {
+        block sum;
+        sum.clear();
+        for (const filter_tap& tap : taps) sum.add(tap.weight, tap.values + first);
+        sum.store(sums.data(), first, divide);
     }
     return first;
 }
@@ -120,42 +241,25 @@ template <typename Lane, std::size_t Lanes, typename Divide>
 // Two rows of sums whose taps share all rows but the first one's first and the second one's last.
 template <typename Lane, std::size_t Lanes>
 [[gnu::always_inline]] inline std::size_t sum_block_pairs(const tap_windows& windows, std::size_t first) {
-    constexpr std::size_t lane_length = sizeof(Lane) / sizeof(float);
-    constexpr std::size_t block_length = Lanes * lane_length;
+    using block = sum_block<Lane, Lanes>;
     const std::span<const filter_tap> upper = windows.upper;
     const std::span<const filter_tap> lower = windows.lower;
     const std::size_t leading =
         upper.empty() || (!lower.empty() && upper.front().values == lower.front().values) ? 0 : 1;
     const std::size_t shared = upper.size() - leading;
-    const auto add = [&](Lane* block, const filter_tap& tap, std::size_t at) {
-        for (std::size_t i = 0; i < Lanes; ++i) {
-            Lane values;
-            std::memcpy(&values, tap.values + at + i * lane_length, sizeof values);
-            block[i] += tap.weight * values;
+    for (; first + block::length <= windows.upper_sums.size(); first += block::length) {
+        block upper_sum;
+        block lower_sum;
+        upper_sum.clear();
+        lower_sum.clear();
+        if (leading) upper_sum.add(upper.front().weight, upper.front().values + first);
+        for (std::size_t j = 0; j < shared; ++j) {
+            block::add_to_both(upper_sum, upper[leading + j].weight, lower_sum, lower[j].weight,
+                               upper[leading + j].values + first);
         }
-    };
-    const auto add_both = [&](Lane* upper_block, Lane* lower_block, const filter_tap& upper_tap,
-                              const filter_tap& lower_tap, std::size_t at) {
-        for (std::size_t i = 0; i < Lanes; ++i) {
-            Lane values;
-            std::memcpy(&values, upper_tap.values + at + i * lane_length, sizeof values);
-            upper_block[i] += upper_tap.weight * values;
-            lower_block[i] += lower_tap.weight * values;
-        }
-    };
-    for (; first + block_length <= windows.upper_sums.size(); first += block_length) {
-        Lane upper_block[Lanes] = {};
-        Lane lower_block[Lanes] = {};
-        if (leading) add(upper_block, upper.front(), first);
-        for (std::size_t j = 0; j < shared; ++j)
-            add_both(upper_block, lower_block, upper[leading + j], lower[j], first);
-        for (std::size_t j = shared; j < lower.size(); ++j) add(lower_block, lower[j], first);
-        for (std::size_t i = 0; i < Lanes; ++i) {
-            upper_block[i] /= windows.upper_divisor;
-            lower_block[i] /= windows.lower_divisor;
-            std::memcpy(&windows.upper_sums[first + i * lane_length], &upper_block[i], sizeof(Lane));
-            std::memcpy(&windows.lower_sums[first + i * lane_length], &lower_block[i], sizeof(Lane));
-        }
+        for (std::size_t j = shared; j < lower.size(); ++j) lower_sum.add(lower[j].weight, lower[j].values + first);
+        upper_sum.store(windows.upper_sums.data(), first, divided_by_one{windows.upper_divisor});
+        lower_sum.store(windows.lower_sums.data(), first, divided_by_one{windows.lower_divisor});
     }
     return first;
 }
@@ -195,7 +299,7 @@ void sum_any(std::span<const filter_tap> taps, std::span<float> sums, Divide div
 }  // namespace
 
 void filter_rows_in_place(const row_filter_layout& layout,
-                          const std::function<std::unique_ptr<row_filter>()>& make_filter,
+                          const std::function<std::unique_ptr<row_filter>(const int_rect& strip)>& make_filter,
                           progress_reporter* progress) {
     constexpr auto direction = strip_direction::rows;
 
@@ -205,10 +309,13 @@ void filter_rows_in_place(const row_filter_layout& layout,
 
     std::vector<std::optional<sliding_window>> windows(count);
     run_strip_workers(layout.area, count, direction, [&](const work_strip& strip) {
-        windows[strip.index].emplace(layout, strip.rect, make_filter());
+        windows[strip.index].emplace(layout, strip.rect, make_filter(strip.rect));
     });
-    run_strip_workers(layout.area, count, direction,
-                      [&](const work_strip& strip) { windows[strip.index]->run(strip, progress); });
+    run_strip_workers(layout.area, count, direction, [&](const work_strip& strip) {
+        const auto neighbour = [&](int index) { return index >= 0 && index < count ? &*windows[index] : nullptr; };
+        windows[strip.index]->share_with(neighbour(strip.index - 1), neighbour(strip.index + 1));
+        windows[strip.index]->run(strip, progress);
+    });
 }
 
 void sum_taps(std::span<const filter_tap> taps, std::span<float> sums) {
@@ -230,9 +337,9 @@ void sum_tap_windows(const tap_windows& windows) {
     sum_all_windows<four_floats>(windows);
 }
 
-void row_filter::write_rows(int first, int count, row_window window) {
+void row_filter::write_rows(int first, int count, const int_rect& tile, row_window window) {
     const std::size_t side = window.size() - static_cast<std::size_t>(count) + 1;
-    for (int i = 0; i < count; ++i) write(first + i, window.subspan(i, side));
+    for (int i = 0; i < count; ++i) write(first + i, tile, window.subspan(i, side));
 }
 
 }  // namespace quorin

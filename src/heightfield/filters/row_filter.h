@@ -1,7 +1,8 @@
 // Filtering a raster in place, on all cores, with only a few rows of scratch for each.
 //
 // Every strip slides a window of loaded rows down the raster. The rows that it shares with its neighbours are loaded
-// before any strip writes, so all results come from unfiltered values, however the raster is cut.
+// before any strip writes, so all results come from unfiltered values, however the raster is cut. Where the window
+// would be too big for the processor's caches, a strip slides it down one tile of columns after another.
 #pragma once
 
 #include <cstddef>
@@ -15,37 +16,44 @@ namespace quorin {
 
 class progress_reporter;
 
-// The loaded rows around the one in hand, top first. Those beyond the readable rows are null.
+// The loaded rows around the one in hand, top first. Those beyond the readable rows are null. Each points to the start
+// of a loaded row: the margin, then the tile's columns.
 using row_window = std::span<const float* const>;
 
-// The work of one strip.
+// The work of one strip. A tile is the strip's rows, in some of its columns; in a layout without tiles, all of them.
 class row_filter {
 public:
     virtual ~row_filter() = default;
 
-    // Fills `loaded` from that row of the raster, and no other.
-    virtual void load(int row, std::span<float> loaded) = 0;
+    // Fills `loaded` from that row of the raster, and no other: the tile's columns and the margin on either side.
+    // The rows that the strip shares are loaded in all columns of the area, before any strip writes. Within the
+    // strip, the tiles to the left have been written already, so a filter that reads across tiles keeps, before it
+    // writes a row of a tile, the old values that the next tile loads from it.
+    virtual void load(int row, const int_rect& tile, std::span<float> loaded) = 0;
 
-    // Computes that row and stores it in the raster.
-    virtual void write(int row, row_window window) = 0;
+    // Computes that row of the tile and stores it in the raster.
+    virtual void write(int row, const int_rect& tile, row_window window) = 0;
 
     // The same for `count` rows from `first` on, whose windows overlap in `window`. A filter that shares the work of
     // the rows overrides it.
-    virtual void write_rows(int first, int count, row_window window);
+    virtual void write_rows(int first, int count, const int_rect& tile, row_window window);
 };
 
 struct row_filter_layout {
-    int_rect area;              // what is written
-    int_rect readable;          // holds the area; only its rows matter
-    int reach = 0;              // how many rows above and below a result depends on
-    std::size_t loaded_length;  // of one row
-    int cell_cost = 1;          // as for for_each_row_strip
-    int rows_at_once = 1;       // that write_rows is given
+    int_rect area;         // what is written
+    int_rect readable;     // holds the area; only its rows matter
+    int reach = 0;         // how many rows above and below a result depends on
+    int margin = 0;        // how many columns are loaded on either side of the tile
+    int cell_cost = 1;     // as for for_each_row_strip
+    int rows_at_once = 1;  // that write_rows is given
+    int tile_width = 0;    // of the tiles, the last one excepted; 0 for none
 };
 
-// When memory runs out nothing has been written yet. A cancel leaves the upper rows of each strip filtered.
+// When memory runs out nothing has been written yet. A cancel leaves each strip filtered in the tiles to the left of
+// one and in the upper rows of that one.
 void filter_rows_in_place(const row_filter_layout& layout,
-                          const std::function<std::unique_ptr<row_filter>()>& make_filter, progress_reporter* progress);
+                          const std::function<std::unique_ptr<row_filter>(const int_rect& strip)>& make_filter,
+                          progress_reporter* progress);
 
 // One term of a weighted sum of rows.
 struct filter_tap {

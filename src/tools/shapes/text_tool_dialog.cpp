@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "foundation/numbers/to_int.h"
@@ -50,8 +51,24 @@ bool is_slanted(const QString& family, const QString& style) {
     return QFontDatabase::font(family, style, text_font::default_height).style() != QFont::StyleNormal;
 }
 
+// 0 for the usual width, 1 for a condensed style and 2 for an expanded one.
+int width_rank(const QString& style) {
+    if (style.contains("Condensed", Qt::CaseInsensitive)) return 1;
+    return style.contains("Expanded", Qt::CaseInsensitive) ? 2 : 0;
+}
+
 bool is_narrowed_or_widened(const QString& style) {
-    return style.contains("Condensed", Qt::CaseInsensitive) || style.contains("Expanded", Qt::CaseInsensitive);
+    return width_rank(style) != 0;
+}
+
+// As a font dialog lists them: the usual width before the condensed and the expanded styles, each from the lightest
+// to the heaviest, and of one weight the upright before the slanted. The font files' own order is none of these.
+QStringList styles_in_order(const QString& family) {
+    QStringList styles = QFontDatabase::styles(family);
+    std::ranges::stable_sort(styles, {}, [&family](const QString& style) {
+        return std::tuple(width_rank(style), QFontDatabase::weight(family, style), is_slanted(family, style));
+    });
+    return styles;
 }
 
 // The font's own style when the family has it, else the one that comes nearest to its weight, slant and width.
@@ -114,7 +131,7 @@ text_tool_dialog::text_tool_dialog(text_tool_choices& choices, QWidget* parent)
     form().on_save([this, &choices] { choices.font = chosen_font(); });
 
     if (family_ >= 0) {
-        styles_ = QFontDatabase::styles(families_[family_]);
+        styles_ = styles_in_order(families_[family_]);
         style_ = nearest_style(families_[family_], styles_, shown_font_);
         listed_family_ = family_;
     }
@@ -131,7 +148,7 @@ void text_tool_dialog::show_styles_of_family() {
         wanted.italic = is_slanted(families_[listed_family_], styles_[style]);
         wanted.style = styles_[style].toStdString();
     }
-    styles_ = QFontDatabase::styles(families_[family]);
+    styles_ = styles_in_order(families_[family]);
     listed_family_ = family;
     style_list_->set_choices(entries_of(styles_));
     style_list_->set_index(nearest_style(families_[family], styles_, wanted));

@@ -1,4 +1,5 @@
 // The pointer, the wheel and dropped files, and what tools ask about them.
+#include <QCursor>
 #include <QEvent>
 #include <array>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/message_box.h"
 #include "heightfield/surface/sampling.h"
+#include "ui/cursors.h"
 #include "ui/exception_relay.h"
 #include "views/input/pointer_input_context.h"
 #include "views/main_window_services.h"
@@ -119,16 +121,19 @@ bool map_pane::eventFilter(QObject*, QEvent* event) {
     return false;
 }
 
-bool map_pane::refresh_tool_cursor() {
+void map_pane::refresh_tool_cursor() {
     pointer_tool* tool = tools().current_tool();
-    if (!tool || !tool->is_brush_tool() || !pointer_) return false;
+    if (!tool) return;
 
     attach_tool(*tool);
-    pointer_position position{};
-    fill_event(*pointer_, tool, MSF_TOOL_HOVER, position);
+    const QPoint seen = surface().mapFromGlobal(QCursor::pos());
+    const int_point point = pointer_.value_or(int_point{seen.x(), seen.y()});
+    pointer_position position{.pane_x = point.x, .pane_y = point.y, .from_map = true};
+    if (pane_bounds().contains(point)) fill_event(point, tool, MSF_TOOL_HOVER, position);
+    set_cursor_window(&surface());
     tool->set_cursor(false, position);
-    move_pointer_feedback(pointer_);
-    return true;
+    tool->show_pointer_status(position);
+    if (tool->is_brush_tool() && pointer_) move_pointer_feedback(pointer_);
 }
 
 // ---- For tools ----

@@ -134,8 +134,9 @@ public:
     // Takes the brush outline and the readout away until the pointer moves again.
     void erase_pointer_feedback();
 
-    // After a brush's settings have changed. False unless that is the current tool and the pointer is here.
-    bool refresh_tool_cursor();
+    // After the current tool came to this pane's view, or its settings changed: the tool sets the cursor and the status
+    // bars for where the pointer is now, and a brush's outline follows it.
+    void refresh_tool_cursor();
 
     // The current tool's on_timer is called with the number.
     void start_tool_timer(int timer, int milliseconds);

@@ -1,4 +1,6 @@
 // Datum/Projection: its lists, its families and the edit that it ends in.
+#include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <algorithm>
@@ -75,6 +77,33 @@ TEST_F(datum_projection, lists_every_zone_and_datum_of_each_family) {
         dialog.set("Zone", "Puerto Rico and Virgin Islands");
         dialog.set("System", "US State Plane 27");
         EXPECT_EQ(dialog.text("Zone"), "Alabama East") << "5200 is not offered on NAD27";
+    });
+}
+
+// The dialog is as tall as what it shows: no room is kept for a grid that is hidden, and every row of one that is shown
+// is whole.
+TEST_F(datum_projection, the_dialog_fits_the_rows_of_each_projection) {
+    look([](test::dialog_driver& dialog) {
+        QWidget& window = dialog.window();
+        const auto settled_height = [&window] {
+            for (int nesting = 0; nesting < 8; ++nesting)
+                QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return window.height();
+        };
+        const int plain = settled_height();
+        EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the rows decide the size, not the user";
+        EXPECT_EQ(plain, window.sizeHint().height());
+
+        dialog.set("System", "Custom");
+        dialog.set("Projection", "Transverse Mercator");
+        const auto& grid = dynamic_cast<const QTableWidget&>(dialog.control("Parameters"));
+        EXPECT_GT(settled_height(), plain);
+        EXPECT_EQ(grid.rowCount(), 5);
+        EXPECT_GE(grid.viewport()->height(), grid.verticalHeader()->length()) << "every row shows whole";
+        EXPECT_TRUE(grid.parentWidget()->rect().contains(grid.geometry()));
+
+        dialog.set("Projection", "Geographic");
+        EXPECT_EQ(settled_height(), plain);
     });
 }
 

@@ -121,10 +121,15 @@ TEST_F(import_subarea, takes_the_typed_rectangle_and_downsamples_it) {
     give_source(job, 999, 1000);
     user.expect("", [this](test::dialog_driver& dialog) {
         user.expect("Edit Section Extent", [](test::dialog_driver& typed) {
-            typed.set("Mode", "Size:").set("NW x", "0 px").set("NW z", "0 px");
-            typed.set("SE x", "1000 px").set("SE z", "1000 px");
-            EXPECT_EQ(typed.refusal(), "The specified extents extend past the heightfield.");
-            typed.set("SE x", "999 px").ok();
+            typed.set("Mode", "Size:");
+            // Each edge that lies outside is refused on its own box.
+            for (const auto& [box, wrong] : {std::pair{"NW x", "-1 px"}, std::pair{"NW z", "1000 px"},
+                                             std::pair{"SE x", "1000 px"}, std::pair{"SE z", "1001 px"}}) {
+                typed.set("NW x", "0 px").set("NW z", "0 px").set("SE x", "999 px").set("SE z", "1000 px");
+                EXPECT_EQ(typed.set(box, wrong).refusal(), "The specified extents extend past the heightfield.");
+                EXPECT_TRUE(typed.has_focus(box)) << box;
+            }
+            typed.set("SE z", "1000 px").ok();
         });
         dialog.press("Edit");
         EXPECT_EQ(dialog.text("Size"), "999 x 1000 px");
