@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointingDevice>
 #include <QProcess>
 #include <QTabletEvent>
@@ -66,6 +67,35 @@ TEST(single_instance, a_second_start_restores_the_first_and_hands_over_its_argum
         EXPECT_THAT(received, testing::ElementsAre("a.ter", "b c.ter"));
     }
     EXPECT_NO_THROW(single_instance().claim("demo"));
+}
+
+TEST(single_instance, a_hand_over_waits_until_the_modal_dialogs_have_closed) {
+    single_instance first;
+    first.claim("modal");
+    QWidget window;
+    first.set_main_window(&window);
+    std::vector<std::vector<std::string>> received;
+    first.on_arguments = [&](const auto& arguments) { received.push_back(arguments); };
+
+    auto dialog = std::make_unique<QDialog>(&window);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    auto* inner = new QDialog(dialog.get());  // the outer one owns it
+    inner->setWindowModality(Qt::ApplicationModal);
+    inner->show();
+    for (const char* file : {"a.ter", "b.ter"}) {
+        window.showMinimized();
+        EXPECT_THROW(single_instance().claim("modal", {file}), general_error);
+        // The window is raised at once, whatever is open.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isMinimized(); }));
+    }
+    EXPECT_THAT(received, testing::IsEmpty());
+    inner->hide();
+    QTest::qWait(50);
+    EXPECT_THAT(received, testing::IsEmpty()) << "the outer dialog is still open";
+    dialog.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }));
+    EXPECT_THAT(received, testing::ElementsAre(testing::ElementsAre("a.ter"), testing::ElementsAre("b.ter")));
 }
 
 TEST(launcher, the_url_is_one_argument_that_no_shell_sees) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/numbers/to_int.h"
@@ -32,17 +34,36 @@ private:
     std::int64_t count_ = 0;
 };
 
-// box_average for a side of 1. Nearly always that overlaps four posts, and the overlaps add up to one.
+// box_average for a side of 1, with the same sums. Inside the grid a unit square that does not start on a post's
+// line overlaps exactly four cells, in two columns whose overlaps are these; the cells around them overlap by nothing.
 inline std::optional<float> unit_box_average(const heightfield& grid, double x, double z) {
-    if (x > 0 && z > 0 && x < grid.width() - 1 && z < grid.breadth() - 1) {
+    if (x >= 0 && z >= 0 && x < grid.width() - 1 && z < grid.breadth() - 1) {
         const int column = static_cast<int>(x);
         const int row = static_cast<int>(z);
-        const double right = x - column;
-        const double below = z - row;
-        if (right > 0 && below > 0) {
+        const double right_edge = x + 1;
+        const double bottom_edge = z + 1;
+        const double left = (column + 1) - x;
+        const double right = right_edge - (column + 1);
+        const double top = (row + 1) - z;
+        const double bottom = bottom_edge - (row + 1);
+        if (right > 0 && bottom > 0) {
             const cell_elevations cell = grid.cell_corners(column, row);
-            return static_cast<float>((cell.top_left * (1 - right) + cell.top_right * right) * (1 - below) +
-                                      (cell.bottom_left * (1 - right) + cell.bottom_right * right) * below);
+            const double top_left = left * top;
+            const double top_right = right * top;
+            const double bottom_left = left * bottom;
+            const double bottom_right = right * bottom;
+            double sum = 0;
+            sum += cell.top_left * top_left;
+            sum += cell.top_right * top_right;
+            sum += cell.bottom_left * bottom_left;
+            sum += cell.bottom_right * bottom_right;
+            double area = 0;
+            area += top_left;
+            area += top_right;
+            area += bottom_left;
+            area += bottom_right;
+            // Samples at float positions nearly always cover exactly 1, and then the division changes nothing.
+            return static_cast<float>(area == 1 ? sum : sum / area);
         }
     }
     return box_average(grid, x, z, 1);
@@ -73,41 +94,76 @@ void blur_about(heightfield& grid, const int_rect& area, DPoint centre, progress
     copy_rect_from(grid, blurred, blurred.extents(), area.top_left(), true);
 }
 
-// Cosine and sine of angles that are spread evenly over the arc, enough of them for the farthest post.
-tracked_array<FPoint> turns_along_arc(float radians, double reach) {
-    constexpr int turns_per_unit = 16;
-    const int units = std::max(0, to_int(4 * radians * std::sqrt(reach) + 2));
-    tracked_array<FPoint> turns(std::size_t{turns_per_unit} * units, "radial blur angles");
-    const double gaps = static_cast<double>(turns.size()) - 1;
-    const double step = radians / gaps;
-    for (double i = 0; FPoint & turn : turns) {
-        const double angle = i++ * step - gaps * step / 2;
-        turn = {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
+// The blur has always turned by this π, a little short of the float nearest to it.
+constexpr float half_turn = 3.1415925f;
+
+// The arc is cut into angles in groups of this many, enough of them for the farthest post. An angle far enough below 0
+// leaves no group at all, and then no post changes.
+constexpr int angles_per_unit = 16;
+
+// Cosine and sine of the angles that are spread evenly over the arc, centred on 0.
+tracked_array<FPoint> turns_along_arc(float radians, std::int64_t angles) {
+    tracked_array<FPoint> turns(static_cast<std::size_t>(std::max<std::int64_t>(angles, 0)), "radial blur angles");
+    const float gaps = static_cast<float>(angles - 1);
+    const float step = radians / gaps;
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        const float angle = static_cast<float>(i) * step - gaps * step / 2;
+        // The float nearest to each, whatever the library's float functions round to.
+        turns[i] = {static_cast<float>(std::cos(static_cast<double>(angle))),
+                    static_cast<float>(std::sin(static_cast<double>(angle)))};
     }
     return turns;
+}
+
+// The cells from `from` to `to` that lie on a line of `cells` of them, or none.
+struct int_span {
+    int first;
+    int last;
+};
+std::optional<int_span> cells_under(double from, double to, int cells) {
+    if (!(from < cells && to > 0)) return std::nullopt;
+    const int first = from > 0 ? static_cast<int>(from) : 0;
+    if (to >= cells) return int_span{first, cells - 1};
+    const int end = static_cast<int>(to);
+    return int_span{first, end == to ? end - 1 : end};
 }
 
 }  // namespace
 
 std::optional<float> box_average(const heightfield& grid, double x, double z, double side) {
-    const double left = std::max(x, 0.0);
-    const double top = std::max(z, 0.0);
-    const double right = std::min<double>(x + side, grid.width());
-    const double bottom = std::min<double>(z + side, grid.breadth());
-    if (!(left < right && top < bottom) || !grid.has_elevations()) return std::nullopt;
+    const double right = x + side;
+    const double bottom = z + side;
+    if (!(x < right && z < bottom) || !grid.has_elevations()) return std::nullopt;  // NaN too
+    const std::optional<int_span> columns = cells_under(x, right, grid.width());
+    const std::optional<int_span> rows = cells_under(z, bottom, grid.breadth());
+    if (!columns || !rows) return std::nullopt;
 
+    // Every cell of those overlaps the square, and those between the first and the last column by exactly 1 across,
+    // which makes their share the row's overlap as it is.
     const auto overlap = [](int cell, double from, double to) {
         return std::min<double>(cell + 1, to) - std::max<double>(cell, from);
     };
+    const double first_across = overlap(columns->first, x, right);
+    const double last_across = overlap(columns->last, x, right);
     double sum = 0;
-    for (int row = static_cast<int>(top); row < bottom; ++row) {
-        double row_sum = 0;
-        for (int column = static_cast<int>(left); column < right; ++column) {
-            row_sum += grid.elevation(column, row) * overlap(column, left, right);
+    double area = 0;
+    for (int row = rows->first; row <= rows->last; ++row) {
+        const double down = overlap(row, z, bottom);
+        const std::span<const float> line = grid.row(row);
+        const double first_share = first_across * down;
+        sum += line[columns->first] * first_share;
+        area += first_share;
+        if (columns->last == columns->first) continue;
+        for (int column = columns->first + 1; column < columns->last; ++column) {
+            sum += line[column] * down;
+            area += down;
         }
-        sum += row_sum * overlap(row, top, bottom);
+        const double last_share = last_across * down;
+        sum += line[columns->last] * last_share;
+        area += last_share;
     }
-    return static_cast<float>(sum / ((right - left) * (bottom - top)));
+    if (!(area > 0)) return std::nullopt;  // overlaps too small for a double
+    return static_cast<float>(sum / area);
 }
 
 void radial_blur(heightfield& grid, int centre_column, int centre_row, float degrees, progress_reporter* progress) {
@@ -115,18 +171,25 @@ void radial_blur(heightfield& grid, int centre_column, int centre_row, float deg
     const DPoint centre{static_cast<double>(centre_column), static_cast<double>(centre_row)};
     const DPoint farthest{std::max(grid.width() - centre.x, centre.x), std::max(grid.breadth() - centre.y, centre.y)};
     const double reach = std::trunc(farthest.length());
-    const tracked_array<FPoint> turns = turns_along_arc(to_radians(degrees), reach);
+    const float radians = degrees / 180 * half_turn;
+    const std::int64_t angles = std::int64_t{angles_per_unit} * to_int(4 * radians * std::sqrt(reach) + 2);
+    const tracked_array<FPoint> turns = turns_along_arc(radians, angles);
+    // The samples are turned in floats, as the angles are.
+    const auto centre_x = static_cast<float>(centre_column);
+    const auto centre_z = static_cast<float>(centre_row);
 
     blur_about(grid, area, centre, progress, [&](DPoint offset) {
+        sample_mean mean;
+        if (turns.empty()) return mean.value();
         // Near the centre the arcs are short, and need fewer samples.
         const double distance = offset.length();
         const std::size_t wanted = distance == 0 ? 1 : to_int<std::size_t>(reach / distance);
         const std::size_t stride = std::min(std::max<std::size_t>(wanted, 1), turns.size() - 1);
-        sample_mean mean;
+        const auto x = static_cast<float>(offset.x);
+        const auto z = static_cast<float>(offset.y);
         for (std::size_t i = 0; i < turns.size(); i += stride) {
             const auto [cosine, sine] = turns[i];
-            mean.add(unit_box_average(grid, centre.x + cosine * offset.x - sine * offset.y,
-                                      centre.y + sine * offset.x + cosine * offset.y));
+            mean.add(unit_box_average(grid, centre_x + cosine * x - sine * z, centre_z + sine * x + cosine * z));
         }
         return mean.value();
     });

@@ -2,12 +2,15 @@
 
 #include <sys/file.h>
 
+#include <QApplication>
+#include <QEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 #include <cerrno>
+#include <utility>
 
 #include "foundation/errors/exceptions.h"
 #include "platform/input/input_gate.h"
@@ -50,6 +53,34 @@ void send(const QString& socket_path, const QByteArray& message) {
 }
 
 }  // namespace
+
+// Tells when a modal dialog is hidden or goes.
+class single_instance::close_watch : public QObject {
+public:
+    close_watch(QWidget* modal, std::function<void()> closed) : modal_(modal), closed_(std::move(closed)) {
+        modal->installEventFilter(this);
+        connect(modal, &QObject::destroyed, this, [this] { tell(); });
+    }
+    ~close_watch() override {
+        if (modal_) modal_->removeEventFilter(this);
+    }
+    close_watch(const close_watch&) = delete;
+    close_watch& operator=(const close_watch&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == modal_ && event->type() == QEvent::Hide) tell();
+        return false;
+    }
+
+private:
+    void tell() {
+        if (closed_) std::exchange(closed_, nullptr)();
+    }
+
+    QPointer<QWidget> modal_;
+    std::function<void()> closed_;
+};
 
 single_instance::single_instance() = default;
 single_instance::~single_instance() = default;
@@ -100,7 +131,31 @@ void single_instance::answer(const std::vector<std::string>& arguments) {
         window->raise();
         window->activateWindow();
     }
-    if (on_arguments && !arguments.empty()) on_arguments(arguments);
+    if (!on_arguments || arguments.empty()) return;
+    waiting_.push_back(arguments);
+    hand_on();
+}
+
+// One hand-over at a time: opening a file may itself show a message box.
+void single_instance::hand_on() {
+    while (!waiting_.empty()) {
+        if (QWidget* modal = QApplication::activeModalWidget()) return wait_for_close(modal);
+        close_watch_.reset();
+        const std::vector<std::string> arguments = std::move(waiting_.front());
+        waiting_.erase(waiting_.begin());
+        on_arguments(arguments);
+    }
+}
+
+void single_instance::wait_for_close(QWidget* modal) {
+    if (close_watch_) return;
+    // Looks again from the main loop once the dialog is closed, since another one may be open by then.
+    close_watch_ = std::make_unique<close_watch>(modal, [this] {
+        post_when_gate_open(server_.get(), [this] {
+            close_watch_.reset();
+            hand_on();
+        });
+    });
 }
 
 }  // namespace quorin

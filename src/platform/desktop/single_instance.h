@@ -30,17 +30,25 @@ public:
     // The window that a second start restores and raises.
     void set_main_window(QWidget* window);
 
-    // Gets the arguments of a second start that had some; called from the main loop, never during long work.
+    // Gets the arguments of a second start that had some; called from the main loop, never during long work, and
+    // never while a modal dialog is open: those wait until the last one has closed, so that a dialog keeps working
+    // on the document it was opened for.
     std::function<void(const std::vector<std::string>& arguments)> on_arguments;
 
 private:
     void listen(const QString& socket_path);
     void receive(QLocalSocket* socket);
     void answer(const std::vector<std::string>& arguments);
+    void hand_on();
+    void wait_for_close(QWidget* modal);
+
+    class close_watch;
 
     QFile lock_;
     std::unique_ptr<QLocalServer> server_;
     QPointer<QObject> main_window_;
+    std::vector<std::vector<std::string>> waiting_;
+    std::unique_ptr<close_watch> close_watch_;
 };
 
 }  // namespace quorin

@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "foundation/numbers/to_int.h"
@@ -13,6 +16,7 @@
 #include "heightfield/filters/gaussian_blur.h"
 #include "heightfield/filters/motion_blur.h"
 #include "heightfield/filters/neighbourhood.h"
+#include "heightfield/filters/radial_blurs.h"
 #include "heightfield/filters/smooth.h"
 #include "heightfield/grid/paste.h"
 #include "support/grids.h"
@@ -226,6 +230,107 @@ void plainly_blur(heightfield& grid, const int_rect& area, int radius) {
     }
 }
 
+// The box average as it is defined: every post whose cell overlaps the square adds its elevation times the area of the
+// overlap, and the sum is divided by the sum of those areas. The cells are looked for a post beyond the square's
+// nearest posts, in rows from the top and each row from the left.
+std::optional<float> plain_box_average(const heightfield& grid, double x, double z, double side) {
+    const auto nearest = [](double value) { return static_cast<int>(std::round(value)); };
+    const double right = x + side;
+    const double bottom = z + side;
+    double sum = 0;
+    double areas = 0;
+    for (int row = nearest(z) - 1; row <= nearest(bottom) + 1; ++row) {
+        if (row < 0 || row >= grid.breadth()) continue;
+        const double down = std::min(row + 1.0, bottom) - std::max<double>(row, z);
+        for (int column = nearest(x) - 1; column <= nearest(right) + 1; ++column) {
+            if (column < 0 || column >= grid.width()) continue;
+            const double across = std::min(column + 1.0, right) - std::max<double>(column, x);
+            if (across <= 0 || down <= 0) continue;
+            sum += grid.elevation(column, row) * (across * down);
+            areas += across * down;
+        }
+    }
+    if (areas <= 0) return std::nullopt;
+    return static_cast<float>(sum / areas);
+}
+
+// The mean of the box averages that exist, or the post as it was when none does.
+class plain_mean {
+public:
+    void add(std::optional<float> average) {
+        if (!average) return;
+        sum_ += *average;
+        ++count_;
+    }
+    float value_or(float old) const { return count_ ? static_cast<float>(sum_ / count_) : old; }
+
+private:
+    double sum_ = 0;
+    int count_ = 0;
+};
+
+// Every post of the working rectangle, blurred into a grid of its size and copied back through the selection.
+void blur_post_by_post(heightfield& grid, const std::function<float(int x, int z)>& blurred_at) {
+    const int_rect area = *grid.work_rect();
+    heightfield blurred(area.width(), area.height());
+    for (int z = area.top; z <= area.bottom; ++z) {
+        for (int x = area.left; x <= area.right; ++x)
+            blurred.set_elevation(x - area.left, z - area.top, blurred_at(x, z));
+    }
+    copy_rect_from(grid, blurred, blurred.extents(), area.top_left(), true);
+}
+
+// The radial blur step by step, in the blur's own floats: an angle in radians of a π that is 3.1415925, a table of
+// the cosines and sines of angles spread evenly about 0, and samples at the post turned by them about the centre.
+void plainly_radial_blur(heightfield& grid, int cx, int cz, float degrees) {
+    const float radians = degrees / 180 * 3.1415925f;
+    const int dx = std::max(grid.width() - cx, cx);
+    const int dz = std::max(grid.breadth() - cz, cz);
+    const int reach = static_cast<int>(std::sqrt(dx * dx + dz * dz));
+    const int steps = 16 * static_cast<int>(4 * radians * std::sqrt(reach) + 2);
+    const float step = radians / (steps - 1);
+    std::vector<float> cosines;
+    std::vector<float> sines;
+    for (int i = 0; i < steps; ++i) {
+        const long double angle = i * step - (steps - 1) * step / 2;
+        cosines.push_back(static_cast<float>(std::cos(angle)));
+        sines.push_back(static_cast<float>(std::sin(angle)));
+    }
+    blur_post_by_post(grid, [&](int x, int z) {
+        const int gx = x - cx;
+        const int gz = z - cz;
+        const double h = std::sqrt(gx * gx + gz * gz);
+        int stride = h == 0 ? 1 : static_cast<int>(reach / h);
+        stride = std::min(stride == 0 ? 1 : stride, steps - 1);
+        plain_mean mean;
+        for (int i = 0; i < steps; i += stride) {
+            const float sample_x = cx + cosines[i] * gx - sines[i] * gz;
+            const float sample_z = cz + sines[i] * gx + cosines[i] * gz;
+            mean.add(plain_box_average(grid, sample_x, sample_z, 1));
+        }
+        return mean.value_or(grid.elevation(x, z));
+    });
+}
+
+// The zoom blur step by step: boxes that grow with the scale, spread evenly along the streak from the post scaled by
+// 1 / low to the post scaled by 1 / high about the centre.
+void plainly_zoom_blur(heightfield& grid, int cx, int cz, float low, float high, float density) {
+    const double k_low = 1.0 / low;
+    const double k_high = 1.0 / high;
+    blur_post_by_post(grid, [&](int x, int z) {
+        const double streak_z = (z - cz) * (k_low - k_high);
+        const double streak_x = (x - cx) * (k_low - k_high);
+        const double length = std::sqrt(streak_z * streak_z + streak_x * streak_x);
+        const int n = static_cast<int>(density * length + 0.5) + 1;
+        plain_mean mean;
+        for (int l = 0; n > 1 && l < n; ++l) {
+            const double k = k_low + (k_high - k_low) * l / (n - 1);
+            mean.add(plain_box_average(grid, cx + (x - cx) * k, cz + (z - cz) * k, k));
+        }
+        return mean.value_or(grid.elevation(x, z));
+    });
+}
+
 struct odd_case {
     int width;
     int breadth;
@@ -314,6 +419,95 @@ TEST(tiled_passes, motion_blur_does_not_depend_on_the_strips) {
         test::grid shared(301, 277, rough_terrain);
         motion_blur(shared, 33, 9);
         EXPECT_TRUE(same_bits(shared, alone)) << count;
+    }
+}
+
+// On the checkered grid the shares of a square just off the middle of a cell all but cancel, so that a sum in another
+// order, or a division by another area, shows in the last bits.
+TEST(tiled_passes, box_average_adds_up_as_the_plain_sum_does) {
+    const test::grid rough(45, 38, rough_terrain);
+    const test::grid checkered(45, 38, [](int x, int z) { return (x + z) % 2 ? 1000.0f : -1000.0f; });
+    for (const double side : {1.0, 0.25, 0.999, 1.7, 2.0, 3.0, 12.5}) {
+        for (int i = 0; i < 400; ++i) {
+            // Corners all over the grid and a little beyond it, on and off the posts' lines.
+            const double x = (i * 7919 % 5300) / 100.0 - 4 + (i % 3 == 0 ? 0.0 : 1.0 / (i + 3));
+            const double z = (i * 104729 % 4600) / 100.0 - 4 + (i % 5 == 0 ? 0.0 : 1.0 / (i + 7));
+            const double off_middle = 0.5 + (i % 7 - 3) * 1e-6;
+            for (const auto& [grid, corner] :
+                 {std::pair{&rough, DPoint{x, z}},
+                  {&checkered, DPoint{std::floor(x) + off_middle, std::floor(z) + off_middle}}}) {
+                const std::optional<float> plain = plain_box_average(*grid, corner.x, corner.y, side);
+                const std::optional<float> quick = box_average(*grid, corner.x, corner.y, side);
+                ASSERT_EQ(plain.has_value(), quick.has_value()) << corner.x << ", " << corner.y << " by " << side;
+                if (plain) {
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(*plain), std::bit_cast<std::uint32_t>(*quick))
+                        << corner.x << ", " << corner.y << " by " << side;
+                }
+            }
+        }
+    }
+}
+
+struct about_a_centre {
+    odd_case grid_size;
+    int_point centre;
+};
+
+// Centres inside, on an edge and outside; a part selected and the whole grid.
+constexpr about_a_centre centred_cases[] = {{{45, 38, {3, 1, 43, 37}}, {20, 17}},
+                                            {{41, 37, {0, 0, 40, 36}}, {-30, 7}},
+                                            {{97, 3, {0, 0, 96, 2}}, {48, 1}},
+                                            {{2, 150, {0, 0, 1, 149}}, {1, 160}},
+                                            {{33, 29, {10, 4, 30, 20}}, {33, 0}}};
+
+template <typename Blur, typename Plain>
+void expect_plain_bits(const about_a_centre& with, Blur blur, Plain plainly) {
+    const odd_case& grid_size = with.grid_size;
+    test::grid plain(grid_size.width, grid_size.breadth, rough_terrain);
+    select(plain, grid_size.area);
+    plainly(plain, with.centre.x, with.centre.y);
+    for (const int strips : {1, 3, 7}) {
+        SCOPED_TRACE(testing::Message() << grid_size.width << " x " << grid_size.breadth << " about " << with.centre.x
+                                        << ", " << with.centre.y << " in " << strips << " strips");
+        const forced_strip_count count(strips);
+        test::grid blurred(grid_size.width, grid_size.breadth, rough_terrain);
+        select(blurred, grid_size.area);
+        blur(blurred, with.centre.x, with.centre.y);
+        ASSERT_TRUE(same_bits(blurred, plain));
+    }
+}
+
+TEST(tiled_passes, radial_blur_adds_up_as_the_plain_arcs_do) {
+    for (const about_a_centre& with : centred_cases) {
+        // Below -1 / (4 sqrt R) radians there are no angles at all.
+        for (const float degrees : {0.0f, 0.7f, 9.0f, 45.0f, 250.0f, -2.0f}) {
+            SCOPED_TRACE(degrees);
+            expect_plain_bits(
+                with, [&](heightfield& g, int x, int z) { radial_blur(g, x, z, degrees); },
+                [&](heightfield& g, int x, int z) { plainly_radial_blur(g, x, z, degrees); });
+        }
+    }
+}
+
+TEST(tiled_passes, zoom_blur_adds_up_as_the_plain_streaks_do) {
+    struct zoom {
+        float low, high, density;
+    };
+    for (const about_a_centre& with : centred_cases) {
+        for (const zoom scales : {zoom{0.5f, 1.0f, 1.0f},
+                                  {0.8f, 1.25f, 1.5f},
+                                  {1.0f, 3.7f, 2.0f},
+                                  {0.2f, 9.0f, 1.0f},
+                                  {1.0f, 1.0f, 2.0f},
+                                  {0.9f, 1.1f, 0.0f}}) {
+            SCOPED_TRACE(testing::Message() << scales.low << " to " << scales.high << " at " << scales.density);
+            expect_plain_bits(
+                with,
+                [&](heightfield& g, int x, int z) { zoom_blur(g, x, z, scales.low, scales.high, scales.density); },
+                [&](heightfield& g, int x, int z) {
+                    plainly_zoom_blur(g, x, z, scales.low, scales.high, scales.density);
+                });
+        }
     }
 }
 
