@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/system/strips.h"
+#include "heightfield/grid/written_ranges.h"
 #include "heightfield/heightfield.h"
 
 namespace quorin {
@@ -75,11 +76,57 @@ void heightfield::update_slabs(const optional_rect& area, bool quiet) {
         for_each_row(stale, nullptr, scan_slab_row, slab_side * slab_side / 4);
     }
 
-    range_ = nothing_seen;
-    for (std::size_t index = 0; index < slabs_.size(); ++index) range_.include(slabs_.get(index));
+    range_from_slabs();
 
     optional_rect changed = area;
     if (!quiet) notify(heightfield_event::area_changed, changed ? &*changed : nullptr);
+}
+
+void heightfield::range_from_slabs() {
+    range_ = nothing_seen;
+    for (std::size_t index = 0; index < slabs_.size(); ++index) range_.include(slabs_.get(index));
+}
+
+// A slab's range is the fold of the ranges of its rows, top to bottom. That gives the bits that one scan of the slab
+// gives, as update_slabs makes it: both keep the first of equal extremes, so even the sign of a zero at either end
+// comes out the same; NaN is skipped by both.
+written_ranges::written_ranges(heightfield& grid, const int_rect& area)
+    : grid_(grid),
+      area_(area),
+      slabs_(slabs_touching(area)),
+      found_(static_cast<std::size_t>(area.height()) * slabs_.width()) {}
+
+void written_ranges::row_written(int row) {
+    float_range* out = row_ranges(row);
+    const int down = row / slab_side;
+    for (int across = slabs_.left; across <= slabs_.right; ++across) {
+        float_range seen = nothing_seen;
+        seen.include(grid_.row(row, grid_.slab_rect(across, down)));
+        *out++ = seen;
+    }
+}
+
+void written_ranges::finish() {
+    const std::size_t slabs_across = grid_.slab_counts().width;
+    // The rows of the slabs that lie above or below the area have not been written, so they are read here.
+    const auto fold_slab_row = [&](int down) {
+        std::vector<float_range> found(slabs_.width(), nothing_seen);
+        const int_rect rows = grid_.slab_rect(slabs_.left, down);
+        for (int z = rows.top; z <= rows.bottom; ++z) {
+            if (z >= area_.top && z <= area_.bottom) {
+                const float_range* seen = row_ranges(z);
+                for (float_range& slab : found) slab.include(*seen++);
+            } else {
+                for (int i = 0; i < slabs_.width(); ++i) {
+                    found[i].include(grid_.row(z, grid_.slab_rect(slabs_.left + i, down)));
+                }
+            }
+        }
+        for (int i = 0; i < slabs_.width(); ++i) grid_.slabs_.set(down * slabs_across + slabs_.left + i, found[i]);
+    };
+    for_each_row(slabs_, nullptr, fold_slab_row, slab_side);
+    grid_.range_from_slabs();
+    grid_.normals_.invalidate();
 }
 
 std::optional<float_range> heightfield::elevation_range(const optional_rect& area) const {
