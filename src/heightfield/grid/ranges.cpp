@@ -1,8 +1,11 @@
 // The elevation range of a heightfield and of its slabs.
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
 #include <vector>
 
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 #include "heightfield/grid/written_ranges.h"
 #include "heightfield/heightfield.h"
@@ -30,6 +33,61 @@ float_range scan_range(const heightfield& grid, const int_rect& area, float_rang
     for (const float_range& part : found) seed.include(part);
     return seed;
 }
+
+using four_floats [[gnu::vector_size(4 * sizeof(float))]] = float;
+using eight_floats [[gnu::vector_size(8 * sizeof(float))]] = float;
+
+// The range of `values`, NaN skipped, from independent lanes that keep the processor busy. It holds the same values as
+// float_range::include finds from nothing_seen, but among zeros of both signs it may keep another one; so an end that
+// is a zero is settled by include itself, which is rare enough to cost nothing.
+template <typename Lane>
+[[gnu::always_inline]] inline float_range range_of_run(std::span<const float> values) {
+    constexpr std::size_t lane_length = sizeof(Lane) / sizeof(float);
+    constexpr std::size_t lanes = 4;
+    Lane lowest[lanes];
+    Lane highest[lanes];
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < lanes; ++i) {
+        lowest[i] = Lane{} + nothing_seen.min;
+        highest[i] = Lane{} + nothing_seen.max;
+    }
+    std::size_t done = 0;
+    for (; done + lanes * lane_length <= values.size(); done += lanes * lane_length) {
+#pragma GCC unroll 4
+        for (std::size_t i = 0; i < lanes; ++i) {
+            Lane lane;
+            std::memcpy(&lane, &values[done + i * lane_length], sizeof lane);
+            lowest[i] = lane < lowest[i] ? lane : lowest[i];
+            highest[i] = lane > highest[i] ? lane : highest[i];
+        }
+    }
+    float_range seen = nothing_seen;
+    for (std::size_t i = 0; i < lanes; ++i) {
+        for (std::size_t k = 0; k < lane_length; ++k) seen.include(float_range{lowest[i][k], highest[i][k]});
+    }
+    for (const float value : values.subspan(done)) seen.include(value);
+    if (seen.min == 0 || seen.max == 0) {
+        seen = nothing_seen;
+        seen.include(values);
+    }
+    return seen;
+}
+
+// The ranges of the runs of one row that lie in consecutive slabs, the first run starting at the row's start.
+template <typename Lane>
+[[gnu::always_inline]] inline void find_slab_ranges(std::span<const float> row, std::span<float_range> found) {
+    for (float_range& slab : found) {
+        const std::size_t length = std::min<std::size_t>(slab_side, row.size());
+        slab = range_of_run<Lane>(row.first(length));
+        row = row.subspan(length);
+    }
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void find_slab_ranges_wide(std::span<const float> row, std::span<float_range> found) {
+    find_slab_ranges<eight_floats>(row, found);
+}
+#endif
 
 }  // namespace
 
@@ -97,13 +155,14 @@ written_ranges::written_ranges(heightfield& grid, const int_rect& area)
       found_(static_cast<std::size_t>(area.height()) * slabs_.width()) {}
 
 void written_ranges::row_written(int row) {
-    float_range* out = row_ranges(row);
-    const int down = row / slab_side;
-    for (int across = slabs_.left; across <= slabs_.right; ++across) {
-        float_range seen = nothing_seen;
-        seen.include(grid_.row(row, grid_.slab_rect(across, down)));
-        *out++ = seen;
-    }
+    const int left = slabs_.left * slab_side;
+    const int right = std::min(slabs_.right * slab_side + slab_side - 1, grid_.width() - 1);
+    const std::span<const float> posts = grid_.row(row, int_rect{left, row, right, row});
+    const std::span<float_range> found{row_ranges(row), static_cast<std::size_t>(slabs_.width())};
+#if defined(__x86_64__)
+    if (has_wide_vectors()) return find_slab_ranges_wide(posts, found);
+#endif
+    find_slab_ranges<four_floats>(posts, found);
 }
 
 void written_ranges::finish() {

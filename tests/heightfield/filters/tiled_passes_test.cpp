@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "foundation/numbers/to_int.h"
 #include "foundation/raster/line_sampler.h"
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 #include "heightfield/filters/gaussian_blur.h"
 #include "heightfield/filters/motion_blur.h"
@@ -264,9 +266,11 @@ float awkward_terrain(int column, int row) {
     }
 }
 
-// A plane of zeros with patches of negative zeros, so that both ends of most ranges are a zero of either sign.
-float signed_zeros(int column, int row) {
-    return (column / 3 + row / 2) % 3 == 0 ? -0.0f : 0.0f;
+// Zeros of both signs and ones, so that which zero a scan meets first depends on the order in which it takes the posts:
+// along a row from the left, the first zero is positive, the first in every fourth post negative.
+float signed_zeros(int column, int) {
+    if (column % 8 == 4) return -0.0f;
+    return column % 4 == 0 ? 1.0f : 0.0f;
 }
 
 bool same_bits(float_range a, float_range b) {
@@ -286,13 +290,17 @@ TEST(tiled_passes, smoothing_leaves_the_range_that_a_scan_finds) {
     std::vector<odd_case> cases(std::begin(odd_cases), std::end(odd_cases));
     cases.insert(cases.end(), std::begin(wide_cases), std::end(wide_cases));
     cases.push_back({300, 290, {130, 129, 254, 260}});  // within slabs on all four sides
-    for (const int strips : {1, 3, 5}) {
+    cases.push_back({300, 260, {6, 128, 121, 259}});    // a slab whose first rows are written, but not all their posts
+    for (const auto [strips, plain] : {std::pair{1, false}, {3, false}, {5, false}, {3, true}}) {
         const forced_strip_count count(strips);
+        std::optional<plain_vectors_only> plain_copy;
+        if (plain) plain_copy.emplace();
         for (const auto& [name, filter] : filters) {
             for (const auto& [terrain_name, terrain] : terrains) {
                 for (const odd_case& grid_size : cases) {
                     SCOPED_TRACE(testing::Message() << name << " of " << terrain_name << " on " << grid_size.width
-                                                    << " x " << grid_size.breadth << " in " << strips << " strips");
+                                                    << " x " << grid_size.breadth << " in " << strips << " strips"
+                                                    << (plain ? ", plain vectors" : ""));
                     test::grid filtered(grid_size.width, grid_size.breadth, terrain);
                     select_wholly(filtered, grid_size.area);
                     filter(filtered);
