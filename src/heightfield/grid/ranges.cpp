@@ -61,10 +61,15 @@ template <typename Lane>
             highest[i] = lane > highest[i] ? lane : highest[i];
         }
     }
-    float_range seen = nothing_seen;
-    for (std::size_t i = 0; i < lanes; ++i) {
-        for (std::size_t k = 0; k < lane_length; ++k) seen.include(float_range{lowest[i][k], highest[i][k]});
+    // In whatever order: only a zero could tell, and that is settled below.
+#pragma GCC unroll 4
+    for (std::size_t i = 1; i < lanes; ++i) {
+        lowest[0] = lowest[i] < lowest[0] ? lowest[i] : lowest[0];
+        highest[0] = highest[i] > highest[0] ? highest[i] : highest[0];
     }
+    float_range seen = nothing_seen;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < lane_length; ++k) seen.include(float_range{lowest[0][k], highest[0][k]});
     for (const float value : values.subspan(done)) seen.include(value);
     if (seen.min == 0 || seen.max == 0) {
         seen = nothing_seen;
