@@ -15,6 +15,8 @@ endif()
 enable_language(C)
 
 set(plugin_module_exports ${CMAKE_CURRENT_LIST_DIR}/plugin_exports.map)
+# Found from this file, so that a module's own project outside the program's tree finds the interface header too.
+get_filename_component(plugin_interface_folder ${CMAKE_CURRENT_LIST_DIR}/../src/foundation/plugin ABSOLUTE)
 
 function(mesaform_plugin_module target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "PLAIN_C;QT" "OUTPUT_NAME;OUTPUT_DIRECTORY" "SOURCES;LINKS;DEFINES")
@@ -39,8 +41,9 @@ function(mesaform_plugin_module target)
     if(arg_PLAIN_C)
         set_target_properties(${target} PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF
             LINKER_LANGUAGE C)
-        target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/foundation/plugin)
+        target_include_directories(${target} PRIVATE ${plugin_interface_folder})
     else()
+        target_compile_features(${target} PRIVATE cxx_std_20)
         # The exports live in the core and are what pulls it in.
         target_link_libraries(${target} PRIVATE sdk)
         target_link_options(${target} PRIVATE -Wl,--undefined=MesaformPIDLL_Init)

@@ -188,7 +188,7 @@ std::string plugin_manager::register_module(const module_file& file) {
         if (count < 1 || count > ids_left) throw quorin::general_error("bad plug-in count returned.");
     } catch (const quorin::exception& error) {
         module->unload_after_registration();
-        return error.what();
+        return file.name + ": " + error.what();  // with several failing modules, the user must see which is which
     } catch (const quorin::string_error& error) {
         module->unload_after_registration();
         return file.name + ": " + error.text;

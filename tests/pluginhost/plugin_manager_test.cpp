@@ -232,10 +232,11 @@ TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported
     const unregister_at_end cleanup;
     test::message_recorder boxes;
     const std::string log = test::registration_log();
-    EXPECT_THAT(log, HasSubstr("    count0.mtf, ERROR (bad plug-in count returned.)\r\n"));
-    EXPECT_THAT(log, HasSubstr("    newer.mtf, ERROR (newer version of program required.)\r\n"));
-    EXPECT_THAT(boxes.texts(), ElementsAre("The following plug-ins had trouble loading:\r\n\r\nbad plug-in count "
-                                           "returned.\r\nnewer version of program required."));
+    EXPECT_THAT(log, HasSubstr("    count0.mtf, ERROR (count0.mtf: bad plug-in count returned.)\r\n"));
+    EXPECT_THAT(log, HasSubstr("    newer.mtf, ERROR (newer.mtf: newer version of program required.)\r\n"));
+    // Each reason names its module, or the user could not tell which of them to mend.
+    EXPECT_THAT(boxes.texts(), ElementsAre("The following plug-ins had trouble loading:\r\n\r\ncount0.mtf: bad plug-in "
+                                           "count returned.\r\nnewer.mtf: newer version of program required."));
     EXPECT_EQ(mesaform::plugins()->size(), 12U);
     // Neither was initialised, so neither is shut down.
     EXPECT_EQ(plugin_calls_count("newer", "shutdown"), 0);

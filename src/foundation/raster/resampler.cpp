@@ -128,6 +128,7 @@ struct row_schedule {
             lowest.push_back(low.source);
             highest.push_back(high.source);
             while (ready <= high.source) ready = std::min(ready + lane_count, source_rows);
+            // When this row is filtered down, rows `low` to `ready` - 1 must all still be in the ring.
             kept_rows = std::max(kept_rows, ready - low.source);
         }
     }
@@ -232,9 +233,11 @@ struct rescaler {
             weighted_sum<real>(sums, down[y], source_row);
             rules.finish(sums);
             const int count = std::min(lane_count, width - x);
-            if (std::is_same_v<sample, real> && destination.column_step == 1 && count == lane_count) {
-                std::memcpy(out + x, &sums, sizeof sums);
-                continue;
+            if constexpr (std::is_same_v<sample, real>) {
+                if (destination.column_step == 1 && count == lane_count) {
+                    std::memcpy(out + x, &sums, sizeof sums);
+                    continue;
+                }
             }
             for (int i = 0; i < count; ++i) out[(x + i) * destination.column_step] = static_cast<sample>(sums[i]);
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "foundation/errors/exceptions.h"
@@ -43,20 +44,20 @@ CDDAFillAA line_through_origin(float degrees, int reach) {
     return line;
 }
 
-// The sums of a window along the line become means, divided by how much the line covers at each step. Divisions are
-// what this filter spends most of its arithmetic on; in the wide registers they go four at a time.
-void divide_means(std::span<double> sums, double window, const float* totals) {
-    for (std::size_t k = 0; k < sums.size(); ++k) sums[k] = sums[k] / window / totals[k];
+// The sums of a window along the line become what each step leaves on the posts: the mean, divided by how much the
+// line covers there. That factor is worked out once for every step, and kept in single precision.
+void scale_sums(std::span<double> sums, const float* factors) {
+    for (std::size_t k = 0; k < sums.size(); ++k) sums[k] = factors[k] * sums[k];
 }
 
 // Steep lines are handled by trading the axes: in here x runs along the line, and y across it. A line is named by the
 // row where it crosses the rectangle's left edge, its origin.
 //
 // A line leaves shares on the posts of its two neighbours across it, so a post is the sum of what the lines through it
-// and through its two neighbours leave there. Those sums are added in one fixed order, the order of a sweep that takes
-// the lines in bands of 32, first the even bands and then the odd ones, so they do not depend on the machine. The work
-// is cut into groups of lines, and each group gathers the posts of its own lines, tile by tile along them, with the two
-// lines beside it worked out again; every post is written once, by one group.
+// and through its two neighbours leave there. Those shares are added in the order of a sweep that takes the lines from
+// the first origin to the last for angles above 90 degrees, and from the last to the first otherwise. The work is cut
+// into groups of lines, and each group gathers the posts of its own lines, tile by tile along them, with the two lines
+// beside it worked out again; every post is written once, by one group, so nothing depends on the machine.
 class line_sweep {
 public:
     line_sweep(const heightfield& source, const int_rect& area, heightfield& result, float degrees, int distance)
@@ -69,20 +70,21 @@ public:
           result_step_(line_.x_major ? int_point{1, result.width()} : int_point{result.width(), 1}) {
         const DPoint streak = rotate_point_2d({static_cast<double>(distance), 0}, degrees);
         half_window_ = to_int(std::max(std::abs(streak.x), std::abs(streak.y)) + 0.5);
+        const double window = 2 * half_window_ + 1;
         for (int x = grid_.left; x <= grid_.right; ++x) {
             const line_sample& step = step_at(x);
-            steps_.push_back({turned(step.position).y, step.before, step.weight, step.after,
-                              step.before + step.weight + step.after});
+            steps_.push_back({turned(step.position).y, step.before, step.weight, step.after});
             befores_.push_back(step.before);
             weights_.push_back(step.weight);
             afters_.push_back(step.after);
-            totals_.push_back(steps_.back().total);
+            sum_factors_.push_back(static_cast<float>(1 / window / (step.before + step.weight + step.after)));
         }
         const int rise_at_left = rise_at(area_.left);
         const int rise_at_right = rise_at(area_.right);
         first_ = area_.top - std::max(rise_at_left, rise_at_right);
         last_ = area_.bottom - std::min(rise_at_left, rise_at_right);
         rising_ = shares_at(grid_.right).rise >= shares_at(grid_.left).rise;
+        top_down_ = degrees > 90;
     }
 
     void run(progress_reporter* progress) const {
@@ -107,7 +109,6 @@ public:
 #endif
 
 private:
-    static constexpr int band_lines = 32;   // of the sweep whose order the sums keep
     static constexpr int group_lines = 64;  // that one task gathers
     static constexpr int tile_steps = 64;   // along the lines, whose means are kept at a time
     // How far ahead along the lines the posts are asked for, so that they have come from memory when they are read.
@@ -127,18 +128,13 @@ private:
         float before;
         float weight;
         float after;
-        float total;
     };
-
-    // Where the line through a post and those through its neighbours come in the sweep.
-    enum class order { previous_first, own_first, next_first };
 
     struct line_state {
         int origin;
         column_range blurred;  // the steps inside the rectangle
         column_range known;    // those inside the grid; beyond them the line repeats its end posts
         double sum = 0;
-        order sums = order::previous_first;
     };
 
     int_point turned(int_point point) const {
@@ -186,17 +182,6 @@ private:
         return std::ptrdiff_t{post.x} * steps.x + std::ptrdiff_t{post.y} * steps.y;
     }
 
-    int band_parity(int origin) const {
-        return (origin - first_) / band_lines % 2;
-    }
-
-    order order_of(int origin) const {
-        const int parity = band_parity(origin);
-        if (band_parity(origin - 1) != parity && parity == 0) return order::own_first;
-        if (band_parity(origin + 1) != parity && parity == 1) return order::next_first;
-        return order::previous_first;
-    }
-
     float sample(const line_state& line, int x) const {
         x = std::clamp(x, line.known.first, line.known.last);
         return source_[index_of({x, line.origin + shares_at(x).rise}, source_step_)];
@@ -208,8 +193,8 @@ private:
         std::vector<line_state> lines;
         column_range steps{area_.right + 1, area_.left - 1};
         for (int origin = owned_first - 1; origin <= owned_last + 1; ++origin) {
-            line_state& line = lines.emplace_back(line_state{origin, crossing(area_, origin), crossing(grid_, origin)});
-            line.sums = order_of(origin);
+            const line_state& line =
+                lines.emplace_back(line_state{origin, crossing(area_, origin), crossing(grid_, origin)});
             if (line.blurred.first > line.blurred.last) continue;
             steps.first = std::min(steps.first, line.blurred.first);
             steps.last = std::max(steps.last, line.blurred.last);
@@ -255,14 +240,12 @@ private:
             advance_together(through, tile, &buffers.means[through_first * tile_row], buffers.sums);
         }
 
-        const double window = 2 * half_window_ + 1;
-        const float* totals = &totals_[tile.first - grid_.left];
+        const float* factors = &sum_factors_[tile.first - grid_.left];
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const column_range& blurred = lines[i].blurred;
             const int first = std::max(tile.first, blurred.first) - tile.first;
             const int last = std::min(tile.last, blurred.last) - tile.first;
-            divide_means(std::span(&buffers.means[i * tile_row + first], std::max(0, last - first + 1)), window,
-                         totals + first);
+            scale_sums(std::span(&buffers.means[i * tile_row + first], std::max(0, last - first + 1)), factors + first);
         }
     }
 
@@ -326,24 +309,28 @@ private:
         const double* own_means = means + tile_row;
         const double* next_means = means + 2 * tile_row;
 
-        // Inside the rectangle, with both neighbours there and the order of the sweep, the posts take turns.
+        // Inside the rectangle, with both neighbours there, the posts take turns.
         const auto inside = [&](int x) {
             const int y = own.origin + shares_at(x).rise;
             return y > area_.top && y < area_.bottom;
         };
-        if (own.sums == order::previous_first && previous.blurred.contains(first) && previous.blurred.contains(last) &&
-            next.blurred.contains(first) && next.blurred.contains(last) && inside(first) && inside(last)) {
+        if (previous.blurred.contains(first) && previous.blurred.contains(last) && next.blurred.contains(first) &&
+            next.blurred.contains(last) && inside(first) && inside(last)) {
             const int start = first - grid_.left;
-            const float* before = &befores_[start];
-            const float* weight = &weights_[start];
-            const float* after = &afters_[start];
             const int at = first - tile.first;
+            const float* weight = &weights_[start];
+            const double* own_at = own_means + at;
+            // What the previous line leaves after it, and the next one before it.
+            const std::pair<const float*, const double*> from_previous{&afters_[start], previous_means + at};
+            const std::pair<const float*, const double*> from_next{&befores_[start], next_means + at};
+            const auto [first_coverage, first_at] = top_down_ ? from_previous : from_next;
+            const auto [last_coverage, last_at] = top_down_ ? from_next : from_previous;
             const int count = last - first + 1;
             for (int k = 0; k < count; ++k) {
                 float sum = 0;
-                add_share(sum, after[k], previous_means[at + k]);
-                add_share(sum, weight[k], own_means[at + k]);
-                add_share(sum, before[k], next_means[at + k]);
+                add_share(sum, first_coverage[k], first_at[k]);
+                add_own_share(sum, weight[k], own_at[k]);
+                add_share(sum, last_coverage[k], last_at[k]);
                 posts[k] = sum;
             }
             for (int k = 0; k < count; ++k) {
@@ -359,32 +346,31 @@ private:
             const int y = own.origin + step.rise;
             const int at = x - tile.first;
             float sum = 0;
-            // No line runs outside the rectangle, so on its edges a line stands in for the missing neighbour.
-            const auto add_own = [&] {
-                add_share(sum, step.weight, own_means[at]);
-                if (y == area_.top) add_share(sum, step.after, own_means[at]);
-                if (y == area_.bottom) add_share(sum, step.before, own_means[at]);
-            };
             const auto add_previous = [&] {
                 if (previous.blurred.contains(x)) add_share(sum, step.after, previous_means[at]);
             };
             const auto add_next = [&] {
                 if (next.blurred.contains(x)) add_share(sum, step.before, next_means[at]);
             };
-            switch (own.sums) {
-                case order::previous_first: add_previous(), add_own(), add_next(); break;
-                case order::own_first: add_own(), add_next(), add_previous(); break;
-                case order::next_first: add_next(), add_previous(), add_own(); break;
-            }
+            top_down_ ? add_previous() : add_next();
+            // No line runs outside the rectangle, so on its edges a line stands in for the missing neighbour. Where
+            // the rectangle is one post across, it stands in for both, and flat ground stays flat.
+            add_own_share(sum, step.weight, own_means[at]);
+            if (y == area_.top) add_share(sum, step.after, own_means[at]);
+            if (y == area_.bottom) add_share(sum, step.before, own_means[at]);
+            top_down_ ? add_next() : add_previous();
             result_[index_of(int_point{x, y} - area_.top_left(), result_step_)] = sum;
         }
     }
 
-    // A step's coverage falls to 0 here and there without a pattern, so the share is chosen rather than branched to.
+    // Each share is added to the post as it would be to a post of single precision: in double, rounded once. A
+    // neighbour's coverage falls to 0 here and there without a pattern, so its share is chosen rather than branched to.
     // The sum starts at +0 and so never becomes -0, to which adding +0 would make a difference.
-    static void add_share(float& sum, float coverage, double mean) {
-        const float share = static_cast<float>(coverage * mean);
-        sum += coverage != 0 ? share : 0.0f;
+    static void add_share(float& sum, float coverage, double value) {
+        sum = static_cast<float>(sum + (coverage != 0 ? coverage * value : 0.0));
+    }
+    static void add_own_share(float& sum, float coverage, double value) {
+        sum = static_cast<float>(sum + coverage * value);
     }
 
     const float* source_;
@@ -398,11 +384,12 @@ private:
     std::vector<float> befores_;  // the same, each share in a row of its own for the loops that take turns
     std::vector<float> weights_;
     std::vector<float> afters_;
-    std::vector<float> totals_;
+    std::vector<float> sum_factors_;  // what a window's sum is multiplied by, for each step
     int half_window_;
     int first_;
     int last_;
     bool rising_;
+    bool top_down_;  // the order in which the shares are added
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // out the same every time: state = state x 214013 + 2531011 in 32 bits, and 15 bits of it as the result.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace mesaform {
@@ -18,7 +19,7 @@ public:
     }
 
     // From 0 to 1, both included.
-    float fraction() { return static_cast<float>(next()) / largest; }
+    float fraction() { return fraction_of(next()); }
 
     // Moves on by `count` draws in one step.
     template <int count>
@@ -26,12 +27,53 @@ public:
         constexpr step jump = steps(count);
         state_ = state_ * jump.multiplier + jump.increment;
     }
+    // Moves on by any number of draws, in as many steps as the number has bits.
+    void discard(std::uint64_t count) {
+        step power{multiplier, increment};  // 2^i draws
+        for (; count != 0; count >>= 1) {
+            if (count & 1) state_ = state_ * power.multiplier + power.increment;
+            power = {power.multiplier * power.multiplier, power.increment * power.multiplier + power.increment};
+        }
+    }
     // Without a branch, for a condition that goes either way at random.
     template <int count>
     void discard_if(bool condition) {
         constexpr step jump = steps(count);
         const std::uint32_t moved = state_ * jump.multiplier + jump.increment;
         state_ = condition ? moved : state_;
+    }
+
+    // The draws of `count` cells too small for bumps and rocks, for each cell `drawn(i)` holds: one for its bump if
+    // `bumps`, then one for its rock if `rocks`, and `rock_draws` more when that came out at most `rock_limit(i)`.
+    // Without branches, since which cells are drawn and which rocks come out is a toss-up.
+    template <bool bumps, bool rocks, int rock_draws, class Drawn, class Limit>
+    void draw_for_small_cells(std::size_t count, const Drawn& drawn, const Limit& rock_limit) {
+        constexpr int before_rock = bumps ? 1 : 0;
+        constexpr step to_rock = steps(before_rock + (rocks ? 1 : 0));
+        constexpr step past_rock = steps(before_rock + 1 + rock_draws);
+        std::uint32_t state = state_;
+        for (std::size_t i = 0; i < count; ++i) {
+            // From the state straight to after the rock's draw, and to after the rock's further ones.
+            std::uint32_t moved = state * to_rock.multiplier + to_rock.increment;
+            if constexpr (rocks) {
+                const std::uint32_t placed = state * past_rock.multiplier + past_rock.increment;
+                moved = static_cast<int>((moved >> 16) & 0x7FFFu) <= rock_limit(i) ? placed : moved;
+            }
+            state = drawn(i) ? moved : state;
+        }
+        state_ = state;
+    }
+
+    // What fraction() gives for a draw.
+    static float fraction_of(int draw) { return static_cast<float>(draw) / largest; }
+
+    // The largest draw whose fraction is at most `chance`, or -1: `chance >= fraction()` is `next() <= that`.
+    static int largest_draw_within(float chance) {
+        if (!(chance >= 0)) return -1;
+        int draw = chance >= 1 ? largest : static_cast<int>(chance * largest);
+        while (draw < largest && fraction_of(draw + 1) <= chance) ++draw;
+        while (draw >= 0 && fraction_of(draw) > chance) --draw;
+        return draw;
     }
 
 private:

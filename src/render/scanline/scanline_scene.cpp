@@ -52,16 +52,8 @@ float corner_min(const std::array<float, 4>& elevations) {
     return *std::ranges::min_element(elevations);
 }
 
-// The picture area of a cell's corners, unless the cell lies outside the picture or spans its whole width or height.
-std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corners, int width, int height) {
-    double low_x = corners[0].x, high_x = corners[0].x, low_y = corners[0].y, high_y = corners[0].y;
-    for (const projected_point& corner : corners) {
-        low_x = std::min(low_x, corner.x);
-        high_x = std::max(high_x, corner.x);
-        low_y = std::min(low_y, corner.y);
-        high_y = std::max(high_y, corner.y);
-    }
-    cell_box box{saturated_trunc(low_x), saturated_trunc(low_y), saturated_trunc(high_x), saturated_trunc(high_y)};
+// The box, unless the cell lies outside the picture or spans its whole width or height.
+std::optional<cell_box> visible_box(const cell_box& box, int width, int height) {
     if (box.min_x >= width || box.max_x < 0 || (box.min_x < 0 && box.max_x >= width)) return std::nullopt;
     if (box.min_y >= height || box.max_y < 0 || (box.min_y < 0 && box.max_y >= height)) return std::nullopt;
     return box;
@@ -78,12 +70,28 @@ void grow(std::optional<int_rect>& area, const cell_box& box) {
 
 }  // namespace
 
-// The normalised dot product that decides has the sign of the plain one, so no lengths are taken.
-bool faces_eye(const FVector& eye, const std::array<FVector, 3>& points) {
-    const FVector view = points[2] - eye;
-    const FVector normal = cross(points[1] - points[0], points[2] - points[0]);
-    if (normal.x == 0 && normal.y == 0 && normal.z == 0) return true;
-    return dot(normal, view) < 0;
+std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corners, int width, int height) {
+    double low_x = corners[0].x, high_x = corners[0].x, low_y = corners[0].y, high_y = corners[0].y;
+    for (const projected_point& corner : corners) {
+        low_x = std::min(low_x, corner.x);
+        high_x = std::max(high_x, corner.x);
+        low_y = std::min(low_y, corner.y);
+        high_y = std::max(high_y, corner.y);
+    }
+    return visible_box(
+        {saturated_trunc(low_x), saturated_trunc(low_y), saturated_trunc(high_x), saturated_trunc(high_y)}, width,
+        height);
+}
+
+// Truncation keeps the order of values, so the truncated least is the least of the truncated; only NaN, which the least
+// of doubles passes over, breaks that. Each value on its own: packed into vectors, the points would wait for their
+// stores to be read back.
+std::optional<cell_box> cell_box_of(int_point a, int_point b, int_point c, int_point d, int width, int height) {
+    const int ax = a.x, bx = b.x, cx = c.x, dx = d.x;
+    const int ay = a.y, by = b.y, cy = c.y, dy = d.y;
+    const cell_box box{std::min(std::min(ax, bx), std::min(cx, dx)), std::min(std::min(ay, by), std::min(cy, dy)),
+                       std::max(std::max(ax, bx), std::max(cx, dx)), std::max(std::max(ay, by), std::max(cy, dy))};
+    return visible_box(box, width, height);
 }
 
 namespace {
@@ -133,22 +141,6 @@ scanline_view::scanline_view(const view_transform& transform, float near, int_si
       viewport_(transform.viewport),
       w_slope_(std::sqrt(combined_[3] * combined_[3] + combined_[7] * combined_[7] + combined_[11] * combined_[11])) {}
 
-// As gluProject, with both matrices in one. For a perspective projection, w is the distance in front of the eye.
-projected_point scanline_view::project_unscaled(const FVector& point) const {
-    const matrix4d& m = combined_;
-    const double x = point.x, y = point.y, z = point.z;
-    const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
-    projected_point result;
-    if (w == 0) return result;
-    const double half_over_w = 0.5 / w;
-    result.projected = true;
-    result.x = ((m[0] * x + m[4] * y + m[8] * z + m[12]) * half_over_w + 0.5) * viewport_[2] + viewport_[0];
-    result.y = height - (((m[1] * x + m[5] * y + m[9] * z + m[13]) * half_over_w + 0.5) * viewport_[3] + viewport_[1]);
-    result.depth = (m[2] * x + m[6] * y + m[10] * z + m[14]) * half_over_w + 0.5;
-    result.in_front = w >= near_plane;
-    return result;
-}
-
 // Where x = (a . p + a0) / (w . p + w0) and p = c + d with |d| <= r, x - x(c) = (g . d) / (w(c) (w(c) + w . d)) with
 // g = a w(c) - (a . c + a0) w, so the rectangle is at most |g| r / (w(c) (w(c) - |w| r)) x the viewport wide.
 bool scanline_view::ball_projects_below(const FVector& centre, float radius, double side) const {
@@ -157,22 +149,18 @@ bool scanline_view::ball_projects_below(const FVector& centre, float radius, dou
     const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
     const double least_w = w - w_slope_ * r;
     if (!(least_w > 0)) return false;
-    const auto reach = [&](int row, int viewport_side) {
+    // |g| r / (w lw) x viewport x margin < side, squared, as no side of it is negative.
+    constexpr double margin = 1 + 1e-6;
+    const double limit = side * w * least_w;
+    const auto below = [&](int row, int viewport_side) {
         const double at_centre = m[row] * x + m[row + 4] * y + m[row + 8] * z + m[row + 12];
         const double gx = m[row] * w - at_centre * m[3];
         const double gy = m[row + 4] * w - at_centre * m[7];
         const double gz = m[row + 8] * w - at_centre * m[11];
-        return std::sqrt(gx * gx + gy * gy + gz * gz) * r / (w * least_w) * viewport_side;
+        const double scale = r * viewport_side * margin;
+        return (gx * gx + gy * gy + gz * gz) * (scale * scale) < limit * limit;
     };
-    constexpr double margin = 1 + 1e-6;
-    return reach(0, viewport_[2]) * margin < side && reach(1, viewport_[3]) * margin < side;
-}
-
-projected_point scanline_view::project(const FVector& point) const {
-    projected_point result = project_unscaled(point);
-    result.x *= scale;
-    result.y *= scale;
-    return result;
+    return below(0, viewport_[2]) && below(1, viewport_[3]);
 }
 
 scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings& settings, const scanline_view& view,
@@ -229,13 +217,18 @@ void draw_cell_triangles(std::array<scanline_vertex, 3>& triangle, const std::ar
 
 }  // namespace
 
+// What the projection of a post says.
+struct post_sight {
+    enum : std::uint8_t { in_depth = 1, in_front = 2, not_a_number = 4 };
+};
+
 // The posts of one row, each worked out once for the two rows of cells that share it.
 struct scanline_scene::post_row {
     int row = -1;
     std::vector<float> elevation;
     std::vector<FVector> position;
-    std::vector<projected_point> projected;
     std::vector<int_point> point;
+    std::vector<std::uint8_t> seen;  // of post_sight
     std::vector<float> distance;
     std::vector<FVector> normal;
     std::vector<_RGBcolor> color;
@@ -246,8 +239,8 @@ struct scanline_scene::post_row {
         const auto count = static_cast<std::size_t>(columns);
         elevation.resize(count);
         position.resize(count);
-        projected.resize(count);
         point.resize(count);
+        seen.resize(count);
         distance.resize(count);
         normal.resize(count);
         color.resize(count);
@@ -267,14 +260,19 @@ struct scanline_scene::post_row {
             const float height = level.value_or(elevation[i]);
             position[i] =
                 scene.flat_ ? scene.flat_->scene_point(c, height, row) : scene.shape_.map_scene_point(c, height, row);
-            projected[i] = scene.view_.project(position[i]);
-            point[i] = projected[i].point();
+            const projected_point projected = scene.view_.project(position[i]);
+            point[i] = projected.point();
+            seen[i] = static_cast<std::uint8_t>(
+                (projected.in_depth() ? post_sight::in_depth : 0) | (projected.in_front ? post_sight::in_front : 0) |
+                (projected.x != projected.x || projected.y != projected.y ? post_sight::not_a_number : 0));
             distance[i] = scene.distance_from_eye(position[i]);
         }
     }
     void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
         fill(scene, new_row, level, [](int) { return true; });
     }
+
+    bool in_front(std::size_t column) const { return (seen[column] & post_sight::in_front) != 0; }
 
     // Corner `i` of a cell of this row (0 and 1) or of the row below (2 and 3), with normal and colour left out.
     void set_corner(scanline_vertex& corner, std::size_t column) const {
@@ -288,9 +286,6 @@ namespace {
 
 // What the pass decided of a cell before it is drawn.
 struct scanline_cell {
-    bool drawn = false;
-    bool first_culled = false;
-    bool second_culled = false;
     cell_box box;
     std::array<float, 4> shades{};  // of the water's corners, by the waves
     // Its bumps' triangles and its rocks' boxes, among those of the band.
@@ -302,29 +297,78 @@ struct scanline_cell {
 
 // What the ordered pass reads and writes of a cell, kept small since it passes over every one.
 struct scanline_decision {
-    enum : std::uint8_t { drawn = 1, rocks_unseen = 2, plain = 4, with_shapes = 8 };
+    enum : std::uint8_t {
+        drawn = 1,
+        rocks_unseen = 2,
+        plain = 4,
+        with_shapes = 8,
+        first_culled = 16,
+        second_culled = 32
+    };
     std::uint8_t flags = 0;
-    std::uint16_t extent = 0;  // the larger side of its box, at most 65535
-    float rock_chance = 0;     // a rock when the cell's draw is at most this
+    std::uint16_t extent = 0;     // the larger side of its box, at most 65535
+    std::int32_t rock_draw = -1;  // a rock when the cell's draw comes out at most this
 
     bool has(std::uint8_t flag) const { return (flags & flag) != 0; }
 };
 
+// Some cells of a row, by their columns, inclusive.
+struct cell_span {
+    int first = std::numeric_limits<int>::max();
+    int last = std::numeric_limits<int>::min();
+
+    void add(int column) {
+        first = std::min(first, column);
+        last = std::max(last, column);
+    }
+    void add(const cell_span& other) {
+        first = std::min(first, other.first);
+        last = std::max(last, other.last);
+    }
+};
+
+// For a row of cells, the cells whose reach meets each group of the picture's columns: a part that draws some
+// columns looks at no cells outside the spans of their groups.
+struct column_groups {
+    static constexpr int count = 64;
+    std::array<cell_span, count> spans;
+    int shift = 0;  // a group is 2^shift columns wide
+
+    explicit column_groups(int picture_width) {
+        while (((picture_width - 1) >> shift) >= count) ++shift;
+    }
+
+    // `reach` lies within the picture.
+    void add(const scanline_columns& reach, int column) {
+        for (int group = reach.first >> shift; group <= reach.last >> shift; ++group) {
+            spans[static_cast<std::size_t>(group)].add(column);
+        }
+    }
+
+    cell_span meeting(const scanline_columns& columns, int picture_last) const {
+        cell_span all;
+        const int first = std::clamp(columns.first, 0, picture_last) >> shift;
+        const int last = std::clamp(columns.last, 0, picture_last) >> shift;
+        for (int group = first; group <= last; ++group) all.add(spans[static_cast<std::size_t>(group)]);
+        return all;
+    }
+};
+
 struct cell_rows_view {
-    const scanline_cell* cells;
+    const std::uint8_t* drawn_cells;
     int rows;
     int columns;
 
-    const scanline_cell& at(int row, int column) const {
-        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
-                     static_cast<std::size_t>(column)];
+    bool drawn(int row, int column) const {
+        return drawn_cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                           static_cast<std::size_t>(column)] != 0;
     }
 
     // Whether a drawn cell touches post `column` of row `row`, which may be the row below the last.
     bool touches_drawn_cell(int row, int column) const {
         for (int r = std::max(row - 1, 0); r <= std::min(row, rows - 1); ++r) {
             for (int c = std::max(column - 1, 0); c <= std::min(column, columns - 1); ++c) {
-                if (at(r, c).drawn) return true;
+                if (drawn(r, c)) return true;
             }
         }
         return false;
@@ -337,7 +381,7 @@ struct cell_rows_view {
 // after cell, the bumps and rocks; then the parts of the target draw the cells in their order, each its own columns.
 // The last row of posts is the first of the next band.
 struct scanline_scene::band {
-    static constexpr int rows = 32;
+    static constexpr int rows = 64;
 
     int first_row = 0;
     int cell_rows = 0;
@@ -347,8 +391,15 @@ struct scanline_scene::band {
     // The columns that each cell may draw in, kept apart so that a part passes over the others' cells quickly.
     std::vector<scanline_columns> reaches;
     std::vector<scanline_decision> decisions;
+    std::vector<std::uint8_t> drawn_cells;  // kept apart, since the posts' pass looks at four for each post
     // What the drawn cells of each row cover, if anything.
     std::vector<std::optional<int_rect>> covered;
+    // Where in each row the cells lie that reach each group of columns, and those that may reach any column.
+    std::vector<column_groups> groups;
+    std::vector<cell_span> reach_anywhere;
+    // Whether a row's drawn cells are all too small for bumps and rocks, whatever the draws.
+    std::vector<std::uint8_t> all_plain;
+    std::vector<std::uint32_t> drawn_in_row;  // of the water
     // The cells to be drawn next, by their index: those decided since the last were drawn.
     std::size_t drawn_from = 0;
     std::size_t drawn_to = 0;
@@ -361,22 +412,33 @@ struct scanline_scene::band {
     // Water without waves keeps the normals of the cells before: those at the start of the band.
     std::array<FVector, 3> carried_normals;
 
-    explicit band(int post_columns)
+    band(int post_columns, int picture_width)
         : columns(post_columns),
           posts(rows + 1),
           cells(rows * cell_columns()),
           reaches(cells.size()),
           decisions(cells.size()),
-          covered(rows) {
+          drawn_cells(cells.size()),
+          covered(rows),
+          groups(rows, column_groups(picture_width)),
+          reach_anywhere(rows),
+          all_plain(rows),
+          drawn_in_row(rows) {
         for (post_row& row : posts) row.size_for(columns);
     }
 
     std::size_t cell_columns() const { return static_cast<std::size_t>(std::max(columns - 1, 0)); }
-    cell_rows_view view() const { return {cells.data(), cell_rows, static_cast<int>(cell_columns())}; }
+    cell_rows_view view() const { return {drawn_cells.data(), cell_rows, static_cast<int>(cell_columns())}; }
+    std::uint8_t& drawn(int row, int column) {
+        return drawn_cells[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
+    }
+    bool drawn(int row, int column) const { return view().drawn(row, column); }
     scanline_cell& cell(int row, int column) {
         return cells[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
     }
-    const scanline_cell& cell(int row, int column) const { return view().at(row, column); }
+    const scanline_cell& cell(int row, int column) const {
+        return cells[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
+    }
     scanline_decision& decision(int row, int column) {
         return decisions[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
     }
@@ -409,6 +471,7 @@ struct scanline_scene::band {
         first_row = first;
         cell_rows = std::min(rows, last_cell_row + 1 - first);
         drawn_from = drawn_to = 0;
+        std::ranges::fill(reach_anywhere, cell_span{});
         triangles.clear();
         triangles_in_front.clear();
         boxes.clear();
@@ -465,6 +528,22 @@ const FVector& scanline_scene::displacement(post_row& posts, int column) const {
     return posts.normal[i];
 }
 
+std::optional<cell_box> scanline_scene::cell_box_between(const post_row& top, const post_row& bottom,
+                                                         std::size_t column) const {
+    const std::size_t left = column;
+    const std::size_t right = column + 1;
+    const unsigned seen = top.seen[left] | top.seen[right] | bottom.seen[left] | bottom.seen[right];
+    if (!(seen & post_sight::in_depth)) return std::nullopt;
+    const int width = view_.width * view_.scale;
+    const int height = view_.height * view_.scale;
+    if (seen & post_sight::not_a_number) {
+        return cell_box_of({view_.project(top.position[left]), view_.project(top.position[right]),
+                            view_.project(bottom.position[left]), view_.project(bottom.position[right])},
+                           width, height);
+    }
+    return cell_box_of(top.point[left], top.point[right], bottom.point[left], bottom.point[right], width, height);
+}
+
 scanline_columns scanline_scene::reach_of(const cell_box& box) const {
     const int last = view_.width * view_.scale - 1;
     return {std::clamp(box.min_x, 0, last), std::clamp(box.max_x, 0, last)};
@@ -499,8 +578,6 @@ void scanline_scene::water_pass(float progress_scale) {
     if (textured) texture.begin_lookup(columns, rows);
 
     std::array<FVector, 3> normals{FVector::unit_y(), FVector::unit_y(), FVector::unit_y()};
-    const int width = view_.width * view_.scale;
-    const int height = view_.height * view_.scale;
     // The terrain's colour blends in along the shore; with waves, water under land more than 1 above it is left out.
     const auto depth_under = [&](const post_row& top, const post_row& bottom, std::size_t left) {
         return level - corner_max({top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
@@ -514,7 +591,7 @@ void scanline_scene::water_pass(float progress_scale) {
         return on_shore(depth) && depth < -1;
     };
 
-    band cells(columns);
+    band cells(columns, view_.width * view_.scale);
     // For each row of posts, whether each cell above it and below it is left out, or missing.
     std::vector<std::uint8_t> cells_gone(settings_.water_waves ? 2 * (band::rows + 1) * cells.cell_columns() : 0);
     for (int first = 0; first + 1 < rows; first += band::rows) {
@@ -539,24 +616,27 @@ void scanline_scene::water_pass(float progress_scale) {
         cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
             const post_row& top = cells.post(k);
             const post_row& bottom = cells.post(k + 1);
-            std::optional<int_rect>& covered = cells.covered[static_cast<std::size_t>(k)];
-            covered.reset();
+            // Gathered here and stored once: neighbouring rows are worked out on other threads.
+            std::optional<int_rect> covered;
+            column_groups groups(view_.width * view_.scale);
+            std::uint32_t drawn_here = 0;
             for (int c = 0; c + 1 < columns; ++c) {
                 const auto left = static_cast<std::size_t>(c);
-                const std::array<projected_point, 4> projected{top.projected[left], top.projected[left + 1],
-                                                               bottom.projected[left], bottom.projected[left + 1]};
-                scanline_cell& cell = cells.cell(k, c);
-                cell.drawn = false;
+                cells.drawn(k, c) = 0;
                 cells.reach(k, c) = band::nowhere;
                 if (on_shore(depth_under(top, bottom, left)) && depth_under(top, bottom, left) < -1) continue;
-                if (!any_in_depth(projected)) continue;
-                const std::optional<cell_box> box = cell_box_of(projected, width, height);
+                const std::optional<cell_box> box = cell_box_between(top, bottom, left);
                 if (!box) continue;
-                cell.drawn = true;
-                cell.box = *box;
+                cells.drawn(k, c) = 1;
+                ++drawn_here;
+                cells.cell(k, c).box = *box;
                 grow(covered, *box);
                 cells.reach(k, c) = reach_of(*box);
+                groups.add(cells.reach(k, c), c);
             }
+            cells.drawn_in_row[static_cast<std::size_t>(k)] = drawn_here;
+            cells.covered[static_cast<std::size_t>(k)] = covered;
+            cells.groups[static_cast<std::size_t>(k)] = groups;
         });
         cells.for_rows(0, cells.cell_rows, [&](int k) {
             post_row& posts = cells.post(k);
@@ -567,7 +647,7 @@ void scanline_scene::water_pass(float progress_scale) {
                 if (!colored) continue;
                 for (int r = std::max(k - 1, 0); r <= std::min(k, cells.cell_rows - 1); ++r) {
                     for (int left = std::max(c - 1, 0); left <= std::min(c, columns - 2); ++left) {
-                        if (view.at(r, left).drawn &&
+                        if (view.drawn(r, left) &&
                             on_shore(depth_under(cells.post(r), cells.post(r + 1), static_cast<std::size_t>(left)))) {
                             heixel_color(posts, c);
                         }
@@ -578,17 +658,38 @@ void scanline_scene::water_pass(float progress_scale) {
 
         // The waves' draws, in order. Without waves, the normals carry over from cell to cell.
         cells.carried_normals = normals;
-        for (int k = 0; k < cells.cell_rows; ++k) {
-            for (int c = 0; c + 1 < columns; ++c) {
-                scanline_cell& cell = cells.cell(k, c);
-                if (!cell.drawn) continue;
-                if (settings_.water_waves) {
-                    for (float& shade : cell.shades) shade = random_.fraction() * 0.2f + 0.8f;
-                } else {
-                    normals[0] = normals[1];
-                    normals[1] = cells.post(k + 1).normal[static_cast<std::size_t>(c + 1)];
+        if (settings_.water_waves) {
+            // Four for each drawn cell: a row's start where the rows before it leave the generator, so that the rows
+            // take theirs at the same time.
+            std::vector<std::uint64_t> drawn_before(static_cast<std::size_t>(cells.cell_rows));
+            std::uint64_t so_far = 0;
+            for (int k = 0; k < cells.cell_rows; ++k) {
+                drawn_before[static_cast<std::size_t>(k)] = so_far;
+                so_far += cells.drawn_in_row[static_cast<std::size_t>(k)];
+            }
+            cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
+                scanline_random row_random = random_;
+                row_random.discard(4 * drawn_before[static_cast<std::size_t>(k)]);
+                for (int c = 0; c + 1 < columns; ++c) {
+                    if (!cells.drawn(k, c)) continue;
+                    for (float& shade : cells.cell(k, c).shades) shade = row_random.fraction() * 0.2f + 0.8f;
+                }
+            });
+            random_.discard(4 * so_far);
+        } else {
+            // Each drawn cell moves the normals along by one, so only the last two leave theirs.
+            std::array<FVector, 2> last;
+            int found = 0;
+            for (int k = cells.cell_rows - 1; k >= 0 && found < 2; --k) {
+                for (int c = columns - 2; c >= 0 && found < 2; --c) {
+                    if (cells.drawn(k, c))
+                        last[static_cast<std::size_t>(found++)] =
+                            cells.post(k + 1).normal[static_cast<std::size_t>(c + 1)];
                 }
             }
+            if (found == 2) normals[0] = last[1];
+            if (found == 1) normals[0] = normals[1];
+            if (found >= 1) normals[1] = last[0];
         }
         target_.draw_parts(
             [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); },
@@ -611,13 +712,25 @@ void scanline_scene::draw_water_cells(const band& cells, scanline_part& part, co
     const bool textured = texture.image() && pane_.water_do_tx();
     const bool colored = part.wants_colors();
 
+    const int picture_last = view_.width * view_.scale - 1;
     std::array<scanline_vertex, 3> triangle{};
+    // Made once, since each cell sets all that it reads of them.
+    std::array<scanline_vertex, 4> corners{};
+    std::array<_RGBcolor, 4> colors{};
     for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = cells.carried_normals[i];
     for (int k = 0; k < cells.cell_rows; ++k) {
         const int r = cells.first_row + k;
         const post_row& top = cells.post(k);
         const post_row& bottom = cells.post(k + 1);
-        for (int c = 0; c + 1 < post_columns; ++c) {
+        int first_column = 0;
+        int end_column = post_columns - 1;
+        // With waves every cell sets its own normals, so the cells that reach no column of the part are passed by.
+        if (settings_.water_waves) {
+            const cell_span span = cells.groups[static_cast<std::size_t>(k)].meeting(columns, picture_last);
+            first_column = std::max(span.first, 0);
+            end_column = std::min(span.last, post_columns - 2) + 1;
+        }
+        for (int c = first_column; c < end_column; ++c) {
             const auto left = static_cast<std::size_t>(c);
             const auto right = left + 1;
             const scanline_columns& reach = cells.reach(k, c);
@@ -629,16 +742,14 @@ void scanline_scene::draw_water_cells(const band& cells, scanline_part& part, co
                 }
                 continue;
             }
+            if (!cells.drawn(k, c)) continue;
             const scanline_cell& cell = cells.cell(k, c);
-            if (!cell.drawn) continue;
             const post_row* const owners[4] = {&top, &top, &bottom, &bottom};
             const std::size_t indices[4] = {left, right, left, right};
 
             const int_point posts[4] = {{c, r}, {c + 1, r}, {c, r + 1}, {c + 1, r + 1}};
-            std::array<scanline_vertex, 4> corners;
             for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
 
-            std::array<_RGBcolor, 4> colors;
             for (std::size_t i = 0; i < 4; ++i) {
                 colors[i] = water_color;
                 if (textured && colored) {
@@ -663,7 +774,7 @@ void scanline_scene::draw_water_cells(const band& cells, scanline_part& part, co
             for (std::size_t i = 0; i < 3; ++i) triangle[i].color = colors[i];
             corners[3].color = colors[3];
             corners[3].normal = bottom.normal[right];
-            const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
+            const auto in_front = [&](std::size_t i) { return owners[i]->in_front(indices[i]); };
             draw_cell_triangles(triangle, corners, {in_front(0), in_front(1), in_front(2), in_front(3)}, false, false,
                                 part);
         }
@@ -678,8 +789,6 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     const bool water_culls = pane_.water_do() && pane_.aspects.objects.hf.wcull && level != camera_height;
     const bool camera_above_water = level < camera_height;
     const bool colored = target_.wants_colors();
-    const int width = view_.width * view_.scale;
-    const int height = view_.height * view_.scale;
 
     // What the parallel passes work out of a band before its draws.
     const auto prepare = [&](band& cells) {
@@ -689,13 +798,16 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
         cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
             const post_row& top = cells.post(k);
             const post_row& bottom = cells.post(k + 1);
-            std::optional<int_rect>& covered = cells.covered[static_cast<std::size_t>(k)];
-            covered.reset();
+            // Gathered here and stored once: neighbouring rows are worked out on other threads.
+            std::optional<int_rect> covered;
+            column_groups groups(view_.width * view_.scale);
+            bool all_plain = true;  // so far
+            float last_chance = std::numeric_limits<float>::quiet_NaN();
+            int last_rock_draw = -1;
             for (int c = 0; c + 1 < columns; ++c) {
                 const auto left = static_cast<std::size_t>(c);
                 const auto right = left + 1;
-                scanline_cell& cell = cells.cell(k, c);
-                cell.drawn = false;
+                cells.drawn(k, c) = 0;
                 cells.reach(k, c) = band::nowhere;
                 cells.decision(k, c).flags = 0;
                 const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
@@ -706,28 +818,44 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 }
                 const FVector &p00 = top.position[left], &p10 = top.position[right], &p01 = bottom.position[left],
                               &p11 = bottom.position[right];
-                cell.first_culled = p00 == p10 || p00 == p01 || faces_eye(view_.eye, {p00, p10, p01});
-                cell.second_culled = p11 == p10 || p11 == p01 || faces_eye(view_.eye, {p10, p11, p01});
-                if (cell.first_culled && cell.second_culled) continue;
+                const bool first_culled = p00 == p10 || p00 == p01 || faces_eye(view_.eye, {p00, p10, p01});
+                const bool second_culled = p11 == p10 || p11 == p01 || faces_eye(view_.eye, {p10, p11, p01});
+                if (first_culled && second_culled) continue;
 
-                const std::array<projected_point, 4> projected{top.projected[left], top.projected[right],
-                                                               bottom.projected[left], bottom.projected[right]};
-                if (!any_in_depth(projected)) continue;
-                const std::optional<cell_box> box = cell_box_of(projected, width, height);
+                const std::optional<cell_box> box = cell_box_between(top, bottom, left);
                 if (!box) continue;
-                cell.drawn = true;
-                cell.box = *box;
+                cells.drawn(k, c) = 1;
+                cells.cell(k, c).box = *box;
                 grow(covered, *box);
                 cells.reach(k, c) = reach_of(*box);
+                groups.add(cells.reach(k, c), c);
                 scanline_decision& decision = cells.decision(k, c);
-                decision.flags = scanline_decision::drawn;
+                decision.flags = static_cast<std::uint8_t>(scanline_decision::drawn |
+                                                           (first_culled ? scanline_decision::first_culled : 0) |
+                                                           (second_culled ? scanline_decision::second_culled : 0));
                 if (settings_.rocks) {
-                    decision.rock_chance = weights_.rocks.weight_at(c, first + k) * settings_.rock_factor();
+                    // Without a mask, or across most of one, the chance stays the same from cell to cell.
+                    const float chance = weights_.rocks.weight_at(c, first + k) * settings_.rock_factor();
+                    if (!(chance == last_chance)) {
+                        last_chance = chance;
+                        last_rock_draw = scanline_random::largest_draw_within(chance);
+                    }
+                    decision.rock_draw = last_rock_draw;
                     if (rocks_below_detail(c, first + k, elevations)) decision.flags |= scanline_decision::rocks_unseen;
                 }
                 decision.extent = static_cast<std::uint16_t>(
                     std::min(std::max(box->max_x - box->min_x, box->max_y - box->min_y), 65535));
+                // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
+                if ((!settings_.bumpy_terrain || decision.extent < 3) &&
+                    (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {
+                    decision.flags |= scanline_decision::plain;
+                } else {
+                    all_plain = false;
+                }
             }
+            cells.all_plain[static_cast<std::size_t>(k)] = all_plain;
+            cells.covered[static_cast<std::size_t>(k)] = covered;
+            cells.groups[static_cast<std::size_t>(k)] = groups;
         });
         cells.for_rows(0, cells.cell_rows, [&](int k) {
             post_row& posts = cells.post(k);
@@ -770,18 +898,33 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
             const int r = cells.first_row + k;
             const int first_column =
                 k == static_cast<int>(from / cell_columns) ? static_cast<int>(from % cell_columns) : 0;
+            if (cells.all_plain[static_cast<std::size_t>(k)]) {
+                const scanline_decision* const row = &cells.decision(k, 0);
+                const std::span<const scanline_decision> plain{row + first_column, row + columns - 1};
+                const auto drawn = [&](std::size_t i) { return plain[i].has(scanline_decision::drawn); };
+                const auto limit = [&](std::size_t i) { return plain[i].rock_draw; };
+                constexpr int rock_draws = 4 + draws_for_a_turn;
+                if (settings_.bumpy_terrain) {
+                    settings_.rocks ? random_.draw_for_small_cells<true, true, rock_draws>(plain.size(), drawn, limit)
+                                    : random_.draw_for_small_cells<true, false, rock_draws>(plain.size(), drawn, limit);
+                } else if (settings_.rocks) {
+                    random_.draw_for_small_cells<false, true, rock_draws>(plain.size(), drawn, limit);
+                }
+                const bool any = std::ranges::any_of(
+                    plain, [](const scanline_decision& cell) { return cell.has(scanline_decision::drawn); });
+                if (any && target_.stop_requested()) {
+                    return ordered_stop{static_cast<std::size_t>(k + 1) * cell_columns, true};
+                }
+                continue;
+            }
             for (int c = first_column; c + 1 < columns; ++c) {
                 const std::size_t decided_end =
                     static_cast<std::size_t>(k) * cell_columns + static_cast<std::size_t>(c) + 1;
                 scanline_decision& decision = cells.decision(k, c);
                 if (!decision.has(scanline_decision::drawn)) continue;
-                // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
-                if ((!settings_.bumpy_terrain || decision.extent < 3) &&
-                    (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {
+                if (decision.has(scanline_decision::plain)) {
                     if (settings_.bumpy_terrain) random_.next();
-                    decision.flags |= scanline_decision::plain;
-                    if (settings_.rocks)
-                        random_.discard_if<4 + draws_for_a_turn>(decision.rock_chance >= random_.fraction());
+                    if (settings_.rocks) random_.discard_if<4 + draws_for_a_turn>(random_.next() <= decision.rock_draw);
                     if (++decided % cells_between_stop_checks == 0 && target_.stop_requested()) {
                         return ordered_stop{decided_end, true};
                     }
@@ -815,7 +958,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 const auto end_triangle = static_cast<std::uint32_t>(cells.triangles.size());
                 // A rock's place, its measures and its box's turn are drawn even where it is not drawn.
                 if (settings_.rocks) {
-                    const bool placed = decision.rock_chance >= random_.fraction();
+                    const bool placed = random_.next() <= decision.rock_draw;
                     if (!placed || decision.has(scanline_decision::rocks_unseen)) {
                         random_.discard_if<4 + draws_for_a_turn>(placed);
                     } else {
@@ -836,6 +979,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     cell.end_box = end_box;
                     decision.flags |= scanline_decision::with_shapes;
                     cells.reach(k, c) = band::anywhere;
+                    cells.reach_anywhere[static_cast<std::size_t>(k)].add(c);
                 }
 
                 const bool stopping = ++decided % cells_between_stop_checks == 0 && target_.stop_requested();
@@ -862,8 +1006,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     };
 
     // Two bands, so that the next one's draws are made while the parts draw this one.
-    band one(columns);
-    band other(columns);
+    band one(columns, view_.width * view_.scale);
+    band other(columns, view_.width * view_.scale);
     band* current = &one;
     band* upcoming = &other;
     if (rows < 2) return true;
@@ -909,6 +1053,7 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
     const int picture_last = view_.width * view_.scale - 1;
     const bool colored = part.wants_colors();
     std::array<scanline_vertex, 3> triangle{};
+    std::array<scanline_vertex, 4> corners{};  // made once: each cell sets all that it reads of them
     const std::size_t cell_columns = cells.cell_columns();
     if (cells.drawn_to <= cells.drawn_from || cell_columns == 0) return;
     const auto first_row = static_cast<int>(cells.drawn_from / cell_columns);
@@ -916,36 +1061,44 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
     for (int k = first_row; k <= last_row; ++k) {
         const post_row& top = cells.post(k);
         const post_row& bottom = cells.post(k + 1);
-        const int first_column = k == first_row ? static_cast<int>(cells.drawn_from % cell_columns) : 0;
+        cell_span span = cells.groups[static_cast<std::size_t>(k)].meeting(columns, picture_last);
+        span.add(cells.reach_anywhere[static_cast<std::size_t>(k)]);
+        const int first_column =
+            std::max(k == first_row ? static_cast<int>(cells.drawn_from % cell_columns) : 0, span.first);
         const int end_column =
-            k == last_row ? static_cast<int>((cells.drawn_to - 1) % cell_columns) + 1 : post_columns - 1;
+            std::min(k == last_row ? static_cast<int>((cells.drawn_to - 1) % cell_columns) + 1 : post_columns - 1,
+                     span.last == std::numeric_limits<int>::min() ? 0 : span.last + 1);
         for (int c = first_column; c < end_column; ++c) {
             const scanline_columns& reach = cells.reach(k, c);
             if (!columns.meet(reach.first, reach.last)) continue;
             const scanline_decision& decision = cells.decision(k, c);
             if (!decision.has(scanline_decision::drawn)) continue;
-            const scanline_cell& cell = cells.cell(k, c);
-            // Bumps and rocks may reach past the cell's corners; each of their triangles is judged alone.
-            if (decision.has(scanline_decision::plain) && columns.meet(std::clamp(cell.box.min_x, 0, picture_last),
-                                                                       std::clamp(cell.box.max_x, 0, picture_last))) {
+            const bool with_shapes = decision.has(scanline_decision::with_shapes);
+            // Bumps and rocks may reach past the cell's corners; each of their triangles is judged alone. Without
+            // them, the cell's reach is its box's.
+            const auto box_meets = [&] {
+                const cell_box& box = cells.cell(k, c).box;
+                return columns.meet(std::clamp(box.min_x, 0, picture_last), std::clamp(box.max_x, 0, picture_last));
+            };
+            if (decision.has(scanline_decision::plain) && (!with_shapes || box_meets())) {
                 const auto left = static_cast<std::size_t>(c);
                 const auto right = left + 1;
                 const post_row* const owners[4] = {&top, &top, &bottom, &bottom};
                 const std::size_t indices[4] = {left, right, left, right};
-                const auto in_front = [&](std::size_t i) { return owners[i]->projected[indices[i]].in_front; };
+                const auto in_front = [&](std::size_t i) { return owners[i]->in_front(indices[i]); };
                 // Most cells of a distant view fall on one pixel, and most of those lie behind what it shows.
-                bool first_culled = cell.first_culled;
+                bool first_culled = decision.has(scanline_decision::first_culled);
+                const bool second_culled = decision.has(scanline_decision::second_culled);
                 const int_point& at = top.point[left];
                 if (!first_culled && at == top.point[right] && at == bottom.point[left] && at == bottom.point[right]) {
                     first_culled = part.drops_micropolygon(at, top.distance[left], top.distance[right],
                                                            in_front(0) && in_front(1) && in_front(2));
                     if (first_culled &&
-                        (cell.second_culled || part.drops_micropolygon(at, top.distance[right], bottom.distance[right],
-                                                                       in_front(1) && in_front(3) && in_front(2)))) {
+                        (second_culled || part.drops_micropolygon(at, top.distance[right], bottom.distance[right],
+                                                                  in_front(1) && in_front(3) && in_front(2)))) {
                         continue;
                     }
                 }
-                std::array<scanline_vertex, 4> corners;
                 for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
                 for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = owners[i]->normal[indices[i]];
                 corners[3].normal = bottom.normal[right];
@@ -954,9 +1107,10 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                     corners[3].color = bottom.color[right];
                 }
                 draw_cell_triangles(triangle, corners, {in_front(0), in_front(1), in_front(2), in_front(3)},
-                                    first_culled, cell.second_culled, part);
+                                    first_culled, second_culled, part);
             }
-            if (!decision.has(scanline_decision::with_shapes)) continue;
+            if (!with_shapes) continue;
+            const scanline_cell& cell = cells.cell(k, c);
             for (std::uint32_t i = cell.first_triangle; i < cell.end_triangle; ++i) {
                 part.draw_triangle(cells.triangles[i], cells.triangles_in_front[i] != 0);
             }

@@ -48,10 +48,26 @@ struct cell_box {
     int min_y = 0;
     int max_x = 0;
     int max_y = 0;
+
+    friend bool operator==(const cell_box&, const cell_box&) = default;
 };
 
-// Whether a triangle turns its back on the eye, or has no area.
-bool faces_eye(const quorin::FVector& eye, const std::array<quorin::FVector, 3>& points);
+struct projected_point;
+
+// The picture area of a cell's corners, if the cell is to be drawn: unless it lies outside the picture or spans its
+// whole width or height. From the projected corners, or from their pixels, which give the same unless one is NaN.
+std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corners, int width, int height);
+std::optional<cell_box> cell_box_of(quorin::int_point a, quorin::int_point b, quorin::int_point c, quorin::int_point d,
+                                    int width, int height);
+
+// Whether a triangle turns its back on the eye, or has no area. The normalised dot product that decides has the sign of
+// the plain one, so no lengths are taken. Here, so that the pass over every cell inlines it.
+inline bool faces_eye(const quorin::FVector& eye, const std::array<quorin::FVector, 3>& points) {
+    const quorin::FVector view = points[2] - eye;
+    const quorin::FVector normal = cross(points[1] - points[0], points[2] - points[0]);
+    if (normal.x == 0 && normal.y == 0 && normal.z == 0) return true;
+    return dot(normal, view) < 0;
+}
 
 // Some columns of the picture, in render pixels, inclusive.
 struct scanline_columns {
@@ -125,10 +141,30 @@ struct scanline_view {
     int scale = 1;
     quorin::FVector eye;
 
-    // With the picture's y downward, and x and y in render pixels.
-    projected_point project(const quorin::FVector& point) const;
-    // In pane pixels.
-    projected_point project_unscaled(const quorin::FVector& point) const;
+    // With the picture's y downward, and x and y in render pixels. Here, so that the passes over every post inline it.
+    projected_point project(const quorin::FVector& point) const {
+        projected_point result = project_unscaled(point);
+        result.x *= scale;
+        result.y *= scale;
+        return result;
+    }
+    // In pane pixels. As gluProject, with both matrices in one; for a perspective projection, w is the distance in
+    // front of the eye.
+    projected_point project_unscaled(const quorin::FVector& point) const {
+        const quorin::matrix4d& m = combined_;
+        const double x = point.x, y = point.y, z = point.z;
+        const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
+        projected_point result;
+        if (w == 0) return result;
+        const double half_over_w = 0.5 / w;
+        result.projected = true;
+        result.x = ((m[0] * x + m[4] * y + m[8] * z + m[12]) * half_over_w + 0.5) * viewport_[2] + viewport_[0];
+        result.y =
+            height - (((m[1] * x + m[5] * y + m[9] * z + m[13]) * half_over_w + 0.5) * viewport_[3] + viewport_[1]);
+        result.depth = (m[2] * x + m[6] * y + m[10] * z + m[14]) * half_over_w + 0.5;
+        result.in_front = w >= near_plane;
+        return result;
+    }
 
     // Whether every point within `radius` of `centre` lies in front of the eye and projects, in pane pixels, into
     // a rectangle narrower and lower than `side`. False whenever that cannot be shown.
@@ -180,6 +216,8 @@ private:
     bool terrain_pass(float progress_offset, float progress_scale);
     void draw_water_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     void draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
+    // The picture area of cell `column` between two rows of posts, if the cell is to be drawn.
+    std::optional<cell_box> cell_box_between(const post_row& top, const post_row& bottom, std::size_t column) const;
     scanline_columns reach_of(const cell_box& box) const;
     scanline_columns busy_columns(const band& cells) const;
     void record_triangle(bool in_front);

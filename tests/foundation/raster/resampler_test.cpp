@@ -91,20 +91,32 @@ TEST(resampler, bytes_are_always_filtered_and_saturate) {
     EXPECT_EQ(edge[7], 255);
 }
 
+// Floats are kept within these in the comparisons below, which the random samples go beyond on both sides.
+constexpr float lowest_kept = 50;
+constexpr float highest_kept = 950;
+
 // Along each row through the filter, then down each column of those sums, as the rescaler's blocks, rings of rows and
-// strips must add up. Bytes are rounded after each pass.
+// strips must add up. Bytes are rounded after each pass and always filtered; floats are clamped at the end, and an axis
+// of floats whose size stays is copied.
 template <class Sample, class Real>
 std::vector<Sample> plainly_rescaled(const std::vector<Sample>& source, int_size from, int_size to) {
-    const auto finished = [](Real sum) {
-        if constexpr (std::is_same_v<Sample, float>) {
-            return sum;
+    constexpr bool floats = std::is_same_v<Sample, float>;
+    const auto finished = [](Real sum, bool last) {
+        if constexpr (floats) {
+            return last ? std::clamp(sum, lowest_kept, highest_kept) : sum;
         } else {
             return static_cast<Real>(std::clamp(static_cast<int>(sum + 0.5), 0, 255));
         }
     };
-    const axis_contribs across = build_axis(to.width, from.width, filter::b_spline, 2);
+    const auto axis = [](int out_size, int in_size) {
+        if (!floats || out_size != in_size) return build_axis(out_size, in_size, filter::b_spline, 2);
+        axis_contribs copied;
+        for (int i = 0; i < out_size; ++i) copied.push_back({{i, 1}});
+        return copied;
+    };
+    const axis_contribs across = axis(to.width, from.width);
     std::vector<Sample> expected;
-    for (const contribs& rows : build_axis(to.height, from.height, filter::b_spline, 2)) {
+    for (const contribs& rows : axis(to.height, from.height)) {
         for (const contribs& columns : across) {
             const auto row_sum = [&](int y) {
                 Real sum = 0;
@@ -113,7 +125,7 @@ std::vector<Sample> plainly_rescaled(const std::vector<Sample>& source, int_size
                     sum += source[y * from.width + x] * static_cast<Real>(weight);
                     differs |= source[y * from.width + x] != source[y * from.width + columns.front().source];
                 }
-                return finished(differs ? sum : source[y * from.width + columns.front().source]);
+                return finished(differs ? sum : source[y * from.width + columns.front().source], false);
             };
             Real sum = 0;
             bool differs = false;
@@ -121,17 +133,62 @@ std::vector<Sample> plainly_rescaled(const std::vector<Sample>& source, int_size
                 sum += row_sum(y) * static_cast<Real>(row_weight);
                 differs |= row_sum(y) != row_sum(rows.front().source);
             }
-            expected.push_back(static_cast<Sample>(finished(differs ? sum : row_sum(rows.front().source))));
+            expected.push_back(static_cast<Sample>(finished(differs ? sum : row_sum(rows.front().source), true)));
         }
     }
     return expected;
 }
 
+template <class Sample>
+void rescale_kept(plane<Sample> destination, plane<const Sample> source) {
+    if constexpr (std::is_same_v<Sample, float>) {
+        rescale(destination, source, {}, lowest_kept, highest_kept);
+    } else {
+        rescale(destination, source);
+    }
+}
+
+// Through planes of contiguous rows, and through planes whose samples lie three apart, between others, in rows that
+// run from the bottom up and are wider than the plane.
+template <class Sample>
+std::pair<std::vector<Sample>, std::vector<Sample>> rescaled_both_ways(const std::vector<Sample>& source, int_size from,
+                                                                       int_size to) {
+    std::vector<Sample> contiguous(to.cell_count());
+    rescale_kept<Sample>({contiguous.data(), to}, {source.data(), from});
+
+    constexpr int step = 3;
+    static constexpr Sample untouched = 99;
+    const auto spread = [](int_size size) {
+        const std::ptrdiff_t row_step = size.width * step + 5;
+        return std::pair{std::vector<Sample>(static_cast<std::size_t>(row_step * size.height), untouched), row_step};
+    };
+    auto [spread_source, source_row_step] = spread(from);
+    auto [spread_result, result_row_step] = spread(to);
+    const auto bottom_up = [&](std::vector<Sample>& samples, int_size size, std::ptrdiff_t row_step) {
+        return plane<Sample>{samples.data() + (size.height - 1) * row_step + 1, size, -row_step, step};
+    };
+    const plane<Sample> spread_in = bottom_up(spread_source, from, source_row_step);
+    for (int y = 0; y < from.height; ++y) {
+        for (int x = 0; x < from.width; ++x) spread_in.at(x, y) = source[y * from.width + x];
+    }
+    const plane<Sample> spread_out = bottom_up(spread_result, to, result_row_step);
+    rescale_kept<Sample>(spread_out, {spread_in.first, from, spread_in.row_step, step});
+
+    std::vector<Sample> gathered;
+    for (int y = 0; y < to.height; ++y) {
+        for (int x = 0; x < to.width; ++x) gathered.push_back(std::exchange(spread_out.at(x, y), untouched));
+    }
+    EXPECT_TRUE(std::ranges::all_of(spread_result, [&](Sample sample) { return sample == untouched; }))
+        << "only the plane's own samples are written";
+    return {contiguous, gathered};
+}
+
 TEST(resampler, blocks_rings_and_strips_give_the_plain_two_pass_result) {
-    // Sizes that fill no whole block of lanes, with axes that shrink, grow, shrink far (many rows kept at once) and
-    // start from a single row.
+    // Sizes that fill no whole block of lanes, with axes that shrink, grow, shrink far (many rows kept at once), keep
+    // their size and start from a single row.
     const std::pair<int_size, int_size> cases[] = {{{411, 37}, {301, 50}}, {{64, 203}, {29, 61}}, {{13, 9}, {40, 70}},
-                                                   {{300, 400}, {7, 9}},   {{17, 1}, {5, 3}},     {{8, 16}, {16, 8}}};
+                                                   {{300, 400}, {7, 9}},   {{17, 1}, {5, 3}},     {{8, 16}, {16, 8}},
+                                                   {{45, 61}, {45, 20}},   {{30, 17}, {71, 17}}};
     for (const auto& [from, to] : cases) {
         std::vector<float> source(from.cell_count());
         std::ranges::generate(source,
@@ -139,7 +196,8 @@ TEST(resampler, blocks_rings_and_strips_give_the_plain_two_pass_result) {
         // Equal runs here and there, where the sum must give way to the value itself.
         std::fill_n(source.begin(), std::min<std::size_t>(source.size(), 40), 7.0f);
         std::vector<std::uint8_t> bytes(source.size());
-        std::ranges::transform(source, bytes.begin(), [](float value) { return static_cast<std::uint8_t>(value); });
+        std::ranges::transform(source, bytes.begin(),
+                               [](float value) { return static_cast<std::uint8_t>(static_cast<int>(value) % 256); });
 
         const std::vector<float> expected = plainly_rescaled<float, float>(source, from, to);
         const std::vector<std::uint8_t> expected_bytes = plainly_rescaled<std::uint8_t, double>(bytes, from, to);
@@ -147,8 +205,12 @@ TEST(resampler, blocks_rings_and_strips_give_the_plain_two_pass_result) {
             SCOPED_TRACE(testing::Message() << from.width << " x " << from.height << " to " << to.width << " x "
                                             << to.height << " in " << strips << " strips");
             const forced_strip_count forced(strips);
-            EXPECT_TRUE(rescaled(source, from, to) == expected);
-            EXPECT_TRUE(rescaled(bytes, from, to) == expected_bytes);
+            const auto [floats, spread_floats] = rescaled_both_ways(source, from, to);
+            EXPECT_TRUE(floats == expected);
+            EXPECT_TRUE(spread_floats == expected);
+            const auto [rescaled_bytes, spread_bytes] = rescaled_both_ways(bytes, from, to);
+            EXPECT_TRUE(rescaled_bytes == expected_bytes);
+            EXPECT_TRUE(spread_bytes == expected_bytes);
         }
     }
 }

@@ -33,96 +33,125 @@ bool same_bits(const heightfield& a, const heightfield& b) {
            std::memcmp(a.elevations().data(), b.elevations().data(), a.elevations().size_bytes()) == 0;
 }
 
-// The motion blur as one line after another: every line of the even bands of 32, then of the odd ones, each leaving
-// its shares on the posts as it goes.
+// The motion blur as one line after another, as it is laid down: a line through each post of one edge of the rectangle
+// and on beyond the grid, swept away from that edge, each leaving its shares on the posts as it goes.
 class plain_motion_blur {
 public:
     plain_motion_blur(const heightfield& source, const int_rect& area, heightfield& result, float degrees, int distance)
         : source_(source), result_(result), area_(area) {
-        const int reach = distance + 2 + std::max(source.width(), source.breadth());
-        const DPoint direction = rotate_point_2d({1, 0}, degrees);
-        const DPoint far = direction / (degrees <= 45 || degrees > 135 ? direction.x : direction.y) * reach;
-        const int_point end{to_int(std::round(far.x)), to_int(std::round(far.y))};
-        line_ = CDDAFillAA::sample_line(int_point{} - end, {});
-        line_.steps.pop_back();
-        std::ranges::copy(CDDAFillAA::sample_line({}, end).steps, std::back_inserter(line_.steps));
-        if (line_.x_major && end.x < 0) std::ranges::reverse(line_.steps);
-        grid_ = turned(source.extents());
-        area_ = turned(area);
+        if (degrees < 0) degrees += 360;
+        if (degrees >= 180) degrees -= 180;
+        sector_ = degrees <= 45 ? 3 : degrees <= 90 ? 2 : degrees <= 135 ? 1 : 0;
+
         const DPoint streak = rotate_point_2d({static_cast<double>(distance), 0}, degrees);
-        half_window_ = to_int(std::max(std::abs(streak.x), std::abs(streak.y)) + 0.5);
+        half_ = to_int(std::max(std::abs(streak.x), std::abs(streak.y)) + 0.5);
+        length_ = distance + 2 + std::max(source.width(), source.breadth());
+        const DPoint direction = rotate_point_2d({1, 0}, degrees);
+        const DPoint far = direction / (sector_ == 0 || sector_ == 3 ? direction.x : direction.y) * length_;
+        const int_point end{to_int(std::round(far.x)), to_int(std::round(far.y))};
+
+        steps_ = CDDAFillAA::sample_line(int_point{} - end, {}).steps;
+        origin_ = static_cast<int>(steps_.size()) - 1;
+        const CDDAFillAA forward = CDDAFillAA::sample_line({}, end);
+        steps_.resize(origin_);
+        std::ranges::copy(forward.steps, std::back_inserter(steps_));
+        x_major_ = forward.x_major;
+        for (const line_sample& step : steps_) {
+            weights_.push_back(static_cast<float>(1.0 / (2 * half_ + 1) / (step.before + step.weight + step.after)));
+        }
     }
 
     void run() const {
-        const int first = area_.top - std::max(rise_at(area_.left), rise_at(area_.right));
-        const int last = area_.bottom - std::min(rise_at(area_.left), rise_at(area_.right));
-        for (const int parity : {0, 1}) {
-            for (int start = first + parity * 32; start <= last; start += 64) {
-                for (int y = start; y < start + 32; ++y) blur_line(y);
-            }
+        for (int p = 0; sweep_line(origin_of(p)); ++p) {
         }
     }
 
 private:
-    struct column_range {
-        int first;
-        int last;
-    };
-
-    int_point turned(int_point point) const { return line_.x_major ? point : int_point{point.y, point.x}; }
-    int_rect turned(const int_rect& rect) const {
-        return int_rect::between(turned(rect.top_left()), turned(rect.bottom_right()));
-    }
-    const line_sample& step_at(int x) const { return line_.steps[line_.steps.size() / 2 + (x - area_.left)]; }
-    int rise_at(int x) const { return turned(step_at(x).position).y; }
-
-    column_range crossing(const int_rect& rect, int origin_y) const {
-        column_range inside{rect.left, rect.right};
-        const auto misses = [&](int x) { return !rect.contains(x, origin_y + rise_at(x)); };
-        while (inside.first <= inside.last && misses(inside.first)) ++inside.first;
-        while (inside.first <= inside.last && misses(inside.last)) --inside.last;
-        return inside;
-    }
-
-    void blur_line(int origin_y) const {
-        const column_range blurred = crossing(area_, origin_y);
-        if (blurred.first > blurred.last) return;
-        const column_range known = crossing(grid_, origin_y);
-        std::vector<float> samples;
-        for (int x = known.first; x <= known.last; ++x) {
-            const int_point post = turned(int_point{x, origin_y + rise_at(x)});
-            samples.push_back(source_.elevation(post.x, post.y));
-        }
-        const auto sample = [&](int x) { return samples[std::clamp(x, known.first, known.last) - known.first]; };
-        double sum = 0;
-        for (int x = blurred.first - half_window_; x <= blurred.first + half_window_; ++x) sum += sample(x);
-        for (int x = blurred.first; x <= blurred.last; ++x) {
-            deposit(x, origin_y + rise_at(x), sum / (2 * half_window_ + 1));
-            sum = sum - sample(x - half_window_) + sample(x + 1 + half_window_);
+    int_point origin_of(int p) const {
+        switch (sector_) {
+            case 3: return {area_.left, area_.bottom - p};
+            case 2: return {area_.right - p, area_.top};
+            case 1: return {area_.left + p, area_.top};
+            default: return {area_.left, area_.top + p};
         }
     }
 
-    void deposit(int x, int y, double mean) const {
-        const line_sample& step = step_at(x);
-        const double value = mean / (step.before + step.weight + step.after);
-        const auto add = [&](int row, float coverage) {
-            if (coverage == 0 || row < area_.top || row > area_.bottom) return;
-            const int_point post = turned(int_point{x, row} - area_.top_left());
-            result_.post(post.x, post.y) += static_cast<float>(coverage * value);
+    int_point pixel(int_point origin, int k) const { return origin + steps_[k].position; }
+
+    // False when the line misses the rectangle.
+    bool sweep_line(int_point origin) const {
+        const bool beyond = !source_.extents().contains(origin.x, origin.y);
+        int entry = -1;
+        int exit = -1;
+        int first = -1;
+        int last = -1;
+        for (int k = origin_; k < origin_ + length_; ++k) {
+            const int_point at = pixel(origin, k);
+            if (source_.extents().contains(at.x, at.y)) {
+                if (entry < 0 && beyond) entry = k;
+                exit = k;
+            } else if (exit >= 0) {
+                break;
+            }
+            if (area_.contains(at.x, at.y)) {
+                if (first < 0) first = k;
+                last = k;
+            }
+        }
+        if (first < 0) return false;
+        if (!beyond) {
+            entry = origin_;
+            while (source_.extents().contains(pixel(origin, entry - 1).x, pixel(origin, entry - 1).y)) --entry;
+        }
+        const float entering = elevation_at(pixel(origin, entry));
+        const float leaving = elevation_at(pixel(origin, exit));
+        const auto sample = [&](int j, int centre) {
+            const int_point at = pixel(origin, j);
+            if (source_.extents().contains(at.x, at.y)) return elevation_at(at);
+            return j < centre ? entering : leaving;
         };
-        add(y - 1, step.before);
-        add(y, step.weight);
-        add(y + 1, step.after);
-        if (y == area_.top) add(y, step.after);
-        if (y == area_.bottom) add(y, step.before);
+
+        double sum = 0;
+        for (int k = first; k <= last; ++k) {
+            if (k == first) {
+                for (int i = -half_; i <= half_; ++i) sum += sample(k + i, k);
+            } else {
+                sum = sum - sample(k - 1 - half_, k) + sample(k + half_, k);
+            }
+            deposit(pixel(origin, k), steps_[k], weights_[k] * sum);
+        }
+        return true;
+    }
+
+    float elevation_at(int_point post) const { return source_.elevation(post.x, post.y); }
+
+    // Across the line: along the rows of a line that runs along them, else along its columns. A rectangle one post
+    // across takes both of the shares that would fall outside it.
+    void deposit(int_point at, const line_sample& step, double value) const {
+        const int_point across = x_major_ ? int_point{0, 1} : int_point{1, 0};
+        const auto minor = [&](int_point post) { return x_major_ ? post.y : post.x; };
+        const int low = minor(area_.top_left());
+        const int high = minor(area_.bottom_right());
+        const auto add = [&](int_point post, float coverage) {
+            result_.post(post.x - area_.left, post.y - area_.top) += coverage * value;
+        };
+        if (step.before != 0 && minor(at) - 1 >= low) add(at - across, step.before);
+        add(at, step.weight);
+        if (step.after != 0 && minor(at) + 1 <= high) add(at + across, step.after);
+        if (minor(at) == low) add(at, step.after);
+        if (minor(at) == high) add(at, step.before);
     }
 
     const heightfield& source_;
     heightfield& result_;
-    CDDAFillAA line_;
-    int_rect grid_;
     int_rect area_;
-    int half_window_;
+    int sector_;
+    int half_;
+    int length_;
+    std::vector<line_sample> steps_;
+    std::vector<float> weights_;
+    int origin_;
+    bool x_major_;
 };
 
 // Wholly, or with a little less at one corner, so that the selection's weights come into play.

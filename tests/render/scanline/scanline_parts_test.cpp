@@ -178,4 +178,37 @@ TEST_F(scanline_parts, a_ball_below_the_level_of_detail_holds_only_boxes_below_i
     EXPECT_GT(above, 1000);
 }
 
+// A cell's box is taken from its corners' pixels rather than from their projections: the same boxes, also for corners
+// beside and behind the eye, whose pixels saturate.
+TEST_F(scanline_parts, a_cells_box_from_its_pixels_is_the_box_from_its_projected_corners) {
+    view->camera.position = {3, 40, -60};
+    view->camera.look_at({0, 0, 0});
+    const int_size size{397, 301};
+    const scene_projection projection = project_scene(pane(), view->camera, size);
+    const FVector eye{view->camera.position.x, view->camera.position.y, -view->camera.position.z};
+    for (const int scale : {1, 2}) {
+        const scanline_view seen(projection.transform, projection.near_plane, size, scale, eye);
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> offset(-1, 1);
+        std::uniform_real_distribution<float> place(-300, 300);
+        int drawn = 0;
+        for (int trial = 0; trial < 50000; ++trial) {
+            // Cells of every size, a third of them around the eye.
+            const FVector corner = trial % 3 == 0 ? eye + FVector{offset(random), offset(random), offset(random)}
+                                                  : FVector{place(random), place(random) * 0.2f, place(random)};
+            const float side = std::pow(10.0f, offset(random) * 2);
+            std::array<projected_point, 4> projected;
+            for (std::size_t i = 0; i < 4; ++i) {
+                projected[i] = seen.project(corner + FVector{offset(random), offset(random), offset(random)} * side);
+            }
+            const std::optional<cell_box> box = cell_box_of(projected, size.width * scale, size.height * scale);
+            EXPECT_EQ(box, cell_box_of(projected[0].point(), projected[1].point(), projected[2].point(),
+                                       projected[3].point(), size.width * scale, size.height * scale))
+                << trial;
+            drawn += box.has_value();
+        }
+        EXPECT_GT(drawn, 2000);
+    }
+}
+
 }  // namespace

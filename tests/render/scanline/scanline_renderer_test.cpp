@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <cmath>
+#include <random>
 
 #include "foundation/drawing/dib.h"
 #include "pluginhost/services/host_binding.h"
@@ -107,6 +108,59 @@ TEST(scanline_random, discarding_draws_leaves_it_where_drawing_them_would) {
     for (int i = 0; i < 2; ++i) drawing.next();
     discarding.discard_if<2>(true);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(discarding.next(), drawing.next());
+    for (const std::uint64_t count : {0u, 1u, 2u, 3u, 100u, 12345u}) {
+        for (std::uint64_t i = 0; i < count; ++i) drawing.next();
+        discarding.discard(count);
+        EXPECT_EQ(discarding.next(), drawing.next()) << count;
+    }
+}
+
+// Far cells, too small for bumps and rocks, make their draws in one run, as they would one by one.
+template <bool bumps, bool rocks>
+void expect_a_run_to_draw_as_its_cells(const std::vector<int>& drawn, const std::vector<int>& limits) {
+    scanline_random run;
+    scanline_random single;
+    run.seed(11);
+    single.seed(11);
+    run.draw_for_small_cells<bumps, rocks, 8>(
+        drawn.size(), [&](std::size_t i) { return drawn[i] != 0; }, [&](std::size_t i) { return limits[i]; });
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (!drawn[i]) continue;
+        if (bumps) single.next();
+        if (rocks && single.next() <= limits[i]) single.discard<8>();
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(run.next(), single.next()) << bumps << rocks;
+}
+
+TEST(scanline_random, a_run_of_small_cells_draws_as_the_cells_one_by_one) {
+    std::mt19937 pick(3);
+    std::vector<int> drawn(5000);
+    std::vector<int> limits(5000);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        drawn[i] = pick() % 3 != 0;
+        limits[i] = static_cast<int>(pick() % 40000) - 4000;  // also below every draw and above them all
+    }
+    expect_a_run_to_draw_as_its_cells<true, true>(drawn, limits);
+    expect_a_run_to_draw_as_its_cells<true, false>(drawn, limits);
+    expect_a_run_to_draw_as_its_cells<false, true>(drawn, limits);
+    expect_a_run_to_draw_as_its_cells<false, false>(drawn, limits);
+}
+
+// A rock comes out when its chance is at least the fraction drawn; the draw alone, set against a limit, decides the
+// same.
+TEST(scanline_random, the_largest_draw_within_a_chance_splits_the_draws_as_the_fractions_do) {
+    std::vector<float> chances{0.0f, -0.0f, -1e-30f, -0.5f, 1.0f, 1.5f, 1e30f, std::nanf(""), 0.25f, 0.1f, 1 / 3.0f};
+    for (const int draw : {0, 1, 2, 8191, 16383, 16384, 32766, 32767}) {
+        const float exact = scanline_random::fraction_of(draw);
+        chances.insert(chances.end(), {exact, std::nextafter(exact, 0.0f), std::nextafter(exact, 2.0f)});
+    }
+    for (int step = 0; step <= 1000; ++step) chances.push_back(static_cast<float>(step) * 0.001f);
+    for (const float chance : chances) {
+        const int limit = scanline_random::largest_draw_within(chance);
+        for (int draw = 0; draw <= scanline_random::largest; ++draw) {
+            ASSERT_EQ(draw <= limit, chance >= scanline_random::fraction_of(draw)) << chance << " " << draw;
+        }
+    }
 }
 
 TEST_F(scanline, lights_each_pixel_by_the_angle_to_the_light_and_fogs_it_by_distance) {

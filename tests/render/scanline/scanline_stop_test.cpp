@@ -92,8 +92,9 @@ protected:
     }
 };
 
-// The document's 64 x 64 flat posts make two bands of rows of cells: 0 to 31 and 32 to 62.
+// 129 x 129 flat posts make two bands of rows of cells: 0 to 63 and 64 to 127.
 TEST_F(scanline_stop, escape_seen_while_the_next_band_is_decided_ends_the_rendering_after_that_cell) {
+    set_terrain(heightfield(129, 129));
     view->camera.position = {0, 40, 0};
     scanline_render_settings settings;
     settings.bumpy_terrain = true;  // cells of some 4 pixels: bumps of 3 x 3 and 5 x 5 posts
@@ -118,14 +119,14 @@ TEST_F(scanline_stop, escape_seen_while_the_next_band_is_decided_ends_the_render
     EXPECT_FALSE(run(stopped));
     ASSERT_TRUE(stopped.stopped);
 
-    // The cell of a triangle, by its corner nearest to the first post: the posts lie at -31.5 to 31.5.
+    // The cell of a triangle, by its corner nearest to the first post: the posts lie at -64 to 64.
     const auto cell_of = [](const std::array<FVector, 3>& triangle) {
         float x = triangle[0].x, z = triangle[0].z;
         for (const FVector& corner : triangle) {
             x = std::min(x, corner.x);
             z = std::min(z, corner.z);
         }
-        return int_point{static_cast<int>(std::floor(x + 31.5f)), static_cast<int>(std::floor(z + 31.5f))};
+        return int_point{static_cast<int>(std::floor(x + 64)), static_cast<int>(std::floor(z + 64))};
     };
     // What was drawn is what a whole rendering draws first, up to and with every triangle of the cell where the stop
     // was seen, which lies in the second band.
@@ -135,14 +136,14 @@ TEST_F(scanline_stop, escape_seen_while_the_next_band_is_decided_ends_the_render
     for (std::size_t i = 0; i < drawn; ++i) ASSERT_EQ(stopped.triangles[i], whole.triangles[i]) << i;
     const int_point last = cell_of(stopped.triangles.back());
     EXPECT_NE(cell_of(whole.triangles[drawn]), last);
-    EXPECT_GE(last.y, 32);
+    EXPECT_GE(last.y, 64);
     EXPECT_GT(whole.triangles.size() - drawn, 100u);
 
     // Every row before the stop is finished, and none from its row on.
     std::vector<int> rows_before(static_cast<std::size_t>(last.y));
     std::iota(rows_before.begin(), rows_before.end(), 0);
     EXPECT_EQ(stopped.rows, rows_before);
-    EXPECT_EQ(whole.rows.size(), 63u);
+    EXPECT_EQ(whole.rows.size(), 128u);
 }
 
 // The progress display hears Escape after the first row of cells is shown, though all of its band has been drawn: that
