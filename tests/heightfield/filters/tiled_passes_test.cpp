@@ -320,7 +320,7 @@ TEST(tiled_passes, smoothing_leaves_the_range_that_a_scan_finds) {
     cases.insert(cases.end(), std::begin(wide_cases), std::end(wide_cases));
     cases.push_back({300, 290, {130, 129, 254, 260}});  // within slabs on all four sides
     cases.push_back({300, 260, {6, 128, 121, 259}});    // a slab whose first rows are written, but not all their posts
-    for (const auto [strips, plain] : {std::pair{1, false}, {3, false}, {5, false}, {3, true}}) {
+    for (const auto& [strips, plain] : {std::pair{1, false}, {3, false}, {5, false}, {3, true}}) {
         const forced_strip_count count(strips);
         std::optional<plain_vectors_only> plain_copy;
         if (plain) plain_copy.emplace();
