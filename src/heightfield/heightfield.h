@@ -25,6 +25,7 @@
 namespace quorin {
 
 class mask_map16;
+class written_ranges;
 
 // A part of a grid, or whole_grid.
 using optional_rect = std::optional<int_rect>;
@@ -245,12 +246,15 @@ public:
     progress_reporter& progress() { return progress_; }
 
 private:
+    friend class written_ranges;
+
     std::size_t index_of(int column, int row) const { return static_cast<std::size_t>(row) * width_ + column; }
     bool has_size(int width, int breadth) const { return has_elevations() && width == width_ && breadth == breadth_; }
 
     // Takes new posts. Until the next update, the slabs are those of a grid of zeros.
     void set_dimensions(int_size size, tracked_array<float> posts);
     void update_range_after(bool resized);
+    void range_from_slabs();
 
     void store_items(const archiver& ar, progress_reporter& progress);
     void load_items(const archiver& ar, progress_reporter& progress);

@@ -83,6 +83,10 @@ public:
     // Where the last `perform` may have changed elevations. A small edit that tells spares a pass over the whole grid.
     virtual quorin::optional_rect changed_area() const { return quorin::whole_grid; }
 
+    // True when `perform` leaves the heightfield's slabs, range and normals as update_range_quietly of that area would,
+    // as a filter that finds the range while it writes does. That spares the pass that would find them again.
+    virtual bool settles_range() const { return false; }
+
     // A backing store is a shortcut for Undo, asked for before the first `perform` once replaying has become slow.
     // Restoring must give back the earlier state exactly; an edit that cannot do that within the budget saves nothing.
     virtual void save_backing_store(doc_state& /*state*/, int /*budget_kb*/) {}

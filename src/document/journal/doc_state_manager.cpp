@@ -19,10 +19,13 @@ namespace {
 
 constexpr float seconds_worth_a_meter = 1;
 
+enum class edit_step { performed, restored };
+
 // Brings up to date what the next edit relies on, the slabs and range among it. The listeners hear nothing yet: for
 // them to follow each step of a replay would cost more than the replay.
-void settle(doc_state& state, const doc_edit& edit) {
-    if (edit.flags.changes_heightfield || edit.flags.replaces_heightfield) {
+void settle(doc_state& state, const doc_edit& edit, edit_step step = edit_step::performed) {
+    const bool settled = step == edit_step::performed && edit.settles_range();
+    if ((edit.flags.changes_heightfield || edit.flags.replaces_heightfield) && !settled) {
         state.hf.update_range_quietly(edit.changed_area());
     }
     if (edit.flags.changes_selection) state.selection.update_selection_quietly();
@@ -73,6 +76,7 @@ struct doc_state_manager::changes {
 void doc_state_manager::append(std::unique_ptr<doc_edit> edit) {
     changes made;
     made.add(*edit);
+    made.settled = edit->settles_range();
     edit->flags.repaint_now = false;
     try {
         // With no whole state to replay from, the edit cannot be kept, but there may be room for one by now.
@@ -203,7 +207,7 @@ void doc_state_manager::restore_backing_stores(int target) {
     for (int index = position_; index > target; --index) {
         doc_edit& edit = *edits_[index];
         edit.restore_backing_store(document_);
-        settle(document_, edit);
+        settle(document_, edit, edit_step::restored);
         if (edit.flags.replaces_heightfield) document_.cache_elev_limits();
     }
 }

@@ -14,6 +14,7 @@ public:
         : hf_edit({"Sharpen Heightfield", "Sharpen heightfield", "Sharpening heightfield"}, {.shows_progress = true}) {}
 
     void read_macro_args(quorin::script_args&, doc_state&) override {}
+    bool settles_range() const override { return true; }
     void perform(doc_state& state) override { sharpen(state.hf, quorin::whole_grid, progress); }
 };
 

@@ -15,6 +15,7 @@ public:
         : hf_edit({"Smooth Heightfield", "Smooth heightfield", "Smoothing heightfield"}, {.shows_progress = true}) {}
 
     void read_macro_args(quorin::script_args&, doc_state&) override {}
+    bool settles_range() const override { return true; }
     void perform(doc_state& state) override {
         smooth(state.hf, quorin::whole_grid, quorin::smooth_kind::smooth, progress);
     }
@@ -27,6 +28,7 @@ public:
                   {.shows_progress = true}) {}
 
     void read_macro_args(quorin::script_args&, doc_state&) override {}
+    bool settles_range() const override { return true; }
     void perform(doc_state& state) override {
         smooth(state.hf, quorin::whole_grid, quorin::smooth_kind::smooth_more, progress);
     }

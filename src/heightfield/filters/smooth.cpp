@@ -5,15 +5,17 @@
 
 #include "heightfield/filters/neighbourhood.h"
 #include "heightfield/grid/row_writer.h"
+#include "heightfield/grid/written_ranges.h"
 #include "heightfield/heightfield.h"
 
 namespace quorin {
 namespace {
 
-// The new value is clamped before the selection weights it, not after.
+// The new value is clamped before the selection weights it, not after. The range is found as the rows are stored.
 void filter_by_average(heightfield& grid, const int_rect& area, const neighbourhood& around,
                        progress_reporter* progress, auto new_value) {
     const row_writer writer(grid, {weighting::selected_posts, clamping::none});
+    written_ranges found(grid, area);
     const auto read = [&](const int_rect& run, std::span<float> values) {
         std::ranges::copy(grid.row(run.top, run), values.begin());
     };
@@ -21,8 +23,10 @@ void filter_by_average(heightfield& grid, const int_rect& area, const neighbourh
         const float_range limits = grid.limits();
         for (std::size_t i = 0; i < values.size(); ++i) values[i] = limits.clamp(new_value(old[i], values[i]));
         writer.write(z, area.left, values);
+        found.row_written(z);
     };
     average_in_place({grid.extents(), read, write}, area, around, progress);
+    found.finish();
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The elevation range of a heightfield and of its slabs.
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
 #include <vector>
 
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
+#include "heightfield/grid/written_ranges.h"
 #include "heightfield/heightfield.h"
 
 namespace quorin {
@@ -29,6 +33,66 @@ float_range scan_range(const heightfield& grid, const int_rect& area, float_rang
     for (const float_range& part : found) seed.include(part);
     return seed;
 }
+
+using four_floats [[gnu::vector_size(4 * sizeof(float))]] = float;
+using eight_floats [[gnu::vector_size(8 * sizeof(float))]] = float;
+
+// The range of `values`, NaN skipped, from independent lanes that keep the processor busy. It holds the same values as
+// float_range::include finds from nothing_seen, but among zeros of both signs it may keep another one; so an end that
+// is a zero is settled by include itself, which is rare enough to cost nothing.
+template <typename Lane>
+[[gnu::always_inline]] inline float_range range_of_run(std::span<const float> values) {
+    constexpr std::size_t lane_length = sizeof(Lane) / sizeof(float);
+    constexpr std::size_t lanes = 4;
+    Lane lowest[lanes];
+    Lane highest[lanes];
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < lanes; ++i) {
+        lowest[i] = Lane{} + nothing_seen.min;
+        highest[i] = Lane{} + nothing_seen.max;
+    }
+    std::size_t done = 0;
+    for (; done + lanes * lane_length <= values.size(); done += lanes * lane_length) {
+#pragma GCC unroll 4
+        for (std::size_t i = 0; i < lanes; ++i) {
+            Lane lane;
+            std::memcpy(&lane, &values[done + i * lane_length], sizeof lane);
+            lowest[i] = lane < lowest[i] ? lane : lowest[i];
+            highest[i] = lane > highest[i] ? lane : highest[i];
+        }
+    }
+    // In whatever order: only a zero could tell, and that is settled below.
+#pragma GCC unroll 4
+    for (std::size_t i = 1; i < lanes; ++i) {
+        lowest[0] = lowest[i] < lowest[0] ? lowest[i] : lowest[0];
+        highest[0] = highest[i] > highest[0] ? highest[i] : highest[0];
+    }
+    float_range seen = nothing_seen;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < lane_length; ++k) seen.include(float_range{lowest[0][k], highest[0][k]});
+    for (const float value : values.subspan(done)) seen.include(value);
+    if (seen.min == 0 || seen.max == 0) {
+        seen = nothing_seen;
+        seen.include(values);
+    }
+    return seen;
+}
+
+// The ranges of the runs of one row that lie in consecutive slabs, the first run starting at the row's start.
+template <typename Lane>
+[[gnu::always_inline]] inline void find_slab_ranges(std::span<const float> row, std::span<float_range> found) {
+    for (float_range& slab : found) {
+        const std::size_t length = std::min<std::size_t>(slab_side, row.size());
+        slab = range_of_run<Lane>(row.first(length));
+        row = row.subspan(length);
+    }
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void find_slab_ranges_wide(std::span<const float> row, std::span<float_range> found) {
+    find_slab_ranges<eight_floats>(row, found);
+}
+#endif
 
 }  // namespace
 
@@ -75,11 +139,58 @@ void heightfield::update_slabs(const optional_rect& area, bool quiet) {
         for_each_row(stale, nullptr, scan_slab_row, slab_side * slab_side / 4);
     }
 
-    range_ = nothing_seen;
-    for (std::size_t index = 0; index < slabs_.size(); ++index) range_.include(slabs_.get(index));
+    range_from_slabs();
 
     optional_rect changed = area;
     if (!quiet) notify(heightfield_event::area_changed, changed ? &*changed : nullptr);
+}
+
+void heightfield::range_from_slabs() {
+    range_ = nothing_seen;
+    for (std::size_t index = 0; index < slabs_.size(); ++index) range_.include(slabs_.get(index));
+}
+
+// A slab's range is the fold of the ranges of its rows, top to bottom. That gives the bits that one scan of the slab
+// gives, as update_slabs makes it: both keep the first of equal extremes, so even the sign of a zero at either end
+// comes out the same; NaN is skipped by both.
+written_ranges::written_ranges(heightfield& grid, const int_rect& area)
+    : grid_(grid),
+      area_(area),
+      slabs_(slabs_touching(area)),
+      found_(static_cast<std::size_t>(area.height()) * slabs_.width()) {}
+
+void written_ranges::row_written(int row) {
+    const int left = slabs_.left * slab_side;
+    const int right = std::min(slabs_.right * slab_side + slab_side - 1, grid_.width() - 1);
+    const std::span<const float> posts = grid_.row(row, int_rect{left, row, right, row});
+    const std::span<float_range> found{row_ranges(row), static_cast<std::size_t>(slabs_.width())};
+#if defined(__x86_64__)
+    if (has_wide_vectors()) return find_slab_ranges_wide(posts, found);
+#endif
+    find_slab_ranges<four_floats>(posts, found);
+}
+
+void written_ranges::finish() {
+    const std::size_t slabs_across = grid_.slab_counts().width;
+    // The rows of the slabs that lie above or below the area have not been written, so they are read here.
+    const auto fold_slab_row = [&](int down) {
+        std::vector<float_range> found(slabs_.width(), nothing_seen);
+        const int_rect rows = grid_.slab_rect(slabs_.left, down);
+        for (int z = rows.top; z <= rows.bottom; ++z) {
+            if (z >= area_.top && z <= area_.bottom) {
+                const float_range* seen = row_ranges(z);
+                for (float_range& slab : found) slab.include(*seen++);
+            } else {
+                for (int i = 0; i < slabs_.width(); ++i) {
+                    found[i].include(grid_.row(z, grid_.slab_rect(slabs_.left + i, down)));
+                }
+            }
+        }
+        for (int i = 0; i < slabs_.width(); ++i) grid_.slabs_.set(down * slabs_across + slabs_.left + i, found[i]);
+    };
+    for_each_row(slabs_, nullptr, fold_slab_row, slab_side);
+    grid_.range_from_slabs();
+    grid_.normals_.invalidate();
 }
 
 std::optional<float_range> heightfield::elevation_range(const optional_rect& area) const {

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "foundation/numbers/to_int.h"
 #include "foundation/raster/line_sampler.h"
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 #include "heightfield/filters/gaussian_blur.h"
 #include "heightfield/filters/motion_blur.h"
@@ -379,6 +381,70 @@ TEST(tiled_passes, smoothing_and_blurring_add_up_as_plain_loops_do) {
                 tiled_filter.second(tiled, grid_size.area);
                 plain_filter.second(plain, grid_size.area);
                 ASSERT_TRUE(same_bits(tiled, plain));
+            }
+        }
+    }
+}
+
+// Posts that a scan for the range must treat with care: NaN, which it skips, the infinities, and zeros of both signs,
+// where the first one met gives the sign of the range's end.
+float awkward_terrain(int column, int row) {
+    switch ((column * 7 + row * 3) % 29) {
+        case 0: return std::numeric_limits<float>::quiet_NaN();
+        case 1: return std::numeric_limits<float>::infinity();
+        case 2: return -std::numeric_limits<float>::infinity();
+        case 3:
+        case 4: return -0.0f;
+        default: return row % 5 == 0 ? 0.0f : rough_terrain(column, row);
+    }
+}
+
+// Zeros of both signs and ones, so that which zero a scan meets first depends on the order in which it takes the posts:
+// along a row from the left, the first zero is positive, the first in every fourth post negative.
+float signed_zeros(int column, int) {
+    if (column % 8 == 4) return -0.0f;
+    return column % 4 == 0 ? 1.0f : 0.0f;
+}
+
+bool same_bits(float_range a, float_range b) {
+    return std::memcmp(&a.min, &b.min, sizeof a.min) == 0 && std::memcmp(&a.max, &b.max, sizeof a.max) == 0;
+}
+
+// The smoothing filters find the range as they write; it must be the one that a scan of the result finds, bit for bit,
+// in every slab, also where the selection covers a slab only in part.
+TEST(tiled_passes, smoothing_leaves_the_range_that_a_scan_finds) {
+    const std::pair<const char*, std::function<void(heightfield&)>> filters[] = {
+        {"smooth", [](auto& g) { smooth(g, whole_grid, smooth_kind::smooth); }},
+        {"smooth more", [](auto& g) { smooth(g, whole_grid, smooth_kind::smooth_more); }},
+        {"sharpen", [](auto& g) { sharpen(g); }},
+    };
+    const std::pair<const char*, test::elevation_function> terrains[] = {
+        {"rough", rough_terrain}, {"awkward", awkward_terrain}, {"signed zeros", signed_zeros}};
+    std::vector<odd_case> cases(std::begin(odd_cases), std::end(odd_cases));
+    cases.insert(cases.end(), std::begin(wide_cases), std::end(wide_cases));
+    cases.push_back({300, 290, {130, 129, 254, 260}});  // within slabs on all four sides
+    cases.push_back({300, 260, {6, 128, 121, 259}});    // a slab whose first rows are written, but not all their posts
+    for (const auto& [strips, plain] : {std::pair{1, false}, {3, false}, {5, false}, {3, true}}) {
+        const forced_strip_count count(strips);
+        std::optional<plain_vectors_only> plain_copy;
+        if (plain) plain_copy.emplace();
+        for (const auto& [name, filter] : filters) {
+            for (const auto& [terrain_name, terrain] : terrains) {
+                for (const odd_case& grid_size : cases) {
+                    SCOPED_TRACE(testing::Message() << name << " of " << terrain_name << " on " << grid_size.width
+                                                    << " x " << grid_size.breadth << " in " << strips << " strips"
+                                                    << (plain ? ", plain vectors" : ""));
+                    test::grid filtered(grid_size.width, grid_size.breadth, terrain);
+                    select_wholly(filtered, grid_size.area);
+                    filter(filtered);
+                    heightfield scanned;
+                    scanned.assign(filtered);
+                    scanned.update_range_quietly();
+                    ASSERT_TRUE(same_bits(filtered.range(), scanned.range()));
+                    for (std::size_t slab = 0; slab < scanned.slabs().size(); ++slab) {
+                        ASSERT_TRUE(same_bits(filtered.slabs().get(slab), scanned.slabs().get(slab))) << slab;
+                    }
+                }
             }
         }
     }
