@@ -372,10 +372,13 @@ bool reached(const std::set<QWidget*>& met, QWidget* control) {
     return std::ranges::any_of(met, [&](QWidget* each) { return each == control || control->isAncestorOf(each); });
 }
 
-std::string page_shown() {
+// The page in the help window that stands beside the dialog, and only that one: another window, such as the main
+// window's, may show a page of its own at the same time.
+std::string page_shown(const QDialog& dialog) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* browser = window->findChild<QTextBrowser*>();
-        if (window->isVisible() && browser) return browser->source().path().toStdString();
+        if (window->parentWidget() == &dialog && window->isVisible() && browser)
+            return browser->source().path().toStdString();
     }
     return "";
 }
@@ -482,7 +485,7 @@ void walk_dialog(QDialog& dialog, const std::string& command, test::dialog_user&
     // The F1 of a chooser is a shortcut of its window, which works once the window is active.
     EXPECT_TRUE(ours || QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000)) << where;
     QTest::keyClick(focus_in(dialog), Qt::Key_F1);
-    EXPECT_THAT(page_shown(), testing::EndsWith("/docs/" + page)) << where;
+    EXPECT_THAT(page_shown(dialog), testing::EndsWith("/docs/" + page)) << where;
     quorin::close_help(&dialog);
 
     QTest::keyClick(focus_in(dialog), Qt::Key_Escape);

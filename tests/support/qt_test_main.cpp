@@ -2,11 +2,31 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QWidget>
 #include <clocale>
 #include <cstdlib>
 
 #include "support/scratch_folder.h"
 #include "support/test_listeners.h"
+
+namespace {
+
+// No window outlives a process of its own, so none that a test leaves open may stand in the way of the next: the test
+// that leaves it fails, and the window closes.
+class window_guard : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible()) continue;
+            ADD_FAILURE() << "A window is left open: " << window->metaObject()->className() << " \""
+                          << window->windowTitle().toStdString() << "\"";
+            window->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+}  // namespace
 
 #ifdef MESAFORM_TEST_WITH_UI
 #include "ui/application.h"
@@ -53,5 +73,6 @@ int main(int argc, char** argv) {
     test::report_error_texts();
     test::run_each_test_afresh();
     guard_program_state();
+    testing::UnitTest::GetInstance()->listeners().Append(new window_guard);
     return RUN_ALL_TESTS();
 }

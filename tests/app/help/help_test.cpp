@@ -17,6 +17,7 @@
 #include "settings/prefs.h"
 #include "support/dialog_user.h"
 #include "support/scratch_folder.h"
+#include "ui/dialogs/help_window.h"
 
 namespace mesaform {
 namespace {
@@ -28,7 +29,11 @@ struct help : testing::Test {
         set_app_identity(&identity);
         add_help_commands(quorin::commands());
     }
-    ~help() override { set_app_identity(nullptr); }
+    ~help() override {
+        // With no main window, the pages open in a window of their own, which would outlive the test.
+        quorin::close_help(nullptr);
+        set_app_identity(nullptr);
+    }
 
     app_identity identity;
     test::scratch_folder folder;

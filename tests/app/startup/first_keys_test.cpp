@@ -92,15 +92,30 @@ TEST_F(first_keys_on_display, the_first_tip_of_the_day_takes_the_keys) {
     program.ExitInstance();
     start(true, false);
     // The greetings are message boxes, which Return closes; how many there are depends on the keyboard's state.
+    // Return goes only to a greeting that has the keyboard, and the next only once it has gone: pressed while the main
+    // window waits for the tip, it could reach the tip as it opens and close it.
     // A window that closes while it is searched makes xdotool report an X error, which is no window found.
     const std::string find_tip = "xdotool search --name '^Tip of the Day$' 2>/dev/null";
+    const auto without_newline = [](std::string text) {
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+    const auto active_window = [&] {
+        return without_newline(test::run_shell("xdotool getactivewindow 2>/dev/null").output);
+    };
     std::string title;
     for (int tries = 0; tries < 300 && title != "Tip of the Day"; ++tries) {
         QTest::qSleep(100);
-        title = test::run_shell("xdotool getactivewindow getwindowname").output;
-        if (!title.empty() && title.back() == '\n') title.pop_back();
-        if (tries % 10 == 9 && title == "Mesaform" && test::run_shell(find_tip).output.empty())
-            test::shell_output("xdotool key Return");
+        const std::string window = active_window();
+        if (window.empty()) continue;
+        title = without_newline(test::run_shell("xdotool getwindowname " + window + " 2>/dev/null").output);
+        const bool greeting =
+            title == "Mesaform" &&
+            test::run_shell("xprop -id " + window + " _NET_WM_WINDOW_TYPE 2>/dev/null").output.find("_DIALOG") !=
+                std::string::npos;
+        if (!greeting) continue;
+        test::shell_output("xdotool key Return");
+        for (int wait = 0; wait < 100 && active_window() == window; ++wait) QTest::qSleep(100);
     }
     ASSERT_EQ(title, "Tip of the Day");
     test::shell_output("xdotool key Escape");
