@@ -278,6 +278,68 @@ TEST_F(two_shader_modules, shadows_fall_on_the_faces_turned_away_and_nowhere_els
     EXPECT_EQ(lit_east, 0);
 }
 
+// Flat ground at 0.3 with a wall 5 high on posts 100 to 102 (scene x -28 to -26), lit from (500, 50.3, 0), so low
+// that the light passes over the wall's near top edge only for ground with 50 (-28 - x) / (500 - x) >= 5, x <= -86.67:
+// scene x -87 (pixel 113) is lit and x -86 (pixel 114) in the wall's shadow, as far as the wall's foot at -29. Probes
+// start on the ground itself, lit at under five degrees, and on the wall's faces.
+TEST_F(two_shader_modules, a_walls_shadow_ends_where_the_light_clears_its_top) {
+    quorin::heightfield walled;
+    test::set_posts(walled, 257, 257, [](int column, int) { return column >= 100 && column <= 102 ? 5.3f : 0.3f; });
+    set_terrain(walled);
+    open_view();
+    view->hf_vis.colormap.set_two_color_ramp({1, 1, 1}, {1, 1, 1});
+    pane().aspects.general.solid.lighting = lighting_level::quick;
+    pane().aspects.objects.shown.water = false;
+    pane().aspects.objects.shown.fog = false;
+    pane().set_light_position({500, 50.3f, 0});
+    look_down_from(200);
+    settings().projection = ray_projection::orthographic;
+    settings().orthographic_width = side;  // one scene unit a pixel: pixel x looks at scene x - 200
+    settings().shadows = true;
+    settings().area_light_grid = 1;
+    attach(shader_kind::colorizer, "Amber 1.0");
+    raytrace();
+    for (const int y : {80, 200, 320}) {
+        const auto lit = [&](int x) { return at(x, y)[0] != 0; };
+        for (const int x : {80, 100, 113}) EXPECT_TRUE(lit(x)) << x << ", " << y;    // beyond the shadow
+        for (const int x : {114, 140, 170}) EXPECT_FALSE(lit(x)) << x << ", " << y;  // in it
+        EXPECT_FALSE(lit(171)) << y;                                                 // the wall's face turned away
+        for (const int x : {172, 173, 174, 175, 200, 320}) EXPECT_TRUE(lit(x)) << x << ", " << y;  // top, face, beyond
+    }
+}
+
+// A plane rising 0.7 a post along x from 300, far from the origin, where a hit's position is rounded by more than a
+// probe may go before it counts; lit from its own side at under three degrees, it can cast no shadow on itself.
+TEST_F(two_shader_modules, a_plane_lit_low_from_its_own_side_casts_no_shadow_on_itself) {
+    quorin::heightfield slope;
+    test::set_posts(slope, 1025, 1025, [](int column, int) { return 300 + 0.7f * static_cast<float>(column); });
+    set_terrain(slope);
+    open_view();
+    view->hf_vis.colormap.set_two_color_ramp({1, 1, 1}, {1, 1, 1});
+    pane().aspects.general.solid.lighting = lighting_level::quick;
+    pane().aspects.objects.shown.water = false;
+    pane().aspects.objects.shown.fog = false;
+    pane().set_light_position({-3000, -1300, 0});  // about 140 above the plane carried on to x = -3000
+    view->camera.position = {-600, 1400, 0};
+    view->camera.look_at({0, 600, 0});
+    settings().projection = ray_projection::perspective;
+    settings().shadows = true;
+    settings().area_light_grid = 1;
+    attach(shader_kind::colorizer, "Amber 1.0");
+    raytrace();
+    int ground = 0;
+    int dark = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (!hitmap.kind_is(x, y, 2)) continue;
+            ++ground;
+            if (at(x, y)[0] == 0) ++dark;
+        }
+    }
+    EXPECT_GT(ground, side * side / 2);
+    EXPECT_EQ(dark, 0);
+}
+
 TEST_F(plugin_shaders, the_trace_service_needs_a_raytracer_in_progress) {
     host().client = &shader_proxy();
     fill_host_table_for_shaders(shader_proxy(), nullptr);

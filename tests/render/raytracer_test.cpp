@@ -361,6 +361,35 @@ TEST_F(raytracing, a_gap_between_two_pixels_of_ground_is_filled_from_what_the_hi
     EXPECT_EQ(fetched(hitmap, 0, row), fetched(hitmap, 1, row));
 }
 
+// A shore sloping by 0.001 a post across water at 0, which hides the terrain: post 255 lies 0.001 under the water and
+// post 257 as far above it. Ground under the water is never met, not even where the ray leaves the box at the water.
+TEST_F(raytracing, ground_just_under_water_that_hides_it_is_not_met) {
+    quorin::heightfield shore;
+    test::set_posts(shore, 513, 513, [](int column, int) { return 0.001f * static_cast<float>(column - 256); });
+    set_terrain(shore);
+    document.set_water_level(0);
+    pane().aspects.objects.shown.water = true;
+    pane().aspects.objects.hf.wcull = true;
+    settings().projection = ray_projection::perspective;  // rays that slant, as only one goes straight down
+    raytrace();
+    int water = 0;
+    int ground = 0;
+    for (int y = 0; y < side; y += 7) {
+        for (int x = 0; x < side; ++x) {
+            float distance = 0;
+            FVector position, normal;
+            std::uint8_t kind = 0;
+            hitmap.fetch(x, y, distance, position, normal, kind);
+            if (kind == 3) ++water;
+            if (kind != 2) continue;
+            ++ground;
+            EXPECT_GE(position.x, -1e-4f) << x << ", " << y;  // where the shore is above the water
+        }
+    }
+    EXPECT_GT(water, 1000);
+    EXPECT_GT(ground, 1000);
+}
+
 // Gap filling needs a neighbour on either side, or the one there is at an edge; a picture one pixel wide has none.
 TEST_F(raytracing, a_picture_one_pixel_wide_keeps_its_sky) {
     settings().projection = ray_projection::perspective;

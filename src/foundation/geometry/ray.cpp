@@ -73,8 +73,8 @@ std::array<FVector, 8> fbox::corners() const {
 std::optional<ray_interval> fbox::intersect_ray(const fray& ray) const {
     ray_interval interval{0, farthest};
     const bool crosses = clip_to_slab(interval, ray.origin.x, ray.direction.x, min.x, max.x, 0) &&
-                         clip_to_slab(interval, ray.origin.y, ray.direction.y, min.y, max.y, epsilon) &&
-                         clip_to_slab(interval, ray.origin.z, ray.direction.z, min.z, max.z, epsilon);
+                         clip_to_slab(interval, ray.origin.y, ray.direction.y, min.y, max.y, end_slack) &&
+                         clip_to_slab(interval, ray.origin.z, ray.direction.z, min.z, max.z, end_slack);
     if (!crosses || interval.t_far < epsilon) return std::nullopt;
     return interval;
 }

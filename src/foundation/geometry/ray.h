@@ -38,6 +38,10 @@ struct ray_interval {
 
 // A box whose faces are parallel to the axes.
 struct fbox {
+    // An end of the interval is left where it is when the next face lies nearer to it than this, so an end may fall
+    // short of the face that the ray meets there by up to this much.
+    static constexpr double end_slack = 1e-6;
+
     FVector min;
     FVector max;
 

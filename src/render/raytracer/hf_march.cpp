@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/geometry/ray.h"
 #include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 #include "heightfield/heightfield.h"
@@ -32,6 +33,13 @@ bool reaches(const quorin::cell_elevations& c, double low, double high) {
 
 int truncated(double value) {
     return static_cast<int>(value);
+}
+
+// How far beyond the span a triangle's distance may fall and still count: the box leaves an end short of its face by
+// up to its own slack, and the two distances are worked out by different sums. No more, so that a ray from a point on
+// the surface does not meet the cell that it starts in, and ground below a box raised to the water does not count.
+double span_slack(const ray_span& span) {
+    return quorin::fbox::end_slack + 1e-12 * std::fabs(span.t_far);
 }
 
 }  // namespace
@@ -172,8 +180,7 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
     const quorin::cell_elevations c = grid_.cell_corners(column, row);
     if (!reaches(c, low, high)) return std::nullopt;
     // On a flat grid the box has no depth, and the plane's distance must not fall out of it by a rounding.
-    const double slack = tolerance * std::max(1.0, std::fabs(span.t_far));
-    return meet_triangles(column, row, c, ray, span, slack, low, high);
+    return meet_triangles(column, row, c, ray, span, span_slack(span), low, high);
 }
 
 // Inlined into the walk, where a call would save and restore every register that the walk keeps.
@@ -245,7 +252,7 @@ std::optional<march_hit> hf_march::walk_pyramid(const grid_ray& ray, const ray_s
                          d.x == 0 ? infinity : 1 / d.x,
                          d.z == 0 ? infinity : 1 / d.z,
                          0.001 / std::max(std::fabs(d.x), std::fabs(d.z)),
-                         tolerance * std::max(1.0, std::fabs(span.t_far)),
+                         span_slack(span),
                          d.x > 0 ? 1 : -1,
                          d.z > 0 ? 1 : -1,
                          grid_.elevations().data(),

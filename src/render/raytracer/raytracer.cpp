@@ -310,10 +310,10 @@ void raytracer::apply_bumpmapper(shading_sample& sample, ray_worker& worker) {
 
 void raytracer::shadow(shading_sample& sample, ray_worker& worker) {
     area_light& light = scene_->light();
-    // The probes start a little above the hit: from the hit itself they meet its own cell first, a hit too near to
-    // count, and then go on under the ground, so that faces turned away from the light passed for lit.
-    constexpr float probe_lift = 0.01f;
-    const FVector p = sample.position + FVector{0, probe_lift, 0};
+    // The probes start at the hit. The triangle that it lies on is met too near to count, and the march goes on to
+    // what lies beyond; but a hit that rounding has left just under its triangle would meet it from below, far
+    // enough off to count where the light comes in low, and so starts on the triangle instead.
+    const FVector p = sample.kind == object_kind::heightfield ? scene_->onto_surface(sample.position) : sample.position;
     light.aim_at(sample.position);
     int lit = 0;
     for (int i = 0; i < light.point_count(); ++i) {

@@ -90,6 +90,10 @@ public:
     void surface_coordinates(shading_sample& sample) const;
     void texture_coordinates(shading_sample& sample) const;
 
+    // The point at the same x and z raised, where rounding has left it under the surface, to the nearest float on or
+    // above the triangle that it lies on.
+    quorin::FVector onto_surface(const quorin::FVector& point) const;
+
     area_light& light() { return light_; }
     const quorin::FVector& light_position() const { return light_.position; }
 
