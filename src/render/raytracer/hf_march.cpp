@@ -36,8 +36,8 @@ int truncated(double value) {
 }
 
 // How far beyond the span a triangle's distance may fall and still count: the box leaves an end short of its face by
-// up to its own slack, and the two distances are worked out by different sums. No more, so that a ray from a point on
-// the surface does not meet the cell that it starts in, and ground below a box raised to the water does not count.
+// up to its own slack, and the two distances are worked out by different sums. No more, so that ground below a box
+// raised to the water does not count.
 double span_slack(const ray_span& span) {
     return quorin::fbox::end_slack + 1e-12 * std::fabs(span.t_far);
 }
@@ -207,7 +207,8 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
     const auto meet_plane = [&](bool reached, const DVector& normal, const DVector& corner) {
         const double den = dot(normal, d);
         const double along = dot(normal, corner - o) / den;  // of no use where den is 0, and then not met
-        const bool within = (along >= span.t_near - slack) & (along <= span.t_far + slack);
+        // Nothing below a least distance: a ray from a point on the surface would meet its own cell there.
+        const bool within = (along >= span.t_near - (span.near_is_least ? 0 : slack)) & (along <= span.t_far + slack);
         const double t = std::clamp(along, span.t_near, span.t_far);
         const bool met = reached & (den != 0) & within;
         return meeting{met, t, o.x + t * d.x - column, o.z + t * d.z - row};

@@ -28,6 +28,9 @@ struct grid_ray {
 struct ray_span {
     double t_near = 0;
     double t_far = 0;
+    // Where the box would begin the span nearer than a hit may lie, t_near is that least distance instead. The march
+    // lets nothing in below it, since a hit that the caller then drops would end the march with nothing found.
+    bool near_is_least = false;
 };
 
 struct march_hit {

@@ -154,6 +154,7 @@ std::optional<object_hit> raytracer_scene::intersect_box(const quorin::fbox& box
     if (span.t_near < nearest_hit) {
         if (span.t_far < nearest_hit) return std::nullopt;
         span.t_near = nearest_hit;
+        span.near_is_least = true;
     }
     return object_hit{static_cast<float>(span.t_near), {}, {}};
 }
