@@ -281,6 +281,16 @@ TEST_F(march_on, ground_nearer_than_a_hit_may_lie_does_not_end_the_march) {
     EXPECT_NEAR(*t, (x - 10.5) * std::sqrt(1 + fall * fall), 1e-9);
 }
 
+// As the heightfield's own ranges do, the walk passes over a post that is no number; the cells around it are met.
+TEST_F(march_on, a_post_that_is_no_number_hides_only_its_own_triangles) {
+    use(300, 300, [](int column, int row) { return column == 0 && row == 0 ? std::nanf("") : 0.0f; });
+    const double run = std::sqrt(1 + 1 + 0.09);
+    EXPECT_NEAR(*march_t({{10.5, 50, 10.5}, DVector{1, -1, 0.3}.normalized()}), 50 * run, 1e-9);
+    // The triangle across the cell from the post is whole.
+    EXPECT_NEAR(*march_t({{0.75, 1, 0.75}, DVector{0, -1, 0.001}.normalized()}), 1, 1e-6);
+    EXPECT_FALSE(march_t({{0.25, 1, 0.25}, DVector{0, -1, 0.001}.normalized()}));
+}
+
 TEST_F(march_on, a_ray_straight_down_tests_the_one_cell_below_it) {
     use(300, 300, [](int column, int row) { return static_cast<float>(column + row); });
     EXPECT_NEAR(*march_t({{10.25, 1000, 20.5}, {0, -1, 0}}), 1000 - 30.75, 1e-9);

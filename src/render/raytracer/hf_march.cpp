@@ -16,6 +16,7 @@ using quorin::DVector;
 using quorin::float_range;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr float infinity_f = std::numeric_limits<float>::infinity();
 
 float_range unite(float_range a, float_range b) {
     return {std::min(a.min, b.min), std::max(a.max, b.max)};
@@ -56,7 +57,8 @@ elevation_pyramid::elevation_pyramid(const quorin::heightfield& grid) {
     }
     if (ranges_[0].empty()) return;
 
-    // A square includes the posts on its right and lower edges, which its last cells reach.
+    // A square includes the posts on its right and lower edges, which its last cells reach. As in the heightfield's
+    // own ranges, a post that is no number widens nothing: the cells beside it may still be met.
     const count finest = counts_[0];
     quorin::for_each_row(
         quorin::int_rect::of_size(1, finest.y), nullptr,
@@ -65,8 +67,8 @@ elevation_pyramid::elevation_pyramid(const quorin::heightfield& grid) {
             for (int i = 0; i < finest.x; ++i) {
                 const int first_column = i * finest_side;
                 const int last_column = std::min(first_column + finest_side, grid.width() - 1);
-                float low = grid.elevation(first_column, j * finest_side);
-                float high = low;
+                float low = infinity_f;
+                float high = -infinity_f;
                 for (int z = j * finest_side; z <= last_row; ++z) {
                     for (const float e : grid.row(z).subspan(first_column, last_column - first_column + 1)) {
                         low = std::min(low, e);
