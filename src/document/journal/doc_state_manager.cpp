@@ -188,9 +188,17 @@ void doc_state_manager::move_document(int target, bool force, changes& made) {
         return;
     }
 
+    // A selection that nothing since the initial state has changed is the initial one still, and it is as large as
+    // the grid.
+    edit_flags since_initial = made.parts;
+    for (int index = 0; index <= position_; ++index) since_initial |= edit_at(index).flags;
     made.area = quorin::whole_grid;
     if (target == initial_position) made.parts |= {.replaces_heightfield = true, .changes_heightfield = true};
-    document_.doc_state::operator=(initial_);
+    if (since_initial.changes_selection || since_initial.replaces_heightfield) {
+        document_.doc_state::operator=(initial_);
+    } else {
+        document_.assign_all_but_selection(initial_);
+    }
     replay(0, target, progress, made);
     made.settled = true;
 }
