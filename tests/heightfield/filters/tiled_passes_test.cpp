@@ -31,6 +31,13 @@ float rough_terrain(int column, int row) {
     return test::rough(column, row) * 37.3f + static_cast<float>(column % 7) * 0.001f - 1500.0f;
 }
 
+// Hills beside flats a hair above and below the sea: a moving sum that has run over the hills carries their rounding
+// into the flats, where it shows in the last bits, so that a sum run along a line the other way gives other bits.
+float hills_and_flats(int column, int row) {
+    const float hill = rough_terrain(column, row);
+    return (column / 8 + row / 8) % 2 ? hill : hill * 1e-8f;
+}
+
 bool same_bits(const heightfield& a, const heightfield& b) {
     return a.same_size(b) &&
            std::memcmp(a.elevations().data(), b.elevations().data(), a.elevations().size_bytes()) == 0;
@@ -450,24 +457,31 @@ TEST(tiled_passes, smoothing_leaves_the_range_that_a_scan_finds) {
     }
 }
 
-// With nothing selected the blurred grid takes the place of the old one whole.
+// With nothing selected the blurred grid takes the place of the old one whole. Just above 45 degrees the lines on
+// these grids come out as level as they are steep, and are laid through the top edge; at 135 degrees, which -45 is
+// too, they also run to the left.
 TEST(tiled_passes, motion_blur_adds_up_as_the_plain_sweep_does) {
-    for (const odd_case& grid_size : odd_cases) {
-        for (const float degrees : {0.0f, 0.3f, 17.0f, 44.9f, 45.0f, 60.0f, 90.0f, 104.5f, 135.0f, 150.0f, 179.7f}) {
-            for (const int distance : {1, 16}) {
-                for (const bool selected : {true, false}) {
-                    SCOPED_TRACE(testing::Message()
-                                 << grid_size.width << " x " << grid_size.breadth << " at " << degrees
-                                 << " degrees over " << distance << (selected ? ", selected" : ""));
-                    test::grid tiled(grid_size.width, grid_size.breadth, rough_terrain);
-                    test::grid plain(grid_size.width, grid_size.breadth, rough_terrain);
-                    if (selected) {
-                        select(tiled, grid_size.area);
-                        select(plain, grid_size.area);
+    const float angles[] = {0.0f,  0.3f,   17.0f,  44.9f,  45.0f,  45.003f, 60.0f,
+                            90.0f, 104.5f, 135.0f, -45.0f, 150.0f, 179.7f};
+    for (const auto terrain : {rough_terrain, hills_and_flats}) {
+        for (const odd_case& grid_size : odd_cases) {
+            for (const float degrees : angles) {
+                for (const int distance : {1, 16}) {
+                    for (const bool selected : {true, false}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << grid_size.width << " x " << grid_size.breadth << " at " << degrees
+                                     << " degrees over " << distance << (selected ? ", selected" : "")
+                                     << (terrain == rough_terrain ? "" : ", hills and flats"));
+                        test::grid tiled(grid_size.width, grid_size.breadth, terrain);
+                        test::grid plain(grid_size.width, grid_size.breadth, terrain);
+                        if (selected) {
+                            select(tiled, grid_size.area);
+                            select(plain, grid_size.area);
+                        }
+                        ASSERT_TRUE(motion_blur(tiled, degrees, distance));
+                        plainly_motion_blur(plain, *plain.work_rect(), degrees, distance);
+                        ASSERT_TRUE(same_bits(tiled, plain));
                     }
-                    ASSERT_TRUE(motion_blur(tiled, degrees, distance));
-                    plainly_motion_blur(plain, *plain.work_rect(), degrees, distance);
-                    ASSERT_TRUE(same_bits(tiled, plain));
                 }
             }
         }
