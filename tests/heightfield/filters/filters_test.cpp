@@ -182,21 +182,24 @@ TEST(filters, refuse_grids_that_they_cannot_work_on) {
     EXPECT_THROW(motion_blur(square, 0, -1), range_error);
 }
 
+// Over no distance every post keeps its elevation.
 TEST(motion_blur, along_an_axis_is_a_running_mean_that_repeats_the_edge) {
     for (const float degrees : {0, 90, 180, -90}) {
-        const int_point step = std::abs(degrees) == 90 ? int_point{0, 1} : int_point{1, 0};
-        const int_rect part{1, 0, 8, 5};
-        test::grid grid(9, 9, test::rough);
-        select(grid, part, full);
-        EXPECT_TRUE(motion_blur(grid, degrees, 2));
-        expect_posts(grid, [&](int x, int z) {
-            float sum = 0;
-            for (int i = -2; i <= 2; ++i) {
-                const int_point post = grid.extents().clamp_point({x + i * step.x, z + i * step.y});
-                sum += test::rough(post.x, post.y);
-            }
-            return part.contains(x, z) ? sum / 5 : test::rough(x, z);
-        });
+        for (const int distance : {0, 2}) {
+            const int_point step = std::abs(degrees) == 90 ? int_point{0, 1} : int_point{1, 0};
+            const int_rect part{1, 0, 8, 5};
+            test::grid grid(9, 9, test::rough);
+            select(grid, part, full);
+            EXPECT_TRUE(motion_blur(grid, degrees, distance));
+            expect_posts(grid, [&](int x, int z) {
+                float sum = 0;
+                for (int i = -distance; i <= distance; ++i) {
+                    const int_point post = grid.extents().clamp_point({x + i * step.x, z + i * step.y});
+                    sum += test::rough(post.x, post.y);
+                }
+                return part.contains(x, z) ? sum / (2 * distance + 1) : test::rough(x, z);
+            });
+        }
     }
 }
 
