@@ -488,17 +488,21 @@ TEST(tiled_passes, motion_blur_adds_up_as_the_plain_sweep_does) {
     }
 }
 
+// Nor on the registers: the sweep is also compiled for the wide ones.
 TEST(tiled_passes, motion_blur_does_not_depend_on_the_strips) {
-    test::grid alone(301, 277, rough_terrain);
-    {
-        const forced_strip_count strips(1);
-        motion_blur(alone, 33, 9);
-    }
-    for (const int count : {2, 3, 7, 32}) {
-        const forced_strip_count strips(count);
-        test::grid shared(301, 277, rough_terrain);
-        motion_blur(shared, 33, 9);
-        EXPECT_TRUE(same_bits(shared, alone)) << count;
+    for (const float degrees : {33.0f, 120.0f}) {
+        test::grid alone(301, 277, rough_terrain);
+        {
+            const forced_strip_count strips(1);
+            const plain_vectors_only plain;
+            motion_blur(alone, degrees, 9);
+        }
+        for (const int count : {2, 3, 7, 32}) {
+            const forced_strip_count strips(count);
+            test::grid shared(301, 277, rough_terrain);
+            motion_blur(shared, degrees, 9);
+            EXPECT_TRUE(same_bits(shared, alone)) << degrees << " degrees in " << count << " strips";
+        }
     }
 }
 
