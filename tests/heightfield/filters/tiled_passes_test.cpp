@@ -164,10 +164,18 @@ private:
     bool x_major_;
 };
 
-// Wholly, or with a little less at one corner, so that the selection's weights come into play.
+// Mostly wholly, with a little less at one corner, and across the area diagonal strokes of posts left out and of posts
+// feathered, so that the selection's weights come into play inside its bounds too.
 void select(test::grid& grid, const int_rect& area) {
     test::mask_rows weights(grid.breadth(), std::vector<std::uint16_t>(grid.width()));
-    for (int z = area.top; z <= area.bottom; ++z) std::fill_n(&weights[z][area.left], area.width(), test::full);
+    for (int z = area.top; z <= area.bottom; ++z) {
+        for (int x = area.left; x <= area.right; ++x) {
+            const int stroke = (x + z) % 9;
+            weights[z][x] = stroke == 0   ? 0
+                            : stroke == 1 ? static_cast<std::uint16_t>(x * 997 % 65535 + 1)
+                                          : test::full;
+        }
+    }
     weights[area.top][area.left] = test::half;
     grid.select(weights);
 }
