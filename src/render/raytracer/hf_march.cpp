@@ -43,7 +43,41 @@ double span_slack(const ray_span& span) {
     return quorin::fbox::end_slack + 1e-12 * std::fabs(span.t_far);
 }
 
+// A cell's two triangles share the diagonal from its top-right to its bottom-left corner. The first has its right
+// angle at the top-left corner, the second at the bottom-right one.
+struct cell_triangles {
+    DVector first_normal;
+    DVector first_corner;
+    DVector second_normal;
+    DVector second_corner;
+};
+
+[[gnu::always_inline]] inline cell_triangles triangles_of(int column, int row, const quorin::cell_elevations& c) {
+    const double e00 = c.top_left;
+    const double e10 = c.top_right;
+    const double e01 = c.bottom_left;
+    const double e11 = c.bottom_right;
+    return {{e00 - e10, 1, e00 - e01},
+            {double(column), e00, double(row)},
+            {e01 - e11, 1, e10 - e11},
+            {column + 1.0, e11, row + 1.0}};
+}
+
 }  // namespace
+
+std::optional<surface_plane> surface_under(const quorin::heightfield& grid, double x, double z) {
+    const int w = grid.width();
+    const int b = grid.breadth();
+    if (w < 2 || b < 2 || !(x >= 0 && x <= w - 1 && z >= 0 && z <= b - 1)) return std::nullopt;
+    const int column = std::min(truncated(x), w - 2);
+    const int row = std::min(truncated(z), b - 2);
+    const cell_triangles triangles = triangles_of(column, row, grid.cell_corners(column, row));
+    const bool first = (x - column) + (z - row) <= 1;
+    const DVector& normal = first ? triangles.first_normal : triangles.second_normal;
+    const DVector& corner = first ? triangles.first_corner : triangles.second_corner;
+    // Where normal . (p - corner) = 0.
+    return surface_plane{corner.y - normal.x * (x - corner.x) - normal.z * (z - corner.z), normal};
+}
 
 // ---- The pyramid ----
 
@@ -195,6 +229,7 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
     const double e10 = c.top_right;
     const double e01 = c.bottom_left;
     const double e11 = c.bottom_right;
+    const cell_triangles triangles = triangles_of(column, row, c);
     const DVector& o = ray.origin;
     const DVector& d = ray.direction;
 
@@ -221,9 +256,9 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
     const double second_high = std::max({e11, e01, e10});
     const bool reaches_first = (high >= first_low) & (low <= first_high);
     const bool reaches_second = (high >= second_low) & (low <= second_high);
-    meeting first = meet_plane(reaches_first, {e00 - e10, 1, e00 - e01}, {double(column), e00, double(row)});
+    meeting first = meet_plane(reaches_first, triangles.first_normal, triangles.first_corner);
     first.met &= (first.u >= -tolerance) & (first.v >= -tolerance) & (first.u + first.v <= 1 + tolerance);
-    meeting second = meet_plane(reaches_second, {e01 - e11, 1, e10 - e11}, {column + 1.0, e11, row + 1.0});
+    meeting second = meet_plane(reaches_second, triangles.second_normal, triangles.second_corner);
     second.met &= (second.u <= 1 + tolerance) & (second.v <= 1 + tolerance) & (second.u + second.v >= 1 - tolerance);
 
     if (!(first.met | second.met)) return std::nullopt;
