@@ -63,8 +63,9 @@ bool any_in_depth(const std::array<projected_point, 4>& corners) {
     return std::ranges::any_of(corners, &projected_point::in_depth);
 }
 
-void grow(std::optional<int_rect>& area, const cell_box& box) {
-    const int_rect cell{box.min_x, box.min_y, box.max_x, box.max_y};
+// Of the picture only: beside the eye a box may reach as far as int goes, past where a rectangle can be measured.
+void grow(std::optional<int_rect>& area, const cell_box& box, const int_rect& picture) {
+    const int_rect cell = int_rect{box.min_x, box.min_y, box.max_x, box.max_y}.intersected(picture);
     area = area ? area->united(cell) : cell;
 }
 
@@ -611,6 +612,7 @@ void scanline_scene::water_pass(float progress_scale) {
     texdrape& texture = pane_.owner().water_vis.texture;
     const bool textured = texture.image() && pane_.water_do_tx();
     const bool colored = target_.wants_colors();
+    const int_rect picture = int_rect::of_size(view_.width * view_.scale, view_.height * view_.scale);
     if (textured) texture.begin_lookup(columns, rows);
 
     std::array<FVector, 3> normals{FVector::unit_y(), FVector::unit_y(), FVector::unit_y()};
@@ -666,7 +668,7 @@ void scanline_scene::water_pass(float progress_scale) {
                 cells.drawn(k, c) = 1;
                 ++drawn_here;
                 cells.cell(k, c).box = *box;
-                grow(covered, *box);
+                grow(covered, *box, picture);
                 cells.reach(k, c) = reach_of(*box);
                 groups.add(cells.reach(k, c), c);
             }
@@ -825,6 +827,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     const bool water_culls = pane_.water_do() && pane_.aspects.objects.hf.wcull && level != camera_height;
     const bool camera_above_water = level < camera_height;
     const bool colored = target_.wants_colors();
+    const int_rect picture = int_rect::of_size(view_.width * view_.scale, view_.height * view_.scale);
 
     // What the parallel passes work out of a band before its draws.
     const auto prepare = [&](band& cells) {
@@ -862,7 +865,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 if (!box) continue;
                 cells.drawn(k, c) = 1;
                 cells.cell(k, c).box = *box;
-                grow(covered, *box);
+                grow(covered, *box, picture);
                 cells.reach(k, c) = reach_of(*box);
                 groups.add(cells.reach(k, c), c);
                 scanline_decision& decision = cells.decision(k, c);
@@ -879,8 +882,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     decision.rock_draw = last_rock_draw;
                     if (rocks_below_detail(c, first + k, elevations)) decision.flags |= scanline_decision::rocks_unseen;
                 }
-                decision.extent = static_cast<std::uint16_t>(
-                    std::min(std::max(box->max_x - box->min_x, box->max_y - box->min_y), 65535));
+                decision.extent = box->extent();
                 // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
                 if ((!settings_.bumpy_terrain || decision.extent < 3) &&
                     (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {

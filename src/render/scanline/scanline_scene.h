@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -49,6 +50,13 @@ struct cell_box {
     int min_y = 0;
     int max_x = 0;
     int max_y = 0;
+
+    // The larger of max x - min x and max y - min y, at most 65535. Beside the eye a corner's pixel may lie so far
+    // off that the difference does not fit an int.
+    std::uint16_t extent() const {
+        const std::int64_t larger = std::max(std::int64_t{max_x} - min_x, std::int64_t{max_y} - min_y);
+        return static_cast<std::uint16_t>(std::min<std::int64_t>(larger, 65535));
+    }
 
     friend bool operator==(const cell_box&, const cell_box&) = default;
 };
@@ -120,7 +128,8 @@ public:
     // After every so many cells that were decided; true stops the rendering.
     virtual bool stop_requested() { return false; }
 
-    // After each row of cells of a pass; `drawn` is what its cells covered, in render pixels, if anything.
+    // After each row of cells of a pass; `drawn` is what its cells covered of the picture, in render pixels, if
+    // anything.
     virtual void row_finished(int row, const std::optional<quorin::int_rect>& drawn) = 0;
     virtual void progress(float fraction) = 0;
 };

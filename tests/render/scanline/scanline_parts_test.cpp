@@ -5,11 +5,13 @@
 
 #include <QTest>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "foundation/drawing/dib.h"
 #include "foundation/geometry/matrix.h"
 #include "foundation/system/strips.h"
+#include "render/raytracer/render_masks.h"
 #include "render/scanline/scanline_renderer.h"
 #include "render/scanline/scanline_scene.h"
 #include "render/scanline/scanline_settings.h"
@@ -19,6 +21,7 @@
 #include "views/scene/geometry/scene_projection.h"
 #include "views/scene/scanline_cache.h"
 #include "views/scene/scene_pane.h"
+#include "views/shading/hf_shading_context.h"
 
 namespace {
 
@@ -230,6 +233,76 @@ TEST_F(scanline_parts, a_cells_box_from_its_pixels_is_the_box_from_its_projected
             drawn += box.has_value();
         }
         EXPECT_GT(drawn, 2000);
+    }
+}
+
+// The larger side decides a cell's micro-grid; beside the eye a corner's pixel saturates, and the side is then larger
+// than any grid.
+TEST(cell_box, extent_is_the_larger_side_also_where_it_passes_int) {
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    const struct {
+        cell_box box;
+        int extent;
+    } cases[] = {
+        {{0, 0, 10, 4}, 10},          {{-5, 3, 3, 203}, 200},       {{lowest, 0, 200, 5}, 65535},
+        {{0, lowest, 5, 300}, 65535}, {{10, 0, highest, 5}, 65535}, {{0, -70000, 5, -4465}, 65535},
+    };
+    for (const auto& [box, extent] : cases) EXPECT_EQ(box.extent(), extent) << box.min_x << ", " << box.min_y;
+}
+
+// The rows that a pass says it drew.
+class row_areas : public scanline_target, public scanline_part {
+public:
+    bool wants_colors() const override { return false; }
+    void draw_parts(const scanline_part_drawing& draw, const scanline_columns&,
+                    const std::function<void()>& beside) override {
+        draw(*this, {});
+        if (beside) beside();
+    }
+    void draw_triangle(const std::array<scanline_vertex, 3>&, bool) override {}
+    void draw_box(const scanline_box&) override {}
+    void row_finished(int, const std::optional<int_rect>& drawn) override {
+        if (drawn) areas.push_back(*drawn);
+    }
+    void progress(float) override {}
+
+    std::vector<int_rect> areas;
+};
+
+// A row of posts a billionth in front of the eye projects past int on either side, while the row behind it lies in the
+// picture: the cells between them are drawn, and what their rows cover is told within the picture.
+TEST_F(scanline_parts, rows_beside_the_eye_tell_what_they_cover_within_the_picture) {
+    set_terrain(heightfield(65, 65));
+    pane().aspects.objects.shown.water = false;
+    view->camera.position = {0, 0.3f, -1e-9f};
+    view->camera.orientation = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    view->camera.fov = 60;
+    const int_size size = pane().picture_size();
+    const scene_projection projection = project_scene(pane(), view->camera, size);
+    const FVector eye{view->camera.position.x, view->camera.position.y, -view->camera.position.z};
+    const scanline_view seen(projection.transform, projection.near_plane, size, 1, eye);
+    // Posts of row 32 lie at z = 0, those of row 31 at z = -1.
+    ASSERT_EQ(seen.project({-1, 0, 0}).point().x, std::numeric_limits<int>::min());
+    ASSERT_EQ(seen.project({1, 0, 0}).point().x, std::numeric_limits<int>::max());
+    ASSERT_TRUE(seen.project({-1, 0, -1}).in_depth());
+
+    scanline_render_settings settings;
+    settings.bumpy_terrain = false;
+    hf_shading_context shading(*view);
+    shading.begin();
+    rendermask_usage bumps(settings.bump_mask, document.selection);
+    rendermask_usage rocks(settings.rock_mask, document.selection);
+    bumps.begin();
+    rocks.begin();
+    row_areas target;
+    scanline_scene scene(pane(), settings, seen, shading, {bumps, rocks}, target);
+    ASSERT_TRUE(scene.run());
+    ASSERT_FALSE(target.areas.empty());
+    const int_rect picture = int_rect::of_size(size);
+    for (const int_rect& area : target.areas) {
+        EXPECT_TRUE(picture.contains(area))
+            << area.left << ", " << area.top << ", " << area.right << ", " << area.bottom;
     }
 }
 
