@@ -458,7 +458,7 @@ struct scanline_scene::band {
     const scanline_columns& reach(int row, int column) const {
         return reaches[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
     }
-    // Of a cell that draws nothing.
+    // Of a cell that draws nothing, or of a triangle that parts of some columns leave out.
     static constexpr scanline_columns nowhere{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
     const post_row& post(int row) const { return posts[static_cast<std::size_t>(row)]; }
     post_row& post(int row) { return posts[static_cast<std::size_t>(row)]; }
@@ -580,7 +580,8 @@ scanline_columns scanline_scene::busy_columns(const band& cells) const {
     return reach_of({covered->left, covered->top, covered->right, covered->bottom});
 }
 
-// A triangle that is not wholly in front of the eye is never drawn.
+// A triangle that is not wholly in front of the eye reaches no column: a part of some columns leaves it out, as it
+// would be projected mirrored.
 void scanline_scene::record_triangle(bool in_front) {
     band& cells = *recording_;
     scanline_columns reach = band::nowhere;

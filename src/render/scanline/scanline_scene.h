@@ -78,12 +78,17 @@ inline bool faces_eye(const quorin::FVector& eye, const std::array<quorin::FVect
     return dot(normal, view) < 0;
 }
 
-// Some columns of the picture, in render pixels, inclusive.
+// Some columns of the picture, in render pixels, inclusive; by default every column there is.
 struct scanline_columns {
     int first = std::numeric_limits<int>::min();
     int last = std::numeric_limits<int>::max();
 
-    bool meet(int low, int high) const { return high >= first && low <= last; }
+    // Every column meets even what reaches none, such as a triangle not wholly in front of the eye: a target that takes
+    // them all, as OpenGL's does, draws that too and lets its clipping cut it.
+    bool meet(int low, int high) const { return is_every() || (high >= first && low <= last); }
+    bool is_every() const {
+        return first == std::numeric_limits<int>::min() && last == std::numeric_limits<int>::max();
+    }
 };
 
 // Makes `columns` take in `other` as well; an empty range, first above last, adds nothing.
