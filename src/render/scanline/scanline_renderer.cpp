@@ -257,18 +257,24 @@ void colour_deferred(scene_pane& pane, const hf_shading_context& shading) {
     const heightfield& hf = pane.document().hf;
     const double last_column = hf.width() - 1;
     const double last_row = hf.breadth() - 1;
-    for (int y = 0; y < cache.height(); ++y) {
-        for (int x = 0; x < cache.width(); ++x) {
-            const std::optional<scanline_sample> sample = cache.fetch(x, y);
-            if (!sample) continue;
-            const std::optional<DVector> on_grid = shape.grid_position(sample->point);
-            if (!on_grid ||
-                !(on_grid->x >= 0 && on_grid->x <= last_column && on_grid->z >= 0 && on_grid->z <= last_row)) {
-                continue;
+    if (cache.width() <= 0 || cache.height() <= 0) return;
+    // Each pixel on its own: a curved shape takes some steps to find where a point comes from.
+    constexpr int cost_of_a_pixel = 400;
+    for_each_row(
+        int_rect::of_size(cache.size()), nullptr,
+        [&](int y) {
+            for (int x = 0; x < cache.width(); ++x) {
+                const std::optional<scanline_sample> sample = cache.fetch(x, y);
+                if (!sample) continue;
+                const std::optional<DVector> on_grid = shape.grid_position(sample->point);
+                if (!on_grid ||
+                    !(on_grid->x >= 0 && on_grid->x <= last_column && on_grid->z >= 0 && on_grid->z <= last_row)) {
+                    continue;
+                }
+                cache.store(x, y, sample->point, sample->normal, shading.shade_point(on_grid->as<float>()));
             }
-            cache.store(x, y, sample->point, sample->normal, shading.shade_point(on_grid->as<float>()));
-        }
-    }
+        },
+        cost_of_a_pixel);
 }
 
 scanline_result render_in_software(scene_pane& pane, scanline_render_settings& settings) {

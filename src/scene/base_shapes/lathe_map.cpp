@@ -116,7 +116,9 @@ std::optional<DVector> lathe_hf_uv_map::unwrap(const DVector& point) const {
     // Every so many samples, and then those around the nearest of them.
     const auto distance = [&](int sample) {
         const FPoint& at = samples_[static_cast<std::size_t>(sample)];
-        return std::hypot(at.x - radius, at.y - height);
+        const double across = at.x - radius;
+        const double up = at.y - height;
+        return across * across + up * up;  // squared
     };
     const int last = sample_count_ - 1;
     const int stride = std::max(last / 64, 1);
