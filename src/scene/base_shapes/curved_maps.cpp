@@ -245,11 +245,19 @@ DVector cone_hf_uv_map::wrap(double s, double e, double t) const {
     return displaced(point, e, cross(below, diagonal));
 }
 
-// From the point of the cone's surface at the same angle and height.
+// From where the point lies off the line down the cone at its angle, as if the cone were round there.
 std::optional<DVector> cone_hf_uv_map::unwrap(const DVector& point) const {
     if (x_radius == 0 || z_radius == 0 || height == 0) return std::nullopt;
     const double angle = std::atan2(point.z / z_radius, -point.x / x_radius);
-    return settle(point, {along_arc(angle), 0, 0.5 - point.y / height});
+    const double radius = std::hypot(x_radius * std::cos(angle), z_radius * std::sin(angle));
+    const double out = std::hypot(point.x, point.z);
+    const double below_apex = point.y - 0.5 * height;
+    const double slope = radius * radius + double{height} * height;
+    const std::optional<DVector> settled =
+        settle(point, {along_arc(angle), (out * height + below_apex * radius) / std::sqrt(slope),
+                       (out * radius - below_apex * height) / slope});
+    if (!settled) return std::nullopt;
+    return DVector{along_arc(std::remainder(settled->x * arc, 2 * std::numbers::pi)), settled->y, settled->z};
 }
 
 std::vector<hf_uv_map::parameter> horz_cone_hf_uv_map::parameters() {
@@ -268,11 +276,19 @@ DVector horz_cone_hf_uv_map::wrap(double s, double e, double t) const {
     return displaced(point, e, cross(behind, diagonal));
 }
 
-// From the point of the cone's surface at the same angle and place along the axis.
+// From where the point lies off the line along the cone at its angle, as if the cone were round there.
 std::optional<DVector> horz_cone_hf_uv_map::unwrap(const DVector& point) const {
     if (y_radius == 0 || z_radius == 0 || length == 0) return std::nullopt;
     const double angle = std::atan2(point.z / z_radius, point.y / y_radius);
-    return settle(point, {point.x / length + 0.5, 0, along_arc(angle)});
+    const double radius = std::hypot(y_radius * std::cos(angle), z_radius * std::sin(angle));
+    const double along = point.x + 0.5 * length;
+    const double out = std::hypot(point.y, point.z) - radius;
+    const double slope = radius * radius + double{length} * length;
+    const std::optional<DVector> settled =
+        settle(point, {(along * length - out * radius) / slope, (along * radius + out * length) / std::sqrt(slope),
+                       along_arc(angle)});
+    if (!settled) return std::nullopt;
+    return DVector{settled->x, settled->y, along_arc(std::remainder(settled->z * arc, 2 * std::numbers::pi))};
 }
 
 // Disc

@@ -159,8 +159,9 @@ TEST_F(base_shapes, take_a_scene_point_back_to_its_grid_position) {
     };
     for (const auto& [map, row_tolerance] : shapes) {
         SCOPED_TRACE(map->display_name());
-        for (const FVector at :
-             {FVector{30, 2, 10}, FVector{70.5f, -1, 33.25f}, FVector{95, 0.5f, 39}, FVector{5, 0, 2}}) {
+        // The last two near a cone's apex, where the elevation reaches well beyond the cone's radius.
+        for (const FVector at : {FVector{30, 2, 10}, FVector{70.5f, -1, 33.25f}, FVector{95, 0.5f, 39},
+                                 FVector{5, 0, 2}, FVector{41.7f, 5.5f, 2.8f}, FVector{92.1f, 4, 14.3f}}) {
             const std::optional<DVector> back = map->grid_position(map->map_scene_point(at.x, at.y, at.z));
             ASSERT_TRUE(back) << at.x << ", " << at.y << ", " << at.z;
             EXPECT_NEAR(back->x, at.x, 1e-3) << at.x << ", " << at.y << ", " << at.z;
