@@ -914,12 +914,12 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 const std::span<const scanline_decision> plain{row + first_column, row + columns - 1};
                 const auto drawn = [&](std::size_t i) { return plain[i].has(scanline_decision::drawn); };
                 const auto limit = [&](std::size_t i) { return plain[i].rock_draw; };
-                constexpr int rock_draws = 4 + draws_for_a_turn;
                 if (settings_.bumpy_terrain) {
-                    settings_.rocks ? random_.draw_for_small_cells<true, true, rock_draws>(plain.size(), drawn, limit)
-                                    : random_.draw_for_small_cells<true, false, rock_draws>(plain.size(), drawn, limit);
+                    settings_.rocks
+                        ? random_.draw_for_small_cells<true, true, draws_of_a_hidden_rock>(plain.size(), drawn, limit)
+                        : random_.draw_for_small_cells<true, false, draws_of_a_hidden_rock>(plain.size(), drawn, limit);
                 } else if (settings_.rocks) {
-                    random_.draw_for_small_cells<false, true, rock_draws>(plain.size(), drawn, limit);
+                    random_.draw_for_small_cells<false, true, draws_of_a_hidden_rock>(plain.size(), drawn, limit);
                 }
                 const bool any = std::ranges::any_of(
                     plain, [](const scanline_decision& cell) { return cell.has(scanline_decision::drawn); });
@@ -935,7 +935,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 if (!decision.has(scanline_decision::drawn)) continue;
                 if (decision.has(scanline_decision::plain)) {
                     if (settings_.bumpy_terrain) random_.next();
-                    if (settings_.rocks) random_.discard_if<4 + draws_for_a_turn>(random_.next() <= decision.rock_draw);
+                    if (settings_.rocks)
+                        random_.discard_if<draws_of_a_hidden_rock>(random_.next() <= decision.rock_draw);
                     if (++decided % cells_between_stop_checks == 0 && target_.stop_requested()) {
                         return ordered_stop{decided_end, true};
                     }
@@ -983,7 +984,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 if (settings_.rocks) {
                     const bool placed = random_.next() <= decision.rock_draw;
                     if (!placed || decision.has(scanline_decision::rocks_unseen)) {
-                        random_.discard_if<4 + draws_for_a_turn>(placed);
+                        random_.discard_if<draws_of_a_hidden_rock>(placed);
                     } else {
                         const auto left = static_cast<std::size_t>(c);
                         const post_row& top = cells.post(k);

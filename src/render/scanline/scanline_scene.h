@@ -256,6 +256,8 @@ private:
 
     // Bumps and rocks
     static constexpr int draws_for_a_turn = 4;  // of a rock's box: its axis and its angle
+    // What a placed rock draws when its first box is not drawn: its place, its width and depth, and its box's turn.
+    static constexpr int draws_of_a_hidden_rock = 4 + draws_for_a_turn;
     void draw_bumpy_cell(int column, int row, int size, float amplitude);
     void displace_midpoints(int column, int row, int full_size, int block_size, float amplitude);
     // One that the cell's draw has placed, in front of the level of detail as far as is known.
