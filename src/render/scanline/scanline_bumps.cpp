@@ -2,12 +2,16 @@
 // heaps of turned boxes scattered over the cells, both from the rendering's one order of random draws.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 
 #include "heightfield/surface/sampling.h"
+#include "render/scanline/scanline_bumps.h"
 #include "render/scanline/scanline_scene.h"
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/hf_uv_map.h"
+#include "views/scene/geometry/shaped_surface.h"
 #include "views/shading/hf_shading_context.h"
 
 namespace mesaform {
@@ -39,113 +43,32 @@ bool any_in_depth(const std::array<projected_point, 4>& corners) {
 
 // ---- Bumps ----
 
-void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplitude) {
-    for (int j = 0; j < size; ++j) {
-        for (int i = 0; i < size; ++i) micro_height(i, j) = unset_height;
-    }
-    micro_height(0, 0) = micro_height(size - 1, 0) = micro_height(0, size - 1) = micro_height(size - 1, size - 1) = 0;
-    displace_midpoints(0, 0, size, size, amplitude);
-
-    // The border stays where it is, so that the cell meets its neighbours without gaps.
-    for (int j = 1; j < size - 1; ++j) {
-        for (int i = 1; i < size - 1; ++i) micro_point(i, j) += micro_normal(i, j) * (2 * micro_height(i, j));
-    }
-    // Each point is projected once for the up to four micro-cells that meet there.
-    for (int j = 0; j < size; ++j) {
-        for (int i = 0; i < size; ++i) {
-            micro_projected(i, j) = view_.project(micro_point(i, j));
-            micro_distance(i, j) = distance_from_eye(micro_point(i, j));
-        }
-    }
-
-    const bool colored = target_.wants_colors();
-    const double step = 1.0 / (size - 1);
-    // The ground below a micro-grid point, whose elevation is known when u and v are the point's own.
-    const auto ground = [&](double u, double v, int i, int j) {
-        const double elevation =
-            u == column + i * step && v == row + j * step ? micro_elevation(i, j) : interpolated_elevation(hf_, u, v);
-        return FVector{static_cast<float>(u), static_cast<float>(elevation), static_cast<float>(v)};
-    };
-    const auto face_normal = [](const FVector& a, const FVector& b) {
-        const FVector product = cross(a, b);
-        const float length = product.length();
-        return length > 0 ? product / length : FVector::unit_y();
-    };
-
-    for (int j = 0; j + 1 < size; ++j) {
-        const double v0 = row + j * step;
-        // The colours on the right of the last micro-cell drawn in this row, at `right_u`: the next one's left ones
-        // when it starts there.
-        double right_u = std::numeric_limits<double>::quiet_NaN();
-        _RGBcolor right_top;
-        _RGBcolor right_bottom;
-        for (int i = 0; i + 1 < size; ++i) {
-            const double u0 = column + i * step;
-            const FVector& q00 = micro_point(i, j);
-            const FVector& q10 = micro_point(i + 1, j);
-            const FVector& q01 = micro_point(i, j + 1);
-            const FVector& q11 = micro_point(i + 1, j + 1);
-            const std::array<projected_point, 4> projected{micro_projected(i, j), micro_projected(i + 1, j),
-                                                           micro_projected(i, j + 1), micro_projected(i + 1, j + 1)};
-            if (!any_in_depth(projected)) continue;
-
-            const FVector first_normal = face_normal(q01 - q00, q10 - q00);
-            for (scanline_vertex& corner : triangle_) corner.normal = first_normal;
-            if (colored) {
-                const bool follows = u0 == right_u;
-                triangle_[0].color = follows ? right_top : shading_.shade_point(ground(u0, v0, i, j));
-                triangle_[1].color = shading_.shade_point(ground(u0 + step, v0, i + 1, j));
-                triangle_[2].color = follows ? right_bottom : shading_.shade_point(ground(u0, v0 + step, i, j + 1));
-                right_top = triangle_[1].color;
-            }
-            triangle_[0].position = q00;
-            triangle_[1].position = q10;
-            triangle_[2].position = q01;
-            triangle_[0].point = projected[0].point();
-            triangle_[1].point = projected[1].point();
-            triangle_[2].point = projected[2].point();
-            triangle_[0].distance = micro_distance(i, j);
-            triangle_[1].distance = micro_distance(i + 1, j);
-            triangle_[2].distance = micro_distance(i, j + 1);
-            record_triangle(projected[0].in_front && projected[1].in_front && projected[2].in_front);
-
-            triangle_[0].normal = triangle_[1].normal;
-            triangle_[1].normal = face_normal(q01 - q10, q11 - q10);
-            if (colored) {
-                triangle_[0].color = triangle_[1].color;
-                triangle_[1].color = shading_.shade_point(ground(u0 + step, v0 + step, i + 1, j + 1));
-                right_u = u0 + step;
-                right_bottom = triangle_[1].color;
-            }
-            triangle_[0].position = q10;
-            triangle_[1].position = q11;
-            triangle_[0].point = projected[1].point();
-            triangle_[1].point = projected[3].point();
-            triangle_[0].distance = triangle_[1].distance;
-            triangle_[1].distance = micro_distance(i + 1, j + 1);
-            record_triangle(projected[1].in_front && projected[3].in_front && projected[2].in_front);
-        }
-    }
+void displace_micro_grid(const micro_heights& grid, float amplitude, scanline_random& random) {
+    const int last = grid.size - 1;
+    std::ranges::fill(grid.heights, unset_height);
+    grid.at(0, 0) = grid.at(last, 0) = grid.at(0, last) = grid.at(last, last) = 0;
+    displace_midpoints(grid, 0, 0, grid.size, grid.size, amplitude, random);
 }
 
-void scanline_scene::displace_midpoints(int column, int row, int full_size, int block_size, float amplitude) {
+void displace_midpoints(const micro_heights& grid, int column, int row, int full_size, int block_size, float amplitude,
+                        scanline_random& random) {
     float roughness = 0.2f;
-    if (random_.fraction() < 0.15f) {
-        const float draw = random_.fraction();
+    if (random.fraction() < 0.15f) {
+        const float draw = random.fraction();
         roughness = draw * draw + 0.05f;
     }
     const int last = block_size - 1;
     const int half = block_size / 2;
-    const float h00 = micro_height(column, row);
-    const float h10 = micro_height(column + last, row);
-    const float h01 = micro_height(column, row + last);
-    const float h11 = micro_height(column + last, row + last);
-    const float q = random_.fraction();
-    micro_height(column + half, row + half) =
+    const float h00 = grid.at(column, row);
+    const float h10 = grid.at(column + last, row);
+    const float h01 = grid.at(column, row + last);
+    const float h11 = grid.at(column + last, row + last);
+    const float q = random.fraction();
+    grid.at(column + half, row + half) =
         (h00 + h10 + h01 + h11) / 4 + (q - 0.5f) * amplitude * roughness * static_cast<float>(block_size) / full_size;
 
-    const auto set_if_unset = [this](int i, int j, float value) {
-        float& height = micro_height(i, j);
+    const auto set_if_unset = [&grid](int i, int j, float value) {
+        float& height = grid.at(i, j);
         if (height == unset_height) height = value;
     };
     set_if_unset(column + half, row, (h00 + h10) / 2);
@@ -155,10 +78,144 @@ void scanline_scene::displace_midpoints(int column, int row, int full_size, int 
 
     if (block_size < 4) return;
     const int quarter = half + 1;
-    displace_midpoints(column, row, full_size, quarter, amplitude);
-    displace_midpoints(column + half, row, full_size, quarter, amplitude);
-    displace_midpoints(column, row + half, full_size, quarter, amplitude);
-    displace_midpoints(column + half, row + half, full_size, quarter, amplitude);
+    displace_midpoints(grid, column, row, full_size, quarter, amplitude, random);
+    displace_midpoints(grid, column + half, row, full_size, quarter, amplitude, random);
+    displace_midpoints(grid, column, row + half, full_size, quarter, amplitude, random);
+    displace_midpoints(grid, column + half, row + half, full_size, quarter, amplitude, random);
+}
+
+micro_rows::micro_rows(int rows)
+    : rows_(rows),
+      points_(static_cast<std::size_t>(rows + 1) * micro_grid_side),
+      elevations_(points_.size()),
+      projected_(points_.size()),
+      distances_(points_.size()) {}
+
+scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const micro_heights& heights, int first,
+                                                 micro_rows& points, const micro_triangle_slots& into) const {
+    const int size = cell.size;
+    const int column = cell.column;
+    const int row = cell.row;
+    const int end = std::min(first + points.rows(), size - 1);
+    const double step = 1.0 / (size - 1);
+
+    // The points of the rows, and of the row below them. Every point lies between the same few posts, whose normals
+    // are asked for once each.
+    std::array<std::optional<FVector>, 9> post_normals;
+    const std::function<FVector(int, int)> post_normal = [&](int post_column, int post_row) {
+        const int i = post_column - column;
+        const int j = post_row - row;
+        if (i < 0 || i > 2 || j < 0 || j > 2) return surface_.get_vertex_normal(post_column, post_row);
+        std::optional<FVector>& known = post_normals[static_cast<std::size_t>(j * 3 + i)];
+        if (!known) known = surface_.get_vertex_normal(post_column, post_row);
+        return *known;
+    };
+    for (int j = first; j <= end; ++j) {
+        const double v = row + j * step;
+        for (int i = 0; i < size; ++i) {
+            const double u = column + i * step;
+            double& elevation = points.elevation(i, j - first);
+            FVector& point = points.point(i, j - first);
+            elevation = interpolated_elevation(hf_, u, v);
+            point = shape_.map_scene_point(u, elevation, v);
+            // The border stays where it is, so that the cell meets its neighbours without gaps.
+            if (i > 0 && i < size - 1 && j > 0 && j < size - 1) {
+                point += surface_.get_normal_at(u, v, post_normal) * (2 * heights.at(i, j));
+            }
+            // Projected once for the up to four micro-cells that meet there.
+            points.projected(i, j - first) = view_.project(point);
+            points.distance(i, j - first) = distance_from_eye(point);
+        }
+    }
+
+    const bool colored = target_.wants_colors();
+    // The ground below a micro-grid point, whose elevation is known when u and v are the point's own.
+    const auto ground = [&](double u, double v, int i, int j) {
+        const double elevation = u == column + i * step && v == row + j * step ? points.elevation(i, j - first)
+                                                                               : interpolated_elevation(hf_, u, v);
+        return FVector{static_cast<float>(u), static_cast<float>(elevation), static_cast<float>(v)};
+    };
+    const auto face_normal = [](const FVector& a, const FVector& b) {
+        const FVector product = cross(a, b);
+        const float length = product.length();
+        return length > 0 ? product / length : FVector::unit_y();
+    };
+
+    scanline_columns reach = nowhere_columns;
+    const auto record = [&](std::size_t slot, bool in_front, const std::array<scanline_vertex, 3>& triangle) {
+        scanline_columns& triangle_reach = into.reaches[slot];
+        triangle_reach = nowhere_columns;
+        if (in_front) {
+            triangle_reach =
+                reach_of_columns(std::min({triangle[0].point.x, triangle[1].point.x, triangle[2].point.x}),
+                                 std::max({triangle[0].point.x, triangle[1].point.x, triangle[2].point.x}));
+        }
+        unite(reach, triangle_reach);
+        into.corners[slot] = triangle;
+        into.sight[slot] = in_front ? micro_triangle_slots::in_front : micro_triangle_slots::behind;
+    };
+
+    std::array<scanline_vertex, 3> triangle{};
+    for (int j = first; j < end; ++j) {
+        const int k = j - first;
+        const double v0 = row + j * step;
+        // The colours on the right of the last micro-cell drawn in this row, at `right_u`: the next one's left ones
+        // when it starts there.
+        double right_u = std::numeric_limits<double>::quiet_NaN();
+        _RGBcolor right_top;
+        _RGBcolor right_bottom;
+        for (int i = 0; i + 1 < size; ++i) {
+            const std::size_t slot = cell.first_triangle + 2 * (static_cast<std::size_t>(j) * (size - 1) + i);
+            const double u0 = column + i * step;
+            const FVector& q00 = points.point(i, k);
+            const FVector& q10 = points.point(i + 1, k);
+            const FVector& q01 = points.point(i, k + 1);
+            const FVector& q11 = points.point(i + 1, k + 1);
+            const std::array<projected_point, 4> projected{points.projected(i, k), points.projected(i + 1, k),
+                                                           points.projected(i, k + 1), points.projected(i + 1, k + 1)};
+            if (!any_in_depth(projected)) {
+                into.sight[slot] = into.sight[slot + 1] = micro_triangle_slots::none;
+                continue;
+            }
+
+            const FVector first_normal = face_normal(q01 - q00, q10 - q00);
+            for (scanline_vertex& corner : triangle) corner.normal = first_normal;
+            if (colored) {
+                const bool follows = u0 == right_u;
+                triangle[0].color = follows ? right_top : shading_.shade_point(ground(u0, v0, i, j));
+                triangle[1].color = shading_.shade_point(ground(u0 + step, v0, i + 1, j));
+                triangle[2].color = follows ? right_bottom : shading_.shade_point(ground(u0, v0 + step, i, j + 1));
+                right_top = triangle[1].color;
+            }
+            triangle[0].position = q00;
+            triangle[1].position = q10;
+            triangle[2].position = q01;
+            triangle[0].point = projected[0].point();
+            triangle[1].point = projected[1].point();
+            triangle[2].point = projected[2].point();
+            triangle[0].distance = points.distance(i, k);
+            triangle[1].distance = points.distance(i + 1, k);
+            triangle[2].distance = points.distance(i, k + 1);
+            record(slot, projected[0].in_front && projected[1].in_front && projected[2].in_front, triangle);
+
+            triangle[0].normal = triangle[1].normal;
+            triangle[1].normal = face_normal(q01 - q10, q11 - q10);
+            if (colored) {
+                triangle[0].color = triangle[1].color;
+                triangle[1].color = shading_.shade_point(ground(u0 + step, v0 + step, i + 1, j + 1));
+                right_u = u0 + step;
+                right_bottom = triangle[1].color;
+            }
+            triangle[0].position = q10;
+            triangle[1].position = q11;
+            triangle[0].point = projected[1].point();
+            triangle[1].point = projected[3].point();
+            triangle[0].distance = triangle[1].distance;
+            triangle[1].distance = points.distance(i + 1, k + 1);
+            record(slot + 1, projected[1].in_front && projected[3].in_front && projected[2].in_front, triangle);
+        }
+    }
+    return reach;
 }
 
 // ---- Rocks ----

@@ -1,6 +1,7 @@
 #include "render/scanline/scanline_scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include "foundation/system/strips.h"
 #include "heightfield/surface/sampling.h"
 #include "render/raytracer/render_masks.h"
+#include "render/scanline/scanline_bumps.h"
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/hf_uv_map.h"
 #include "views/map/map_pane.h"
@@ -145,16 +147,12 @@ scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings&
       target_(target),
       hf_(pane.document().hf),
       shape_(pane.base_shape()),
-      surface_(pane.geometry()),
-      micro_heights_(micro_side * micro_side),
-      micro_points_(micro_side * micro_side),
-      micro_normals_(micro_side * micro_side),
-      micro_elevations_(micro_side * micro_side),
-      micro_projected_(micro_side * micro_side),
-      micro_distances_(micro_side * micro_side) {
+      surface_(pane.geometry()) {
     if (shape_.kind() == uv_map_kind::flat && surface_.shape().kind() == uv_map_kind::flat) flat_.emplace(hf_, shape_);
     random_.seed(0);
 }
+
+scanline_scene::~scanline_scene() = default;
 
 bool scanline_scene::run() {
     if (pane_.water_do()) {
@@ -379,10 +377,15 @@ struct scanline_scene::band {
     std::size_t drawn_to = 0;
 
     // What the bumps and rocks of the band's cells draw, and the columns that each may draw in. A part passes over
-    // runs of triangles that reach none of its columns by their runs' reach.
+    // runs of triangles that reach none of its columns by their runs' reach. Each bumpy cell has the slots of all
+    // its micro-cells' triangles, the first `triangle_count` of those kept, which are filled on the cores.
+    std::vector<bumpy_cell> bumpy;
+    std::vector<float> heights;  // of the bumpy cells' micro-grids, the first `height_count`
+    std::size_t height_count = 0;
     std::vector<std::array<scanline_vertex, 3>> triangles;
-    std::vector<std::uint8_t> triangles_in_front;
+    std::vector<std::uint8_t> triangle_sight;  // of micro_triangle_slots
     std::vector<scanline_columns> triangle_reaches;
+    std::size_t triangle_count = 0;
     static constexpr std::size_t triangles_in_a_run = 64;
     std::vector<scanline_columns> run_reaches;
     std::vector<scanline_box> boxes;
@@ -430,7 +433,7 @@ struct scanline_scene::band {
         return reaches[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
     }
     // Of a cell that draws nothing.
-    static constexpr scanline_columns nowhere{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    static constexpr scanline_columns nowhere = nowhere_columns;
     const post_row& post(int row) const { return posts[static_cast<std::size_t>(row)]; }
     post_row& post(int row) { return posts[static_cast<std::size_t>(row)]; }
 
@@ -454,7 +457,33 @@ struct scanline_scene::band {
     // The bumps and rocks are drawn before they hold more than this, so that close views need no more memory.
     static constexpr std::size_t most_triangles = std::size_t{1} << 18;
     static constexpr std::size_t most_boxes = std::size_t{1} << 16;
-    bool is_full() const { return triangles.size() >= most_triangles || boxes.size() >= most_boxes; }
+    bool is_full() const { return triangle_count >= most_triangles || boxes.size() >= most_boxes; }
+
+    // A cell of band row `k` that its draws made a micro-grid of `size`, with the heights for them to set.
+    micro_heights add_bumpy_cell(int k, int column, int size) {
+        const auto points = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+        bumpy.push_back({.column = column,
+                         .row = first_row + k,
+                         .band_row = k,
+                         .size = size,
+                         .first_height = height_count,
+                         .first_triangle = static_cast<std::uint32_t>(triangle_count)});
+        height_count += points;
+        triangle_count += micro_triangles(size);
+        // Only grown, so that the slots are not cleared each time.
+        if (heights.size() < height_count) heights.resize(height_count);
+        if (triangles.size() < triangle_count) {
+            triangles.resize(triangle_count);
+            triangle_sight.resize(triangle_count);
+            triangle_reaches.resize(triangle_count);
+        }
+        return heights_of(bumpy.back());
+    }
+    micro_heights heights_of(const bumpy_cell& cell) {
+        const auto points = static_cast<std::size_t>(cell.size) * static_cast<std::size_t>(cell.size);
+        return {std::span(heights).subspan(cell.first_height, points), cell.size};
+    }
+    micro_triangle_slots triangle_slots() { return {triangles, triangle_sight, triangle_reaches}; }
 
     // After the cells before `end` have been drawn.
     void drawn_up_to(std::size_t end) {
@@ -462,18 +491,17 @@ struct scanline_scene::band {
         clear_shapes();
     }
     void clear_shapes() {
-        triangles.clear();
-        triangles_in_front.clear();
-        triangle_reaches.clear();
+        bumpy.clear();
+        height_count = 0;
+        triangle_count = 0;
         run_reaches.clear();
         boxes.clear();
         box_reaches.clear();
     }
 
-    // Those of a cell's shapes, from its first triangle and box on.
-    scanline_columns shapes_reach(std::uint32_t first_triangle, std::uint32_t first_box) const {
+    // Those of a cell's boxes, from its first on.
+    scanline_columns boxes_reach(std::uint32_t first_box) const {
         scanline_columns reach = nowhere;
-        for (std::size_t i = first_triangle; i < triangle_reaches.size(); ++i) unite(reach, triangle_reaches[i]);
         for (std::size_t i = first_box; i < box_reaches.size(); ++i) unite(reach, box_reaches[i]);
         return reach;
     }
@@ -549,24 +577,6 @@ scanline_columns scanline_scene::busy_columns(const band& cells) const {
     }
     if (!covered) return band::nowhere;
     return reach_of({covered->left, covered->top, covered->right, covered->bottom});
-}
-
-// A triangle that is not wholly in front of the eye is never drawn.
-void scanline_scene::record_triangle(bool in_front) {
-    band& cells = *recording_;
-    scanline_columns reach = band::nowhere;
-    if (in_front) {
-        reach = reach_of_columns(std::min({triangle_[0].point.x, triangle_[1].point.x, triangle_[2].point.x}),
-                                 std::max({triangle_[0].point.x, triangle_[1].point.x, triangle_[2].point.x}));
-    }
-    if (cells.triangles.size() % band::triangles_in_a_run == 0) {
-        cells.run_reaches.push_back(reach);
-    } else {
-        unite(cells.run_reaches.back(), reach);
-    }
-    cells.triangles.push_back(triangle_);
-    cells.triangles_in_front.push_back(in_front ? 1 : 0);
-    cells.triangle_reaches.push_back(reach);
 }
 
 void scanline_scene::record_box(const scanline_box& corners) {
@@ -938,44 +948,26 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     }
                     continue;
                 }
-                const auto first_triangle = static_cast<std::uint32_t>(cells.triangles.size());
+                const auto first_triangle = static_cast<std::uint32_t>(cells.triangle_count);
                 const auto first_box = static_cast<std::uint32_t>(cells.boxes.size());
 
                 int extent = 0;
                 if (settings_.bumpy_terrain) {
                     extent = decision.extent;
                     if (random_.next() > 16383) extent /= 2;
-                    extent = std::min(extent, micro_side);
+                    extent = std::min(extent, micro_grid_side);
                 }
                 if (extent < 3) {
                     decision.flags |= scanline_decision::plain;
                 } else {
                     int size = 3;
                     while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
-                    const double step = 1.0 / (size - 1);
-                    // Every point of the micro-grid lies between the same few posts, whose normals are asked for
-                    // once each.
-                    std::array<std::optional<FVector>, 9> post_normals;
-                    const std::function<FVector(int, int)> post_normal = [&](int column, int row) {
-                        const int i = column - c;
-                        const int j = row - r;
-                        if (i < 0 || i > 2 || j < 0 || j > 2) return surface_.get_vertex_normal(column, row);
-                        std::optional<FVector>& known = post_normals[static_cast<std::size_t>(j * 3 + i)];
-                        if (!known) known = surface_.get_vertex_normal(column, row);
-                        return *known;
-                    };
-                    for (int j = 0; j < size; ++j) {
-                        const double v = r + j * step;
-                        for (int i = 0; i < size; ++i) {
-                            const double u = c + i * step;
-                            micro_elevation(i, j) = interpolated_elevation(hf_, u, v);
-                            micro_point(i, j) = shape_.map_scene_point(u, micro_elevation(i, j), v);
-                            micro_normal(i, j) = surface_.get_normal_at(u, v, post_normal);
-                        }
-                    }
-                    draw_bumpy_cell(c, r, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r));
+                    // Only the heights take draws; the micro-grid's triangles are worked out on the cores before the
+                    // band is drawn.
+                    displace_micro_grid(cells.add_bumpy_cell(k, c, size),
+                                        settings_.bump_factor() * weights_.bumps.weight_at(c, r), random_);
                 }
-                const auto end_triangle = static_cast<std::uint32_t>(cells.triangles.size());
+                const auto end_triangle = static_cast<std::uint32_t>(cells.triangle_count);
                 // A rock's place, its measures and its box's turn are drawn even where it is not drawn.
                 if (settings_.rocks) {
                     const bool placed = random_.next() <= decision.rock_draw;
@@ -998,10 +990,11 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     cell.first_box = first_box;
                     cell.end_box = end_box;
                     decision.flags |= scanline_decision::with_shapes;
-                    // Bumps and rocks may reach past the cell's corners.
+                    // Bumps and rocks may reach past the cell's corners; the bumps' reach is known once their
+                    // triangles are.
                     scanline_columns& reach = cells.reach(k, c);
                     if (!decision.has(scanline_decision::plain)) reach = band::nowhere;
-                    unite(reach, cells.shapes_reach(first_triangle, first_box));
+                    unite(reach, cells.boxes_reach(first_box));
                     cells.groups[static_cast<std::size_t>(k)].add(reach, c);
                 }
 
@@ -1012,6 +1005,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
         return std::nullopt;
     };
     const auto draw_decided = [&](band& cells, std::size_t end, const std::function<void()>& beside) {
+        work_out_bumps(cells);
         cells.drawn_to = end;
         target_.draw_parts(
             [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); },
@@ -1069,6 +1063,60 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     }
     recording_ = nullptr;
     return true;
+}
+
+void scanline_scene::work_out_bumps(band& cells) {
+    // Each bumpy cell in pieces of some rows of micro-cells, so that the few large ones next to the eye are shared out
+    // as well as the many small ones.
+    constexpr int rows_in_a_piece = 16;
+    struct piece {
+        std::uint32_t cell;
+        int first_row;
+        scanline_columns reach = nowhere_columns;
+    };
+    std::vector<piece> pieces;
+    for (std::size_t i = 0; i < cells.bumpy.size(); ++i) {
+        for (int first = 0; first + 1 < cells.bumpy[i].size; first += rows_in_a_piece) {
+            pieces.push_back({static_cast<std::uint32_t>(i), first});
+        }
+    }
+    if (!pieces.empty()) {
+        const int_rect area{0, 0, static_cast<int>(pieces.size()) - 1, 0};
+        const int strips = count_strips(area, strip_direction::columns);
+        for (int i = 0; i < strips; ++i) {
+            std::unique_ptr<micro_rows>& points = micro_rows_[static_cast<std::size_t>(i)];
+            if (!points) points = std::make_unique<micro_rows>(rows_in_a_piece);
+        }
+        const micro_triangle_slots into = cells.triangle_slots();
+        // Whichever core takes a piece, it fills only that piece's own slots.
+        std::atomic<std::size_t> next{0};
+        run_strip_workers(area, strips, strip_direction::columns, [&](const work_strip& strip) {
+            micro_rows& points = *micro_rows_[static_cast<std::size_t>(strip.index)];
+            for (std::size_t i = next++; i < pieces.size() && !strip.cancelled(); i = next++) {
+                const bumpy_cell& cell = cells.bumpy[pieces[i].cell];
+                pieces[i].reach = draw_micro_rows(cell, cells.heights_of(cell), pieces[i].first_row, points, into);
+            }
+        });
+    }
+    for (const piece& done : pieces) {
+        const bumpy_cell& cell = cells.bumpy[done.cell];
+        scanline_columns& reach = cells.reach(cell.band_row, cell.column);
+        unite(reach, done.reach);
+        cells.groups[static_cast<std::size_t>(cell.band_row)].add(done.reach, cell.column);
+    }
+    // The runs' reaches, now that their triangles' are known.
+    constexpr std::size_t run = band::triangles_in_a_run;
+    const std::size_t runs = (cells.triangle_count + run - 1) / run;
+    cells.run_reaches.assign(runs, nowhere_columns);
+    if (runs == 0) return;
+    constexpr int cost_of_a_run = 4 * static_cast<int>(run);
+    for_each_row({0, 0, 0, static_cast<int>(runs) - 1}, nullptr, [&](int index) {
+        const std::size_t first = static_cast<std::size_t>(index) * run;
+        scanline_columns& reach = cells.run_reaches[static_cast<std::size_t>(index)];
+        for (std::size_t i = first; i < std::min(first + run, cells.triangle_count); ++i) {
+            if (cells.triangle_sight[i] != micro_triangle_slots::none) unite(reach, cells.triangle_reaches[i]);
+        }
+    }, cost_of_a_run);
 }
 
 void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const {
@@ -1142,9 +1190,10 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                         continue;
                     }
                 }
+                const std::uint8_t sight = cells.triangle_sight[i];
                 const scanline_columns& reach = cells.triangle_reaches[i];
-                if (columns.meet(reach.first, reach.last)) {
-                    part.draw_triangle(cells.triangles[i], cells.triangles_in_front[i] != 0);
+                if (sight != micro_triangle_slots::none && columns.meet(reach.first, reach.last)) {
+                    part.draw_triangle(cells.triangles[i], sight == micro_triangle_slots::in_front);
                 }
                 ++i;
             }

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "foundation/geometry/matrix.h"
 #include "foundation/geometry/projection.h"
 #include "foundation/geometry/vector.h"
+#include "foundation/system/strips.h"
 #include "heightfield/surface/normal_method_scope.h"
 #include "render/scanline/flat_posts.h"
 #include "render/scanline/scanline_random.h"
@@ -86,6 +88,9 @@ struct scanline_columns {
     bool meet(int low, int high) const { return high >= first && low <= last; }
 };
 
+// Of what draws nothing.
+inline constexpr scanline_columns nowhere_columns{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+
 // Makes `columns` take in `other` as well; an empty range, first above last, adds nothing.
 inline void unite(scanline_columns& columns, const scanline_columns& other) {
     columns.first = std::min(columns.first, other.first);
@@ -93,6 +98,11 @@ inline void unite(scanline_columns& columns, const scanline_columns& other) {
 }
 
 // What draws the triangles and boxes, or some columns of them.
+struct bumpy_cell;
+struct micro_heights;
+struct micro_triangle_slots;
+class micro_rows;
+
 class scanline_part {
 public:
     virtual ~scanline_part() = default;
@@ -215,6 +225,7 @@ public:
 
     scanline_scene(scene_pane& pane, const scanline_render_settings& settings, const scanline_view& view,
                    const hf_shading_context& shading, masks weights, scanline_target& target);
+    ~scanline_scene();
 
     // Both passes, with water first when the pane shows it. False when stopped.
     bool run();
@@ -237,13 +248,16 @@ private:
     // The picture's columns from `left` to `right`, those beyond it taken as its first or last.
     scanline_columns reach_of_columns(int left, int right) const;
     scanline_columns busy_columns(const band& cells) const;
-    void record_triangle(bool in_front);
     void record_box(const scanline_box& corners);
 
     // Bumps and rocks
     static constexpr int draws_for_a_turn = 4;  // of a rock's box: its axis and its angle
-    void draw_bumpy_cell(int column, int row, int size, float amplitude);
-    void displace_midpoints(int column, int row, int full_size, int block_size, float amplitude);
+    // The bumpy cells' triangles that the band's draws left to be worked out, on all the cores.
+    void work_out_bumps(band& cells);
+    // The triangles of the micro-cells in rows `first` on of a bumpy cell, as many rows as `points` holds, into their
+    // slots; what columns they reach.
+    scanline_columns draw_micro_rows(const bumpy_cell& cell, const micro_heights& heights, int first,
+                                     micro_rows& points, const micro_triangle_slots& into) const;
     // One that the cell's draw has placed, in front of the level of detail as far as is known.
     void place_rock(int column, int row, const std::array<float, 4>& elevations);
     bool rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const;
@@ -259,17 +273,6 @@ private:
     void draw_rock_cluster(const rock& box);
     bool draw_rock_box(const rock& box);
 
-    float& micro_height(int i, int j) { return micro_heights_[static_cast<std::size_t>(j * micro_side + i)]; }
-    quorin::FVector& micro_point(int i, int j) { return micro_points_[static_cast<std::size_t>(j * micro_side + i)]; }
-    quorin::FVector& micro_normal(int i, int j) { return micro_normals_[static_cast<std::size_t>(j * micro_side + i)]; }
-    double& micro_elevation(int i, int j) { return micro_elevations_[static_cast<std::size_t>(j * micro_side + i)]; }
-    projected_point& micro_projected(int i, int j) {
-        return micro_projected_[static_cast<std::size_t>(j * micro_side + i)];
-    }
-    float& micro_distance(int i, int j) { return micro_distances_[static_cast<std::size_t>(j * micro_side + i)]; }
-
-    static constexpr int micro_side = 257;
-
     scene_pane& pane_;
     const scanline_render_settings& settings_;
     const scanline_view& view_;
@@ -282,16 +285,10 @@ private:
     std::optional<flat_posts> flat_;  // on the flat shape
     scanline_random random_;
 
-    // Normals and colours carry over from one triangle to the next, as the passes shift them along.
-    std::array<scanline_vertex, 3> triangle_{};
-    band* recording_ = nullptr;  // the band whose bumps and rocks are being worked out
+    band* recording_ = nullptr;  // the band whose rocks are being worked out
 
-    std::vector<float> micro_heights_;
-    std::vector<quorin::FVector> micro_points_;
-    std::vector<quorin::FVector> micro_normals_;
-    std::vector<double> micro_elevations_;  // of the ground below each point
-    std::vector<projected_point> micro_projected_;
-    std::vector<float> micro_distances_;
+    // Each core's points while it works out micro-grids.
+    std::array<std::unique_ptr<micro_rows>, quorin::max_strips> micro_rows_;
 };
 
 }  // namespace mesaform
