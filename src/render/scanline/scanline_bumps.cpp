@@ -35,10 +35,6 @@ constexpr std::array<FVector, 8> cube_corners{{{-0.5f, -0.5f, -0.5f},
                                                {0.5f, 0.5f, 0.5f},
                                                {0.5f, -0.5f, 0.5f}}};
 
-bool any_in_depth(const std::array<projected_point, 4>& corners) {
-    return std::ranges::any_of(corners, &projected_point::in_depth);
-}
-
 }  // namespace
 
 // ---- Bumps ----
@@ -88,7 +84,8 @@ micro_rows::micro_rows(int rows)
     : rows_(rows),
       points_(static_cast<std::size_t>(rows + 1) * micro_grid_side),
       elevations_(points_.size()),
-      projected_(points_.size()),
+      pixels_(points_.size()),
+      sights_(points_.size()),
       distances_(points_.size()) {}
 
 scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const micro_heights& heights, int first,
@@ -123,7 +120,10 @@ scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const m
                 point += surface_.get_normal_at(u, v, post_normal) * (2 * heights.at(i, j));
             }
             // Projected once for the up to four micro-cells that meet there.
-            points.projected(i, j - first) = view_.project(point);
+            const projected_point projected = view_.project(point);
+            points.pixel(i, j - first) = projected.point();
+            points.sight(i, j - first) = static_cast<std::uint8_t>((projected.in_depth() ? micro_rows::in_depth : 0) |
+                                                                   (projected.in_front ? micro_rows::in_front : 0));
             points.distance(i, j - first) = distance_from_eye(point);
         }
     }
@@ -142,20 +142,16 @@ scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const m
     };
 
     scanline_columns reach = nowhere_columns;
-    const auto record = [&](std::size_t slot, bool in_front, const std::array<scanline_vertex, 3>& triangle) {
-        scanline_columns& triangle_reach = into.reaches[slot];
-        triangle_reach = nowhere_columns;
-        if (in_front) {
-            triangle_reach =
-                reach_of_columns(std::min({triangle[0].point.x, triangle[1].point.x, triangle[2].point.x}),
-                                 std::max({triangle[0].point.x, triangle[1].point.x, triangle[2].point.x}));
-        }
-        unite(reach, triangle_reach);
-        into.corners[slot] = triangle;
+    const auto reach_of_triangle = [&](int_point a, int_point b, int_point c) {
+        return reach_of_columns(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}));
+    };
+    // Each triangle is written into its slot whole, corner by corner.
+    const auto record = [&](std::size_t slot, bool in_front, const scanline_columns& triangle_reach) {
+        into.reaches[slot] = in_front ? triangle_reach : nowhere_columns;
+        if (in_front) unite(reach, triangle_reach);
         into.sight[slot] = in_front ? micro_triangle_slots::in_front : micro_triangle_slots::behind;
     };
 
-    std::array<scanline_vertex, 3> triangle{};
     for (int j = first; j < end; ++j) {
         const int k = j - first;
         const double v0 = row + j * step;
@@ -166,53 +162,47 @@ scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const m
         _RGBcolor right_bottom;
         for (int i = 0; i + 1 < size; ++i) {
             const std::size_t slot = cell.first_triangle + 2 * (static_cast<std::size_t>(j) * (size - 1) + i);
+            const unsigned sight00 = points.sight(i, k), sight10 = points.sight(i + 1, k);
+            const unsigned sight01 = points.sight(i, k + 1), sight11 = points.sight(i + 1, k + 1);
+            if (!((sight00 | sight10 | sight01 | sight11) & micro_rows::in_depth)) {
+                into.sight[slot] = into.sight[slot + 1] = micro_triangle_slots::none;
+                continue;
+            }
             const double u0 = column + i * step;
             const FVector& q00 = points.point(i, k);
             const FVector& q10 = points.point(i + 1, k);
             const FVector& q01 = points.point(i, k + 1);
             const FVector& q11 = points.point(i + 1, k + 1);
-            const std::array<projected_point, 4> projected{points.projected(i, k), points.projected(i + 1, k),
-                                                           points.projected(i, k + 1), points.projected(i + 1, k + 1)};
-            if (!any_in_depth(projected)) {
-                into.sight[slot] = into.sight[slot + 1] = micro_triangle_slots::none;
-                continue;
-            }
+            const int_point p00 = points.pixel(i, k), p10 = points.pixel(i + 1, k);
+            const int_point p01 = points.pixel(i, k + 1), p11 = points.pixel(i + 1, k + 1);
+            const float d00 = points.distance(i, k), d10 = points.distance(i + 1, k);
+            const float d01 = points.distance(i, k + 1), d11 = points.distance(i + 1, k + 1);
 
+            // The second triangle takes the first's normal and colours where it shares its corners.
             const FVector first_normal = face_normal(q01 - q00, q10 - q00);
-            for (scanline_vertex& corner : triangle) corner.normal = first_normal;
+            const FVector second_normal = face_normal(q01 - q10, q11 - q10);
+            _RGBcolor c00, c10, c01, c11;
             if (colored) {
                 const bool follows = u0 == right_u;
-                triangle[0].color = follows ? right_top : shading_.shade_point(ground(u0, v0, i, j));
-                triangle[1].color = shading_.shade_point(ground(u0 + step, v0, i + 1, j));
-                triangle[2].color = follows ? right_bottom : shading_.shade_point(ground(u0, v0 + step, i, j + 1));
-                right_top = triangle[1].color;
-            }
-            triangle[0].position = q00;
-            triangle[1].position = q10;
-            triangle[2].position = q01;
-            triangle[0].point = projected[0].point();
-            triangle[1].point = projected[1].point();
-            triangle[2].point = projected[2].point();
-            triangle[0].distance = points.distance(i, k);
-            triangle[1].distance = points.distance(i + 1, k);
-            triangle[2].distance = points.distance(i, k + 1);
-            record(slot, projected[0].in_front && projected[1].in_front && projected[2].in_front, triangle);
-
-            triangle[0].normal = triangle[1].normal;
-            triangle[1].normal = face_normal(q01 - q10, q11 - q10);
-            if (colored) {
-                triangle[0].color = triangle[1].color;
-                triangle[1].color = shading_.shade_point(ground(u0 + step, v0 + step, i + 1, j + 1));
+                c00 = follows ? right_top : shading_.shade_point(ground(u0, v0, i, j));
+                c10 = shading_.shade_point(ground(u0 + step, v0, i + 1, j));
+                c01 = follows ? right_bottom : shading_.shade_point(ground(u0, v0 + step, i, j + 1));
+                c11 = shading_.shade_point(ground(u0 + step, v0 + step, i + 1, j + 1));
                 right_u = u0 + step;
-                right_bottom = triangle[1].color;
+                right_top = c10;
+                right_bottom = c11;
             }
-            triangle[0].position = q10;
-            triangle[1].position = q11;
-            triangle[0].point = projected[1].point();
-            triangle[1].point = projected[3].point();
-            triangle[0].distance = triangle[1].distance;
-            triangle[1].distance = points.distance(i + 1, k + 1);
-            record(slot + 1, projected[1].in_front && projected[3].in_front && projected[2].in_front, triangle);
+            std::array<scanline_vertex, 3>& one = into.corners[slot];
+            one[0] = {q00, first_normal, c00, p00, d00};
+            one[1] = {q10, first_normal, c10, p10, d10};
+            one[2] = {q01, first_normal, c01, p01, d01};
+            record(slot, (sight00 & sight10 & sight01 & micro_rows::in_front) != 0, reach_of_triangle(p00, p10, p01));
+            std::array<scanline_vertex, 3>& two = into.corners[slot + 1];
+            two[0] = {q10, first_normal, c10, p10, d10};
+            two[1] = {q11, second_normal, c11, p11, d11};
+            two[2] = {q01, first_normal, c01, p01, d01};
+            record(slot + 1, (sight10 & sight11 & sight01 & micro_rows::in_front) != 0,
+                   reach_of_triangle(p10, p11, p01));
         }
     }
     return reach;

@@ -62,12 +62,16 @@ struct micro_triangle_slots {
 // What a core needs while it works out some rows of a micro-grid: the points of those rows and of the row below them.
 class micro_rows {
 public:
+    // What the projection of a point says.
+    enum : std::uint8_t { in_depth = 1, in_front = 2 };
+
     explicit micro_rows(int rows);
 
     int rows() const { return rows_; }
     quorin::FVector& point(int i, int j) { return points_[index(i, j)]; }
     double& elevation(int i, int j) { return elevations_[index(i, j)]; }  // of the ground below the point
-    projected_point& projected(int i, int j) { return projected_[index(i, j)]; }
+    quorin::int_point& pixel(int i, int j) { return pixels_[index(i, j)]; }
+    std::uint8_t& sight(int i, int j) { return sights_[index(i, j)]; }
     float& distance(int i, int j) { return distances_[index(i, j)]; }
 
 private:
@@ -78,7 +82,8 @@ private:
     int rows_;
     std::vector<quorin::FVector> points_;
     std::vector<double> elevations_;
-    std::vector<projected_point> projected_;
+    std::vector<quorin::int_point> pixels_;
+    std::vector<std::uint8_t> sights_;
     std::vector<float> distances_;
 };
 

@@ -1073,6 +1073,11 @@ void scanline_scene::work_out_bumps(band& cells) {
         std::uint32_t cell;
         int first_row;
         scanline_columns reach = nowhere_columns;
+        // Of the runs of triangles that it shares with the pieces before and after it, what its own triangles reach.
+        std::size_t first_run = 0;
+        std::size_t last_run = 0;
+        scanline_columns first_run_reach = nowhere_columns;
+        scanline_columns last_run_reach = nowhere_columns;
     };
     std::vector<piece> pieces;
     for (std::size_t i = 0; i < cells.bumpy.size(); ++i) {
@@ -1080,43 +1085,60 @@ void scanline_scene::work_out_bumps(band& cells) {
             pieces.push_back({static_cast<std::uint32_t>(i), first});
         }
     }
-    if (!pieces.empty()) {
-        const int_rect area{0, 0, static_cast<int>(pieces.size()) - 1, 0};
-        const int strips = count_strips(area, strip_direction::columns);
-        for (int i = 0; i < strips; ++i) {
-            std::unique_ptr<micro_rows>& points = micro_rows_[static_cast<std::size_t>(i)];
-            if (!points) points = std::make_unique<micro_rows>(rows_in_a_piece);
-        }
-        const micro_triangle_slots into = cells.triangle_slots();
-        // Whichever core takes a piece, it fills only that piece's own slots.
-        std::atomic<std::size_t> next{0};
-        run_strip_workers(area, strips, strip_direction::columns, [&](const work_strip& strip) {
-            micro_rows& points = *micro_rows_[static_cast<std::size_t>(strip.index)];
-            for (std::size_t i = next++; i < pieces.size() && !strip.cancelled(); i = next++) {
-                const bumpy_cell& cell = cells.bumpy[pieces[i].cell];
-                pieces[i].reach = draw_micro_rows(cell, cells.heights_of(cell), pieces[i].first_row, points, into);
+    constexpr std::size_t run = band::triangles_in_a_run;
+    cells.run_reaches.assign((cells.triangle_count + run - 1) / run, nowhere_columns);
+    if (pieces.empty()) return;
+
+    // The runs' reaches from the triangles of a piece, while they are still in the core's cache: the runs that lie
+    // wholly in it are its alone.
+    const auto reach_runs = [&](piece& done, std::size_t begin, std::size_t end) {
+        done.first_run = begin / run;
+        done.last_run = (end - 1) / run;
+        for (std::size_t index = done.first_run; index <= done.last_run; ++index) {
+            const std::size_t from = std::max(index * run, begin);
+            const std::size_t to = std::min((index + 1) * run, end);
+            scanline_columns reach = nowhere_columns;
+            for (std::size_t i = from; i < to; ++i) {
+                if (cells.triangle_sight[i] != micro_triangle_slots::none) unite(reach, cells.triangle_reaches[i]);
             }
-        });
+            if (index == done.first_run && from != index * run) {
+                done.first_run_reach = reach;
+            } else if (index == done.last_run && to != (index + 1) * run && to != cells.triangle_count) {
+                done.last_run_reach = reach;
+            } else {
+                cells.run_reaches[index] = reach;
+            }
+        }
+    };
+
+    const int_rect area{0, 0, static_cast<int>(pieces.size()) - 1, 0};
+    const int strips = count_strips(area, strip_direction::columns);
+    for (int i = 0; i < strips; ++i) {
+        std::unique_ptr<micro_rows>& points = micro_rows_[static_cast<std::size_t>(i)];
+        if (!points) points = std::make_unique<micro_rows>(rows_in_a_piece);
     }
+    const micro_triangle_slots into = cells.triangle_slots();
+    // Whichever core takes a piece, it fills only that piece's own slots.
+    std::atomic<std::size_t> next{0};
+    run_strip_workers(area, strips, strip_direction::columns, [&](const work_strip& strip) {
+        micro_rows& points = *micro_rows_[static_cast<std::size_t>(strip.index)];
+        for (std::size_t i = next++; i < pieces.size() && !strip.cancelled(); i = next++) {
+            piece& done = pieces[i];
+            const bumpy_cell& cell = cells.bumpy[done.cell];
+            done.reach = draw_micro_rows(cell, cells.heights_of(cell), done.first_row, points, into);
+            const std::size_t per_row = 2 * static_cast<std::size_t>(cell.size - 1);
+            const int end_row = std::min(done.first_row + rows_in_a_piece, cell.size - 1);
+            reach_runs(done, cell.first_triangle + per_row * static_cast<std::size_t>(done.first_row),
+                       cell.first_triangle + per_row * static_cast<std::size_t>(end_row));
+        }
+    });
     for (const piece& done : pieces) {
         const bumpy_cell& cell = cells.bumpy[done.cell];
-        scanline_columns& reach = cells.reach(cell.band_row, cell.column);
-        unite(reach, done.reach);
+        unite(cells.reach(cell.band_row, cell.column), done.reach);
         cells.groups[static_cast<std::size_t>(cell.band_row)].add(done.reach, cell.column);
+        unite(cells.run_reaches[done.first_run], done.first_run_reach);
+        unite(cells.run_reaches[done.last_run], done.last_run_reach);
     }
-    // The runs' reaches, now that their triangles' are known.
-    constexpr std::size_t run = band::triangles_in_a_run;
-    const std::size_t runs = (cells.triangle_count + run - 1) / run;
-    cells.run_reaches.assign(runs, nowhere_columns);
-    if (runs == 0) return;
-    constexpr int cost_of_a_run = 4 * static_cast<int>(run);
-    for_each_row({0, 0, 0, static_cast<int>(runs) - 1}, nullptr, [&](int index) {
-        const std::size_t first = static_cast<std::size_t>(index) * run;
-        scanline_columns& reach = cells.run_reaches[static_cast<std::size_t>(index)];
-        for (std::size_t i = first; i < std::min(first + run, cells.triangle_count); ++i) {
-            if (cells.triangle_sight[i] != micro_triangle_slots::none) unite(reach, cells.triangle_reaches[i]);
-        }
-    }, cost_of_a_run);
 }
 
 void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const {
