@@ -129,6 +129,8 @@ scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const m
     }
 
     const bool colored = target_.wants_colors();
+    const bool seen_only = target_.ignores_unseen_triangles();
+    const int picture_rows = view_.height * view_.scale;
     // The ground below a micro-grid point, whose elevation is known when u and v are the point's own.
     const auto ground = [&](double u, double v, int i, int j) {
         const double elevation = u == column + i * step && v == row + j * step ? points.elevation(i, j - first)
@@ -150,6 +152,10 @@ scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const m
         into.reaches[slot] = in_front ? triangle_reach : nowhere_columns;
         if (in_front) unite(reach, triangle_reach);
         into.sight[slot] = in_front ? micro_triangle_slots::in_front : micro_triangle_slots::behind;
+    };
+    // Seen edge-on or from afar, most micro-triangles fall on one row of the picture.
+    const auto unseen = [&](unsigned sights, int_point a, int_point b, int_point c) {
+        return seen_only && (!(sights & micro_rows::in_front) || on_one_row(a, b, c, picture_rows));
     };
 
     for (int j = first; j < end; ++j) {
@@ -175,6 +181,12 @@ scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const m
             const FVector& q11 = points.point(i + 1, k + 1);
             const int_point p00 = points.pixel(i, k), p10 = points.pixel(i + 1, k);
             const int_point p01 = points.pixel(i, k + 1), p11 = points.pixel(i + 1, k + 1);
+            const bool first_unseen = unseen(sight00 & sight10 & sight01, p00, p10, p01);
+            const bool second_unseen = unseen(sight10 & sight11 & sight01, p10, p11, p01);
+            if (first_unseen && second_unseen) {
+                into.sight[slot] = into.sight[slot + 1] = micro_triangle_slots::none;
+                continue;
+            }
             const float d00 = points.distance(i, k), d10 = points.distance(i + 1, k);
             const float d01 = points.distance(i, k + 1), d11 = points.distance(i + 1, k + 1);
 
@@ -192,17 +204,26 @@ scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const m
                 right_top = c10;
                 right_bottom = c11;
             }
-            std::array<scanline_vertex, 3>& one = into.corners[slot];
-            one[0] = {q00, first_normal, c00, p00, d00};
-            one[1] = {q10, first_normal, c10, p10, d10};
-            one[2] = {q01, first_normal, c01, p01, d01};
-            record(slot, (sight00 & sight10 & sight01 & micro_rows::in_front) != 0, reach_of_triangle(p00, p10, p01));
-            std::array<scanline_vertex, 3>& two = into.corners[slot + 1];
-            two[0] = {q10, first_normal, c10, p10, d10};
-            two[1] = {q11, second_normal, c11, p11, d11};
-            two[2] = {q01, first_normal, c01, p01, d01};
-            record(slot + 1, (sight10 & sight11 & sight01 & micro_rows::in_front) != 0,
-                   reach_of_triangle(p10, p11, p01));
+            if (first_unseen) {
+                into.sight[slot] = micro_triangle_slots::none;
+            } else {
+                std::array<scanline_vertex, 3>& one = into.corners[slot];
+                one[0] = {q00, first_normal, c00, p00, d00};
+                one[1] = {q10, first_normal, c10, p10, d10};
+                one[2] = {q01, first_normal, c01, p01, d01};
+                record(slot, (sight00 & sight10 & sight01 & micro_rows::in_front) != 0,
+                       reach_of_triangle(p00, p10, p01));
+            }
+            if (second_unseen) {
+                into.sight[slot + 1] = micro_triangle_slots::none;
+            } else {
+                std::array<scanline_vertex, 3>& two = into.corners[slot + 1];
+                two[0] = {q10, first_normal, c10, p10, d10};
+                two[1] = {q11, second_normal, c11, p11, d11};
+                two[2] = {q01, first_normal, c01, p01, d01};
+                record(slot + 1, (sight10 & sight11 & sight01 & micro_rows::in_front) != 0,
+                       reach_of_triangle(p10, p11, p01));
+            }
         }
     }
     return reach;

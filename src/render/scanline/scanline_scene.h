@@ -127,6 +127,10 @@ public:
 
     virtual bool wants_colors() const = 0;
 
+    // Whether its parts draw nothing and count nothing for a triangle that lies partly behind the eye, or on one row
+    // of the picture but for one that falls on a single pixel, so that such triangles need not be made.
+    virtual bool ignores_unseen_triangles() const { return false; }
+
     // Has `draw` draw what is to be drawn into parts, each of which takes some columns of the picture and draws
     // nothing outside them, perhaps all at the same time; every pixel still meets its triangles in their order.
     // `busy` are the columns where nearly all of it lies, if any, which the parts may share out between them.

@@ -1,0 +1,82 @@
+// The micro-grids of bumpy cells: their heights from the rendering's draws, and which of their triangles can be left
+// unmade because the rasterizer would neither draw nor count them.
+#include "render/scanline/scanline_bumps.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "foundation/raster/triangle_rasterizer.h"
+
+namespace {
+
+using namespace mesaform;
+using namespace quorin;
+
+struct displaced {
+    std::vector<float> heights;
+    scanline_random after;
+};
+
+displaced displace(int size, float amplitude) {
+    displaced result{std::vector<float>(static_cast<std::size_t>(size * size)), {}};
+    result.after.seed(5);
+    displace_micro_grid({result.heights, size}, amplitude, result.after);
+    return result;
+}
+
+// A micro-grid of 3 is displaced at its one centre: the centre's share of the amplitude is (q - 0.5) x s x 3 / 3,
+// with q the second draw, or the third when the first was below 0.15.
+TEST(micro_grid, a_grid_of_three_moves_only_its_centre_by_its_draws) {
+    displaced grid = displace(3, 2);
+    scanline_random draws;
+    draws.seed(5);
+    float roughness = 0.2f;
+    if (draws.fraction() < 0.15f) {
+        const float draw = draws.fraction();
+        roughness = draw * draw + 0.05f;
+    }
+    const float centre = (draws.fraction() - 0.5f) * 2 * roughness * 3 / 3;
+    EXPECT_EQ(grid.heights, (std::vector<float>{0, 0, 0, 0, centre, 0, 0, 0, 0}));
+    EXPECT_EQ(grid.after.next(), draws.next());
+}
+
+// A mask weight of 0 leaves the grid flat, but its draws are made all the same.
+TEST(micro_grid, no_amplitude_leaves_it_flat_and_draws_as_many) {
+    for (const int size : {3, 5, 17, 257}) {
+        displaced flat = displace(size, 0);
+        displaced bumpy = displace(size, 1);
+        EXPECT_EQ(std::ranges::count(flat.heights, 0.0f), size * size) << size;
+        EXPECT_LT(std::ranges::count(bumpy.heights, 0.0f), size * size) << size;
+        EXPECT_EQ(flat.after.next(), bumpy.after.next()) << size;
+    }
+}
+
+// The micro-grid leaves out a triangle that lies on one row exactly where the rasterizer would drop it.
+TEST(micro_grid, a_triangle_on_one_row_is_one_that_the_rasterizer_drops) {
+    constexpr int rows = 7;
+    const struct null_rasterizer : triangle_rasterizer {
+        null_rasterizer() : triangle_rasterizer(int_rect::of_size(5, rows)) {}
+        void begin_edge(int, int) override {}
+        void left_moved(int, double) override {}
+        void right_moved(int, double) override {}
+        void begin_row(int, int) override {}
+        void pixel(int, double) override {}
+    } rasterizer;
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> coordinate(-3, rows + 2);
+    int dropped = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const std::array<int_point, 3> corners{{{coordinate(random), coordinate(random)},
+                                                {coordinate(random), coordinate(random)},
+                                                {coordinate(random), coordinate(random)}}};
+        const bool on_row = on_one_row(corners[0], corners[1], corners[2], rows);
+        ASSERT_EQ(on_row, rasterizer.misses_every_row(corners)) << trial;
+        dropped += on_row;
+    }
+    EXPECT_GT(dropped, 1000);
+    EXPECT_FALSE(on_one_row({2, 3}, {2, 3}, {2, 3}, rows));  // a micropolygon is counted
+}
+
+}  // namespace
