@@ -80,6 +80,16 @@ void displace_midpoints(const micro_heights& grid, int column, int row, int full
     displace_midpoints(grid, column + half, row + half, full_size, quarter, amplitude, random);
 }
 
+void skip_displacement_draws(scanline_random& random, int size) {
+    // Blocks of size, (size + 1) / 2, ... down to 3: one, four, sixteen, ...
+    std::uint64_t blocks = 0;
+    for (std::uint64_t level = 1; size >= 3; size = size / 2 + 1, level *= 4) blocks += level;
+    for (std::uint64_t block = 0; block < blocks; ++block) {
+        if (random.fraction() < 0.15f) random.next();
+        random.next();
+    }
+}
+
 micro_rows::micro_rows(int rows)
     : rows_(rows),
       points_(static_cast<std::size_t>(rows + 1) * micro_grid_side),

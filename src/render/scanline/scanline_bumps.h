@@ -39,13 +39,19 @@ constexpr std::uint32_t micro_triangles(int size) {
 void displace_micro_grid(const micro_heights& grid, float amplitude, scanline_random& random);
 void displace_midpoints(const micro_heights& grid, int column, int row, int full_size, int block_size, float amplitude,
                         scanline_random& random);
+// Moves `random` on past the draws that displacing a micro-grid of `size` makes: two for each block, and a third
+// where the first comes out below 0.15, whatever the heights.
+void skip_displacement_draws(scanline_random& random, int size);
 
-// A cell whose draws made it a micro-grid, with its heights, waiting for its triangles.
+// A cell whose draws made it a micro-grid, waiting for its heights and triangles: the generator as its displacement
+// starts drawing, and its bumps' amplitude.
 struct bumpy_cell {
     int column = 0;
     int row = 0;       // of the heightfield
     int band_row = 0;  // of its band
     int size = 3;
+    float amplitude = 0;
+    scanline_random random;
     std::size_t first_height = 0;  // among the band's
     std::uint32_t first_triangle = 0;
 };

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "document/doc.h"
 #include "foundation/system/strips.h"
@@ -459,13 +460,15 @@ struct scanline_scene::band {
     static constexpr std::size_t most_boxes = std::size_t{1} << 16;
     bool is_full() const { return triangle_count >= most_triangles || boxes.size() >= most_boxes; }
 
-    // A cell of band row `k` that its draws made a micro-grid of `size`, with the heights for them to set.
-    micro_heights add_bumpy_cell(int k, int column, int size) {
+    // A cell of band row `k` that its draws made a micro-grid of `size`, whose displacement draws from `random`.
+    void add_bumpy_cell(int k, int column, int size, float amplitude, const scanline_random& random) {
         const auto points = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
         bumpy.push_back({.column = column,
                          .row = first_row + k,
                          .band_row = k,
                          .size = size,
+                         .amplitude = amplitude,
+                         .random = random,
                          .first_height = height_count,
                          .first_triangle = static_cast<std::uint32_t>(triangle_count)});
         height_count += points;
@@ -477,7 +480,6 @@ struct scanline_scene::band {
             triangle_sight.resize(triangle_count);
             triangle_reaches.resize(triangle_count);
         }
-        return heights_of(bumpy.back());
     }
     micro_heights heights_of(const bumpy_cell& cell) {
         const auto points = static_cast<std::size_t>(cell.size) * static_cast<std::size_t>(cell.size);
@@ -962,10 +964,10 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 } else {
                     int size = 3;
                     while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
-                    // Only the heights take draws; the micro-grid's triangles are worked out on the cores before the
-                    // band is drawn.
-                    displace_micro_grid(cells.add_bumpy_cell(k, c, size),
-                                        settings_.bump_factor() * weights_.bumps.weight_at(c, r), random_);
+                    // Only the heights take draws, and how many depends on the draws alone; the heights and the
+                    // triangles are worked out on the cores before the band is drawn.
+                    cells.add_bumpy_cell(k, c, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r), random_);
+                    skip_displacement_draws(random_, size);
                 }
                 const auto end_triangle = static_cast<std::uint32_t>(cells.triangle_count);
                 // A rock's place, its measures and its box's turn are drawn even where it is not drawn.
@@ -1110,6 +1112,21 @@ void scanline_scene::work_out_bumps(band& cells) {
             }
         }
     };
+
+    // The heights first, the largest grids first, so that the cores finish together.
+    std::vector<std::uint32_t> largest_first(cells.bumpy.size());
+    std::iota(largest_first.begin(), largest_first.end(), 0u);
+    std::ranges::stable_sort(largest_first, std::greater{}, [&](std::uint32_t i) { return cells.bumpy[i].size; });
+    const int_rect grids{0, 0, static_cast<int>(cells.bumpy.size()) - 1, 0};
+    std::atomic<std::size_t> next_grid{0};
+    run_strip_workers(
+        grids, count_strips(grids, strip_direction::columns), strip_direction::columns, [&](const work_strip& strip) {
+            for (std::size_t i = next_grid++; i < largest_first.size() && !strip.cancelled(); i = next_grid++) {
+                const bumpy_cell& cell = cells.bumpy[largest_first[i]];
+                scanline_random random = cell.random;
+                displace_micro_grid(cells.heights_of(cell), cell.amplitude, random);
+            }
+        });
 
     const int_rect area{0, 0, static_cast<int>(pieces.size()) - 1, 0};
     const int strips = count_strips(area, strip_direction::columns);

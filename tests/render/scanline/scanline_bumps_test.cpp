@@ -53,6 +53,23 @@ TEST(micro_grid, no_amplitude_leaves_it_flat_and_draws_as_many) {
     }
 }
 
+// The draws are skipped in order, and the heights made from them later on a core: the generator ends where displacing
+// would leave it, whichever draws come out below 0.15.
+TEST(micro_grid, skipping_its_draws_leaves_the_generator_where_displacing_would) {
+    for (const int size : {3, 5, 9, 65, 257}) {
+        for (const std::uint32_t seed : {0u, 5u, 12345u}) {
+            std::vector<float> heights(static_cast<std::size_t>(size * size));
+            scanline_random displacing;
+            scanline_random skipping;
+            displacing.seed(seed);
+            skipping.seed(seed);
+            displace_micro_grid({heights, size}, 1, displacing);
+            skip_displacement_draws(skipping, size);
+            EXPECT_EQ(skipping.next(), displacing.next()) << size << ", " << seed;
+        }
+    }
+}
+
 // The micro-grid leaves out a triangle that lies on one row exactly where the rasterizer would drop it.
 TEST(micro_grid, a_triangle_on_one_row_is_one_that_the_rasterizer_drops) {
     constexpr int rows = 7;
