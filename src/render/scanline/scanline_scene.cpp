@@ -24,13 +24,6 @@ using namespace quorin;
 
 namespace {
 
-int saturated_trunc(double value) {
-    if (!(value == value)) return 0;
-    constexpr double lowest = std::numeric_limits<int>::min();
-    constexpr double highest = std::numeric_limits<int>::max();
-    return static_cast<int>(std::trunc(std::clamp(value, lowest, highest)));
-}
-
 // The box, unless the cell lies outside the picture or spans its whole width or height.
 std::optional<cell_box> visible_box(const cell_box& box, int width, int height) {
     if (box.min_x >= width || box.max_x < 0 || (box.min_x < 0 && box.max_x >= width)) return std::nullopt;
@@ -100,10 +93,6 @@ void begin_scanline_shading(hf_shading_context& shading, const scene_pane& pane)
 
 scanline_normals_scope::scanline_normals_scope(scene_pane& pane)
     : normal_method_scope(pane.document().hf, normals_for(pane), pane.aspects.general.solid.smoothpolys) {}
-
-int_point projected_point::point() const {
-    return {saturated_trunc(x), saturated_trunc(y)};
-}
 
 scanline_view::scanline_view(const view_transform& transform, float near, int_size pane, int render_scale,
                              const FVector& eye_point)

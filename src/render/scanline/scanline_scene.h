@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -148,6 +149,14 @@ public:
 };
 
 // What a projected point gives: picture x and y, from the top left corner and in render pixels, and the depth.
+// Toward zero, with NaN as 0 and what lies beyond int as its limits.
+inline int saturated_trunc(double value) {
+    if (!(value == value)) return 0;
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::trunc(std::clamp(value, lowest, highest)));
+}
+
 struct projected_point {
     double x = 0;
     double y = 0;
@@ -156,7 +165,8 @@ struct projected_point {
     bool projected = false;
 
     bool in_depth() const { return projected && depth > 0 && depth < 1; }
-    quorin::int_point point() const;  // truncated toward zero, and saturated
+    // Truncated toward zero, and saturated. Here, so that the passes over every point inline it.
+    quorin::int_point point() const { return {saturated_trunc(x), saturated_trunc(y)}; }
 };
 
 struct scanline_view {
