@@ -27,6 +27,13 @@ struct micro_heights {
 // The largest side of a micro-grid.
 inline constexpr int micro_grid_side = 257;
 
+// The size of the micro-grid of a cell that extends so many pixels on screen: the largest 2^k + 1 (k >= 1) within it.
+constexpr int micro_grid_size(int extent) {
+    int size = 3;
+    while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
+    return size;
+}
+
 // As many triangles as a micro-grid of `size` has, two for each of its (size - 1)^2 micro-cells, whether or not they
 // are drawn.
 constexpr std::uint32_t micro_triangles(int size) {

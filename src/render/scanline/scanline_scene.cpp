@@ -790,252 +790,50 @@ void scanline_scene::draw_water_cells(const band& cells, scanline_part& part, co
     }
 }
 
+// Which cells the water hides from the eye, with the pane's setting by which water culls terrain: those below it
+// seen from above, and those above it seen from below.
+struct scanline_scene::water_culling {
+    bool on = false;
+    bool camera_above = false;
+    float level = 0;
+
+    bool hides(const std::array<float, 4>& elevations) const {
+        return on && (camera_above ? level > corner_max(elevations) : level < corner_min(elevations));
+    }
+};
+
 bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
-    const int columns = hf_.width();
     const int rows = hf_.breadth();
     const float level = pane_.document().water_level();
     const float camera_height = pane_.owner().camera.position.y;
-    const bool water_culls = pane_.water_do() && pane_.aspects.objects.hf.wcull && level != camera_height;
-    const bool camera_above_water = level < camera_height;
-    const bool colored = target_.wants_colors();
-
-    // What the parallel passes work out of a band before its draws.
-    const auto prepare = [&](band& cells) {
-        const int first = cells.first_row;
-        cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
-                       [&](int k) { cells.post(k).fill(*this, first + k, std::nullopt); });
-        cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
-            const post_row& top = cells.post(k);
-            const post_row& bottom = cells.post(k + 1);
-            // Gathered here and stored once: neighbouring rows are worked out on other threads.
-            std::optional<int_rect> covered;
-            column_groups groups(view_.width * view_.scale);
-            bool all_plain = true;  // so far
-            float last_chance = std::numeric_limits<float>::quiet_NaN();
-            int last_rock_draw = -1;
-            for (int c = 0; c + 1 < columns; ++c) {
-                const auto left = static_cast<std::size_t>(c);
-                const auto right = left + 1;
-                cells.drawn(k, c) = 0;
-                cells.reach(k, c) = band::nowhere;
-                cells.decision(k, c).flags = 0;
-                const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
-                                                      bottom.elevation[right]};
-                if (water_culls &&
-                    (camera_above_water ? level > corner_max(elevations) : level < corner_min(elevations))) {
-                    continue;
-                }
-                const FVector &p00 = top.position[left], &p10 = top.position[right], &p01 = bottom.position[left],
-                              &p11 = bottom.position[right];
-                const bool first_culled = p00 == p10 || p00 == p01 || faces_eye(view_.eye, {p00, p10, p01});
-                const bool second_culled = p11 == p10 || p11 == p01 || faces_eye(view_.eye, {p10, p11, p01});
-                if (first_culled && second_culled) continue;
-
-                const std::optional<cell_box> box = cell_box_between(top, bottom, left);
-                if (!box) continue;
-                cells.drawn(k, c) = 1;
-                cells.cell(k, c).box = *box;
-                grow(covered, *box);
-                cells.reach(k, c) = reach_of(*box);
-                groups.add(cells.reach(k, c), c);
-                scanline_decision& decision = cells.decision(k, c);
-                decision.flags = static_cast<std::uint8_t>(scanline_decision::drawn |
-                                                           (first_culled ? scanline_decision::first_culled : 0) |
-                                                           (second_culled ? scanline_decision::second_culled : 0));
-                if (settings_.rocks) {
-                    // Without a mask, or across most of one, the chance stays the same from cell to cell.
-                    const float chance = weights_.rocks.weight_at(c, first + k) * settings_.rock_factor();
-                    if (!(chance == last_chance)) {
-                        last_chance = chance;
-                        last_rock_draw = scanline_random::largest_draw_within(chance);
-                    }
-                    decision.rock_draw = last_rock_draw;
-                    if (rocks_below_detail(c, first + k, elevations)) decision.flags |= scanline_decision::rocks_unseen;
-                }
-                decision.extent = static_cast<std::uint16_t>(
-                    std::min(std::max(box->max_x - box->min_x, box->max_y - box->min_y), 65535));
-                // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
-                if ((!settings_.bumpy_terrain || decision.extent < 3) &&
-                    (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {
-                    decision.flags |= scanline_decision::plain;
-                } else {
-                    all_plain = false;
-                }
-            }
-            cells.all_plain[static_cast<std::size_t>(k)] = all_plain;
-            cells.covered[static_cast<std::size_t>(k)] = covered;
-            cells.groups[static_cast<std::size_t>(k)] = groups;
-        });
-        cells.for_rows(0, cells.cell_rows, [&](int k) {
-            post_row& posts = cells.post(k);
-            const cell_rows_view view = cells.view();
-            for (int c = 0; c < columns;) {
-                if (!view.touches_drawn_cell(k, c)) {
-                    ++c;
-                    continue;
-                }
-                int end = c + 1;
-                while (end < columns && view.touches_drawn_cell(k, end)) ++end;
-                if (flat_) {
-                    flat_->vertex_normals(posts.row, c, end, posts.normal);
-                    for (int i = c; i < end; ++i) posts.known[static_cast<std::size_t>(i)] |= 1;
-                }
-                for (int i = c; i < end; ++i) {
-                    vertex_normal(posts, i);
-                    if (colored) heixel_color(posts, i);
-                }
-                c = end;
-            }
-        });
-    };
-
-    // Asking costs more than most cells.
-    constexpr unsigned cells_between_stop_checks = 64;
-    unsigned decided = 0;
-    // The cells before `end` are decided, and have to be drawn before the next: the band is full, or stopped.
-    struct ordered_stop {
-        std::size_t end;
-        bool stopping;
-    };
-    // The draws for bumps and rocks, in order, from cell `from` of the band on; the bumps' triangles and the rocks'
-    // boxes are kept for drawing.
-    const auto decide = [&](band& cells, std::size_t from) -> std::optional<ordered_stop> {
-        recording_ = &cells;
-        const std::size_t cell_columns = cells.cell_columns();
-        if (cell_columns == 0) return std::nullopt;
-        for (int k = static_cast<int>(from / cell_columns); k < cells.cell_rows; ++k) {
-            const int r = cells.first_row + k;
-            const int first_column =
-                k == static_cast<int>(from / cell_columns) ? static_cast<int>(from % cell_columns) : 0;
-            if (cells.all_plain[static_cast<std::size_t>(k)]) {
-                const scanline_decision* const row = &cells.decision(k, 0);
-                const std::span<const scanline_decision> plain{row + first_column, row + columns - 1};
-                const auto drawn = [&](std::size_t i) { return plain[i].has(scanline_decision::drawn); };
-                const auto limit = [&](std::size_t i) { return plain[i].rock_draw; };
-                constexpr int rock_draws = 4 + draws_for_a_turn;
-                if (settings_.bumpy_terrain) {
-                    settings_.rocks ? random_.draw_for_small_cells<true, true, rock_draws>(plain.size(), drawn, limit)
-                                    : random_.draw_for_small_cells<true, false, rock_draws>(plain.size(), drawn, limit);
-                } else if (settings_.rocks) {
-                    random_.draw_for_small_cells<false, true, rock_draws>(plain.size(), drawn, limit);
-                }
-                const bool any = std::ranges::any_of(
-                    plain, [](const scanline_decision& cell) { return cell.has(scanline_decision::drawn); });
-                if (any && target_.stop_requested()) {
-                    return ordered_stop{static_cast<std::size_t>(k + 1) * cell_columns, true};
-                }
-                continue;
-            }
-            for (int c = first_column; c + 1 < columns; ++c) {
-                const std::size_t decided_end =
-                    static_cast<std::size_t>(k) * cell_columns + static_cast<std::size_t>(c) + 1;
-                scanline_decision& decision = cells.decision(k, c);
-                if (!decision.has(scanline_decision::drawn)) continue;
-                if (decision.has(scanline_decision::plain)) {
-                    if (settings_.bumpy_terrain) random_.next();
-                    if (settings_.rocks) random_.discard_if<4 + draws_for_a_turn>(random_.next() <= decision.rock_draw);
-                    if (++decided % cells_between_stop_checks == 0 && target_.stop_requested()) {
-                        return ordered_stop{decided_end, true};
-                    }
-                    continue;
-                }
-                const auto first_triangle = static_cast<std::uint32_t>(cells.triangle_count);
-                const auto first_box = static_cast<std::uint32_t>(cells.boxes.size());
-
-                int extent = 0;
-                if (settings_.bumpy_terrain) {
-                    extent = decision.extent;
-                    if (random_.next() > 16383) extent /= 2;
-                    extent = std::min(extent, micro_grid_side);
-                }
-                if (extent < 3) {
-                    decision.flags |= scanline_decision::plain;
-                } else {
-                    int size = 3;
-                    while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
-                    // Only the heights take draws, and how many depends on the draws alone; the heights and the
-                    // triangles are worked out on the cores before the band is drawn.
-                    cells.add_bumpy_cell(k, c, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r), random_);
-                    skip_displacement_draws(random_, size);
-                }
-                const auto end_triangle = static_cast<std::uint32_t>(cells.triangle_count);
-                // A rock's place, its measures and its box's turn are drawn even where it is not drawn.
-                if (settings_.rocks) {
-                    const bool placed = random_.next() <= decision.rock_draw;
-                    if (!placed || decision.has(scanline_decision::rocks_unseen)) {
-                        random_.discard_if<4 + draws_for_a_turn>(placed);
-                    } else {
-                        const auto left = static_cast<std::size_t>(c);
-                        const post_row& top = cells.post(k);
-                        const post_row& bottom = cells.post(k + 1);
-                        place_rock(c, r,
-                                   {top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
-                                    bottom.elevation[left + 1]});
-                    }
-                }
-                const auto end_box = static_cast<std::uint32_t>(cells.boxes.size());
-                if (end_triangle > first_triangle || end_box > first_box) {
-                    scanline_cell& cell = cells.cell(k, c);
-                    cell.first_triangle = first_triangle;
-                    cell.end_triangle = end_triangle;
-                    cell.first_box = first_box;
-                    cell.end_box = end_box;
-                    decision.flags |= scanline_decision::with_shapes;
-                    // Bumps and rocks may reach past the cell's corners; the bumps' reach is known once their
-                    // triangles are.
-                    scanline_columns& reach = cells.reach(k, c);
-                    if (!decision.has(scanline_decision::plain)) reach = band::nowhere;
-                    unite(reach, cells.boxes_reach(first_box));
-                    cells.groups[static_cast<std::size_t>(k)].add(reach, c);
-                }
-
-                const bool stopping = ++decided % cells_between_stop_checks == 0 && target_.stop_requested();
-                if (stopping || cells.is_full()) return ordered_stop{decided_end, stopping};
-            }
-        }
-        return std::nullopt;
-    };
-    const auto draw_decided = [&](band& cells, std::size_t end, const std::function<void()>& beside) {
-        work_out_bumps(cells);
-        cells.drawn_to = end;
-        target_.draw_parts(
-            [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); },
-            busy_columns(cells), beside);
-        cells.drawn_up_to(end);
-    };
-    // The rest of a band's draws, with its cells drawn whenever that is due; the band row where it stopped, if it did.
-    const auto complete = [&](band& cells, std::optional<ordered_stop> due) -> std::optional<int> {
-        while (due) {
-            draw_decided(cells, due->end, {});
-            if (due->stopping) return static_cast<int>((due->end - 1) / cells.cell_columns());
-            due = decide(cells, due->end);
-        }
-        return std::nullopt;
-    };
+    const water_culling culling{.on = pane_.water_do() && pane_.aspects.objects.hf.wcull && level != camera_height,
+                                .camera_above = level < camera_height,
+                                .level = level};
+    decided_cells_ = 0;
 
     // Two bands, so that the next one's draws are made while the parts draw this one.
-    band one(columns, view_.width * view_.scale);
-    band other(columns, view_.width * view_.scale);
+    band one(hf_.width(), view_.width * view_.scale);
+    band other(hf_.width(), view_.width * view_.scale);
     band* current = &one;
     band* upcoming = &other;
     if (rows < 2) return true;
     current->advance(0, rows - 2);
-    prepare(*current);
-    std::optional<int> stopped_in = complete(*current, decide(*current, 0));
+    prepare_terrain_band(*current, culling);
+    std::optional<int> stopped_in = finish_terrain_draws(*current, make_terrain_draws(*current, 0));
     for (;;) {
         const band& cells = *current;
         const bool more = !stopped_in && cells.first_row + cells.cell_rows + 1 < rows;
         std::optional<ordered_stop> upcoming_due;
         if (more) {
             upcoming->follow(cells, rows - 2);
-            prepare(*upcoming);
+            prepare_terrain_band(*upcoming, culling);
         }
         if (!stopped_in) {
             const std::size_t all = static_cast<std::size_t>(cells.cell_rows) * cells.cell_columns();
             if (more) {
-                draw_decided(*current, all, [&] { upcoming_due = decide(*upcoming, 0); });
+                draw_terrain_band(*current, all, [&] { upcoming_due = make_terrain_draws(*upcoming, 0); });
             } else {
-                draw_decided(*current, all, {});
+                draw_terrain_band(*current, all, {});
             }
         }
         for (int k = 0; k < cells.cell_rows; ++k) {
@@ -1049,11 +847,226 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                              progress_offset);
         }
         if (!more) break;
-        stopped_in = complete(*upcoming, upcoming_due);
+        stopped_in = finish_terrain_draws(*upcoming, upcoming_due);
         std::swap(current, upcoming);
     }
     recording_ = nullptr;
     return true;
+}
+
+void scanline_scene::prepare_terrain_band(band& cells, const water_culling& culling) {
+    const int first = cells.first_row;
+    cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
+                   [&](int k) { cells.post(k).fill(*this, first + k, std::nullopt); });
+    cells.for_rows(0, cells.cell_rows - 1, [&](int k) { judge_terrain_row(cells, k, culling); });
+    cells.for_rows(0, cells.cell_rows, [&](int k) { shade_terrain_posts(cells, k); });
+}
+
+void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& culling) const {
+    const int columns = hf_.width();
+    const int r = cells.first_row + k;
+    const post_row& top = cells.post(k);
+    const post_row& bottom = cells.post(k + 1);
+    // Gathered here and stored once: neighbouring rows are worked out on other threads.
+    std::optional<int_rect> covered;
+    column_groups groups(view_.width * view_.scale);
+    bool all_plain = true;  // so far
+    float last_chance = std::numeric_limits<float>::quiet_NaN();
+    int last_rock_draw = -1;
+    for (int c = 0; c + 1 < columns; ++c) {
+        const auto left = static_cast<std::size_t>(c);
+        const auto right = left + 1;
+        cells.drawn(k, c) = 0;
+        cells.reach(k, c) = band::nowhere;
+        cells.decision(k, c).flags = 0;
+        const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
+                                              bottom.elevation[right]};
+        if (culling.hides(elevations)) continue;
+        const FVector &p00 = top.position[left], &p10 = top.position[right], &p01 = bottom.position[left],
+                      &p11 = bottom.position[right];
+        const bool first_culled = p00 == p10 || p00 == p01 || faces_eye(view_.eye, {p00, p10, p01});
+        const bool second_culled = p11 == p10 || p11 == p01 || faces_eye(view_.eye, {p10, p11, p01});
+        if (first_culled && second_culled) continue;
+
+        const std::optional<cell_box> box = cell_box_between(top, bottom, left);
+        if (!box) continue;
+        cells.drawn(k, c) = 1;
+        cells.cell(k, c).box = *box;
+        grow(covered, *box);
+        cells.reach(k, c) = reach_of(*box);
+        groups.add(cells.reach(k, c), c);
+        scanline_decision& decision = cells.decision(k, c);
+        decision.flags =
+            static_cast<std::uint8_t>(scanline_decision::drawn | (first_culled ? scanline_decision::first_culled : 0) |
+                                      (second_culled ? scanline_decision::second_culled : 0));
+        if (settings_.rocks) {
+            // Without a mask, or across most of one, the chance stays the same from cell to cell.
+            const float chance = weights_.rocks.weight_at(c, r) * settings_.rock_factor();
+            if (!(chance == last_chance)) {
+                last_chance = chance;
+                last_rock_draw = scanline_random::largest_draw_within(chance);
+            }
+            decision.rock_draw = last_rock_draw;
+            if (rocks_below_detail(c, r, elevations)) decision.flags |= scanline_decision::rocks_unseen;
+        }
+        decision.extent =
+            static_cast<std::uint16_t>(std::min(std::max(box->max_x - box->min_x, box->max_y - box->min_y), 65535));
+        // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
+        if ((!settings_.bumpy_terrain || decision.extent < 3) &&
+            (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {
+            decision.flags |= scanline_decision::plain;
+        } else {
+            all_plain = false;
+        }
+    }
+    cells.all_plain[static_cast<std::size_t>(k)] = all_plain;
+    cells.covered[static_cast<std::size_t>(k)] = covered;
+    cells.groups[static_cast<std::size_t>(k)] = groups;
+}
+
+// The normals, and colours, of the posts that drawn cells touch.
+void scanline_scene::shade_terrain_posts(band& cells, int k) const {
+    const int columns = hf_.width();
+    const bool colored = target_.wants_colors();
+    post_row& posts = cells.post(k);
+    const cell_rows_view view = cells.view();
+    for (int c = 0; c < columns;) {
+        if (!view.touches_drawn_cell(k, c)) {
+            ++c;
+            continue;
+        }
+        int end = c + 1;
+        while (end < columns && view.touches_drawn_cell(k, end)) ++end;
+        if (flat_) {
+            flat_->vertex_normals(posts.row, c, end, posts.normal);
+            for (int i = c; i < end; ++i) posts.known[static_cast<std::size_t>(i)] |= 1;
+        }
+        for (int i = c; i < end; ++i) {
+            vertex_normal(posts, i);
+            if (colored) heixel_color(posts, i);
+        }
+        c = end;
+    }
+}
+
+std::optional<scanline_scene::ordered_stop> scanline_scene::make_terrain_draws(band& cells, std::size_t from) {
+    recording_ = &cells;
+    const std::size_t cell_columns = cells.cell_columns();
+    if (cell_columns == 0) return std::nullopt;
+    for (int k = static_cast<int>(from / cell_columns); k < cells.cell_rows; ++k) {
+        const int first_column = k == static_cast<int>(from / cell_columns) ? static_cast<int>(from % cell_columns) : 0;
+        if (cells.all_plain[static_cast<std::size_t>(k)]) {
+            if (make_plain_row_draws(cells, k, first_column) && target_.stop_requested()) {
+                return ordered_stop{static_cast<std::size_t>(k + 1) * cell_columns, true};
+            }
+            continue;
+        }
+        for (int c = first_column; c + 1 < hf_.width(); ++c) {
+            if (!cells.decision(k, c).has(scanline_decision::drawn)) continue;
+            const bool full = make_cell_draws(cells, k, c);
+            const bool stopping = ++decided_cells_ % cells_between_stop_checks == 0 && target_.stop_requested();
+            if (stopping || full) {
+                return ordered_stop{static_cast<std::size_t>(k) * cell_columns + static_cast<std::size_t>(c) + 1,
+                                    stopping};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The draws of a row whose drawn cells are all too small for bumps and rocks, in one run; whether it has any.
+bool scanline_scene::make_plain_row_draws(const band& cells, int k, int first_column) {
+    const scanline_decision* const row = &cells.decision(k, 0);
+    const std::span<const scanline_decision> plain{row + first_column, row + hf_.width() - 1};
+    const auto drawn = [&](std::size_t i) { return plain[i].has(scanline_decision::drawn); };
+    const auto limit = [&](std::size_t i) { return plain[i].rock_draw; };
+    constexpr int rock_draws = 4 + draws_for_a_turn;
+    if (settings_.bumpy_terrain) {
+        settings_.rocks ? random_.draw_for_small_cells<true, true, rock_draws>(plain.size(), drawn, limit)
+                        : random_.draw_for_small_cells<true, false, rock_draws>(plain.size(), drawn, limit);
+    } else if (settings_.rocks) {
+        random_.draw_for_small_cells<false, true, rock_draws>(plain.size(), drawn, limit);
+    }
+    return std::ranges::any_of(plain, [](const scanline_decision& cell) { return cell.has(scanline_decision::drawn); });
+}
+
+// A drawn cell's draws: the halving of its extent, its micro-grid's, and its rock's; true when the band's shapes are
+// to be drawn before the next cell.
+bool scanline_scene::make_cell_draws(band& cells, int k, int c) {
+    scanline_decision& decision = cells.decision(k, c);
+    if (decision.has(scanline_decision::plain)) {
+        if (settings_.bumpy_terrain) random_.next();
+        if (settings_.rocks) random_.discard_if<4 + draws_for_a_turn>(random_.next() <= decision.rock_draw);
+        return false;
+    }
+    const int r = cells.first_row + k;
+    const auto first_triangle = static_cast<std::uint32_t>(cells.triangle_count);
+    const auto first_box = static_cast<std::uint32_t>(cells.boxes.size());
+
+    int extent = 0;
+    if (settings_.bumpy_terrain) {
+        extent = decision.extent;
+        if (random_.next() > 16383) extent /= 2;
+        extent = std::min(extent, micro_grid_side);
+    }
+    if (extent < 3) {
+        decision.flags |= scanline_decision::plain;
+    } else {
+        const int size = micro_grid_size(extent);
+        // Only the heights take draws, and how many depends on the draws alone; the heights and the triangles are
+        // worked out on the cores before the band is drawn.
+        cells.add_bumpy_cell(k, c, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r), random_);
+        skip_displacement_draws(random_, size);
+    }
+    const auto end_triangle = static_cast<std::uint32_t>(cells.triangle_count);
+    // A rock's place, its measures and its box's turn are drawn even where it is not drawn.
+    if (settings_.rocks) {
+        const bool placed = random_.next() <= decision.rock_draw;
+        if (!placed || decision.has(scanline_decision::rocks_unseen)) {
+            random_.discard_if<4 + draws_for_a_turn>(placed);
+        } else {
+            const auto left = static_cast<std::size_t>(c);
+            const post_row& top = cells.post(k);
+            const post_row& bottom = cells.post(k + 1);
+            place_rock(
+                c, r,
+                {top.elevation[left], top.elevation[left + 1], bottom.elevation[left], bottom.elevation[left + 1]});
+        }
+    }
+    const auto end_box = static_cast<std::uint32_t>(cells.boxes.size());
+    if (end_triangle > first_triangle || end_box > first_box) {
+        scanline_cell& cell = cells.cell(k, c);
+        cell.first_triangle = first_triangle;
+        cell.end_triangle = end_triangle;
+        cell.first_box = first_box;
+        cell.end_box = end_box;
+        decision.flags |= scanline_decision::with_shapes;
+        // Bumps and rocks may reach past the cell's corners; the bumps' reach is known once their triangles are.
+        scanline_columns& reach = cells.reach(k, c);
+        if (!decision.has(scanline_decision::plain)) reach = band::nowhere;
+        unite(reach, cells.boxes_reach(first_box));
+        cells.groups[static_cast<std::size_t>(k)].add(reach, c);
+    }
+    return cells.is_full();
+}
+
+void scanline_scene::draw_terrain_band(band& cells, std::size_t end, const std::function<void()>& beside) {
+    work_out_bumps(cells);
+    cells.drawn_to = end;
+    target_.draw_parts(
+        [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); },
+        busy_columns(cells), beside);
+    cells.drawn_up_to(end);
+}
+
+// The rest of a band's draws, with its cells drawn whenever that is due; the band row where it stopped, if it did.
+std::optional<int> scanline_scene::finish_terrain_draws(band& cells, std::optional<ordered_stop> due) {
+    while (due) {
+        draw_terrain_band(cells, due->end, {});
+        if (due->stopping) return static_cast<int>((due->end - 1) / cells.cell_columns());
+        due = make_terrain_draws(cells, due->end);
+    }
+    return std::nullopt;
 }
 
 void scanline_scene::work_out_bumps(band& cells) {

@@ -253,7 +253,27 @@ private:
     float distance_from_eye(const quorin::FVector& point) const { return (point - view_.eye).length(); }
 
     void water_pass(float progress_scale);
+
+    // The terrain, band after band: the posts and cells of a band are worked out on all the cores; then the random
+    // draws decide, cell after cell, its bumps and rocks, while the parts draw the band before; whenever its shapes
+    // fill up, and at its end, they are drawn.
+    struct water_culling;
+    // The cells before `end` are decided, and have to be drawn before the next: the band is full, or stopped.
+    struct ordered_stop {
+        std::size_t end;
+        bool stopping;
+    };
     bool terrain_pass(float progress_offset, float progress_scale);
+    void prepare_terrain_band(band& cells, const water_culling& culling);
+    void judge_terrain_row(band& cells, int k, const water_culling& culling) const;
+    void shade_terrain_posts(band& cells, int k) const;
+    // The draws for bumps and rocks, in order, from cell `from` of the band on; the bumps and the rocks' boxes are
+    // kept for drawing.
+    std::optional<ordered_stop> make_terrain_draws(band& cells, std::size_t from);
+    bool make_plain_row_draws(const band& cells, int k, int first_column);
+    bool make_cell_draws(band& cells, int k, int c);
+    void draw_terrain_band(band& cells, std::size_t end, const std::function<void()>& beside);
+    std::optional<int> finish_terrain_draws(band& cells, std::optional<ordered_stop> due);
     void draw_water_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     void draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     // The picture area of cell `column` between two rows of posts, if the cell is to be drawn.
@@ -300,6 +320,9 @@ private:
     scanline_random random_;
 
     band* recording_ = nullptr;  // the band whose rocks are being worked out
+    // Asking costs more than most cells.
+    static constexpr unsigned cells_between_stop_checks = 64;
+    unsigned decided_cells_ = 0;
 
     // Each core's points while it works out micro-grids.
     std::array<std::unique_ptr<micro_rows>, quorin::max_strips> micro_rows_;
