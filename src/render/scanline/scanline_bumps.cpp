@@ -157,7 +157,7 @@ scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const m
     const auto reach_of_triangle = [&](int_point a, int_point b, int_point c) {
         return reach_of_columns(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}));
     };
-    // Each triangle is written into its slot whole, corner by corner.
+    // What a triangle's slot says besides its corners, which are written into it whole.
     const auto record = [&](std::size_t slot, bool in_front, const scanline_columns& triangle_reach) {
         into.reaches[slot] = in_front ? triangle_reach : nowhere_columns;
         if (in_front) unite(reach, triangle_reach);
