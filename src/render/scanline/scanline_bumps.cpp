@@ -21,6 +21,7 @@ using namespace quorin;
 namespace {
 
 constexpr float unset_height = 1e20f;
+constexpr float rough_block_chance = 0.15f;  // of a block whose roughness is drawn
 constexpr int deepest_rock = 9;
 constexpr float cube_normal = 0.5773503f;
 
@@ -49,7 +50,7 @@ void displace_micro_grid(const micro_heights& grid, float amplitude, scanline_ra
 void displace_midpoints(const micro_heights& grid, int column, int row, int full_size, int block_size, float amplitude,
                         scanline_random& random) {
     float roughness = 0.2f;
-    if (random.fraction() < 0.15f) {
+    if (random.fraction() < rough_block_chance) {
         const float draw = random.fraction();
         roughness = draw * draw + 0.05f;
     }
@@ -84,8 +85,10 @@ void skip_displacement_draws(scanline_random& random, int size) {
     // Blocks of size, (size + 1) / 2, ... down to 3: one, four, sixteen, ...
     std::uint64_t blocks = 0;
     for (std::uint64_t level = 1; size >= 3; size = size / 2 + 1, level *= 4) blocks += level;
+    // Which first draws take a second is a toss-up, so the skip takes no branch.
+    static const int rough = scanline_random::first_draw_from(rough_block_chance);
     for (std::uint64_t block = 0; block < blocks; ++block) {
-        if (random.fraction() < 0.15f) random.next();
+        random.next_and_more_below<1>(rough);
         random.next();
     }
 }
