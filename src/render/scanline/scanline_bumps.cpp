@@ -47,8 +47,11 @@ void displace_micro_grid(const micro_heights& grid, float amplitude, scanline_ra
     displace_midpoints(grid, 0, 0, grid.size, grid.size, amplitude, random);
 }
 
-void displace_midpoints(const micro_heights& grid, int column, int row, int full_size, int block_size, float amplitude,
-                        scanline_random& random) {
+namespace {
+
+// A block's own draws and points: its centre, displaced, and the midpoints of its edges that are still unset.
+void displace_block(const micro_heights& grid, int column, int row, int full_size, int block_size, float amplitude,
+                    scanline_random& random) {
     float roughness = 0.2f;
     if (random.fraction() < rough_block_chance) {
         const float draw = random.fraction();
@@ -72,8 +75,34 @@ void displace_midpoints(const micro_heights& grid, int column, int row, int full
     set_if_unset(column + last, row + half, (h10 + h11) / 2);
     set_if_unset(column + half, row + last, (h01 + h11) / 2);
     set_if_unset(column, row + half, (h00 + h01) / 2);
+}
 
+// The points between two of a line's points, each the mean of the ends of its stretch, as the blocks on either side
+// of the line set them.
+void fill_between(const micro_heights& grid, int i0, int j0, int i1, int j1) {
+    const int i = (i0 + i1) / 2;
+    const int j = (j0 + j1) / 2;
+    if ((i == i0 && j == j0) || (i == i1 && j == j1)) return;
+    grid.at(i, j) = (grid.at(i0, j0) + grid.at(i1, j1)) / 2;
+    fill_between(grid, i0, j0, i, j);
+    fill_between(grid, i, j, i1, j1);
+}
+
+// The draws of a block and of its quarters, and theirs.
+void skip_block_draws(scanline_random& random) {
+    // Which first draws take a second is a toss-up, so the skip takes no branch.
+    static const int rough = scanline_random::first_draw_from(rough_block_chance);
+    random.next_and_more_below<1>(rough);
+    random.next();
+}
+
+}  // namespace
+
+void displace_midpoints(const micro_heights& grid, int column, int row, int full_size, int block_size, float amplitude,
+                        scanline_random& random) {
+    displace_block(grid, column, row, full_size, block_size, amplitude, random);
     if (block_size < 4) return;
+    const int half = block_size / 2;
     const int quarter = half + 1;
     displace_midpoints(grid, column, row, full_size, quarter, amplitude, random);
     displace_midpoints(grid, column + half, row, full_size, quarter, amplitude, random);
@@ -85,12 +114,32 @@ void skip_displacement_draws(scanline_random& random, int size) {
     // Blocks of size, (size + 1) / 2, ... down to 3: one, four, sixteen, ...
     std::uint64_t blocks = 0;
     for (std::uint64_t level = 1; size >= 3; size = size / 2 + 1, level *= 4) blocks += level;
-    // Which first draws take a second is a toss-up, so the skip takes no branch.
-    static const int rough = scanline_random::first_draw_from(rough_block_chance);
-    for (std::uint64_t block = 0; block < blocks; ++block) {
-        random.next_and_more_below<1>(rough);
-        random.next();
+    for (std::uint64_t block = 0; block < blocks; ++block) skip_block_draws(random);
+}
+
+void skip_displacement_draws(scanline_random& random, int size, quarter_draws& quarters) {
+    skip_block_draws(random);
+    for (scanline_random& quarter : quarters) {
+        quarter = random;
+        skip_displacement_draws(random, size / 2 + 1);
     }
+}
+
+void displace_micro_grid_middle(const micro_heights& grid, float amplitude, scanline_random random) {
+    const int last = grid.size - 1;
+    const int half = grid.size / 2;
+    std::ranges::fill(grid.heights, unset_height);
+    grid.at(0, 0) = grid.at(last, 0) = grid.at(0, last) = grid.at(last, last) = 0;
+    displace_block(grid, 0, 0, grid.size, grid.size, amplitude, random);
+    fill_between(grid, half, 0, half, half);
+    fill_between(grid, half, half, half, last);
+    fill_between(grid, 0, half, half, half);
+    fill_between(grid, half, half, last, half);
+}
+
+void displace_micro_grid_quarter(const micro_heights& grid, int quarter, float amplitude, scanline_random random) {
+    const int half = grid.size / 2;
+    displace_midpoints(grid, quarter % 2 * half, quarter / 2 * half, grid.size, half + 1, amplitude, random);
 }
 
 micro_rows::micro_rows(int rows)

@@ -50,6 +50,18 @@ void displace_midpoints(const micro_heights& grid, int column, int row, int full
 // where the first comes out below 0.15, whatever the heights.
 void skip_displacement_draws(scanline_random& random, int size);
 
+// Where the draws of a micro-grid's four quarters start, after those of its centre.
+using quarter_draws = std::array<scanline_random, 4>;
+// The same, noting those, for a size of 5 or more.
+void skip_displacement_draws(scanline_random& random, int size, quarter_draws& quarters);
+
+// The heights of displace_micro_grid a quarter at a time, so that the quarters can be made at the same time: first the
+// corners, the centre and the lines between the quarters, whose points are the means of their ends whichever quarter
+// sets them, so that no two quarters write a point; then each quarter, (0, 0), (m, 0), (0, m) and (m, m), from its own
+// draws. For a size of 5 or more.
+void displace_micro_grid_middle(const micro_heights& grid, float amplitude, scanline_random random);
+void displace_micro_grid_quarter(const micro_heights& grid, int quarter, float amplitude, scanline_random random);
+
 // A cell whose draws made it a micro-grid, waiting for its heights and triangles: the generator as its displacement
 // starts drawing, and its bumps' amplitude.
 struct bumpy_cell {
@@ -59,6 +71,7 @@ struct bumpy_cell {
     int size = 3;
     float amplitude = 0;
     scanline_random random;
+    quarter_draws quarters;        // for a size of 5 or more
     std::size_t first_height = 0;  // among the band's
     std::uint32_t first_triangle = 0;
 };

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 #include "document/doc.h"
 #include "foundation/system/strips.h"
@@ -1016,7 +1015,11 @@ bool scanline_scene::make_cell_draws(band& cells, int k, int c) {
         // Only the heights take draws, and how many depends on the draws alone; the heights and the triangles are
         // worked out on the cores before the band is drawn.
         cells.add_bumpy_cell(k, c, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r), random_);
-        skip_displacement_draws(random_, size);
+        if (size >= 5) {
+            skip_displacement_draws(random_, size, cells.bumpy.back().quarters);
+        } else {
+            skip_displacement_draws(random_, size);
+        }
     }
     const auto end_triangle = static_cast<std::uint32_t>(cells.triangle_count);
     // A rock's place, its measures and its box's turn are drawn even where it is not drawn.
@@ -1115,18 +1118,38 @@ void scanline_scene::work_out_bumps(band& cells) {
         }
     };
 
-    // The heights first, the largest grids first, so that the cores finish together.
-    std::vector<std::uint32_t> largest_first(cells.bumpy.size());
-    std::iota(largest_first.begin(), largest_first.end(), 0u);
-    std::ranges::stable_sort(largest_first, std::greater{}, [&](std::uint32_t i) { return cells.bumpy[i].size; });
-    const int_rect grids{0, 0, static_cast<int>(cells.bumpy.size()) - 1, 0};
+    // The heights first: the few large grids next to the eye a quarter at a time, and the largest first, so that the
+    // cores finish together.
+    constexpr int quartered_size = 65;
+    struct heights_work {
+        std::uint32_t cell;
+        int quarter;  // or -1 for the whole grid
+        int side;
+    };
+    std::vector<heights_work> heights;
+    for (std::uint32_t i = 0; i < cells.bumpy.size(); ++i) {
+        const bumpy_cell& cell = cells.bumpy[i];
+        if (cell.size < quartered_size) {
+            heights.push_back({i, -1, cell.size});
+            continue;
+        }
+        displace_micro_grid_middle(cells.heights_of(cell), cell.amplitude, cell.random);
+        for (int quarter = 0; quarter < 4; ++quarter) heights.push_back({i, quarter, cell.size / 2 + 1});
+    }
+    std::ranges::stable_sort(heights, std::greater{}, &heights_work::side);
+    const int_rect grids{0, 0, static_cast<int>(heights.size()) - 1, 0};
     std::atomic<std::size_t> next_grid{0};
     run_strip_workers(
         grids, count_strips(grids, strip_direction::columns), strip_direction::columns, [&](const work_strip& strip) {
-            for (std::size_t i = next_grid++; i < largest_first.size() && !strip.cancelled(); i = next_grid++) {
-                const bumpy_cell& cell = cells.bumpy[largest_first[i]];
-                scanline_random random = cell.random;
-                displace_micro_grid(cells.heights_of(cell), cell.amplitude, random);
+            for (std::size_t i = next_grid++; i < heights.size() && !strip.cancelled(); i = next_grid++) {
+                const bumpy_cell& cell = cells.bumpy[heights[i].cell];
+                if (heights[i].quarter >= 0) {
+                    displace_micro_grid_quarter(cells.heights_of(cell), heights[i].quarter, cell.amplitude,
+                                                cell.quarters[static_cast<std::size_t>(heights[i].quarter)]);
+                } else {
+                    scanline_random random = cell.random;
+                    displace_micro_grid(cells.heights_of(cell), cell.amplitude, random);
+                }
             }
         });
 

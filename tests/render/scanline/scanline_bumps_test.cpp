@@ -70,6 +70,30 @@ TEST(micro_grid, skipping_its_draws_leaves_the_generator_where_displacing_would)
     }
 }
 
+// The large micro-grids are made a quarter at a time, each quarter from where its draws start: to the same heights, bit
+// for bit, as the whole grid made at once, in any order of the quarters.
+TEST(micro_grid, quarters_made_apart_give_the_heights_of_the_whole_grid) {
+    for (const int size : {5, 9, 65, 257}) {
+        for (const float amplitude : {0.3f, 5.0f}) {
+            const displaced whole = displace(size, amplitude);
+            scanline_random random;
+            random.seed(5);
+            const scanline_random start = random;
+            quarter_draws quarters;
+            skip_displacement_draws(random, size, quarters);
+            EXPECT_EQ(random.next(), scanline_random(whole.after).next()) << size;
+
+            std::vector<float> heights(whole.heights.size());
+            const micro_heights grid{heights, size};
+            displace_micro_grid_middle(grid, amplitude, start);
+            for (const int quarter : {3, 1, 2, 0}) {
+                displace_micro_grid_quarter(grid, quarter, amplitude, quarters[static_cast<std::size_t>(quarter)]);
+            }
+            EXPECT_EQ(heights, whole.heights) << size << ", " << amplitude;
+        }
+    }
+}
+
 // The micro-grid leaves out a triangle that lies on one row exactly where the rasterizer would drop it.
 TEST(micro_grid, a_triangle_on_one_row_is_one_that_the_rasterizer_drops) {
     constexpr int rows = 7;
