@@ -1,5 +1,7 @@
 // The bumps and rocks of a scanline rendering: fractal micro-grids in place of cells that are large on screen, and
 // heaps of turned boxes scattered over the cells, both from the rendering's one order of random draws.
+#include "render/scanline/scanline_bumps.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -7,7 +9,6 @@
 #include <optional>
 
 #include "heightfield/surface/sampling.h"
-#include "render/scanline/scanline_bumps.h"
 #include "render/scanline/scanline_scene.h"
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/hf_uv_map.h"
@@ -25,8 +26,7 @@ constexpr float rough_block_chance = 0.15f;  // of a block whose roughness is dr
 constexpr int deepest_rock = 9;
 constexpr float cube_normal = 0.5773503f;
 
-// The unit cube, and its faces in the order in which they are tried: the triangle that tests the facing, and the
-// second triangle of the face.
+// The corners of the unit cube, as the faces that the parts try name them.
 constexpr std::array<FVector, 8> cube_corners{{{-0.5f, -0.5f, -0.5f},
                                                {-0.5f, 0.5f, -0.5f},
                                                {0.5f, 0.5f, -0.5f},

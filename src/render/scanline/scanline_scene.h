@@ -98,12 +98,12 @@ inline void unite(scanline_columns& columns, const scanline_columns& other) {
     columns.last = std::max(columns.last, other.last);
 }
 
-// What draws the triangles and boxes, or some columns of them.
 struct bumpy_cell;
 struct micro_heights;
 struct micro_triangle_slots;
 class micro_rows;
 
+// What draws the triangles and boxes, or some columns of them.
 class scanline_part {
 public:
     virtual ~scanline_part() = default;
@@ -148,7 +148,6 @@ public:
     virtual void progress(float fraction) = 0;
 };
 
-// What a projected point gives: picture x and y, from the top left corner and in render pixels, and the depth.
 // Toward zero, with NaN as 0 and what lies beyond int as its limits.
 inline int saturated_trunc(double value) {
     if (!(value == value)) return 0;
@@ -157,6 +156,7 @@ inline int saturated_trunc(double value) {
     return static_cast<int>(std::trunc(std::clamp(value, lowest, highest)));
 }
 
+// What a projected point gives: picture x and y, from the top left corner and in render pixels, and the depth.
 struct projected_point {
     double x = 0;
     double y = 0;
