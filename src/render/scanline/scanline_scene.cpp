@@ -30,8 +30,9 @@ std::optional<cell_box> visible_box(const cell_box& box, int width, int height) 
     return box;
 }
 
-void grow(std::optional<int_rect>& area, const cell_box& box) {
-    const int_rect cell{box.min_x, box.min_y, box.max_x, box.max_y};
+// Of the picture only: beside the eye a box may reach as far as int goes, past where a rectangle can be measured.
+void grow(std::optional<int_rect>& area, const cell_box& box, const int_rect& picture) {
+    const int_rect cell = int_rect{box.min_x, box.min_y, box.max_x, box.max_y}.intersected(picture);
     area = area ? area->united(cell) : cell;
 }
 
@@ -421,7 +422,7 @@ struct scanline_scene::band {
     const scanline_columns& reach(int row, int column) const {
         return reaches[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
     }
-    // Of a cell that draws nothing.
+    // Of a cell that draws nothing, or of a triangle that parts of some columns leave out.
     static constexpr scanline_columns nowhere = nowhere_columns;
     const post_row& post(int row) const { return posts[static_cast<std::size_t>(row)]; }
     post_row& post(int row) { return posts[static_cast<std::size_t>(row)]; }
@@ -583,6 +584,7 @@ void scanline_scene::water_pass(float progress_scale) {
     texdrape& texture = pane_.owner().water_vis.texture;
     const bool textured = texture.image() && pane_.water_do_tx();
     const bool colored = target_.wants_colors();
+    const int_rect picture = int_rect::of_size(view_.width * view_.scale, view_.height * view_.scale);
     if (textured) texture.begin_lookup(columns, rows);
 
     std::array<FVector, 3> normals{FVector::unit_y(), FVector::unit_y(), FVector::unit_y()};
@@ -638,7 +640,7 @@ void scanline_scene::water_pass(float progress_scale) {
                 cells.drawn(k, c) = 1;
                 ++drawn_here;
                 cells.cell(k, c).box = *box;
-                grow(covered, *box);
+                grow(covered, *box, picture);
                 cells.reach(k, c) = reach_of(*box);
                 groups.add(cells.reach(k, c), c);
             }
@@ -866,6 +868,7 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
     const int r = cells.first_row + k;
     const post_row& top = cells.post(k);
     const post_row& bottom = cells.post(k + 1);
+    const int_rect picture = int_rect::of_size(view_.width * view_.scale, view_.height * view_.scale);
     // Gathered here and stored once: neighbouring rows are worked out on other threads.
     std::optional<int_rect> covered;
     column_groups groups(view_.width * view_.scale);
@@ -891,7 +894,7 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
         if (!box) continue;
         cells.drawn(k, c) = 1;
         cells.cell(k, c).box = *box;
-        grow(covered, *box);
+        grow(covered, *box, picture);
         cells.reach(k, c) = reach_of(*box);
         groups.add(cells.reach(k, c), c);
         scanline_decision& decision = cells.decision(k, c);
@@ -908,8 +911,7 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
             decision.rock_draw = last_rock_draw;
             if (rocks_below_detail(c, r, elevations)) decision.flags |= scanline_decision::rocks_unseen;
         }
-        decision.extent =
-            static_cast<std::uint16_t>(std::min(std::max(box->max_x - box->min_x, box->max_y - box->min_y), 65535));
+        decision.extent = box->extent();
         // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
         if ((!settings_.bumpy_terrain || decision.extent < 3) &&
             (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {
@@ -979,12 +981,11 @@ bool scanline_scene::make_plain_row_draws(const band& cells, int k, int first_co
     const std::span<const scanline_decision> plain{row + first_column, row + hf_.width() - 1};
     const auto drawn = [&](std::size_t i) { return plain[i].has(scanline_decision::drawn); };
     const auto limit = [&](std::size_t i) { return plain[i].rock_draw; };
-    constexpr int rock_draws = 4 + draws_for_a_turn;
     if (settings_.bumpy_terrain) {
-        settings_.rocks ? random_.draw_for_small_cells<true, true, rock_draws>(plain.size(), drawn, limit)
-                        : random_.draw_for_small_cells<true, false, rock_draws>(plain.size(), drawn, limit);
+        settings_.rocks ? random_.draw_for_small_cells<true, true, draws_of_a_hidden_rock>(plain.size(), drawn, limit)
+                        : random_.draw_for_small_cells<true, false, draws_of_a_hidden_rock>(plain.size(), drawn, limit);
     } else if (settings_.rocks) {
-        random_.draw_for_small_cells<false, true, rock_draws>(plain.size(), drawn, limit);
+        random_.draw_for_small_cells<false, true, draws_of_a_hidden_rock>(plain.size(), drawn, limit);
     }
     return std::ranges::any_of(plain, [](const scanline_decision& cell) { return cell.has(scanline_decision::drawn); });
 }
@@ -995,7 +996,7 @@ bool scanline_scene::make_cell_draws(band& cells, int k, int c) {
     scanline_decision& decision = cells.decision(k, c);
     if (decision.has(scanline_decision::plain)) {
         if (settings_.bumpy_terrain) random_.next();
-        if (settings_.rocks) random_.discard_if<4 + draws_for_a_turn>(random_.next() <= decision.rock_draw);
+        if (settings_.rocks) random_.discard_if<draws_of_a_hidden_rock>(random_.next() <= decision.rock_draw);
         return false;
     }
     const int r = cells.first_row + k;
@@ -1026,7 +1027,7 @@ bool scanline_scene::make_cell_draws(band& cells, int k, int c) {
     if (settings_.rocks) {
         const bool placed = random_.next() <= decision.rock_draw;
         if (!placed || decision.has(scanline_decision::rocks_unseen)) {
-            random_.discard_if<4 + draws_for_a_turn>(placed);
+            random_.discard_if<draws_of_a_hidden_rock>(placed);
         } else {
             const auto left = static_cast<std::size_t>(c);
             const post_row& top = cells.post(k);
