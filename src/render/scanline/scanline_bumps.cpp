@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "heightfield/surface/sampling.h"
@@ -269,20 +270,20 @@ scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const m
             if (first_unseen) {
                 into.sight[slot] = micro_triangle_slots::none;
             } else {
-                std::array<scanline_vertex, 3>& one = into.corners[slot];
-                one[0] = {q00, first_normal, c00, p00, d00};
-                one[1] = {q10, first_normal, c10, p10, d10};
-                one[2] = {q01, first_normal, c01, p01, d01};
+                std::construct_at(&into.corners[slot],
+                                  std::array<scanline_vertex, 3>{{{q00, first_normal, c00, p00, d00},
+                                                                  {q10, first_normal, c10, p10, d10},
+                                                                  {q01, first_normal, c01, p01, d01}}});
                 record(slot, (sight00 & sight10 & sight01 & micro_rows::in_front) != 0,
                        reach_of_triangle(p00, p10, p01));
             }
             if (second_unseen) {
                 into.sight[slot + 1] = micro_triangle_slots::none;
             } else {
-                std::array<scanline_vertex, 3>& two = into.corners[slot + 1];
-                two[0] = {q10, first_normal, c10, p10, d10};
-                two[1] = {q11, second_normal, c11, p11, d11};
-                two[2] = {q01, first_normal, c01, p01, d01};
+                std::construct_at(&into.corners[slot + 1],
+                                  std::array<scanline_vertex, 3>{{{q10, first_normal, c10, p10, d10},
+                                                                  {q11, second_normal, c11, p11, d11},
+                                                                  {q01, first_normal, c01, p01, d01}}});
                 record(slot + 1, (sight10 & sight11 & sight01 & micro_rows::in_front) != 0,
                        reach_of_triangle(p10, p11, p01));
             }

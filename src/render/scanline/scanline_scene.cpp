@@ -338,6 +338,14 @@ struct cell_rows_view {
     }
 };
 
+// Gives back room for triangles, of which only some were made; they need no destruction.
+struct unconstructed_deleter {
+    std::size_t count = 0;
+    void operator()(std::array<scanline_vertex, 3>* room) const {
+        std::allocator<std::array<scanline_vertex, 3>>().deallocate(room, count);
+    }
+};
+
 }  // namespace
 
 // A band of rows of cells. Its posts and cells are worked out on all the cores; then the random draws decide, cell
@@ -372,7 +380,10 @@ struct scanline_scene::band {
     std::vector<bumpy_cell> bumpy;
     std::vector<float> heights;  // of the bumpy cells' micro-grids, the first `height_count`
     std::size_t height_count = 0;
-    std::vector<std::array<scanline_vertex, 3>> triangles;
+    // Most slots are never written, so their room is taken without clearing it: only the slots whose sight is not
+    // `none` hold a triangle.
+    std::unique_ptr<std::array<scanline_vertex, 3>[], unconstructed_deleter> triangles;
+    std::size_t triangle_room = 0;
     std::vector<std::uint8_t> triangle_sight;  // of micro_triangle_slots
     std::vector<scanline_columns> triangle_reaches;
     std::size_t triangle_count = 0;
@@ -464,8 +475,14 @@ struct scanline_scene::band {
         triangle_count += micro_triangles(size);
         // Only grown, so that the slots are not cleared each time.
         if (heights.size() < height_count) heights.resize(height_count);
-        if (triangles.size() < triangle_count) {
-            triangles.resize(triangle_count);
+        // No slot holds a triangle until the cores work them out.
+        if (triangle_room < triangle_count) {
+            triangles.reset();
+            triangle_room = std::max(triangle_count, 2 * triangle_room);
+            triangles.reset(std::allocator<std::array<scanline_vertex, 3>>().allocate(triangle_room));
+            triangles.get_deleter().count = triangle_room;
+        }
+        if (triangle_sight.size() < triangle_count) {
             triangle_sight.resize(triangle_count);
             triangle_reaches.resize(triangle_count);
         }
@@ -474,7 +491,9 @@ struct scanline_scene::band {
         const auto points = static_cast<std::size_t>(cell.size) * static_cast<std::size_t>(cell.size);
         return {std::span(heights).subspan(cell.first_height, points), cell.size};
     }
-    micro_triangle_slots triangle_slots() { return {triangles, triangle_sight, triangle_reaches}; }
+    micro_triangle_slots triangle_slots() {
+        return {{triangles.get(), triangle_count}, triangle_sight, triangle_reaches};
+    }
 
     // After the cells before `end` have been drawn.
     void drawn_up_to(std::size_t end) {
