@@ -33,6 +33,13 @@ float rough_terrain(int column, int row) {
     return test::rough(column, row) * 37.3f + static_cast<float>(column % 7) * 0.001f - 1500.0f;
 }
 
+// Hills beside flats a hair above and below the sea: a moving sum that has run over the hills carries their rounding
+// into the flats, where it shows in the last bits, so that a sum run along a line the other way gives other bits.
+float hills_and_flats(int column, int row) {
+    const float hill = rough_terrain(column, row);
+    return (column / 8 + row / 8) % 2 ? hill : hill * 1e-8f;
+}
+
 bool same_bits(const heightfield& a, const heightfield& b) {
     return a.same_size(b) &&
            std::memcmp(a.elevations().data(), b.elevations().data(), a.elevations().size_bytes()) == 0;
@@ -159,10 +166,18 @@ private:
     bool x_major_;
 };
 
-// Wholly, or with a little less at one corner, so that the selection's weights come into play.
+// Mostly wholly, with a little less at one corner, and across the area diagonal strokes of posts left out and of posts
+// feathered, so that the selection's weights come into play inside its bounds too.
 void select(test::grid& grid, const int_rect& area) {
     test::mask_rows weights(grid.breadth(), std::vector<std::uint16_t>(grid.width()));
-    for (int z = area.top; z <= area.bottom; ++z) std::fill_n(&weights[z][area.left], area.width(), test::full);
+    for (int z = area.top; z <= area.bottom; ++z) {
+        for (int x = area.left; x <= area.right; ++x) {
+            const int stroke = (x + z) % 9;
+            weights[z][x] = stroke == 0   ? 0
+                            : stroke == 1 ? static_cast<std::uint16_t>(x * 997 % 65535 + 1)
+                                          : test::full;
+        }
+    }
     weights[area.top][area.left] = test::half;
     grid.select(weights);
 }
@@ -486,41 +501,52 @@ TEST(tiled_passes, smoothing_leaves_the_range_that_a_scan_finds) {
     }
 }
 
-// With nothing selected the blurred grid takes the place of the old one whole.
+// With nothing selected the blurred grid takes the place of the old one whole. Just above 45 degrees the lines on
+// these grids come out as level as they are steep, and are laid through the top edge; at 135 degrees, which -45 is
+// too, they also run to the left.
 TEST(tiled_passes, motion_blur_adds_up_as_the_plain_sweep_does) {
-    for (const odd_case& grid_size : odd_cases) {
-        for (const float degrees : {0.0f, 0.3f, 17.0f, 44.9f, 45.0f, 60.0f, 90.0f, 104.5f, 135.0f, 150.0f, 179.7f}) {
-            for (const int distance : {1, 16}) {
-                for (const bool selected : {true, false}) {
-                    SCOPED_TRACE(testing::Message()
-                                 << grid_size.width << " x " << grid_size.breadth << " at " << degrees
-                                 << " degrees over " << distance << (selected ? ", selected" : ""));
-                    test::grid tiled(grid_size.width, grid_size.breadth, rough_terrain);
-                    test::grid plain(grid_size.width, grid_size.breadth, rough_terrain);
-                    if (selected) {
-                        select(tiled, grid_size.area);
-                        select(plain, grid_size.area);
+    const float angles[] = {0.0f,  0.3f,   17.0f,  44.9f,  45.0f,  45.003f, 60.0f,
+                            90.0f, 104.5f, 135.0f, -45.0f, 150.0f, 179.7f};
+    for (const auto terrain : {rough_terrain, hills_and_flats}) {
+        for (const odd_case& grid_size : odd_cases) {
+            for (const float degrees : angles) {
+                for (const int distance : {1, 16}) {
+                    for (const bool selected : {true, false}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << grid_size.width << " x " << grid_size.breadth << " at " << degrees
+                                     << " degrees over " << distance << (selected ? ", selected" : "")
+                                     << (terrain == rough_terrain ? "" : ", hills and flats"));
+                        test::grid tiled(grid_size.width, grid_size.breadth, terrain);
+                        test::grid plain(grid_size.width, grid_size.breadth, terrain);
+                        if (selected) {
+                            select(tiled, grid_size.area);
+                            select(plain, grid_size.area);
+                        }
+                        ASSERT_TRUE(motion_blur(tiled, degrees, distance));
+                        plainly_motion_blur(plain, *plain.work_rect(), degrees, distance);
+                        ASSERT_TRUE(same_bits(tiled, plain));
                     }
-                    ASSERT_TRUE(motion_blur(tiled, degrees, distance));
-                    plainly_motion_blur(plain, *plain.work_rect(), degrees, distance);
-                    ASSERT_TRUE(same_bits(tiled, plain));
                 }
             }
         }
     }
 }
 
+// Nor on the registers: the sweep is also compiled for the wide ones.
 TEST(tiled_passes, motion_blur_does_not_depend_on_the_strips) {
-    test::grid alone(301, 277, rough_terrain);
-    {
-        const forced_strip_count strips(1);
-        motion_blur(alone, 33, 9);
-    }
-    for (const int count : {2, 3, 7, 32}) {
-        const forced_strip_count strips(count);
-        test::grid shared(301, 277, rough_terrain);
-        motion_blur(shared, 33, 9);
-        EXPECT_TRUE(same_bits(shared, alone)) << count;
+    for (const float degrees : {33.0f, 120.0f}) {
+        test::grid alone(301, 277, rough_terrain);
+        {
+            const forced_strip_count strips(1);
+            const plain_vectors_only plain;
+            motion_blur(alone, degrees, 9);
+        }
+        for (const int count : {2, 3, 7, 32}) {
+            const forced_strip_count strips(count);
+            test::grid shared(301, 277, rough_terrain);
+            motion_blur(shared, degrees, 9);
+            EXPECT_TRUE(same_bits(shared, alone)) << degrees << " degrees in " << count << " strips";
+        }
     }
 }
 
