@@ -365,8 +365,12 @@ constexpr odd_case odd_cases[] = {{203, 157, {0, 0, 202, 156}},
 // reach, and two of the small blur's wider ones.
 constexpr odd_case wide_cases[] = {{530, 190, {4, 2, 524, 185}}, {2811, 33, {0, 2, 2810, 31}}};
 
-// One post wide, deep, or both.
-constexpr odd_case thin_cases[] = {{1, 40, {0, 0, 0, 39}}, {40, 1, {0, 0, 39, 0}}, {1, 1, {0, 0, 0, 0}}};
+// One post wide, deep, or both; and one or two rows selected, which the smoothing averages with the rows around them.
+constexpr odd_case thin_cases[] = {{1, 40, {0, 0, 0, 39}},
+                                   {40, 1, {0, 0, 39, 0}},
+                                   {1, 1, {0, 0, 0, 0}},
+                                   {40, 9, {2, 4, 37, 4}},
+                                   {40, 9, {2, 4, 37, 5}}};
 
 // Three tiles and more, the last one narrower than the reach, in five strips: for the blur of radius 16, tiles of 512
 // and then 7 columns; for radius 3, two of 2752 and then one. The blur of radius 100, whose tiles are only as wide as
