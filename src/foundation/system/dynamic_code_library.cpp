@@ -102,13 +102,15 @@ public:
             return known->second.path.native();
         }
 
-        const pathspec folder = own_folder() / std::to_string(++made_);
-        const pathspec copy = folder / source.file_name();
+        pathspec folder;
+        pathspec copy;
         try {
+            folder = own_folder() / std::to_string(++made_);
+            copy = folder / source.file_name();
             if (!make_folders(folder.str())) throw filesystem_exception();
             copy_file(source, copy);
         } catch (...) {
-            remove_folder_tree(folder.str());
+            if (!folder.empty()) remove_folder_tree(folder.str());
             throw_load_failure(no_access);
         }
         if (identity_of(native) != before) {
