@@ -49,10 +49,6 @@ namespace {
 
 constexpr const char* render_with_plugin = "scene.render_with_plugin";
 
-// How long the window manager may take to activate a window or give the main window back its focus. On a busy machine
-// that can be seconds; a wait ends as soon as it has happened.
-constexpr int activation_wait_ms = 10000;
-
 // The texts that the menus must show, with the key after a tab where one is shown. Items not named here choose their
 // own letter.
 const std::map<std::string, std::string, std::less<>> given_texts = {
@@ -452,8 +448,7 @@ void walk_openers(QDialog& dialog, const std::string& where, test::dialog_user& 
             EXPECT_TRUE(dialog.isVisible()) << name << ": Escape closes the dialog beneath too";
             if (!dialog.isVisible()) return;
             // The focus comes back to the button, or to the box that it filled.
-            EXPECT_TRUE(
-                QTest::qWaitFor([&] { return dialog.isAncestorOf(QApplication::focusWidget()); }, activation_wait_ms))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isAncestorOf(QApplication::focusWidget()); }, 2000))
                 << name << " leaves the focus on "
                 << (QApplication::focusWidget() ? name_of(*QApplication::focusWidget()) : "nothing");
         }
@@ -488,8 +483,7 @@ void walk_dialog(QDialog& dialog, const std::string& command, test::dialog_user&
     }
     const std::string page = help_page_of(dialog);
     // The F1 of a chooser is a shortcut of its window, which works once the window is active.
-    EXPECT_TRUE(ours || QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, activation_wait_ms))
-        << where;
+    EXPECT_TRUE(ours || QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000)) << where;
     QTest::keyClick(focus_in(dialog), Qt::Key_F1);
     EXPECT_THAT(page_shown(dialog), testing::EndsWith("/docs/" + page)) << where;
     quorin::close_help(&dialog);
@@ -591,7 +585,7 @@ TEST_F(keyboard_walk_on_display, every_dialog_works_by_keys_and_gives_the_focus_
             settle();
             EXPECT_TRUE(opened) << id;
             // The window manager gives the main window back its activation in its own time.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, activation_wait_ms))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000))
                 << id << " leaves the focus on "
                 << (QApplication::focusWidget() ? name_of(*QApplication::focusWidget()) : "nothing");
             EXPECT_EQ(document.journal.position(), position) << id;
@@ -707,7 +701,7 @@ TEST_F(keyboard_walk_on_display, the_dialogs_of_the_tools_pastes_and_plugins_wor
 
     EXPECT_THAT(walked, testing::UnorderedElementsAre("Text Tool", "Marker Properties", "Paste Text Elevations",
                                                       "About Mesaform Plug-ins"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, activation_wait_ms));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000));
 }
 
 // Return presses OK from the control that has the focus when the dialog opens.
@@ -770,8 +764,7 @@ TEST_F(keyboard_walk_on_display, return_in_a_selection_dialog_goes_on_to_integra
             quorin::commands().action(id)->trigger();
             settle();
             EXPECT_EQ(presses, expected) << id;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, activation_wait_ms))
-                << id;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000)) << id;
         }
     }
 }
@@ -801,7 +794,7 @@ TEST_F(keyboard_walk_on_display, clip_or_scale_works_by_keys) {
         settle();
         EXPECT_EQ(document.journal.position(), walk ? position : position + 1);
         EXPECT_EQ(document.hf.elevation_range_of()->max, walk ? 10 : 5);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, activation_wait_ms));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000));
     }
 }
 
@@ -864,7 +857,7 @@ TEST_F(keyboard_walk_on_display, the_program_chooser_of_customize_tools_menu_wor
     test::run_command("tools.customize");
     settle();
     EXPECT_EQ(stored_prefs(), prefs);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, activation_wait_ms));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000));
 }
 
 // The question on closing a changed document, in the box that the program shows: Tab goes round Yes, No and Cancel,
@@ -896,7 +889,7 @@ TEST_F(keyboard_walk_on_display, the_save_changes_question_works_by_keys) {
         if (answer == Qt::Key_Escape) {
             ASSERT_EQ(get_active_document(), &document);
             EXPECT_TRUE(document.is_modified());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, activation_wait_ms));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &shown(); }, 2000));
         }
     }
     EXPECT_EQ(open_documents().size(), 0u);
