@@ -26,6 +26,14 @@ class window_guard : public testing::EmptyTestEventListener {
     }
 };
 
+// The program prints nothing to the terminal: a warning from Qt while a test runs is a fault of that test's code.
+void fail_on_qt_warnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    // The offscreen platform, which stands in for a display here, says so of each window call it leaves out.
+    if (QGuiApplication::platformName() == "offscreen" && message.startsWith("This plugin does not support")) return;
+    ADD_FAILURE() << "Qt printed: " << message.toStdString();
+}
+
 }  // namespace
 
 #ifdef MESAFORM_TEST_WITH_UI
@@ -70,6 +78,7 @@ int main(int argc, char** argv) {
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     const test_application application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    qInstallMessageHandler(fail_on_qt_warnings);
     test::report_error_texts();
     test::run_each_test_afresh();
     guard_program_state();
