@@ -73,7 +73,16 @@ void triangle_rasterizer::draw_micropolygon(int_point point) {
 // rectangle's rows, finding where each row's run of points begins and ends. So an edge whose far end lies billions of
 // pixels away costs no more than its visible rows.
 void triangle_rasterizer::walk_edge(int_point from, int_point to) {
-    using wide = __int128;  // 2 x major x rows can pass 64 bits when a corner lies near the limits of int
+    // 2 x major x rows can pass 64 bits when a corner lies near the limits of int; nearly every edge is far shorter,
+    // and 64-bit divisions give those the same quotients much sooner.
+    constexpr std::int64_t short_edge = std::int64_t{1} << 30;
+    const std::int64_t longest = std::max(std::abs(std::int64_t{to.x} - from.x), std::abs(std::int64_t{to.y} - from.y));
+    if (longest < short_edge) return walk_edge_with<std::int64_t>(from, to);
+    walk_edge_with<__int128>(from, to);
+}
+
+template <class wide>
+void triangle_rasterizer::walk_edge_with(int_point from, int_point to) {
     const std::int64_t width = std::abs(std::int64_t{to.x} - from.x);
     const std::int64_t height = std::abs(std::int64_t{to.y} - from.y);
     const int step_x = to.x < from.x ? -1 : 1;

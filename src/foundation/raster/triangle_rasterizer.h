@@ -61,6 +61,8 @@ protected:
 private:
     void draw_micropolygon(int_point point);
     void walk_edge(int_point from, int_point to);
+    template <class wide>
+    void walk_edge_with(int_point from, int_point to);
     void fill_row(int y);
     row_span& span_of(int y) { return spans_[static_cast<std::size_t>(y - clip_.top)]; }
 
