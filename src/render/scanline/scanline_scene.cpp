@@ -289,7 +289,7 @@ namespace {
 
 // What the pass decided of a cell before it is drawn.
 struct scanline_cell {
-    cell_box box;
+    cell_box box;                   // only of a cell that may get bumps or rocks
     std::array<float, 4> shades{};  // of the water's corners, by the waves
     // Its bumps' triangles and its rocks' boxes, among those of the band.
     std::uint32_t first_triangle = 0;
@@ -665,7 +665,6 @@ void scanline_scene::water_pass(float progress_scale) {
                 if (!box) continue;
                 cells.drawn(k, c) = 1;
                 ++drawn_here;
-                cells.cell(k, c).box = *box;
                 grow(covered, *box);
                 cells.reach(k, c) = reach_of(*box);
                 groups.add(cells.reach(k, c), c);
@@ -861,7 +860,6 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 const std::optional<cell_box> box = cell_box_between(top, bottom, left);
                 if (!box) continue;
                 cells.drawn(k, c) = 1;
-                cells.cell(k, c).box = *box;
                 grow(covered, *box);
                 cells.reach(k, c) = reach_of(*box);
                 groups.add(cells.reach(k, c), c);
@@ -887,6 +885,9 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                     decision.flags |= scanline_decision::plain;
                 } else {
                     all_plain = false;
+                    // Only a cell that may get bumps or rocks reads its box again, and most cells never do: left
+                    // alone, their records stay out of the caches.
+                    cells.cell(k, c).box = *box;
                 }
             }
             cells.all_plain[static_cast<std::size_t>(k)] = all_plain;
