@@ -27,6 +27,8 @@ FVector normalized(const FVector& v) {
     return v / v.length();
 }
 
+constexpr double midway = 0.5;  // of the first edge, where a micropolygon takes its depth; of a row one pixel wide
+
 double kilo(std::uint64_t count) {
     return static_cast<double>(count) / 1000;
 }
@@ -74,14 +76,68 @@ void my_triangle_rasterizer::set_triangle(const std::array<FVector, 3>& position
 
 void my_triangle_rasterizer::draw(const std::array<int_point, 3>& points) {
     if (points[0] == points[1] && points[0] == points[2]) return draw_micropolygon(points[0]);
+    if (misses_every_row(points)) return;
+    const int top = std::min({points[0].y, points[1].y, points[2].y});
+    const int bottom = std::max({points[0].y, points[1].y, points[2].y});
+    const int first_row = std::min(std::max(top, clip().top), clip().bottom);
+    const int last_row = std::min(std::max(bottom, clip().top), clip().bottom);
+    if (last_row - first_row < few_rows) return draw_few_rows(points, first_row, last_row);
     rasterize(points);
 }
 
-namespace {
+// Most triangles of a distant view cover a pixel or two of two rows. Their rows' ends are found as the base class
+// finds them, but each end is worked out once, from the edge that has it last, rather than each time an edge moves it.
+void my_triangle_rasterizer::draw_few_rows(const std::array<int_point, 3>& points, int first_row, int last_row) {
+    struct row_end {
+        int edge = 0;
+        double t = 0;
+    };
+    std::array<row_span, few_rows> spans{};
+    std::array<row_end, few_rows> lefts{};
+    std::array<row_end, few_rows> rights{};
+    constexpr std::array<std::array<int, 2>, 3> edges{{{0, 1}, {0, 2}, {1, 2}}};
+    for (int edge = 0; edge < 3; ++edge) {
+        const auto [from, to] = edges[static_cast<std::size_t>(edge)];
+        const int_point& a = points[static_cast<std::size_t>(from)];
+        const int_point& b = points[static_cast<std::size_t>(to)];
+        if (a.y == b.y) continue;
+        walk_edge_rows(a, b, [&](int y, int low, int high, const auto& t_at) {
+            const auto i = static_cast<std::size_t>(y - first_row);
+            if (low < spans[i].left) {
+                spans[i].left = low;
+                lefts[i] = {edge, t_at(low)};
+            }
+            if (high > spans[i].right) {
+                spans[i].right = high;
+                rights[i] = {edge, t_at(high)};
+            }
+        });
+    }
 
-constexpr double midway = 0.5;  // of the first edge, where a micropolygon takes its depth
-
-}  // namespace
+    const int first_column = std::max(clip().left, this->first_column());
+    const int last_column = std::min(clip().right, this->last_column());
+    for (int y = first_row; y <= last_row; ++y) {
+        const auto i = static_cast<std::size_t>(y - first_row);
+        row_record& row = rows_[static_cast<std::size_t>(y - clip().top)];
+        const auto [left, right] = spans[i];
+        if (left != row_span{}.left) {
+            const auto [from, to] = edges[static_cast<std::size_t>(lefts[i].edge)];
+            edge_point(row.left, from, to, lefts[i].t);
+        }
+        if (right != row_span{}.right) {
+            const auto [from, to] = edges[static_cast<std::size_t>(rights[i].edge)];
+            edge_point(row.right, from, to, rights[i].t);
+        }
+        const double width = static_cast<double>(right) - left;
+        begin_row(y, 0);
+        const int last = std::min(right, last_column);
+        for (int x = std::max(left, first_column); x <= last; ++x) {
+            pixel(x, width > 0 ? (static_cast<double>(x) - left) / width : midway);
+        }
+    }
+    const int leftmost = std::min({points[0].x, points[1].x, points[2].x});
+    if (owns_column(std::min(std::max(leftmost, clip().left), clip().right))) ++counts().triangles_drawn;
+}
 
 bool my_triangle_rasterizer::drops_micropolygon(int_point point, float from, float to) {
     if (!owns_column(std::min(std::max(point.x, clip().left), clip().right))) return true;
@@ -105,7 +161,7 @@ void my_triangle_rasterizer::draw_micropolygon(int_point point) {
     ++counted.triangles_drawn;
     ++counted.micropolygons_accepted;
     row_record& row = rows_[static_cast<std::size_t>(point.y - clip().top)];
-    edge_point(row.right, midway);
+    edge_point(row.right, 0, 1, midway);
     row.left = row.right;
     begin_row(point.y, 0);
     pixel(point.x, midway);
@@ -116,30 +172,26 @@ bool my_triangle_rasterizer::faces_eye(const std::array<FVector, 3>& points) con
 }
 
 void my_triangle_rasterizer::begin_edge(int from, int to) {
-    const auto a = static_cast<std::size_t>(from);
-    const auto b = static_cast<std::size_t>(to);
-    edge_start_ = {vertex_depths[a], vertex_normals[a], vertex_positions[a], edge_start_.color};
-    edge_end_ = {vertex_depths[b], vertex_normals[b], vertex_positions[b], edge_end_.color};
-    if (!deferred) {
-        edge_start_.color = vertex_colors[a];
-        edge_end_.color = vertex_colors[b];
-    }
+    edge_from_ = from;
+    edge_to_ = to;
 }
 
-void my_triangle_rasterizer::edge_point(side& at, double t) const {
+void my_triangle_rasterizer::edge_point(side& at, int from, int to, double t) const {
+    const auto a = static_cast<std::size_t>(from);
+    const auto b = static_cast<std::size_t>(to);
     const auto f = static_cast<float>(t);
-    at.normal = normalized(lerp(edge_start_.normal, edge_end_.normal, f));
-    at.position = lerp(edge_start_.position, edge_end_.position, f);
-    at.depth = edge_start_.depth + (edge_end_.depth - edge_start_.depth) * f;
-    if (!deferred) at.color = lerp(edge_start_.color, edge_end_.color, f);
+    at.normal = normalized(lerp(vertex_normals[a], vertex_normals[b], f));
+    at.position = lerp(vertex_positions[a], vertex_positions[b], f);
+    at.depth = vertex_depths[a] + (vertex_depths[b] - vertex_depths[a]) * f;
+    if (!deferred) at.color = lerp(vertex_colors[a], vertex_colors[b], f);
 }
 
 void my_triangle_rasterizer::left_moved(int y, double t) {
-    edge_point(rows_[static_cast<std::size_t>(y - clip().top)].left, t);
+    edge_point(rows_[static_cast<std::size_t>(y - clip().top)].left, edge_from_, edge_to_, t);
 }
 
 void my_triangle_rasterizer::right_moved(int y, double t) {
-    edge_point(rows_[static_cast<std::size_t>(y - clip().top)].right, t);
+    edge_point(rows_[static_cast<std::size_t>(y - clip().top)].right, edge_from_, edge_to_, t);
 }
 
 void my_triangle_rasterizer::begin_row(int y, int) {
@@ -186,7 +238,9 @@ void my_triangle_rasterizer::pixel(int x, double t) {
 }
 
 bool my_triangle_rasterizer::accept_point(int x, int y, double t) {
-    const float z = edge_start_.depth + (edge_end_.depth - edge_start_.depth) * static_cast<float>(t);
+    const float from = vertex_depths[static_cast<std::size_t>(edge_from_)];
+    const float to = vertex_depths[static_cast<std::size_t>(edge_to_)];
+    const float z = from + (to - from) * static_cast<float>(t);
     return z < depth_[index_of(x, y)];
 }
 
