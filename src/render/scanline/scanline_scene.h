@@ -70,6 +70,14 @@ inline bool faces_eye(const quorin::FVector& eye, const std::array<quorin::FVect
     return dot(normal, view) < 0;
 }
 
+// The highest and lowest of a cell's four corner elevations.
+inline float corner_max(const std::array<float, 4>& elevations) {
+    return *std::ranges::max_element(elevations);
+}
+inline float corner_min(const std::array<float, 4>& elevations) {
+    return *std::ranges::min_element(elevations);
+}
+
 // Some columns of the picture, in render pixels, inclusive.
 struct scanline_columns {
     int first = std::numeric_limits<int>::min();
@@ -233,6 +241,7 @@ private:
     void record_box(const scanline_box& corners);
 
     // Bumps and rocks
+    static constexpr int draws_for_a_turn = 4;  // of a rock's box: its axis and its angle
     void draw_bumpy_cell(int column, int row, int size, float amplitude);
     void displace_midpoints(int column, int row, int full_size, int block_size, float amplitude);
     // One that the cell's draw has placed, in front of the level of detail as far as is known.
