@@ -66,6 +66,37 @@ std::optional<cell_box> cell_box_of(int_point a, int_point b, int_point c, int_p
     return visible_box(box, width, height);
 }
 
+// Every cell's rocks lie within half a diagonal of the cell's corner at its middle height, in boxes of at most 1.5 x
+// its height x 1.5. Those corners lie in the box between the lowest middle height at the run's first corner and the
+// highest at its last, and no cell's height is more than the largest.
+std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, std::span<const float> top,
+                                          std::span<const float> bottom, int first, int last) {
+    float lowest_middle = std::numeric_limits<float>::max();
+    float highest_middle = std::numeric_limits<float>::lowest();
+    float largest_height = 0;
+    for (int c = first; c <= last; ++c) {
+        const auto left = static_cast<std::size_t>(c);
+        const std::array<float, 4> elevations{top[left], top[left + 1], bottom[left], bottom[left + 1]};
+        const float low = corner_min(elevations);
+        const float high = corner_max(elevations);
+        lowest_middle = std::min(lowest_middle, (high + low) / 2);
+        highest_middle = std::max(highest_middle, (high + low) / 2);
+        largest_height = std::max(largest_height, high - low);
+    }
+    if (!std::isfinite(lowest_middle) || !std::isfinite(highest_middle) || !std::isfinite(largest_height)) {
+        return std::nullopt;
+    }
+    const FVector from = posts.scene_point(first, lowest_middle, row);
+    const FVector to = posts.scene_point(last, highest_middle, row);
+    const float rounding = 4 * std::numeric_limits<float>::epsilon() *
+                           std::max({std::abs(from.x), std::abs(from.y), std::abs(from.z), std::abs(to.x),
+                                     std::abs(to.y), std::abs(to.z), 1.0f});
+    constexpr float widest = 1.5f;
+    const FVector largest{widest, std::max(largest_height, 0.25f), widest};
+    const float radius = (0.5f * (to - from).length() + 0.5f * largest.length() + 0.70711f) * 1.0001f + 3 * rounding;
+    return scene_ball{(from + to) * 0.5f, radius};
+}
+
 namespace {
 
 normal_method normals_for(const scene_pane& pane) {
@@ -811,6 +842,11 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
             bool all_plain = true;  // so far
             float last_chance = std::numeric_limits<float>::quiet_NaN();
             int last_rock_draw = -1;
+            // Whether the rocks of every cell of a run that ends at this column are known to lie below the level of
+            // detail.
+            constexpr int rock_run = 16;
+            int rock_run_last = -1;
+            bool rock_run_unseen = false;
             for (int c = 0; c + 1 < columns; ++c) {
                 const auto left = static_cast<std::size_t>(c);
                 const auto right = left + 1;
@@ -840,6 +876,10 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                                                            (first_culled ? scanline_decision::first_culled : 0) |
                                                            (second_culled ? scanline_decision::second_culled : 0));
                 if (settings_.rocks) {
+                    if (c > rock_run_last) {
+                        rock_run_last = std::min(c + rock_run - 1, columns - 2);
+                        rock_run_unseen = rocks_below_detail_along(top, bottom, c, rock_run_last);
+                    }
                     // Without a mask, or across most of one, the chance stays the same from cell to cell.
                     const float chance = weights_.rocks.weight_at(c, first + k) * settings_.rock_factor();
                     if (!(chance == last_chance)) {
@@ -847,7 +887,9 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                         last_rock_draw = scanline_random::largest_draw_within(chance);
                     }
                     decision.rock_draw = last_rock_draw;
-                    if (rocks_below_detail(c, first + k, elevations)) decision.flags |= scanline_decision::rocks_unseen;
+                    if (rock_run_unseen || rocks_below_detail(c, first + k, elevations)) {
+                        decision.flags |= scanline_decision::rocks_unseen;
+                    }
                 }
                 decision.extent = static_cast<std::uint16_t>(
                     std::min(std::max(box->max_x - box->min_x, box->max_y - box->min_y), 65535));
@@ -1070,6 +1112,13 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     }
     recording_ = nullptr;
     return true;
+}
+
+bool scanline_scene::rocks_below_detail_along(const post_row& top, const post_row& bottom, int first, int last) const {
+    if (!flat_) return false;
+    const std::optional<scene_ball> ball =
+        rock_ball_along(*flat_, top.row, top.elevation, bottom.elevation, first, last);
+    return ball && view_.ball_projects_below(ball->centre, ball->radius, settings_.level_of_detail);
 }
 
 void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const {

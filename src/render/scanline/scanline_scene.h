@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "foundation/color/color.h"
@@ -60,6 +61,16 @@ struct projected_point;
 std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corners, int width, int height);
 std::optional<cell_box> cell_box_of(quorin::int_point a, quorin::int_point b, quorin::int_point c, quorin::int_point d,
                                     int width, int height);
+
+struct scene_ball {
+    quorin::FVector centre;
+    float radius = 0;
+};
+
+// Around every rock that the cells from column `first` to `last` of a row may place on the flat shape, given the
+// elevations of the row's posts and of the next row's; none when an elevation is not finite.
+std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, std::span<const float> top,
+                                          std::span<const float> bottom, int first, int last);
 
 // Whether a triangle turns its back on the eye, or has no area. The normalised dot product that decides has the sign of
 // the plain one, so no lengths are taken. Here, so that the pass over every cell inlines it.
@@ -247,6 +258,9 @@ private:
     // One that the cell's draw has placed, in front of the level of detail as far as is known.
     void place_rock(int column, int row, const std::array<float, 4>& elevations);
     bool rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const;
+    // The same for each of the cells from column `first` to `last` between two rows of posts, if it can be shown for
+    // all of them at once.
+    bool rocks_below_detail_along(const post_row& top, const post_row& bottom, int first, int last) const;
 
     struct rock {
         quorin::_RGBcolor color;
