@@ -114,25 +114,42 @@ void my_triangle_rasterizer::draw_few_rows(const std::array<int_point, 3>& point
         });
     }
 
+    // Most of their pixels lie behind what is there already, so a row's ends are worked out whole only once one of its
+    // pixels is nearer; until then their depths will do.
+    const auto depth_at_end = [&](const row_end& end) {
+        const auto [from, to] = edges[static_cast<std::size_t>(end.edge)];
+        const float a = vertex_depths[static_cast<std::size_t>(from)];
+        const float b = vertex_depths[static_cast<std::size_t>(to)];
+        return a + (b - a) * static_cast<float>(end.t);
+    };
     const int first_column = std::max(clip().left, this->first_column());
     const int last_column = std::min(clip().right, this->last_column());
     for (int y = first_row; y <= last_row; ++y) {
         const auto i = static_cast<std::size_t>(y - first_row);
-        row_record& row = rows_[static_cast<std::size_t>(y - clip().top)];
         const auto [left, right] = spans[i];
-        if (left != row_span{}.left) {
-            const auto [from, to] = edges[static_cast<std::size_t>(lefts[i].edge)];
-            edge_point(row.left, from, to, lefts[i].t);
-        }
-        if (right != row_span{}.right) {
-            const auto [from, to] = edges[static_cast<std::size_t>(rights[i].edge)];
-            edge_point(row.right, from, to, rights[i].t);
-        }
-        const double width = static_cast<double>(right) - left;
-        begin_row(y, 0);
         const int last = std::min(right, last_column);
-        for (int x = std::max(left, first_column); x <= last; ++x) {
-            pixel(x, width > 0 ? (static_cast<double>(x) - left) / width : midway);
+        const int first = std::max(left, first_column);
+        if (first > last) continue;
+        const float left_depth = depth_at_end(lefts[i]);
+        const float depth_difference = depth_at_end(rights[i]) - left_depth;
+        const double width = static_cast<double>(right) - left;
+        bool row_ready = false;
+        for (int x = first; x <= last; ++x) {
+            const auto f = static_cast<float>(width > 0 ? (static_cast<double>(x) - left) / width : midway);
+            const float z = left_depth + depth_difference * f;
+            float& nearest = depth_[index_of(x, y)];
+            if (!(z < nearest)) continue;
+            nearest = z;
+            if (!row_ready) {
+                row_record& row = rows_[static_cast<std::size_t>(y - clip().top)];
+                const auto [left_from, left_to] = edges[static_cast<std::size_t>(lefts[i].edge)];
+                const auto [right_from, right_to] = edges[static_cast<std::size_t>(rights[i].edge)];
+                edge_point(row.left, left_from, left_to, lefts[i].t);
+                edge_point(row.right, right_from, right_to, rights[i].t);
+                begin_row(y, 0);
+                row_ready = true;
+            }
+            shade(x, f, z);
         }
     }
     const int leftmost = std::min({points[0].x, points[1].x, points[2].x});
@@ -206,15 +223,19 @@ void my_triangle_rasterizer::begin_row(int y, int) {
 void my_triangle_rasterizer::pixel(int x, double t) {
     if (!clip().contains(x, current_row_)) return;
     const auto f = static_cast<float>(t);
-    const int row_index = current_row_ - clip().top;
-    const row_record& row = rows_[static_cast<std::size_t>(row_index)];
+    const row_record& row = rows_[static_cast<std::size_t>(current_row_ - clip().top)];
 
     // Strictly nearer wins, so of two surfaces at the same depth the one drawn first stays.
     const float z = row.left.depth + difference_.depth * f;
     float& nearest = depth_[index_of(x, current_row_)];
     if (!(z < nearest)) return;
     nearest = z;
+    shade(x, f, z);
+}
 
+void my_triangle_rasterizer::shade(int x, float f, float z) {
+    const int row_index = current_row_ - clip().top;
+    const row_record& row = rows_[static_cast<std::size_t>(row_index)];
     _RGBcolor color;
     const FVector point = row.left.position + difference_.position * f;
     if (deferred) {

@@ -101,6 +101,8 @@ private:
     // At `t` along the edge between two vertices.
     void edge_point(side& at, int from, int to, double t) const;
     void draw_micropolygon(quorin::int_point point);
+    // Lights, fogs and writes pixel x of the current row, at `f` across it and depth z, once it has won the depth test.
+    void shade(int x, float f, float z);
     static constexpr int few_rows = 4;
     void draw_few_rows(const std::array<quorin::int_point, 3>& points, int first_row, int last_row);
 
