@@ -572,14 +572,30 @@ scanline_columns scanline_scene::reach_of_columns(int left, int right) const {
     return {std::clamp(left, 0, last), std::clamp(right, 0, last)};
 }
 
-scanline_columns scanline_scene::busy_columns(const band& cells) const {
+// A row's cells that reach a group of columns lie in one span of its cells, whose length stands for their number.
+scanline_load scanline_scene::load_of(const band& cells) const {
     std::optional<int_rect> covered;
     for (int k = 0; k < cells.cell_rows; ++k) {
         if (const auto& row = cells.covered[static_cast<std::size_t>(k)])
             covered = covered ? covered->united(*row) : *row;
     }
-    if (!covered) return band::nowhere;
-    return reach_of({covered->left, covered->top, covered->right, covered->bottom});
+    scanline_load load;
+    if (!covered) {
+        load.busy = band::nowhere;
+        return load;
+    }
+    load.busy = reach_of({covered->left, covered->top, covered->right, covered->bottom});
+    load.shift = cells.groups.empty() ? 0 : cells.groups.front().shift;
+    load.cells_by_group.assign(column_groups::count, 0);
+    for (int k = 0; k < cells.cell_rows; ++k) {
+        const column_groups& groups = cells.groups[static_cast<std::size_t>(k)];
+        for (std::size_t g = 0; g < groups.spans.size(); ++g) {
+            const cell_span& span = groups.spans[g];
+            if (span.first <= span.last)
+                load.cells_by_group[g] += static_cast<std::uint32_t>(span.last - span.first + 1);
+        }
+    }
+    return load;
 }
 
 // A triangle that is not wholly in front of the eye is never drawn.
@@ -731,7 +747,7 @@ void scanline_scene::water_pass(float progress_scale) {
         }
         target_.draw_parts(
             [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); },
-            busy_columns(cells), {});
+            load_of(cells), {});
 
         for (int k = 0; k < cells.cell_rows; ++k) {
             const int r = first + k;
@@ -1058,7 +1074,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
         cells.drawn_to = end;
         target_.draw_parts(
             [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); },
-            busy_columns(cells), beside);
+            load_of(cells), beside);
         cells.drawn_up_to(end);
     };
     // The rest of a band's draws, with its cells drawn whenever that is due; the band row where it stopped, if it did.

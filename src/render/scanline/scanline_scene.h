@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -122,6 +123,14 @@ public:
 
 using scanline_part_drawing = std::function<void(scanline_part& part, const scanline_columns& columns)>;
 
+// Where the work of what is to be drawn lies across the picture: the columns where nearly all of it lies, if any, and
+// about how many cells reach each group of 2^shift columns from the first, if that is known.
+struct scanline_load {
+    scanline_columns busy;
+    std::vector<std::uint32_t> cells_by_group;
+    int shift = 0;
+};
+
 class scanline_target {
 public:
     virtual ~scanline_target() = default;
@@ -130,10 +139,9 @@ public:
 
     // Has `draw` draw what is to be drawn into parts, each of which takes some columns of the picture and draws
     // nothing outside them, perhaps all at the same time; every pixel still meets its triangles in their order.
-    // `busy` are the columns where nearly all of it lies, if any, which the parts may share out between them.
-    // `beside`, if there is one, runs on the calling thread meanwhile or afterwards, and touches nothing that the
-    // parts read.
-    virtual void draw_parts(const scanline_part_drawing& draw, const scanline_columns& busy,
+    // `load` says where it lies, which the parts may share out between them by. `beside`, if there is one, runs on
+    // the calling thread meanwhile or afterwards, and touches nothing that the parts read.
+    virtual void draw_parts(const scanline_part_drawing& draw, const scanline_load& load,
                             const std::function<void()>& beside) = 0;
 
     // After every so many cells that were decided; true stops the rendering.
@@ -247,7 +255,7 @@ private:
     scanline_columns reach_of(const cell_box& box) const;
     // The picture's columns from `left` to `right`, those beyond it taken as its first or last.
     scanline_columns reach_of_columns(int left, int right) const;
-    scanline_columns busy_columns(const band& cells) const;
+    scanline_load load_of(const band& cells) const;
     void record_triangle(bool in_front);
     void record_box(const scanline_box& corners);
 
