@@ -40,4 +40,10 @@ void motion_blur_16_along_rows(benchmark::State& state) {
 }
 MESAFORM_BENCHMARK(motion_blur_16_along_rows);
 
+// Lines of 135 degrees come out as level as they are steep, and run along the rows to the left.
+void motion_blur_16_at_135(benchmark::State& state) {
+    measure(state, [](auto& grid) { motion_blur(grid, 135, 16); });
+}
+MESAFORM_BENCHMARK(motion_blur_16_at_135);
+
 }  // namespace

@@ -112,15 +112,21 @@ void doc::on_notify(int code, void*) {
             mark_changed();
             break;
 
-        case event_code(doc_event::replaced):
-            bind_coordsys();
-            hf.update_range();
-            fit_gridlines_to_coordsys();
-            notify(doc_event::replaced, this);
-            break;
+        case event_code(doc_event::replaced): announce_replaced(false); break;
 
         default: break;
     }
+}
+
+void doc::announce_replaced(bool range_is_current) {
+    bind_coordsys();
+    if (range_is_current) {
+        hf.announce_range();
+    } else {
+        hf.update_range();
+    }
+    fit_gridlines_to_coordsys();
+    notify(doc_event::replaced, this);
 }
 
 bool doc::refuse_if_selection(std::string_view verb) const {

@@ -183,6 +183,9 @@ private:
     void bind_coordsys() override;
     void set_modified(bool modified);
 
+    // The whole state has changed, the heightfield's slabs and range too, unless they have been found already.
+    void announce_replaced(bool range_is_current);
+
     void run_edit(doc_edit& edit, quorin::progress_reporter* reporter);
     void commit_edit(std::unique_ptr<doc_edit> edit);
     void roll_back(const edit_flags& touched);

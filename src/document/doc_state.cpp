@@ -15,14 +15,19 @@ doc_state::doc_state() {
 
 doc_state& doc_state::operator=(const doc_state& other) {
     if (&other == this) return *this;
+    selection = other.selection;
+    assign_all_but_selection(other);
+    return *this;
+}
+
+void doc_state::assign_all_but_selection(const doc_state& other) {
+    if (&other == this) return;
     owner = other.owner;
     affect_unbrushed_only = other.affect_unbrushed_only;
     markers.assign(other.markers);
-    selection = other.selection;
     assign_heightfield(other.hf);
     copy_options(other);
     update_brush_limit_mask();
-    return *this;
 }
 
 void doc_state::copy_options(const doc_state& other) {

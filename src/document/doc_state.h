@@ -40,6 +40,9 @@ public:
     doc_state(const doc_state& other) : doc_state() { *this = other; }
     doc_state& operator=(const doc_state& other);
 
+    // The same, but the selection is left as it is: for a state whose selection is known to be the other's already.
+    void assign_all_but_selection(const doc_state& other);
+
     // The small records and the coordinate system, which is all but the grids, the markers and the brush-limit flag.
     void copy_options(const doc_state& other);
 

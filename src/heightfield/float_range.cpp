@@ -1,5 +1,6 @@
 #include "heightfield/float_range.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -22,8 +23,16 @@ void float_range::include(std::span<const float> values) {
         lowest = second < lowest ? second : lowest;
         highest = second > highest ? second : highest;
     }
+    const float_range before = *this;
     for (std::size_t lane = 0; lane < lane_count; ++lane) include(float_range{lowest[lane], highest[lane]});
     for (const float value : values.subspan(done)) include(value);
+    keep_first_zeros(before, values);
+}
+
+void float_range::keep_first_zeros(float_range before, std::span<const float> values) {
+    const auto first_zero = [&] { return *std::ranges::find(values, 0.0f); };
+    if (min == 0 && before.min > 0) min = first_zero();
+    if (max == 0 && before.max < 0) max = first_zero();
 }
 
 }  // namespace quorin

@@ -25,7 +25,13 @@ struct float_range {
         min = other.min < min ? other.min : min;
         max = other.max > max ? other.max : max;
     }
+    // As the values would one by one, in their order.
     void include(std::span<const float> values);
+
+    // After `values` have widened the range from `before` in some other order: an end that has become a zero takes
+    // the sign of the first zero among them, as it would have from a scan in their order. Other equal extremes have
+    // the same bits.
+    void keep_first_zeros(float_range before, std::span<const float> values);
 
     friend constexpr bool operator==(float_range, float_range) = default;
 };

@@ -202,8 +202,10 @@ void run_plugin_command(doc& document, int32_t command_id) {
         if (is_journaled(ran->kind)) {
             document.add_edit(std::make_unique<plugin_edit>(*ran));
         } else if (ran->kind == MSF_KIND_INPUTTER) {
+            // The journal starts again from the new elevations, whose slabs and range it then keeps as they are.
+            document.hf.update_range_quietly();
             document.journal.reset(document);
-            document.hf.update_range();
+            document.hf.announce_range();
         }
     } else {
         if (ran->changed_in_dialog) restore_from_journal(document);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <utility>
 
 #include "document/open_documents.h"
 #include "georef/coordsys/simple_coordsys.h"
@@ -117,6 +118,18 @@ bool same_piece(const doc_state& a, const doc_state& b) {
            same_bits(a.selection.linked_heightfield().elevations(), b.selection.linked_heightfield().elevations());
 }
 
+// With the sign of a zero and any NaN: the renderers skip whole slabs by them.
+bool same_slabs(const quorin::heightfield& a, const quorin::heightfield& b) {
+    const auto bits = [](quorin::float_range range) {
+        return std::pair{std::bit_cast<std::uint32_t>(range.min), std::bit_cast<std::uint32_t>(range.max)};
+    };
+    if (bits(a.range()) != bits(b.range()) || a.slabs().size() != b.slabs().size()) return false;
+    for (std::size_t slab = 0; slab < a.slabs().size(); ++slab) {
+        if (bits(a.slabs().get(slab)) != bits(b.slabs().get(slab))) return false;
+    }
+    return true;
+}
+
 std::string limit_texts(const mesaform::hf_elevlimits& limits) {
     return limits.max.text + '|' + limits.min.text + '|' + limits.emax.text + '|' + limits.emin.text + '|' +
            limits.vf.text + (limits.vfr ? "|relative" : "|absolute");
@@ -147,6 +160,7 @@ std::string differences(const doc_state& a, const doc_state& b) {
     a.equals(b, found);
     const std::pair<bool, const char*> more_parts[] = {
         {a.hf.work_area() == b.hf.work_area(), "Work area\n"},
+        {same_slabs(a.hf, b.hf), "Slabs and range\n"},
         {same_piece(a, b), "Floating piece\n"},
         {a.float_options.elev.text == b.float_options.elev.text, "Floating elevation\n"},
         {limit_texts(a.elev_limits) == limit_texts(b.elev_limits), "Elevation limits\n"},

@@ -82,6 +82,7 @@ void doc_state_manager::append(std::unique_ptr<doc_edit> edit) {
         // With no whole state to replay from, the edit cannot be kept, but there may be room for one by now.
         if (edit->flags.resets_journal || !initial_is_whole_) {
             settle(document_, *edit);
+            made.settled = true;
             reset(document_);
         } else {
             drop_undone_edits();
@@ -174,18 +175,32 @@ void doc_state_manager::move_document(int target, bool force, changes& made) {
     }
     quorin::progress_reporter* progress = busy ? busy->reporter() : nullptr;
 
-    if (forward) return replay(position_ + 1, target, progress, made);
+    // Each way leaves every edit that it applies or takes back settled, so only the listeners are behind.
+    if (forward) {
+        replay(position_ + 1, target, progress, made);
+        made.settled = true;
+        return;
+    }
     for (int index = position_; index > target; --index) made.add(edit_at(index));
     if (!force && target > initial_position && all_have_backing_store(target)) {
         restore_backing_stores(target);
-        made.settled = !made.parts.replaces_heightfield;
+        made.settled = true;
         return;
     }
 
+    // A selection that nothing since the initial state has changed is the initial one still, and it is as large as
+    // the grid.
+    edit_flags since_initial = made.parts;
+    for (int index = 0; index <= position_; ++index) since_initial |= edit_at(index).flags;
     made.area = quorin::whole_grid;
     if (target == initial_position) made.parts |= {.replaces_heightfield = true, .changes_heightfield = true};
-    document_.doc_state::operator=(initial_);
+    if (since_initial.changes_selection || since_initial.replaces_heightfield) {
+        document_.doc_state::operator=(initial_);
+    } else {
+        document_.assign_all_but_selection(initial_);
+    }
     replay(0, target, progress, made);
+    made.settled = true;
 }
 
 void doc_state_manager::replay(int first, int last, quorin::progress_reporter* progress, changes& made) {
@@ -215,10 +230,9 @@ void doc_state_manager::restore_backing_stores(int target) {
 void doc_state_manager::announce(const changes& made) {
     const edit_flags& parts = made.parts;
     if (parts.replaces_heightfield) {
-        document_.on_notify(quorin::event_code(doc_event::replaced), nullptr);  // which also updates the heightfield
+        document_.announce_replaced(made.settled);
     } else if (parts.changes_heightfield) {
         const quorin::optional_rect area = made.area && made.area->has_cells() ? made.area : quorin::whole_grid;
-        // Restored backing stores have been settled one by one, so only the listeners are behind.
         if (made.settled) {
             document_.hf.announce_range(area);
         } else {

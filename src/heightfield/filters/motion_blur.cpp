@@ -31,7 +31,9 @@ float within_half_turn(float degrees) {
     return degrees >= 180 ? degrees - 180 : degrees;
 }
 
-// Runs `reach` steps to either side of the origin, in the order of its major coordinate.
+// Runs `reach` steps to either side of the origin, from the far end behind it to the far end ahead, in the order that
+// its sums follow. Its major coordinate grows along it, but for lines of about 135 degrees that come out as level as
+// they are steep.
 CDDAFillAA line_through_origin(float degrees, int reach) {
     const DPoint direction = rotate_point_2d({1, 0}, degrees);
     const DPoint far = direction / (degrees <= 45 || degrees > 135 ? direction.x : direction.y) * reach;
@@ -40,7 +42,6 @@ CDDAFillAA line_through_origin(float degrees, int reach) {
     CDDAFillAA line = CDDAFillAA::sample_line(int_point{} - end, {});
     line.steps.pop_back();
     std::ranges::copy(CDDAFillAA::sample_line({}, end).steps, std::back_inserter(line.steps));
-    if (line.x_major && end.x < 0) std::ranges::reverse(line.steps);
     return line;
 }
 
@@ -50,24 +51,29 @@ void scale_sums(std::span<double> sums, const float* factors) {
     for (std::size_t k = 0; k < sums.size(); ++k) sums[k] = factors[k] * sums[k];
 }
 
-// Steep lines are handled by trading the axes: in here x runs along the line, and y across it. A line is named by the
-// row where it crosses the rectangle's left edge, its origin.
+// Steep lines are handled by trading the axes, and a line whose steps run to the left by mirroring the columns: in here
+// x runs along the line in the order of its steps, and y across it. A line is named by the row where it crosses the
+// rectangle's left edge, its origin. Each moving sum runs in the order of the line's steps, which decides how it
+// rounds.
 //
 // A line leaves shares on the posts of its two neighbours across it, so a post is the sum of what the lines through it
-// and through its two neighbours leave there. Those shares are added in the order of a sweep that takes the lines from
-// the first origin to the last for angles above 90 degrees, and from the last to the first otherwise. The work is cut
-// into groups of lines, and each group gathers the posts of its own lines, tile by tile along them, with the two lines
-// beside it worked out again; every post is written once, by one group, so nothing depends on the machine.
+// and through its two neighbours leave there. Those shares are added in the order of a sweep that lays the lines
+// through one edge of the rectangle after the other: up the left edge up to 45 degrees, along the top edge from the
+// right up to 90 and from the left up to 135, and down the left edge beyond. The work is cut into groups of lines, and
+// each group gathers the posts of its own lines, tile by tile along them, with the two lines beside it worked out
+// again; every post is written once, by one group, so nothing depends on the machine.
 class line_sweep {
 public:
     line_sweep(const heightfield& source, const int_rect& area, heightfield& result, float degrees, int distance)
         : source_(source.elevations().data()),
           result_(result.elevations().data()),
           line_(line_through_origin(degrees, distance + 2 + std::max(source.width(), source.breadth()))),
+          mirrored_(line_.x_major && line_.steps.back().position.x < 0),
           grid_(turned(source.extents())),
           area_(turned(area)),
-          source_step_(line_.x_major ? int_point{1, source.width()} : int_point{source.width(), 1}),
-          result_step_(line_.x_major ? int_point{1, result.width()} : int_point{result.width(), 1}) {
+          source_step_(steps_of(source)),
+          result_step_(steps_of(result)),
+          result_origin_(index_of(turned(area.top_left()), result_step_)) {
         const DPoint streak = rotate_point_2d({static_cast<double>(distance), 0}, degrees);
         half_window_ = to_int(std::max(std::abs(streak.x), std::abs(streak.y)) + 0.5);
         const double window = 2 * half_window_ + 1;
@@ -84,7 +90,9 @@ public:
         first_ = area_.top - std::max(rise_at_left, rise_at_right);
         last_ = area_.bottom - std::min(rise_at_left, rise_at_right);
         rising_ = shares_at(grid_.right).rise >= shares_at(grid_.left).rise;
-        top_down_ = degrees > 90;
+        // Lines that are as level as they are steep, laid through the top edge from the right, lie one row below
+        // the other, so of a post's two neighbours the one above is swept first.
+        top_down_ = degrees > 90 || (line_.x_major && degrees > 45);
     }
 
     void run(progress_reporter* progress) const {
@@ -138,7 +146,14 @@ private:
     };
 
     int_point turned(int_point point) const {
-        return line_.x_major ? point : int_point{point.y, point.x};
+        if (!line_.x_major) return {point.y, point.x};
+        return mirrored_ ? int_point{-point.x, point.y} : point;
+    }
+    // How far apart in memory the posts of a grid are along x and along y.
+    int_point steps_of(const heightfield& grid) const {
+        const int across = line_.x_major ? grid.width() : 1;
+        const int along = line_.x_major ? (mirrored_ ? -1 : 1) : grid.width();
+        return {along, across};
     }
     int_rect turned(const int_rect& rect) const {
         return int_rect::between(turned(rect.top_left()), turned(rect.bottom_right()));
@@ -180,6 +195,10 @@ private:
     // Of a post in turned coordinates, in a grid whose steps along x and y are `steps`.
     static std::ptrdiff_t index_of(int_point post, int_point steps) {
         return std::ptrdiff_t{post.x} * steps.x + std::ptrdiff_t{post.y} * steps.y;
+    }
+
+    std::ptrdiff_t result_index(int_point post) const {
+        return index_of(post, result_step_) - result_origin_;
     }
 
     float sample(const line_state& line, int x) const {
@@ -335,8 +354,7 @@ private:
             }
             for (int k = 0; k < count; ++k) {
                 const int x = first + k;
-                result_[index_of(int_point{x, own.origin + shares_at(x).rise} - area_.top_left(), result_step_)] =
-                    posts[k];
+                result_[result_index({x, own.origin + shares_at(x).rise})] = posts[k];
             }
             return;
         }
@@ -359,7 +377,7 @@ private:
             if (y == area_.top) add_share(sum, step.after, own_means[at]);
             if (y == area_.bottom) add_share(sum, step.before, own_means[at]);
             top_down_ ? add_next() : add_previous();
-            result_[index_of(int_point{x, y} - area_.top_left(), result_step_)] = sum;
+            result_[result_index({x, y})] = sum;
         }
     }
 
@@ -376,10 +394,12 @@ private:
     const float* source_;
     float* result_;
     CDDAFillAA line_;
+    bool mirrored_;  // x runs to the left
     int_rect grid_;
     int_rect area_;
     int_point source_step_;
     int_point result_step_;
+    std::ptrdiff_t result_origin_;  // of the rectangle's top left post
     std::vector<step_shares> steps_;
     std::vector<float> befores_;  // the same, each share in a row of its own for the loops that take turns
     std::vector<float> weights_;

@@ -37,9 +37,8 @@ float_range scan_range(const heightfield& grid, const int_rect& area, float_rang
 using four_floats [[gnu::vector_size(4 * sizeof(float))]] = float;
 using eight_floats [[gnu::vector_size(8 * sizeof(float))]] = float;
 
-// The range of `values`, NaN skipped, from independent lanes that keep the processor busy. It holds the same values as
-// float_range::include finds from nothing_seen, but among zeros of both signs it may keep another one; so an end that
-// is a zero is settled by include itself, which is rare enough to cost nothing.
+// The range of `values`, NaN skipped, from independent lanes that keep the processor busy: the bits that
+// float_range::include finds from nothing_seen, as an end that is a zero is given the sign of the first zero.
 template <typename Lane>
 [[gnu::always_inline]] inline float_range range_of_run(std::span<const float> values) {
     constexpr std::size_t lane_length = sizeof(Lane) / sizeof(float);
@@ -61,7 +60,7 @@ template <typename Lane>
             highest[i] = lane > highest[i] ? lane : highest[i];
         }
     }
-    // In whatever order: only a zero could tell, and that is settled below.
+    // In whatever order: only a zero could tell, and that is settled at the end.
 #pragma GCC unroll 4
     for (std::size_t i = 1; i < lanes; ++i) {
         lowest[0] = lowest[i] < lowest[0] ? lowest[i] : lowest[0];
@@ -71,10 +70,7 @@ template <typename Lane>
 #pragma GCC unroll 8
     for (std::size_t k = 0; k < lane_length; ++k) seen.include(float_range{lowest[0][k], highest[0][k]});
     for (const float value : values.subspan(done)) seen.include(value);
-    if (seen.min == 0 || seen.max == 0) {
-        seen = nothing_seen;
-        seen.include(values);
-    }
+    seen.keep_first_zeros(nothing_seen, values);
     return seen;
 }
 

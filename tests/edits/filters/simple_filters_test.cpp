@@ -1,4 +1,9 @@
 // The filters with few settings or none: smooth, sharpen, unsharp mask, flip, invert and terrace.
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include "settings/prefs.h"
 #include "support/edits_fixture.h"
 
@@ -34,6 +39,50 @@ TEST_F(simple_filters, smooth_and_sharpen) {
          "Unsharp mask, radius = 2 m, threshold = 0 m, scale = 100%"},
         {"unsharp_mask radius (2 px) threshold (15 px) scale 0.496", {{0, 60, 0}}, {{0, 70, 0}}},
     });
+}
+
+// The bits of a grid's range and of each of its slabs, and those that a scan of its posts finds.
+std::string range_bits(const quorin::heightfield& grid) {
+    std::string bits;
+    const auto add = [&](quorin::float_range range) {
+        bits += std::to_string(std::bit_cast<std::uint32_t>(range.min)) + ' ' +
+                std::to_string(std::bit_cast<std::uint32_t>(range.max)) + '\n';
+    };
+    add(grid.range());
+    for (std::size_t slab = 0; slab < grid.slabs().size(); ++slab) add(grid.slabs().get(slab));
+    return bits;
+}
+std::string scanned_range_bits(const quorin::heightfield& grid) {
+    quorin::heightfield scanned;
+    scanned.assign(grid);
+    scanned.update_range_quietly();
+    return range_bits(scanned);
+}
+
+// Smooth, Smooth More and Sharpen find the slabs as they write, so that the journal need not scan after them. After
+// each of them, and after every way back and forth, the slabs and the range are still those that a scan finds.
+TEST_F(simple_filters, smoothing_leaves_the_slabs_that_a_scan_finds_after_undo_and_redo) {
+    const char* const filters[] = {"filter.smooth", "filter.smooth_more", "filter.sharpen", "filter.smooth"};
+    for (const bool from_backing_stores : {false, true}) {
+        SCOPED_TRACE(from_backing_stores ? "from backing stores" : "by replay");
+        preferences().undo.max_undo_seconds = from_backing_stores ? 0 : std::numeric_limits<int>::max();
+        preferences().undo.backing_store_limit_kb = 1024 * 1024;
+        // Three slabs by three, of which the first is selected whole and three more in part.
+        test::make_rough(document, 300, 270);
+        test::select(document, {0, 0, 200, 140});
+        for (const char* id : filters) {
+            ASSERT_EQ(run(id), command_result::done);
+            ASSERT_EQ(range_bits(document.hf), scanned_range_bits(document.hf)) << "after " << id;
+        }
+        for (int back = 0; back < std::ssize(filters); ++back) {
+            document.regress_to(document.journal.position() - 1);
+            ASSERT_EQ(range_bits(document.hf), scanned_range_bits(document.hf)) << "after undo " << back + 1;
+        }
+        for (int forward = 0; forward < std::ssize(filters); ++forward) {
+            document.redo();
+            ASSERT_EQ(range_bits(document.hf), scanned_range_bits(document.hf)) << "after redo " << forward + 1;
+        }
+    }
 }
 
 TEST_F(simple_filters, flip_invert_and_terrace) {

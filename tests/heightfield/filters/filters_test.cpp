@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <span>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/memory/memory_manager.h"
@@ -167,6 +168,24 @@ TEST(filters, report_progress_and_pass_on_a_cancel_or_a_lack_of_memory) {
     }
 }
 
+// The blurs write into a grid of their own and copy it back at the end, so a cancel half-way changes no post.
+TEST(filters, blurs_cancelled_half_way_leave_every_post) {
+    const forced_strip_count strips(3);
+    for (const auto& [name, filter] : std::span(all_filters).last(3)) {
+        SCOPED_TRACE(name);
+        test::grid grid(300, 200, test::rough);
+        select(grid, {20, 10, 280, 190}, fifth);
+        const rows before = rows_of(grid);
+        int reports = 0;
+        progress_reporter cancelling([&](float done) {
+            if (done > 0 && done < 1 && ++reports == 2) throw user_cancelled_process();
+        });
+        EXPECT_THROW(filter(grid, &cancelling), user_cancelled_process);
+        EXPECT_EQ(reports, 2);
+        EXPECT_EQ(rows_of(grid), before);
+    }
+}
+
 TEST(filters, refuse_grids_that_they_cannot_work_on) {
     heightfield empty;
     EXPECT_FALSE(smooth(empty, whole_grid, smooth_kind::smooth) || sharpen(empty) || gaussian_blur(empty, 2) ||
@@ -182,21 +201,24 @@ TEST(filters, refuse_grids_that_they_cannot_work_on) {
     EXPECT_THROW(motion_blur(square, 0, -1), range_error);
 }
 
+// Over no distance every post keeps its elevation.
 TEST(motion_blur, along_an_axis_is_a_running_mean_that_repeats_the_edge) {
     for (const float degrees : {0, 90, 180, -90}) {
-        const int_point step = std::abs(degrees) == 90 ? int_point{0, 1} : int_point{1, 0};
-        const int_rect part{1, 0, 8, 5};
-        test::grid grid(9, 9, test::rough);
-        select(grid, part, full);
-        EXPECT_TRUE(motion_blur(grid, degrees, 2));
-        expect_posts(grid, [&](int x, int z) {
-            float sum = 0;
-            for (int i = -2; i <= 2; ++i) {
-                const int_point post = grid.extents().clamp_point({x + i * step.x, z + i * step.y});
-                sum += test::rough(post.x, post.y);
-            }
-            return part.contains(x, z) ? sum / 5 : test::rough(x, z);
-        });
+        for (const int distance : {0, 2}) {
+            const int_point step = std::abs(degrees) == 90 ? int_point{0, 1} : int_point{1, 0};
+            const int_rect part{1, 0, 8, 5};
+            test::grid grid(9, 9, test::rough);
+            select(grid, part, full);
+            EXPECT_TRUE(motion_blur(grid, degrees, distance));
+            expect_posts(grid, [&](int x, int z) {
+                float sum = 0;
+                for (int i = -distance; i <= distance; ++i) {
+                    const int_point post = grid.extents().clamp_point({x + i * step.x, z + i * step.y});
+                    sum += test::rough(post.x, post.y);
+                }
+                return part.contains(x, z) ? sum / (2 * distance + 1) : test::rough(x, z);
+            });
+        }
     }
 }
 

@@ -9,12 +9,14 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "foundation/numbers/to_int.h"
 #include "foundation/raster/line_sampler.h"
 #include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
+#include "heightfield/filters/blur_kernel.h"
 #include "heightfield/filters/gaussian_blur.h"
 #include "heightfield/filters/motion_blur.h"
 #include "heightfield/filters/neighbourhood.h"
@@ -29,6 +31,13 @@ namespace {
 // Rough enough that any change in the order of the additions shows in the last bits.
 float rough_terrain(int column, int row) {
     return test::rough(column, row) * 37.3f + static_cast<float>(column % 7) * 0.001f - 1500.0f;
+}
+
+// Hills beside flats a hair above and below the sea: a moving sum that has run over the hills carries their rounding
+// into the flats, where it shows in the last bits, so that a sum run along a line the other way gives other bits.
+float hills_and_flats(int column, int row) {
+    const float hill = rough_terrain(column, row);
+    return (column / 8 + row / 8) % 2 ? hill : hill * 1e-8f;
 }
 
 bool same_bits(const heightfield& a, const heightfield& b) {
@@ -157,10 +166,18 @@ private:
     bool x_major_;
 };
 
-// Wholly, or with a little less at one corner, so that the selection's weights come into play.
+// Mostly wholly, with a little less at one corner, and across the area diagonal strokes of posts left out and of posts
+// feathered, so that the selection's weights come into play inside its bounds too.
 void select(test::grid& grid, const int_rect& area) {
     test::mask_rows weights(grid.breadth(), std::vector<std::uint16_t>(grid.width()));
-    for (int z = area.top; z <= area.bottom; ++z) std::fill_n(&weights[z][area.left], area.width(), test::full);
+    for (int z = area.top; z <= area.bottom; ++z) {
+        for (int x = area.left; x <= area.right; ++x) {
+            const int stroke = (x + z) % 9;
+            weights[z][x] = stroke == 0   ? 0
+                            : stroke == 1 ? static_cast<std::uint16_t>(x * 997 % 65535 + 1)
+                                          : test::full;
+        }
+    }
     weights[area.top][area.left] = test::half;
     grid.select(weights);
 }
@@ -171,65 +188,60 @@ void plainly_motion_blur(heightfield& grid, const int_rect& area, float degrees,
     copy_rect_from(grid, blurred, blurred.extents(), area.top_left(), true);
 }
 
-// The smoothing filters post by post: the weighted sum of the neighbours that exist, in rows from the top and each row
-// from the left, divided by the same sum of their weights.
-void plainly_smooth(heightfield& grid, const int_rect& area, const neighbourhood& around) {
-    const heightfield& old = grid;
-    std::vector<float> results;
+// The smoothing filters post by post: the weighted sum of the neighbours that lie inside the grid, in rows from the
+// top and each row from the left, divided by the sum of their weights; the result clamped to the limits, and then
+// copied back through the selection.
+void plainly_smooth(heightfield& grid, const int_rect& area, const neighbourhood& around,
+                    const std::function<float(float old, float average)>& new_value) {
+    heightfield filtered(area.width(), area.height());
     for (int z = area.top; z <= area.bottom; ++z) {
         for (int x = area.left; x <= area.right; ++x) {
             float sum = 0;
             float divisor = 0;
             for (int dz = -around.reach; dz <= around.reach; ++dz) {
-                if (z + dz < 0 || z + dz >= grid.breadth()) continue;
                 for (int dx = -around.reach; dx <= around.reach; ++dx) {
-                    const bool exists = x + dx >= 0 && x + dx < grid.width();
-                    sum += around.weight(dx, dz) * (exists ? old.elevation(x + dx, z + dz) : 0.0f);
-                    divisor += around.weight(dx, dz) * (exists ? 1.0f : 0.0f);
+                    if (!grid.extents().contains(x + dx, z + dz)) continue;
+                    sum += around.weight(dx, dz) * grid.elevation(x + dx, z + dz);
+                    divisor += around.weight(dx, dz);
                 }
             }
-            results.push_back(grid.limits().clamp(sum / divisor));
+            filtered.post(x - area.left, z - area.top) =
+                grid.limits().clamp(new_value(grid.elevation(x, z), sum / divisor));
         }
     }
-    for (int z = area.top, i = 0; z <= area.bottom; ++z) {
-        for (int x = area.left; x <= area.right; ++x) grid.post(x, z) = results[i++];
-    }
+    copy_rect_from(grid, filtered, filtered.extents(), area.top_left(), true);
 }
 
-// The Gaussian blur as two plain passes: along each row of the area, then down each column of those sums.
+// The Gaussian blur as two plain passes over the taps i = 0 .. 2r, of weight (r - |i - r|)^2: along each row of the
+// area into a buffer, then down each column of the buffer, each time over the taps that lie inside the area. The
+// result goes back through the selection, unclamped.
 void plainly_blur(heightfield& grid, const int_rect& area, int radius) {
-    const int reach = radius - 1;
-    const auto weight = [&](int offset) {
-        return static_cast<float>((radius - std::abs(offset)) * (radius - std::abs(offset)));
-    };
-    std::vector<float> across(area.cell_count());
-    const auto across_at = [&](int x, int z) -> float& {
-        return across[(z - area.top) * area.width() + x - area.left];
-    };
-    for (int z = area.top; z <= area.bottom; ++z) {
-        for (int x = area.left; x <= area.right; ++x) {
+    const int r = blur_kernel(radius).radius();
+    std::vector<int> weights;
+    for (int i = 0; i <= 2 * r; ++i) weights.push_back((r - std::abs(i - r)) * (r - std::abs(i - r)));
+
+    // Along a line of `length` values `step` apart, from `first` on, into `sums`.
+    const auto blur_line = [&](const float* first, int length, std::ptrdiff_t step, float* sums, std::ptrdiff_t to) {
+        for (int at = 0; at < length; ++at) {
             float sum = 0;
-            float divisor = 0;
-            for (int offset = -reach; offset <= reach; ++offset) {
-                const bool inside = x + offset >= area.left && x + offset <= area.right;
-                sum += weight(offset) * (inside ? grid.elevation(x + offset, z) : 0.0f);
-                divisor += weight(offset) * (inside ? 1.0f : 0.0f);
+            int weight_sum = 0;
+            for (int i = 0; i <= 2 * r; ++i) {
+                const int tap = at - r + i;
+                if (tap < 0 || tap >= length) continue;
+                sum += static_cast<float>(weights[i]) * first[tap * step];
+                weight_sum += weights[i];
             }
-            across_at(x, z) = sum / divisor;
+            sums[at * to] = sum / static_cast<float>(weight_sum);
         }
-    }
+    };
+    const std::ptrdiff_t width = area.width();
+    std::vector<float> buffer(area.cell_count());
     for (int z = area.top; z <= area.bottom; ++z) {
-        for (int x = area.left; x <= area.right; ++x) {
-            float sum = 0;
-            float divisor = 0;
-            for (int offset = -reach; offset <= reach; ++offset) {
-                if (z + offset < area.top || z + offset > area.bottom) continue;
-                sum += weight(offset) * across_at(x, z + offset);
-                divisor += weight(offset);
-            }
-            grid.post(x, z) = sum / divisor;
-        }
+        blur_line(grid.row(z, area).data(), area.width(), 1, &buffer[(z - area.top) * width], 1);
     }
+    heightfield blurred(area.width(), area.height());
+    for (int x = 0; x < area.width(); ++x) blur_line(&buffer[x], area.height(), width, &blurred.post(x, 0), width);
+    copy_rect_from(grid, blurred, blurred.extents(), area.top_left(), true);
 }
 
 // The box average as it is defined: every post whose cell overlaps the square adds its elevation times the area of the
@@ -350,36 +362,76 @@ constexpr odd_case odd_cases[] = {{203, 157, {0, 0, 202, 156}},
 // reach, and two of the small blur's wider ones.
 constexpr odd_case wide_cases[] = {{530, 190, {4, 2, 524, 185}}, {2811, 33, {0, 2, 2810, 31}}};
 
+// One post wide, deep, or both.
+constexpr odd_case thin_cases[] = {{1, 40, {0, 0, 0, 39}}, {40, 1, {0, 0, 39, 0}}, {1, 1, {0, 0, 0, 0}}};
+
+// Three tiles and more, the last one narrower than the reach, in five strips: for the blur of radius 16, tiles of 512
+// and then 7 columns; for radius 3, two of 2752 and then one. The blur of radius 100, whose tiles are only as wide as
+// its reach, rounded up to 128, ends in tiles of 9 and of 1 column here and on the first wide case.
+constexpr odd_case tiled_cases[] = {{1040, 240, {3, 1, 1033, 238}}, {5507, 31, {1, 0, 5505, 30}}};
+
+std::vector<odd_case> all_cases() {
+    std::vector<odd_case> cases;
+    for (const auto& table : {std::span<const odd_case>(odd_cases), std::span<const odd_case>(wide_cases),
+                              std::span<const odd_case>(thin_cases), std::span<const odd_case>(tiled_cases)}) {
+        cases.insert(cases.end(), table.begin(), table.end());
+    }
+    return cases;
+}
+
 void select_wholly(test::grid& grid, const int_rect& area) {
     test::mask_rows weights(grid.breadth(), std::vector<std::uint16_t>(grid.width()));
     for (int z = area.top; z <= area.bottom; ++z) std::fill_n(&weights[z][area.left], area.width(), test::full);
     grid.select(weights);
 }
 
+// On one strip and on several, with the wide registers and without them.
+struct strip_setting {
+    int strips;
+    bool plain_vectors;
+};
+constexpr strip_setting strip_settings[] = {{1, false}, {3, false}, {5, false}, {3, true}};
+
+struct compared_filter {
+    const char* name;
+    std::function<void(heightfield&)> filter;
+    std::function<void(heightfield&, const int_rect&)> plainly;
+    std::vector<odd_case> cases = all_cases();
+};
+
 TEST(tiled_passes, smoothing_and_blurring_add_up_as_plain_loops_do) {
-    const std::pair<const char*, std::function<void(heightfield&, const int_rect&)>> filters[][2] = {
-        {{"smooth", [](auto& g, auto&) { smooth(g, whole_grid, smooth_kind::smooth); }},
-         {"plain", [](auto& g, auto& a) { plainly_smooth(g, a, three_by_three); }}},
-        {{"smooth more", [](auto& g, auto&) { smooth(g, whole_grid, smooth_kind::smooth_more); }},
-         {"plain", [](auto& g, auto& a) { plainly_smooth(g, a, five_by_five); }}},
-        {{"gaussian 16", [](auto& g, auto&) { gaussian_blur(g, 16); }},
-         {"plain", [](auto& g, auto& a) { plainly_blur(g, a, 16); }}},
-        {{"gaussian 3", [](auto& g, auto&) { gaussian_blur(g, 3); }},
-         {"plain", [](auto& g, auto& a) { plainly_blur(g, a, 3); }}},
+    const auto average_itself = [](float, float average) { return average; };
+    const auto sharpened = [](float old, float average) { return old + (old - average); };
+    const compared_filter filters[] = {
+        {"smooth", [](auto& g) { smooth(g, whole_grid, smooth_kind::smooth); },
+         [&](auto& g, auto& a) { plainly_smooth(g, a, three_by_three, average_itself); }},
+        {"smooth more", [](auto& g) { smooth(g, whole_grid, smooth_kind::smooth_more); },
+         [&](auto& g, auto& a) { plainly_smooth(g, a, five_by_five, average_itself); }},
+        {"sharpen", [](auto& g) { sharpen(g); },
+         [&](auto& g, auto& a) { plainly_smooth(g, a, three_by_three, sharpened); }},
+        {"gaussian 16", [](auto& g) { gaussian_blur(g, 16); }, [](auto& g, auto& a) { plainly_blur(g, a, 16); }},
+        {"gaussian 3", [](auto& g) { gaussian_blur(g, 3); }, [](auto& g, auto& a) { plainly_blur(g, a, 3); }},
+        {"gaussian 1", [](auto& g) { gaussian_blur(g, 1); }, [](auto& g, auto& a) { plainly_blur(g, a, 1); }},
+        {"gaussian 100",
+         [](auto& g) { gaussian_blur(g, 100); },
+         [](auto& g, auto& a) { plainly_blur(g, a, 100); },
+         {wide_cases[0], tiled_cases[1]}},
     };
-    std::vector<odd_case> cases(std::begin(odd_cases), std::end(odd_cases));
-    cases.insert(cases.end(), std::begin(wide_cases), std::end(wide_cases));
-    for (const int strips : {1, 3, 5}) {
-        const forced_strip_count count(strips);
-        for (const auto& [tiled_filter, plain_filter] : filters) {
-            for (const odd_case& grid_size : cases) {
-                SCOPED_TRACE(testing::Message() << tiled_filter.first << " on " << grid_size.width << " x "
-                                                << grid_size.breadth << " in " << strips << " strips");
+    for (const compared_filter& compared : filters) {
+        for (const odd_case& grid_size : compared.cases) {
+            test::grid plain(grid_size.width, grid_size.breadth, rough_terrain);
+            select(plain, grid_size.area);
+            compared.plainly(plain, grid_size.area);
+            for (const auto [strips, plain_vectors] : strip_settings) {
+                SCOPED_TRACE(testing::Message()
+                             << compared.name << " on " << grid_size.width << " x " << grid_size.breadth << " in "
+                             << strips << " strips" << (plain_vectors ? ", plain vectors" : ""));
+                const forced_strip_count count(strips);
+                std::optional<plain_vectors_only> plain_copy;
+                if (plain_vectors) plain_copy.emplace();
                 test::grid tiled(grid_size.width, grid_size.breadth, rough_terrain);
-                test::grid plain(grid_size.width, grid_size.breadth, rough_terrain);
-                select_wholly(tiled, grid_size.area);
-                tiled_filter.second(tiled, grid_size.area);
-                plain_filter.second(plain, grid_size.area);
+                select(tiled, grid_size.area);
+                compared.filter(tiled);
                 ASSERT_TRUE(same_bits(tiled, plain));
             }
         }
@@ -420,11 +472,10 @@ TEST(tiled_passes, smoothing_leaves_the_range_that_a_scan_finds) {
     };
     const std::pair<const char*, test::elevation_function> terrains[] = {
         {"rough", rough_terrain}, {"awkward", awkward_terrain}, {"signed zeros", signed_zeros}};
-    std::vector<odd_case> cases(std::begin(odd_cases), std::end(odd_cases));
-    cases.insert(cases.end(), std::begin(wide_cases), std::end(wide_cases));
+    std::vector<odd_case> cases = all_cases();
     cases.push_back({300, 290, {130, 129, 254, 260}});  // within slabs on all four sides
     cases.push_back({300, 260, {6, 128, 121, 259}});    // a slab whose first rows are written, but not all their posts
-    for (const auto& [strips, plain] : {std::pair{1, false}, {3, false}, {5, false}, {3, true}}) {
+    for (const auto [strips, plain] : strip_settings) {
         const forced_strip_count count(strips);
         std::optional<plain_vectors_only> plain_copy;
         if (plain) plain_copy.emplace();
@@ -450,41 +501,52 @@ TEST(tiled_passes, smoothing_leaves_the_range_that_a_scan_finds) {
     }
 }
 
-// With nothing selected the blurred grid takes the place of the old one whole.
+// With nothing selected the blurred grid takes the place of the old one whole. Just above 45 degrees the lines on
+// these grids come out as level as they are steep, and are laid through the top edge; at 135 degrees, which -45 is
+// too, they also run to the left.
 TEST(tiled_passes, motion_blur_adds_up_as_the_plain_sweep_does) {
-    for (const odd_case& grid_size : odd_cases) {
-        for (const float degrees : {0.0f, 0.3f, 17.0f, 44.9f, 45.0f, 60.0f, 90.0f, 104.5f, 135.0f, 150.0f, 179.7f}) {
-            for (const int distance : {1, 16}) {
-                for (const bool selected : {true, false}) {
-                    SCOPED_TRACE(testing::Message()
-                                 << grid_size.width << " x " << grid_size.breadth << " at " << degrees
-                                 << " degrees over " << distance << (selected ? ", selected" : ""));
-                    test::grid tiled(grid_size.width, grid_size.breadth, rough_terrain);
-                    test::grid plain(grid_size.width, grid_size.breadth, rough_terrain);
-                    if (selected) {
-                        select(tiled, grid_size.area);
-                        select(plain, grid_size.area);
+    const float angles[] = {0.0f,  0.3f,   17.0f,  44.9f,  45.0f,  45.003f, 60.0f,
+                            90.0f, 104.5f, 135.0f, -45.0f, 150.0f, 179.7f};
+    for (const auto terrain : {rough_terrain, hills_and_flats}) {
+        for (const odd_case& grid_size : odd_cases) {
+            for (const float degrees : angles) {
+                for (const int distance : {1, 16}) {
+                    for (const bool selected : {true, false}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << grid_size.width << " x " << grid_size.breadth << " at " << degrees
+                                     << " degrees over " << distance << (selected ? ", selected" : "")
+                                     << (terrain == rough_terrain ? "" : ", hills and flats"));
+                        test::grid tiled(grid_size.width, grid_size.breadth, terrain);
+                        test::grid plain(grid_size.width, grid_size.breadth, terrain);
+                        if (selected) {
+                            select(tiled, grid_size.area);
+                            select(plain, grid_size.area);
+                        }
+                        ASSERT_TRUE(motion_blur(tiled, degrees, distance));
+                        plainly_motion_blur(plain, *plain.work_rect(), degrees, distance);
+                        ASSERT_TRUE(same_bits(tiled, plain));
                     }
-                    ASSERT_TRUE(motion_blur(tiled, degrees, distance));
-                    plainly_motion_blur(plain, *plain.work_rect(), degrees, distance);
-                    ASSERT_TRUE(same_bits(tiled, plain));
                 }
             }
         }
     }
 }
 
+// Nor on the registers: the sweep is also compiled for the wide ones.
 TEST(tiled_passes, motion_blur_does_not_depend_on_the_strips) {
-    test::grid alone(301, 277, rough_terrain);
-    {
-        const forced_strip_count strips(1);
-        motion_blur(alone, 33, 9);
-    }
-    for (const int count : {2, 3, 7, 32}) {
-        const forced_strip_count strips(count);
-        test::grid shared(301, 277, rough_terrain);
-        motion_blur(shared, 33, 9);
-        EXPECT_TRUE(same_bits(shared, alone)) << count;
+    for (const float degrees : {33.0f, 120.0f}) {
+        test::grid alone(301, 277, rough_terrain);
+        {
+            const forced_strip_count strips(1);
+            const plain_vectors_only plain;
+            motion_blur(alone, degrees, 9);
+        }
+        for (const int count : {2, 3, 7, 32}) {
+            const forced_strip_count strips(count);
+            test::grid shared(301, 277, rough_terrain);
+            motion_blur(shared, degrees, 9);
+            EXPECT_TRUE(same_bits(shared, alone)) << degrees << " degrees in " << count << " strips";
+        }
     }
 }
 

@@ -1,7 +1,11 @@
 // The grid: setters, the ranges of its slabs, and its listeners.
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/plugin/raster_records.h"
@@ -88,6 +92,37 @@ TEST(heightfield, ranges_match_a_plain_scan_and_pass_over_nan) {
     }
     EXPECT_FALSE(grid.elevation_range(int_rect{400, 0, 500, 5}));
     EXPECT_FALSE(heightfield().elevation_range());
+}
+
+// Equal extremes differ only where they are zeros of both signs; the scan keeps the first one that it meets, post
+// after post along the rows. Here the first zero of the second row is the one that a scan in lanes of four, or of
+// eight, meets last.
+TEST(heightfield, ranges_keep_the_first_of_equal_zeros) {
+    const auto bits = [](float_range range) {
+        return std::pair{std::bit_cast<std::uint32_t>(range.min), std::bit_cast<std::uint32_t>(range.max)};
+    };
+    for (const float sign : {1.0f, -1.0f}) {
+        SCOPED_TRACE(sign);
+        std::vector<float> zeros(40, sign);
+        zeros[9] = -0.0f * sign;
+        zeros[12] = 0.0f * sign;
+        zeros[20] = -0.0f * sign;
+        zeros[33] = -0.0f * sign;
+        const test::grid grid(rows{std::vector<float>(40, sign), zeros});
+
+        const auto scanned_from = [&](float_range seen) {
+            for (int z = 0; z < grid.breadth(); ++z) {
+                for (const float post : grid.row(z)) {
+                    if (post < seen.min) seen.min = post;
+                    if (post > seen.max) seen.max = post;
+                }
+            }
+            return seen;
+        };
+        EXPECT_EQ(bits(grid.range()), bits(scanned_from(slab_ranges::nothing_seen)));
+        EXPECT_EQ(bits(grid.slab_range(0, 0)), bits(scanned_from(slab_ranges::nothing_seen)));
+        EXPECT_EQ(bits(*grid.elevation_range(grid.extents())), bits(scanned_from({sign, sign})));
+    }
 }
 
 TEST(heightfield, says_goodbye_to_its_listeners) {
