@@ -187,6 +187,15 @@ scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings&
     random_.seed(0);
 }
 
+scanline_scene::~scanline_scene() = default;
+
+// A band holds whatever its last rows left, and every pass fills in what it reads before it reads it.
+scanline_scene::band& scanline_scene::reused_band(std::size_t index) {
+    std::unique_ptr<band>& kept = bands_[index];
+    if (!kept) kept = std::make_unique<band>(hf_.width(), view_.width * view_.scale);
+    return *kept;
+}
+
 bool scanline_scene::run() {
     if (pane_.water_do()) {
         water_pass(0.5f);
@@ -433,7 +442,8 @@ struct scanline_scene::band {
           groups(rows, column_groups(picture_width)),
           all_plain(rows),
           drawn_in_row(rows) {
-        for (post_row& row : posts) row.size_for(columns);
+        // Tens of megabytes, whose pages are first touched as they are filled with zeros: on all the cores.
+        for_rows(0, rows, [&](int k) { post(k).size_for(columns); });
     }
 
     std::size_t cell_columns() const { return static_cast<std::size_t>(std::max(columns - 1, 0)); }
@@ -646,7 +656,7 @@ void scanline_scene::water_pass(float progress_scale) {
         return on_shore(depth) && depth < -1;
     };
 
-    band cells(columns, view_.width * view_.scale);
+    band& cells = reused_band(0);
     // For each row of posts, whether each cell above it and below it is left out, or missing.
     std::vector<std::uint8_t> cells_gone(settings_.water_waves ? 2 * (band::rows + 1) * cells.cell_columns() : 0);
     for (int first = 0; first + 1 < rows; first += band::rows) {
@@ -1088,10 +1098,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     };
 
     // Two bands, so that the next one's draws are made while the parts draw this one.
-    band one(columns, view_.width * view_.scale);
-    band other(columns, view_.width * view_.scale);
-    band* current = &one;
-    band* upcoming = &other;
+    band* current = &reused_band(0);
+    band* upcoming = &reused_band(1);
     if (rows < 2) return true;
     current->advance(0, rows - 2);
     prepare(*current);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -234,6 +235,9 @@ public:
 
     scanline_scene(scene_pane& pane, const scanline_render_settings& settings, const scanline_view& view,
                    const hf_shading_context& shading, masks weights, scanline_target& target);
+    ~scanline_scene();
+    scanline_scene(const scanline_scene&) = delete;
+    scanline_scene& operator=(const scanline_scene&) = delete;
 
     // Both passes, with water first when the pane shows it. False when stopped.
     bool run();
@@ -241,6 +245,8 @@ public:
 private:
     struct post_row;
     struct band;
+    // The water's band is the terrain's first: made once, since first touching its memory costs much.
+    band& reused_band(std::size_t index);
     const quorin::FVector& vertex_normal(post_row& posts, int column) const;
     const quorin::_RGBcolor& heixel_color(post_row& posts, int column) const;
     const quorin::FVector& displacement(post_row& posts, int column) const;
@@ -307,6 +313,7 @@ private:
     // Normals and colours carry over from one triangle to the next, as the passes shift them along.
     std::array<scanline_vertex, 3> triangle_{};
     band* recording_ = nullptr;  // the band whose bumps and rocks are being worked out
+    std::array<std::unique_ptr<band>, 2> bands_;
 
     std::vector<float> micro_heights_;
     std::vector<quorin::FVector> micro_points_;
