@@ -702,6 +702,14 @@ void scanline_scene::water_pass(float progress_scale) {
             cells.covered[static_cast<std::size_t>(k)] = covered;
             cells.groups[static_cast<std::size_t>(k)] = groups;
         });
+        // With waves, four draws for each drawn cell: a row's start where the rows before it leave the generator, so
+        // that the rows take theirs at the same time as the posts their normals and colours.
+        std::vector<std::uint64_t> drawn_before(static_cast<std::size_t>(cells.cell_rows));
+        std::uint64_t so_far = 0;
+        for (int k = 0; k < cells.cell_rows; ++k) {
+            drawn_before[static_cast<std::size_t>(k)] = so_far;
+            so_far += cells.drawn_in_row[static_cast<std::size_t>(k)];
+        }
         cells.for_rows(0, cells.cell_rows, [&](int k) {
             post_row& posts = cells.post(k);
             const cell_rows_view view = cells.view();
@@ -718,27 +726,18 @@ void scanline_scene::water_pass(float progress_scale) {
                     }
                 }
             }
+            if (!settings_.water_waves || k == cells.cell_rows) return;
+            scanline_random row_random = random_;
+            row_random.discard(4 * drawn_before[static_cast<std::size_t>(k)]);
+            for (int c = 0; c + 1 < columns; ++c) {
+                if (!cells.drawn(k, c)) continue;
+                for (float& shade : cells.cell(k, c).shades) shade = row_random.fraction() * 0.2f + 0.8f;
+            }
         });
 
-        // The waves' draws, in order. Without waves, the normals carry over from cell to cell.
+        // Without waves, the normals carry over from cell to cell.
         cells.carried_normals = normals;
         if (settings_.water_waves) {
-            // Four for each drawn cell: a row's start where the rows before it leave the generator, so that the rows
-            // take theirs at the same time.
-            std::vector<std::uint64_t> drawn_before(static_cast<std::size_t>(cells.cell_rows));
-            std::uint64_t so_far = 0;
-            for (int k = 0; k < cells.cell_rows; ++k) {
-                drawn_before[static_cast<std::size_t>(k)] = so_far;
-                so_far += cells.drawn_in_row[static_cast<std::size_t>(k)];
-            }
-            cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
-                scanline_random row_random = random_;
-                row_random.discard(4 * drawn_before[static_cast<std::size_t>(k)]);
-                for (int c = 0; c + 1 < columns; ++c) {
-                    if (!cells.drawn(k, c)) continue;
-                    for (float& shade : cells.cell(k, c).shades) shade = row_random.fraction() * 0.2f + 0.8f;
-                }
-            });
             random_.discard(4 * so_far);
         } else {
             // Each drawn cell moves the normals along by one, so only the last two leave theirs.
