@@ -26,6 +26,12 @@ class window_guard : public testing::EmptyTestEventListener {
     }
 };
 
+// The program prints nothing to the terminal: a warning from Qt while a test runs is a fault of that test's code.
+void fail_on_qt_warnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    ADD_FAILURE() << "Qt printed: " << message.toStdString();
+}
+
 }  // namespace
 
 #ifdef MESAFORM_TEST_WITH_UI
@@ -70,6 +76,7 @@ int main(int argc, char** argv) {
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     const test_application application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    qInstallMessageHandler(fail_on_qt_warnings);
     test::report_error_texts();
     test::run_each_test_afresh();
     guard_program_state();

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTableWidget>
 #include <string>
@@ -240,8 +241,11 @@ void datum_projection_dialog::take_open_cell() {
     QWidget* editor = grid_->indexWidget(grid_->currentIndex());  // the open editor, if any
     if (!editor) return;
     QAbstractItemDelegate& delegate = *grid_->itemDelegate();
+    const QPointer<QWidget> open = editor;
     emit delegate.commitData(editor);
-    emit delegate.closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // A refused value has rebuilt the grid, which closed the editor already.
+    if (open && grid_->indexWidget(grid_->currentIndex()) == open)
+        emit delegate.closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void datum_projection_dialog::on_system() {

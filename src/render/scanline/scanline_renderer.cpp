@@ -16,6 +16,7 @@
 #include "render/scanline/scanline_rasterizer.h"
 #include "render/scanline/scanline_scene.h"
 #include "render/scanline/scanline_settings.h"
+#include "scene/base_shapes/hf_uv_map.h"
 #include "ui/cursors.h"
 #include "ui/status/status_busy_scope.h"
 #include "ui/status/status_text.h"
@@ -272,25 +273,32 @@ packed_color background_color(const scene_pane& pane) {
     return pack_scanline_color(sky);
 }
 
-// Colours the cache of a rendering that drew geometry alone.
+// Colours the cache of a rendering that drew geometry alone, by the grid position that each point comes from on the
+// pane's base shape. Points beyond the grid, such as those of rocks over its edge, keep their colour.
 void colour_deferred(scene_pane& pane, const hf_shading_context& shading) {
     scanline_cache& cache = pane.scanline_cache();
+    const hf_uv_map& shape = pane.base_shape();
     const heightfield& hf = pane.document().hf;
-    const float half_width = static_cast<float>(hf.width() - 1) / 2;
-    const float half_breadth = static_cast<float>(hf.breadth() - 1) / 2;
-    for (int y = 0; y < cache.height(); ++y) {
-        for (int x = 0; x < cache.width(); ++x) {
-            const std::optional<scanline_sample> sample = cache.fetch(x, y);
-            if (!sample) continue;
-            const FVector& point = sample->point;
-            if (point.x < -half_width || point.x > half_width || point.z < -half_breadth || point.z > half_breadth) {
-                continue;
+    const double last_column = hf.width() - 1;
+    const double last_row = hf.breadth() - 1;
+    if (cache.width() <= 0 || cache.height() <= 0) return;
+    // Each pixel on its own: a curved shape takes some steps to find where a point comes from.
+    constexpr int cost_of_a_pixel = 400;
+    for_each_row(
+        int_rect::of_size(cache.size()), nullptr,
+        [&](int y) {
+            for (int x = 0; x < cache.width(); ++x) {
+                const std::optional<scanline_sample> sample = cache.fetch(x, y);
+                if (!sample) continue;
+                const std::optional<DVector> on_grid = shape.grid_position(sample->point);
+                if (!on_grid ||
+                    !(on_grid->x >= 0 && on_grid->x <= last_column && on_grid->z >= 0 && on_grid->z <= last_row)) {
+                    continue;
+                }
+                cache.store(x, y, sample->point, sample->normal, shading.shade_point(on_grid->as<float>()));
             }
-            // The texture is looked up by the point's place on the grid.
-            const FVector on_grid{point.x + half_width, point.y, point.z + half_breadth};
-            cache.store(x, y, point, sample->normal, shading.shade_point(on_grid));
-        }
-    }
+        },
+        cost_of_a_pixel);
 }
 
 scanline_result render_in_software(scene_pane& pane, scanline_render_settings& settings) {

@@ -35,8 +35,9 @@ std::optional<cell_box> visible_box(const cell_box& box, int width, int height) 
     return box;
 }
 
-void grow(std::optional<int_rect>& area, const cell_box& box) {
-    const int_rect cell{box.min_x, box.min_y, box.max_x, box.max_y};
+// Of the picture only: beside the eye a box may reach as far as int goes, past where a rectangle can be measured.
+void grow(std::optional<int_rect>& area, const cell_box& box, const int_rect& picture) {
+    const int_rect cell = int_rect{box.min_x, box.min_y, box.max_x, box.max_y}.intersected(picture);
     area = area ? area->united(cell) : cell;
 }
 
@@ -470,7 +471,7 @@ struct scanline_scene::band {
     const scanline_columns& reach(int row, int column) const {
         return reaches[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
     }
-    // Of a cell that draws nothing.
+    // Of a cell that draws nothing, or of a triangle that parts of some columns leave out.
     static constexpr scanline_columns nowhere{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
     const post_row& post(int row) const { return posts[static_cast<std::size_t>(row)]; }
     post_row& post(int row) { return posts[static_cast<std::size_t>(row)]; }
@@ -608,7 +609,8 @@ scanline_load scanline_scene::load_of(const band& cells) const {
     return load;
 }
 
-// A triangle that is not wholly in front of the eye is never drawn.
+// A triangle that is not wholly in front of the eye reaches no column: a part of some columns leaves it out, as it
+// would be projected mirrored.
 void scanline_scene::record_triangle(bool in_front) {
     band& cells = *recording_;
     scanline_columns reach = band::nowhere;
@@ -640,6 +642,7 @@ void scanline_scene::water_pass(float progress_scale) {
     texdrape& texture = pane_.owner().water_vis.texture;
     const bool textured = texture.image() && pane_.water_do_tx();
     const bool colored = target_.wants_colors();
+    const int_rect picture = int_rect::of_size(view_.width * view_.scale, view_.height * view_.scale);
     if (textured) texture.begin_lookup(columns, rows);
 
     std::array<FVector, 3> normals{FVector::unit_y(), FVector::unit_y(), FVector::unit_y()};
@@ -694,7 +697,7 @@ void scanline_scene::water_pass(float progress_scale) {
                 if (!box) continue;
                 cells.drawn(k, c) = 1;
                 ++drawn_here;
-                grow(covered, *box);
+                grow(covered, *box, picture);
                 cells.reach(k, c) = reach_of(*box);
                 groups.add(cells.reach(k, c), c);
             }
@@ -852,6 +855,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     const bool water_culls = pane_.water_do() && pane_.aspects.objects.hf.wcull && level != camera_height;
     const bool camera_above_water = level < camera_height;
     const bool colored = target_.wants_colors();
+    const int_rect picture = int_rect::of_size(view_.width * view_.scale, view_.height * view_.scale);
 
     // What the parallel passes work out of a band before its draws.
     const auto prepare = [&](band& cells) {
@@ -893,7 +897,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 const std::optional<cell_box> box = cell_box_between(top, bottom, left);
                 if (!box) continue;
                 cells.drawn(k, c) = 1;
-                grow(covered, *box);
+                grow(covered, *box, picture);
                 cells.reach(k, c) = reach_of(*box);
                 groups.add(cells.reach(k, c), c);
                 scanline_decision& decision = cells.decision(k, c);
@@ -916,8 +920,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                         decision.flags |= scanline_decision::rocks_unseen;
                     }
                 }
-                decision.extent = static_cast<std::uint16_t>(
-                    std::min(std::max(box->max_x - box->min_x, box->max_y - box->min_y), 65535));
+                decision.extent = box->extent();
                 // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
                 if ((!settings_.bumpy_terrain || decision.extent < 3) &&
                     (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {
@@ -979,12 +982,12 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 const std::span<const scanline_decision> plain{row + first_column, row + columns - 1};
                 const auto drawn = [&](std::size_t i) { return plain[i].has(scanline_decision::drawn); };
                 const auto limit = [&](std::size_t i) { return plain[i].rock_draw; };
-                constexpr int rock_draws = 4 + draws_for_a_turn;
                 if (settings_.bumpy_terrain) {
-                    settings_.rocks ? random_.draw_for_small_cells<true, true, rock_draws>(plain.size(), drawn, limit)
-                                    : random_.draw_for_small_cells<true, false, rock_draws>(plain.size(), drawn, limit);
+                    settings_.rocks
+                        ? random_.draw_for_small_cells<true, true, draws_of_a_hidden_rock>(plain.size(), drawn, limit)
+                        : random_.draw_for_small_cells<true, false, draws_of_a_hidden_rock>(plain.size(), drawn, limit);
                 } else if (settings_.rocks) {
-                    random_.draw_for_small_cells<false, true, rock_draws>(plain.size(), drawn, limit);
+                    random_.draw_for_small_cells<false, true, draws_of_a_hidden_rock>(plain.size(), drawn, limit);
                 }
                 const bool any = std::ranges::any_of(
                     plain, [](const scanline_decision& cell) { return cell.has(scanline_decision::drawn); });
@@ -1000,7 +1003,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 if (!decision.has(scanline_decision::drawn)) continue;
                 if (decision.has(scanline_decision::plain)) {
                     if (settings_.bumpy_terrain) random_.next();
-                    if (settings_.rocks) random_.discard_if<4 + draws_for_a_turn>(random_.next() <= decision.rock_draw);
+                    if (settings_.rocks)
+                        random_.discard_if<draws_of_a_hidden_rock>(random_.next() <= decision.rock_draw);
                     if (++decided % cells_between_stop_checks == 0 && target_.stop_requested()) {
                         return ordered_stop{decided_end, true};
                     }
@@ -1048,7 +1052,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 if (settings_.rocks) {
                     const bool placed = random_.next() <= decision.rock_draw;
                     if (!placed || decision.has(scanline_decision::rocks_unseen)) {
-                        random_.discard_if<4 + draws_for_a_turn>(placed);
+                        random_.discard_if<draws_of_a_hidden_rock>(placed);
                     } else {
                         const auto left = static_cast<std::size_t>(c);
                         const post_row& top = cells.post(k);

@@ -53,6 +53,13 @@ struct cell_box {
     int max_x = 0;
     int max_y = 0;
 
+    // The larger of max x - min x and max y - min y, at most 65535. Beside the eye a corner's pixel may lie so far
+    // off that the difference does not fit an int.
+    std::uint16_t extent() const {
+        const std::int64_t larger = std::max(std::int64_t{max_x} - min_x, std::int64_t{max_y} - min_y);
+        return static_cast<std::uint16_t>(std::min<std::int64_t>(larger, 65535));
+    }
+
     friend bool operator==(const cell_box&, const cell_box&) = default;
 };
 
@@ -91,12 +98,17 @@ inline float corner_min(const std::array<float, 4>& elevations) {
     return *std::ranges::min_element(elevations);
 }
 
-// Some columns of the picture, in render pixels, inclusive.
+// Some columns of the picture, in render pixels, inclusive; by default every column there is.
 struct scanline_columns {
     int first = std::numeric_limits<int>::min();
     int last = std::numeric_limits<int>::max();
 
-    bool meet(int low, int high) const { return high >= first && low <= last; }
+    // Every column meets even what reaches none, such as a triangle not wholly in front of the eye: a target that takes
+    // them all, as OpenGL's does, draws that too and lets its clipping cut it.
+    bool meet(int low, int high) const { return is_every() || (high >= first && low <= last); }
+    bool is_every() const {
+        return first == std::numeric_limits<int>::min() && last == std::numeric_limits<int>::max();
+    }
 };
 
 // Makes `columns` take in `other` as well; an empty range, first above last, adds nothing.
@@ -148,7 +160,8 @@ public:
     // After every so many cells that were decided; true stops the rendering.
     virtual bool stop_requested() { return false; }
 
-    // After each row of cells of a pass; `drawn` is what its cells covered, in render pixels, if anything.
+    // After each row of cells of a pass; `drawn` is what its cells covered of the picture, in render pixels, if
+    // anything.
     virtual void row_finished(int row, const std::optional<quorin::int_rect>& drawn) = 0;
     virtual void progress(float fraction) = 0;
 };
@@ -267,6 +280,8 @@ private:
 
     // Bumps and rocks
     static constexpr int draws_for_a_turn = 4;  // of a rock's box: its axis and its angle
+    // What a placed rock draws when its first box is not drawn: its place, its width and depth, and its box's turn.
+    static constexpr int draws_of_a_hidden_rock = 4 + draws_for_a_turn;
     void draw_bumpy_cell(int column, int row, int size, float amplitude);
     void displace_midpoints(int column, int row, int full_size, int block_size, float amplitude);
     // One that the cell's draw has placed, in front of the level of detail as far as is known.

@@ -1,6 +1,7 @@
 // The base shapes that sweep an arc about an axis through the origin. Lengths are in scene units, angles in radians.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,13 @@ protected:
 
     // `s` runs from 0 to 1 over the columns, and `t` over the rows.
     virtual DVector wrap(double s, double e, double t) const = 0;
+    // The other way: (s, e, t) of a model point, or none.
+    virtual std::optional<DVector> unwrap(const DVector& point) const = 0;
+
+    // The s or t of an angle from atan2 along the arc.
+    double along_arc(double angle) const;
+    // Newton's steps on wrap from a guess of (s, e, t), for the shapes that cannot be turned round in closed form.
+    std::optional<DVector> settle(const DVector& point, DVector guess) const;
 
     // A direction of no length leaves the point where it is.
     static DVector displaced(const DVector& point, double distance, const DVector& direction);
@@ -46,6 +54,7 @@ protected:
 
 private:
     DVector map(double u, double e, double v) const final;
+    std::optional<DVector> unmap(const DVector& point) const final;
 
     double column_step_ = 0;
     double row_step_ = 0;
@@ -59,9 +68,12 @@ public:
 protected:
     std::vector<parameter> parameters() override;
     DVector above_sphere(double longitude, double colatitude, double e) const;
+    // The longitude, the height and the colatitude of a point, the height along the line from the centre.
+    std::optional<DVector> beneath(const DVector& point) const;
 
 private:
     DVector wrap(double s, double e, double t) const override;
+    std::optional<DVector> unwrap(const DVector& point) const override;
 };
 
 // A band of a sphere. A small one is turned face up and lowered onto the origin, where it lies like flat terrain.
@@ -81,6 +93,7 @@ public:
 
 private:
     DVector wrap(double s, double e, double t) const override;
+    std::optional<DVector> unwrap(const DVector& point) const override;
     void fit_to_earth(const heightfield_coordsys& coordsys);
 
     bearing middle_{0};  // the colatitude halfway between the two
@@ -96,6 +109,7 @@ public:
 private:
     std::vector<parameter> parameters() override;
     DVector wrap(double s, double e, double t) const override;
+    std::optional<DVector> unwrap(const DVector& point) const override;
 };
 
 class horz_cylinder_hf_uv_map
@@ -108,11 +122,13 @@ public:
 private:
     std::vector<parameter> parameters() override;
     DVector wrap(double s, double e, double t) const override;
+    std::optional<DVector> unwrap(const DVector& point) const override;
 };
 
 // Row 0 is the apex.
 class cone_hf_uv_map : public uv_map_of_kind<cone_hf_uv_map, uv_map_kind::cone, cylinder_hf_uv_map> {
     DVector wrap(double s, double e, double t) const override;
+    std::optional<DVector> unwrap(const DVector& point) const override;
 };
 
 // The last column is the apex.
@@ -125,6 +141,7 @@ public:
 private:
     std::vector<parameter> parameters() override;
     DVector wrap(double s, double e, double t) const override;
+    std::optional<DVector> unwrap(const DVector& point) const override;
 };
 
 // Row 0 is the centre, and elevations are plain heights.
@@ -137,6 +154,7 @@ public:
 private:
     std::vector<parameter> parameters() override;
     DVector wrap(double s, double e, double t) const override;
+    std::optional<DVector> unwrap(const DVector& point) const override;
 };
 
 }  // namespace quorin

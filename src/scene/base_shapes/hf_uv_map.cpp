@@ -85,6 +85,10 @@ FVector hf_uv_map::displacement_direction(double u, double v) const {
     return (map(u, 1, v) - map(u, 0, v)).normalized_or_up().as<float>();
 }
 
+std::optional<DVector> hf_uv_map::grid_position(const FVector& scene_point) const {
+    return unmap(scene_point.as<double>() - offset());
+}
+
 void hf_uv_map::archive(const archiver& ar) {
     if (ar.storing()) {
         uv_map_kind class_id = kind();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,11 @@ public:
     // The unit direction in which the elevation moves a point; straight up where it moves it nowhere.
     FVector displacement_direction(double u, double v) const;
 
+    // The grid position (u, e, v) that maps onto a scene point, or none where the shape's measures leave it open. A
+    // point off the shape, such as one between mapped posts, gives the position it lies above or below. A whole turn
+    // is counted from column or row 0; a point beyond a shorter arc's ends lies before the first or after the last.
+    std::optional<DVector> grid_position(const FVector& scene_point) const;
+
     // Settings
 
     // Stores the kind as the item "class", but does not load it: the reader needs it first, to make the map.
@@ -93,6 +99,8 @@ protected:
     static void add_field(dialog_form& form, const parameter& item);
 
     virtual DVector map(double u, double e, double v) const { return {u, e, v}; }
+    // The other way, from a model point.
+    virtual std::optional<DVector> unmap(const DVector& point) const { return point; }
 
 private:
     int width_ = 0;

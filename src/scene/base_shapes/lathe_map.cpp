@@ -99,4 +99,41 @@ DVector lathe_hf_uv_map::wrap(double s, double e, double t) const {
     return displaced(point, e, cross(onward, diagonal));
 }
 
+// At the angle of the point, the sample of the profile nearest to it; the elevation is its distance along the normal
+// there.
+std::optional<DVector> lathe_hf_uv_map::unwrap(const DVector& point) const {
+    if (samples_.empty()) {
+        if (width() < 2 || breadth() < 2) return std::nullopt;
+        return DVector{point.x / (width() - 1) + 0.5, point.y, point.z / (breadth() - 1) + 0.5};
+    }
+    if (scale.x == 0 || scale.y == 0 || scale.z == 0) return std::nullopt;
+    const double x = -point.x / scale.x;
+    const double z = point.z / scale.z;
+    const double s = along_arc(std::atan2(z, x));
+    const double radius = std::hypot(x, z);
+    const double height = point.y / scale.y;
+
+    // Every so many samples, and then those around the nearest of them.
+    const auto distance = [&](int sample) {
+        const FPoint& at = samples_[static_cast<std::size_t>(sample)];
+        const double across = at.x - radius;
+        const double up = at.y - height;
+        return across * across + up * up;  // squared
+    };
+    const int last = sample_count_ - 1;
+    const int stride = std::max(last / 64, 1);
+    int nearest = 0;
+    for (int sample = 0; sample <= last; sample += stride) {
+        if (distance(sample) < distance(nearest)) nearest = sample;
+    }
+    for (int sample = std::max(nearest - stride, 0); sample <= std::min(nearest + stride, last); ++sample) {
+        if (distance(sample) < distance(nearest)) nearest = sample;
+    }
+    const double t = last > 0 ? static_cast<double>(nearest) / last : 0;
+    const DVector foot = wrap(s, 0, t);
+    const DVector normal = wrap(s, 1, t) - foot;
+    const double normal_length = normal.length();
+    return DVector{s, normal_length > 0 ? dot(point - foot, normal) / (normal_length * normal_length) : 0, t};
+}
+
 }  // namespace quorin

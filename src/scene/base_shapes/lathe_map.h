@@ -35,6 +35,7 @@ public:
 private:
     std::vector<parameter> parameters() override;
     DVector wrap(double s, double e, double t) const override;
+    std::optional<DVector> unwrap(const DVector& point) const override;
     void load_profile_file_name(const archiver& ar);
 
     std::vector<FPoint> samples_;  // one more than sample_count_, so that each has a successor

@@ -24,4 +24,9 @@ std::vector<hf_uv_map::parameter> plane_hf_uv_map::parameters() {
     return {{"sx", "X scale:", &scale.x}, {"sy", "Y scale:", &scale.y}, {"sz", "Z scale:", &scale.z}};
 }
 
+std::optional<DVector> plane_hf_uv_map::unmap(const DVector& point) const {
+    if (scale.x == 0 || scale.y == 0 || scale.z == 0) return std::nullopt;
+    return DVector{point.x / scale.x, point.y / scale.y, point.z / scale.z};
+}
+
 }  // namespace quorin

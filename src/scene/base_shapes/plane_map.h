@@ -18,6 +18,7 @@ public:
 private:
     std::vector<parameter> parameters() override;
     DVector map(double u, double e, double v) const override { return {u * scale.x, e * scale.y, v * scale.z}; }
+    std::optional<DVector> unmap(const DVector& point) const override;
 };
 
 }  // namespace quorin

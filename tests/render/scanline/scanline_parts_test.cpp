@@ -6,22 +6,27 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "foundation/drawing/dib.h"
 #include "foundation/geometry/matrix.h"
 #include "foundation/system/strips.h"
+#include "render/raytracer/render_masks.h"
 #include "render/scanline/flat_posts.h"
 #include "render/scanline/scanline_renderer.h"
 #include "render/scanline/scanline_scene.h"
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/hf_uv_map.h"
+#include "support/expect_vector.h"
 #include "support/grids.h"
 #include "support/view_fixture.h"
 #include "views/layout/pane_layout.h"
 #include "views/scene/geometry/scene_projection.h"
 #include "views/scene/scanline_cache.h"
 #include "views/scene/scene_pane.h"
+#include "views/shading/hf_shading_context.h"
+#include "views/view.h"
 
 namespace {
 
@@ -283,6 +288,170 @@ TEST(rock_ball_along, holds_every_first_box_that_the_cells_may_place) {
             }
         }
     }
+}
+
+// The larger side decides a cell's micro-grid; beside the eye a corner's pixel saturates, and the side is then larger
+// than any grid.
+TEST(cell_box, extent_is_the_larger_side_also_where_it_passes_int) {
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    const struct {
+        cell_box box;
+        int extent;
+    } cases[] = {
+        {{0, 0, 10, 4}, 10},          {{-5, 3, 3, 203}, 200},       {{lowest, 0, 200, 5}, 65535},
+        {{0, lowest, 5, 300}, 65535}, {{10, 0, highest, 5}, 65535}, {{0, -70000, 5, -4465}, 65535},
+    };
+    for (const auto& [box, extent] : cases) EXPECT_EQ(box.extent(), extent) << box.min_x << ", " << box.min_y;
+}
+
+// What the passes hand over, in order: the triangles, and what each row says it covered.
+class recording_target : public scanline_target, public scanline_part {
+public:
+    bool wants_colors() const override { return true; }
+    void draw_parts(const scanline_part_drawing& draw, const scanline_load&,
+                    const std::function<void()>& beside) override {
+        draw(*this, {});
+        if (beside) beside();
+    }
+    void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool) override { triangles.push_back(corners); }
+    void draw_box(const scanline_box&) override {}
+    void row_finished(int, const std::optional<int_rect>& drawn) override {
+        if (drawn) areas.push_back(*drawn);
+    }
+    void progress(float) override {}
+
+    std::vector<std::array<scanline_vertex, 3>> triangles;
+    std::vector<int_rect> areas;
+};
+
+// The scene of the pane, passed to a target as the renderer would.
+void pass(scene_pane& pane, scanline_render_settings& settings, scanline_target& target) {
+    view& shown = pane.owner();
+    const int_size size = pane.picture_size();
+    const scene_projection projection = project_scene(pane, shown.camera, size);
+    const scanline_view seen(projection.transform, projection.near_plane, size, 1, scanline_eye(pane));
+    hf_shading_context shading(shown);
+    begin_scanline_shading(shading, pane);
+    rendermask_usage bumps(settings.bump_mask, pane.document().selection);
+    rendermask_usage rocks(settings.rock_mask, pane.document().selection);
+    bumps.begin();
+    rocks.begin();
+    scanline_scene scene(pane, settings, seen, shading, {bumps, rocks}, target);
+    ASSERT_TRUE(scene.run());
+}
+
+// A row of posts a billionth in front of the eye projects past int on either side, while the row behind it lies in the
+// picture: the cells between them are drawn, and what their rows cover is told within the picture.
+TEST_F(scanline_parts, rows_beside_the_eye_tell_what_they_cover_within_the_picture) {
+    set_terrain(heightfield(65, 65));
+    pane().aspects.objects.shown.water = false;
+    view->camera.position = {0, 0.3f, -1e-9f};
+    view->camera.orientation = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    view->camera.fov = 60;
+    const int_size size = pane().picture_size();
+    const scene_projection projection = project_scene(pane(), view->camera, size);
+    const scanline_view seen(projection.transform, projection.near_plane, size, 1, scanline_eye(pane()));
+    // Posts of row 32 lie at z = 0, those of row 31 at z = -1.
+    ASSERT_EQ(seen.project({-1, 0, 0}).point().x, std::numeric_limits<int>::min());
+    ASSERT_EQ(seen.project({1, 0, 0}).point().x, std::numeric_limits<int>::max());
+    ASSERT_TRUE(seen.project({-1, 0, -1}).in_depth());
+
+    scanline_render_settings settings;
+    settings.bumpy_terrain = false;
+    recording_target target;
+    pass(pane(), settings, target);
+    ASSERT_FALSE(target.areas.empty());
+    const int_rect picture = int_rect::of_size(size);
+    for (const int_rect& area : target.areas) {
+        EXPECT_TRUE(picture.contains(area))
+            << area.left << ", " << area.top << ", " << area.right << ", " << area.bottom;
+    }
+}
+
+// The generator of the renderings: state x 214013 + 2531011 in 32 bits, 15 bits of it as the draw.
+class classic_draws {
+public:
+    float jitter() {
+        state_ = state_ * 214013u + 2531011u;
+        return static_cast<float>((state_ >> 16) & 0x7FFF) / 32767 * 0.2f + 0.8f;
+    }
+
+private:
+    std::uint32_t state_ = 0;
+};
+
+// Water of three bands of rows, seen slanting so that fewer of its cells lie in the picture in the nearer rows, with an
+// island whose cells the waves leave out: each cell drawn takes the next four draws for its corners, in order, and no
+// cell left out or beside the picture takes any.
+TEST_F(scanline_parts, each_wavy_water_cell_drawn_takes_the_next_four_draws) {
+    heightfield terrain;
+    test::set_posts(terrain, 161, 161, [](int column, int row) {
+        return column > 70 && column < 90 && row > 60 && row < 100 ? 3.0f : -5.0f;
+    });
+    set_terrain(terrain);
+    pane().aspects.objects.shown.water = true;
+    pane().aspects.objects.water.c = {1, 1, 1};
+    document.set_water_level(0);
+    view->camera.position = {10, 40, 95};
+    view->camera.look_at({0, 0, -20});
+    scanline_render_settings settings;
+    settings.bumpy_terrain = false;
+    settings.water_waves = true;
+    recording_target target;
+    pass(pane(), settings, target);
+
+    classic_draws draws;
+    std::size_t cells = 0;
+    for (std::size_t i = 0; i + 1 < target.triangles.size(); i += 2) {
+        const auto& first = target.triangles[i];
+        const auto& second = target.triangles[i + 1];
+        // Water lies at the level; the land comes after it.
+        if (first[0].position.y != 0) break;
+        const float corner[4] = {draws.jitter(), draws.jitter(), draws.jitter(), draws.jitter()};
+        const auto shade = [](const scanline_vertex& vertex) { return vertex.color.r; };
+        ASSERT_EQ(shade(first[0]), corner[0]) << cells;
+        ASSERT_EQ(shade(first[1]), corner[1]) << cells;
+        ASSERT_EQ(shade(first[2]), corner[2]) << cells;
+        ASSERT_EQ(shade(second[0]), corner[1]) << cells;
+        ASSERT_EQ(shade(second[1]), corner[3]) << cells;
+        ASSERT_EQ(shade(second[2]), corner[2]) << cells;
+        ++cells;
+    }
+    // Some of the 25,600 cells lie beside the picture or under the island's 741.
+    EXPECT_GT(cells, 5000u);
+    EXPECT_LT(cells, 25600u - 741u);
+}
+
+// Without waves a cell's first triangle has the normals that the cell before left, across the bands of rows too: on a
+// sphere each cell's corner (c + 1, r + 1) hands on its own, which points from the centre.
+TEST_F(scanline_parts, still_water_carries_the_normals_from_cell_to_cell) {
+    set_terrain(heightfield(161, 161));
+    pane().set_base_shape(make_hf_uv_map(uv_map_kind::sphere));
+    pane().aspects.objects.shown.water = true;
+    document.set_water_level(1);
+    view->camera.position = {0, 20, 140};
+    view->camera.look_at({0, 0, 0});
+    scanline_render_settings settings;
+    settings.bumpy_terrain = false;
+    recording_target target;
+    pass(pane(), settings, target);
+
+    std::array<FVector, 3> left{FVector::unit_y(), FVector::unit_y(), FVector::unit_y()};
+    std::size_t cells = 0;
+    for (std::size_t i = 0; i + 1 < target.triangles.size(); i += 2) {
+        const auto& first = target.triangles[i];
+        const auto& second = target.triangles[i + 1];
+        // The water's points lie 51 from the centre, the land's 50.
+        if (std::abs(first[0].position.length() - 51) > 0.01f) break;
+        for (std::size_t k = 0; k < 3; ++k) ASSERT_EQ(first[k].normal, left[k]) << cells << ", " << k;
+        ASSERT_EQ(second[0].normal, first[1].normal) << cells;
+        ASSERT_TRUE(is_near(second[1].normal, second[1].position.normalized(), 1e-5f)) << cells;
+        ASSERT_EQ(second[2].normal, FVector::unit_y()) << cells;
+        left = {second[0].normal, second[1].normal, second[2].normal};
+        ++cells;
+    }
+    EXPECT_GT(cells, 5000u);
 }
 
 }  // namespace

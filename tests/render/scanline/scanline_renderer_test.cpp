@@ -13,6 +13,7 @@
 #include "render/scanline/scanline_random.h"
 #include "render/scanline/scanline_relight.h"
 #include "render/scanline/scanline_settings.h"
+#include "scene/base_shapes/hf_uv_map.h"
 #include "support/grids.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
@@ -305,6 +306,38 @@ TEST_F(scanline, a_draped_texture_lies_in_the_same_place_with_bumps_and_deferred
     render();
     relight_scanline(pane());
     expect_halves("deferred");
+}
+
+// On a vertical cylinder the columns go round from the negative x axis through the positive z axis: those of the left
+// half of the grid, under the red half of the texture, lie where z > 0, and those of the blue half where z < 0.
+TEST_F(scanline, deferred_colours_on_a_curved_shape_come_from_the_grid_position_of_each_point) {
+    scene_a(65);
+    pane().set_base_shape(make_hf_uv_map(uv_map_kind::cylinder));
+    view->camera.position = {200, 0, 0};
+    view->camera.look_at({0, 0, 0});
+    const std::string targa("\0\0\2\0\0\0\0\0\0\0\0\0\2\0\1\0\x18\x20\0\0\xff\xff\0\0", 24);
+    const test::scratch_folder folder;
+    view->hf_vis.texture.load(image_input_ref(folder.write("halves.tga", targa)));
+    ASSERT_TRUE(view->hf_vis.texture.image());
+    pane().aspects.objects.hf.tx = true;
+    settings.defer_lighting = true;
+    render();
+
+    int red = 0;
+    int blue = 0;
+    const scanline_cache& cache = pane().scanline_cache();
+    for (int y = 0; y < cache.height(); ++y) {
+        for (int x = 0; x < cache.width(); ++x) {
+            const auto sample = cache.fetch(x, y);
+            // Two columns or more from where the halves meet.
+            if (!sample || std::abs(sample->point.z) < 10) continue;
+            const _RGBcolor expected = sample->point.z > 0 ? _RGBcolor{1, 0, 0} : _RGBcolor{0, 0, 1};
+            ASSERT_EQ(sample->color, expected) << x << ", " << y << ": " << sample->point.x << ", " << sample->point.z;
+            ++(sample->point.z > 0 ? red : blue);
+        }
+    }
+    EXPECT_GT(red, 5000);
+    EXPECT_GT(blue, 5000);
 }
 
 // What a plug-in would find through transform_point when the pane first paints while the rendering runs.

@@ -125,6 +125,49 @@ TEST_F(base_shapes, without_size_leave_points_undisplaced) {
         const auto map = loaded(kind, {0, 0, 0, 0});
         EXPECT_TRUE(is_near(map->map_scene_point(30, 5, 10), {0, 0, 0})) << map->display_name();
         EXPECT_EQ(map->displacement_direction(30, 10), FVector::unit_y()) << map->display_name();
+        EXPECT_FALSE(map->grid_position({1, 2, 3})) << map->display_name();
+    }
+}
+
+// A scene point goes back to the grid position that maps onto it, also above and below the shape, on partial arcs and
+// whole turns. The lathe's rows follow its samples, a hundred of them to a row here.
+TEST_F(base_shapes, take_a_scene_point_back_to_its_grid_position) {
+    auto small_section = std::make_unique<sphere_section_hf_uv_map>();
+    small_section->radius = {30, 40, 50};
+    small_section->arc = 1;
+    small_section->north_colatitude = 0.5f;
+    small_section->south_colatitude = 1.5f;
+    small_section->set_size(101, 41);
+    ASSERT_TRUE(small_section->is_small_section());
+    const struct {
+        std::unique_ptr<hf_uv_map> map;
+        float row_tolerance = 1e-3f;
+    } shapes[] = {
+        {loaded(flat, {})},
+        {loaded(plane, {3, 4, 5})},
+        {loaded(sphere, {3, 4, 5, pi})},
+        {loaded(sphere, {30, 40, 50, two_pi})},
+        {loaded(sphere_section, {3, 4, 5, pi})},
+        {std::move(small_section)},
+        {loaded(cylinder, {3, 4, 5, pi})},
+        {loaded(cylinder, {30, 40, 50, two_pi})},
+        {loaded(horz_cylinder, {30, 40, 50, two_pi})},
+        {loaded(cone, {30, 40, 50, pi})},
+        {loaded(horz_cone, {30, 40, 50, two_pi})},
+        {loaded(disc, {3, 4, 5, pi})},
+        {loaded(lathe, {3, 4, 3, two_pi}), 0.01f},
+    };
+    for (const auto& [map, row_tolerance] : shapes) {
+        SCOPED_TRACE(map->display_name());
+        // The last two near a cone's apex, where the elevation reaches well beyond the cone's radius.
+        for (const FVector at : {FVector{30, 2, 10}, FVector{70.5f, -1, 33.25f}, FVector{95, 0.5f, 39},
+                                 FVector{5, 0, 2}, FVector{41.7f, 5.5f, 2.8f}, FVector{92.1f, 4, 14.3f}}) {
+            const std::optional<DVector> back = map->grid_position(map->map_scene_point(at.x, at.y, at.z));
+            ASSERT_TRUE(back) << at.x << ", " << at.y << ", " << at.z;
+            EXPECT_NEAR(back->x, at.x, 1e-3) << at.x << ", " << at.y << ", " << at.z;
+            EXPECT_NEAR(back->y, at.y, 1e-3) << at.x << ", " << at.y << ", " << at.z;
+            EXPECT_NEAR(back->z, at.z, row_tolerance) << at.x << ", " << at.y << ", " << at.z;
+        }
     }
 }
 
