@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/drawing/dib.h"
+#include "foundation/system/strips.h"
 #include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
 #include "render/scanline/scanline_scene.h"
@@ -46,7 +47,12 @@ my_triangle_rasterizer::my_triangle_rasterizer(const int_rect& clip, float far_d
       own_depth_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), "", uninitialised),
       depth_(own_depth_.data()),
       rows_(static_cast<std::size_t>(clip.height()) + 1, "") {
-    std::fill(own_depth_.begin(), own_depth_.end(), far_distance);
+    // Megabytes whose pages are first touched here: on all the cores.
+    const auto width = static_cast<std::size_t>(clip.width());
+    for_each_row(int_rect::of_size(clip.width(), clip.height()), nullptr, [&](int row) {
+        float* const first = own_depth_.data() + static_cast<std::size_t>(row) * width;
+        std::fill(first, first + width, far_distance);
+    });
 }
 
 my_triangle_rasterizer::my_triangle_rasterizer(my_triangle_rasterizer& shared, int first_column, int last_column)
