@@ -157,6 +157,7 @@ public:
     }
 
     bool wants_colors() const override { return !rasterizer_.deferred; }
+    bool ignores_unseen_triangles() const override { return true; }
 
     // The parts share the busy columns by the cells that reach them; the first and the last also take what lies
     // beyond them.
