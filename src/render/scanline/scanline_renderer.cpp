@@ -1,6 +1,8 @@
 #include "render/scanline/scanline_renderer.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "document/doc.h"
 #include "foundation/drawing/drawing_context.h"
@@ -249,6 +251,16 @@ packed_color background_color(const scene_pane& pane) {
     return pack_scanline_color(sky);
 }
 
+// A point drawn on the grid's edge may come back from a curved shape a rounding error beyond it; this much of a post
+// still counts as on the edge.
+constexpr double edge_slack = 1e-3;
+
+// A column or row from 0 to `last`, or none.
+std::optional<double> on_grid_line(double at, double last) {
+    if (!(at >= -edge_slack && at <= last + edge_slack)) return std::nullopt;
+    return std::clamp(at, 0.0, last);
+}
+
 // Colours the cache of a rendering that drew geometry alone, by the grid position that each point comes from on the
 // pane's base shape. Points beyond the grid, such as those of rocks over its edge, keep their colour.
 void colour_deferred(scene_pane& pane, const hf_shading_context& shading) {
@@ -267,11 +279,12 @@ void colour_deferred(scene_pane& pane, const hf_shading_context& shading) {
                 const std::optional<scanline_sample> sample = cache.fetch(x, y);
                 if (!sample) continue;
                 const std::optional<DVector> on_grid = shape.grid_position(sample->point);
-                if (!on_grid ||
-                    !(on_grid->x >= 0 && on_grid->x <= last_column && on_grid->z >= 0 && on_grid->z <= last_row)) {
-                    continue;
-                }
-                cache.store(x, y, sample->point, sample->normal, shading.shade_point(on_grid->as<float>()));
+                if (!on_grid) continue;
+                const std::optional<double> column = on_grid_line(on_grid->x, last_column);
+                const std::optional<double> row = on_grid_line(on_grid->z, last_row);
+                if (!column || !row) continue;
+                const FVector position = DVector{*column, on_grid->y, *row}.as<float>();
+                cache.store(x, y, sample->point, sample->normal, shading.shade_point(position));
             }
         },
         cost_of_a_pixel);

@@ -109,7 +109,7 @@ std::optional<DVector> lathe_hf_uv_map::unwrap(const DVector& point) const {
     if (scale.x == 0 || scale.y == 0 || scale.z == 0) return std::nullopt;
     const double x = -point.x / scale.x;
     const double z = point.z / scale.z;
-    const double s = along_arc(std::atan2(z, x));
+    const double s = along_arc(angle_about_axis(x, z));
     const double radius = std::hypot(x, z);
     const double height = point.y / scale.y;
 
