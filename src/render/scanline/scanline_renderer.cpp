@@ -251,9 +251,10 @@ packed_color background_color(const scene_pane& pane) {
     return pack_scanline_color(sky);
 }
 
-// A point drawn on the grid's edge may come back from a curved shape a rounding error beyond it; this much of a post
-// still counts as on the edge.
-constexpr double edge_slack = 1e-3;
+// The triangles between the posts of a curved shape are flat, so a point drawn on one at the grid's edge may come
+// back a little beyond it, most of all where the elevations change fast; up to half a post beyond still counts as on
+// the edge, which is nearer than anything else the grid holds.
+constexpr double edge_slack = 0.5;
 
 // A column or row from 0 to `last`, or none.
 std::optional<double> on_grid_line(double at, double last) {

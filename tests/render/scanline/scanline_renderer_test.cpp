@@ -342,7 +342,8 @@ TEST_F(scanline, deferred_colours_on_a_curved_shape_come_from_the_grid_position_
 }
 
 // The pixels along a curved shape's edges and seams lie on its first or last column or row, where finding the grid
-// position may come out a hair beyond the grid; on the white ground every one of them is still coloured.
+// position may come out a little beyond the grid: the triangles are flat, and more so where elevations change fast, as
+// here near a cone's apex. On the white ground every one of them is still coloured.
 TEST_F(scanline, deferred_colours_reach_the_edges_and_seams_of_every_curved_shape) {
     const struct {
         uv_map_kind kind;
@@ -353,6 +354,9 @@ TEST_F(scanline, deferred_colours_reach_the_edges_and_seams_of_every_curved_shap
     };
     for (const auto& [kind, arc] : shapes) {
         scene_a(65);
+        heightfield terrain;
+        test::set_posts(terrain, 65, 65, [](int column, int row) { return ((column * 7 + row * 13) % 11) * 2.0f; });
+        set_terrain(std::move(terrain));
         auto shape = make_hf_uv_map(kind);
         static_cast<curved_hf_uv_map&>(*shape).arc = arc;
         pane().set_base_shape(std::move(shape));
