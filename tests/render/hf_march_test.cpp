@@ -40,7 +40,8 @@ std::optional<ray_span> box_span(const quorin::heightfield& grid, const grid_ray
         t1 = std::min(t1, b);
     }
     if (t0 > t1) return std::nullopt;
-    return ray_span{std::max(t0, 0.0001), t1};
+    if (t0 < 0.0001) return ray_span{0.0001, t1, true};
+    return ray_span{t0, t1};
 }
 
 DVector entry_of(const quorin::heightfield& grid, const grid_ray& ray, const ray_span& span) {
@@ -264,6 +265,30 @@ TEST_F(march_on, a_hit_just_beyond_a_cells_edge_takes_its_normal_where_it_lies) 
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->at.x, 49.99995, 1e-9);
     EXPECT_NEAR(hit->at.y, 50.25, 1e-9);
+}
+
+// Flat ground at 0 that drops to -10 across column 50. A ray that starts 0.000000995 above the ground and falls by
+// 0.01 a post crosses the ground at t = 0.0000995, too near to count; it goes on under the ground and comes out of the
+// cliff's face where 0.000000995 - 0.01 (x - 10.5) = -10 (x - 50).
+TEST_F(march_on, ground_nearer_than_a_hit_may_lie_does_not_end_the_march) {
+    use(300, 300, [](int column, int) { return column <= 50 ? 0.0f : -10.0f; });
+    constexpr double lift = 0.000000995;
+    constexpr double fall = 0.01;
+    const grid_ray ray{{10.5, lift, 10.5}, DVector{1, -fall, 0}.normalized()};
+    const double x = (500 - lift - 10.5 * fall) / (10 - fall);
+    const auto t = march_t(ray);
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(*t, (x - 10.5) * std::sqrt(1 + fall * fall), 1e-9);
+}
+
+// As the heightfield's own ranges do, the walk passes over a post that is no number; the cells around it are met.
+TEST_F(march_on, a_post_that_is_no_number_hides_only_its_own_triangles) {
+    use(300, 300, [](int column, int row) { return column == 0 && row == 0 ? std::nanf("") : 0.0f; });
+    const double run = std::sqrt(1 + 1 + 0.09);
+    EXPECT_NEAR(*march_t({{10.5, 50, 10.5}, DVector{1, -1, 0.3}.normalized()}), 50 * run, 1e-9);
+    // The triangle across the cell from the post is whole.
+    EXPECT_NEAR(*march_t({{0.75, 1, 0.75}, DVector{0, -1, 0.001}.normalized()}), 1, 1e-6);
+    EXPECT_FALSE(march_t({{0.25, 1, 0.25}, DVector{0, -1, 0.001}.normalized()}));
 }
 
 TEST_F(march_on, a_ray_straight_down_tests_the_one_cell_below_it) {

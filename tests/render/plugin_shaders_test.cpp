@@ -308,6 +308,46 @@ TEST_F(two_shader_modules, a_walls_shadow_ends_where_the_light_clears_its_top) {
     }
 }
 
+// A plane that rises by 0.5 a post towards the light at (-3000, 200, 0), and one that falls towards it. Wherever the
+// first lies, n . (L - P) = 0.5 (-3000 - x) + 200 - y < 0: it is turned away, and the ground beyond is higher than a
+// probe from it ever gets, up to the grid's edge. The second faces the light, and nothing lies between.
+TEST_F(two_shader_modules, a_face_turned_from_the_light_is_dark_also_where_its_probe_would_leave_the_grid) {
+    const struct {
+        float rise;  // a post towards +x
+        bool lit;
+    } cases[] = {{-0.5f, false}, {0.5f, true}};
+    for (const auto& c : cases) {
+        quorin::heightfield plane;
+        test::set_posts(plane, 257, 257,
+                        [&](int column, int) { return 64 + c.rise * static_cast<float>(column - 128); });
+        set_terrain(plane);
+        open_view();
+        view->hf_vis.colormap.set_two_color_ramp({1, 1, 1}, {1, 1, 1});
+        pane().aspects.general.solid.lighting = lighting_level::quick;
+        pane().aspects.objects.shown.water = false;
+        pane().aspects.objects.shown.fog = false;
+        pane().set_light_position({-3000, 200, 0});
+        look_down_from(300);
+        settings().projection = ray_projection::orthographic;
+        settings().orthographic_width = side;
+        settings().shadows = true;
+        settings().area_light_grid = 1;
+        attach(shader_kind::colorizer, "Amber 1.0");
+        raytrace();
+        int ground = 0;
+        int other = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                if (!hitmap.kind_is(x, y, 2)) continue;
+                ++ground;
+                if ((at(x, y)[0] != 0) != c.lit) ++other;
+            }
+        }
+        EXPECT_GT(ground, 250 * 250) << c.rise;
+        EXPECT_EQ(other, 0) << c.rise;
+    }
+}
+
 // A plane rising 0.7 a post along x from 300, far from the origin, where a hit's position is rounded by more than a
 // probe may go before it counts; lit from its own side at under three degrees, it can cast no shadow on itself.
 TEST_F(two_shader_modules, a_plane_lit_low_from_its_own_side_casts_no_shadow_on_itself) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <set>
 
 #include "flat_scene.h"
 #include "foundation/drawing/dib.h"
@@ -312,6 +313,43 @@ TEST_F(raytracing, odd_documents_and_cameras_give_a_picture) {
     render_small();
     EXPECT_TRUE(hitmap.kind_is(32, 24, 0));
     EXPECT_THAT(at(32, 24), testing::ElementsAre(75, 199, 245));
+}
+
+// The box is looked for no farther than 2e10 along a ray, and the background lies at 1e6, before anything farther: a
+// camera 1e7 away or more sees the background alone, whichever way it looks from there, and the walk is never entered.
+TEST_F(raytracing, a_camera_far_away_sees_only_the_background) {
+    quorin::heightfield hills;
+    test::set_posts(hills, 300, 300, test::rough);
+    set_terrain(hills);
+    const auto kinds_seen = [this](float distance, const FVector& way) {
+        view->camera.position = way * distance;
+        view->camera.look_at({0, 0, 0});
+        raytrace_job small = job(64, 48);
+        raytracer(small).raytrace();
+        std::set<int> kinds;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                for (int kind = 0; kind < 4; ++kind) {
+                    if (hitmap.kind_is(x, y, static_cast<std::uint8_t>(kind))) kinds.insert(kind);
+                }
+            }
+        }
+        return kinds;
+    };
+    const FVector ways[] = {{1, 0.0005f, 0}, {0, 1, 0}, {-0.6f, 0.5f, 0.6f}, {0, -1, 0.001f}};
+    for (const ray_projection projection : {ray_projection::orthographic, ray_projection::perspective}) {
+        settings().projection = projection;
+        for (const FVector& way : ways) {
+            for (const float distance : {1e7f, 1e20f, 1e30f, 3e38f}) {
+                EXPECT_THAT(kinds_seen(distance, way), testing::ElementsAre(0))
+                    << static_cast<int>(projection) << ": " << way.x << ", " << way.y << ", " << way.z << " x "
+                    << distance;
+            }
+        }
+    }
+    // Nearer, the same camera sees the ground.
+    settings().projection = ray_projection::orthographic;
+    EXPECT_THAT(kinds_seen(1e5f, ways[0]), testing::Contains(2));
 }
 
 // Seen from above, the middle pixel of a row sees the water in a trench one post wide, its neighbours the banks on

@@ -29,6 +29,8 @@ class window_guard : public testing::EmptyTestEventListener {
 // The program prints nothing to the terminal: a warning from Qt while a test runs is a fault of that test's code.
 void fail_on_qt_warnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtDebugMsg || type == QtInfoMsg) return;
+    // The offscreen platform, which stands in for a display here, says so of each window call it leaves out.
+    if (QGuiApplication::platformName() == "offscreen" && message.startsWith("This plugin does not support")) return;
     ADD_FAILURE() << "Qt printed: " << message.toStdString();
 }
 

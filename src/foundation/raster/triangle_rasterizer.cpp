@@ -27,6 +27,14 @@ void triangle_rasterizer::rasterize(const std::array<int_point, 3>& vertices) {
     if (vertices[0] == vertices[1] && vertices[0] == vertices[2]) return draw_micropolygon(vertices[0]);
 
     if (misses_every_row(vertices)) return;
+    const int leftmost = std::min({vertices[0].x, vertices[1].x, vertices[2].x});
+    const bool counted = owns_column(std::min(std::max(leftmost, clip_.left), clip_.right));
+    // Wholly beside the columns drawn here, it sets no pixel, but is counted as any other.
+    const int rightmost = std::max({vertices[0].x, vertices[1].x, vertices[2].x});
+    if (rightmost < std::max(clip_.left, first_column_) || leftmost > std::min(clip_.right, last_column_)) {
+        if (counted) ++counters_.triangles_drawn;
+        return;
+    }
     const auto [top, bottom] = std::ranges::minmax(vertices, {}, &int_point::y);
     const int first_row = clip_.clamp_point(top).y;
     const int last_row = clip_.clamp_point(bottom).y;
@@ -37,8 +45,7 @@ void triangle_rasterizer::rasterize(const std::array<int_point, 3>& vertices) {
         if (vertices[from].y != vertices[to].y) walk_edge(vertices[from], vertices[to]);
     }
     for (int y = first_row; y <= last_row; ++y) fill_row(y);
-    const int leftmost = std::min({vertices[0].x, vertices[1].x, vertices[2].x});
-    if (owns_column(std::min(std::max(leftmost, clip_.left), clip_.right))) ++counters_.triangles_drawn;
+    if (counted) ++counters_.triangles_drawn;
 }
 
 void triangle_rasterizer::set_columns(int first, int last) {

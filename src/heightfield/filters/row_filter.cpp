@@ -244,6 +244,7 @@ template <typename Lane, std::size_t Lanes>
     using block = sum_block<Lane, Lanes>;
     const std::span<const filter_tap> upper = windows.upper;
     const std::span<const filter_tap> lower = windows.lower;
+    // The upper row's first tap is its own, unless both windows begin at the same row, at the top of what is readable.
     const std::size_t leading =
         upper.empty() || (!lower.empty() && upper.front().values == lower.front().values) ? 0 : 1;
     const std::size_t shared = upper.size() - leading;

@@ -26,9 +26,11 @@ public:
     virtual ~row_filter() = default;
 
     // Fills `loaded` from that row of the raster, and no other: the tile's columns and the margin on either side.
-    // The rows that the strip shares are loaded in all columns of the area, before any strip writes. Within the
-    // strip, the tiles to the left have been written already, so a filter that reads across tiles keeps, before it
-    // writes a row of a tile, the old values that the next tile loads from it.
+    // The rows that the strip shares are loaded in all columns of the area, before any strip writes, and the strip
+    // next door takes those of its own rows from there instead of loading them; so what a column is loaded as must
+    // not depend on the tile or the strip that loads it. Within the strip, the tiles to the left have been written
+    // already, so a filter that reads across tiles keeps, before it writes a row of a tile, the old values that the
+    // next tile loads from it.
     virtual void load(int row, const int_rect& tile, std::span<float> loaded) = 0;
 
     // Computes that row of the tile and stores it in the raster.

@@ -16,6 +16,7 @@ using quorin::DVector;
 using quorin::float_range;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr float infinity_f = std::numeric_limits<float>::infinity();
 
 float_range unite(float_range a, float_range b) {
     return {std::min(a.min, b.min), std::max(a.max, b.max)};
@@ -36,13 +37,47 @@ int truncated(double value) {
 }
 
 // How far beyond the span a triangle's distance may fall and still count: the box leaves an end short of its face by
-// up to its own slack, and the two distances are worked out by different sums. No more, so that a ray from a point on
-// the surface does not meet the cell that it starts in, and ground below a box raised to the water does not count.
+// up to its own slack, and the two distances are worked out by different sums. No more, so that ground below a box
+// raised to the water does not count.
 double span_slack(const ray_span& span) {
     return quorin::fbox::end_slack + 1e-12 * std::fabs(span.t_far);
 }
 
+// A cell's two triangles share the diagonal from its top-right to its bottom-left corner. The first has its right
+// angle at the top-left corner, the second at the bottom-right one.
+struct cell_triangles {
+    DVector first_normal;
+    DVector first_corner;
+    DVector second_normal;
+    DVector second_corner;
+};
+
+[[gnu::always_inline]] inline cell_triangles triangles_of(int column, int row, const quorin::cell_elevations& c) {
+    const double e00 = c.top_left;
+    const double e10 = c.top_right;
+    const double e01 = c.bottom_left;
+    const double e11 = c.bottom_right;
+    return {{e00 - e10, 1, e00 - e01},
+            {double(column), e00, double(row)},
+            {e01 - e11, 1, e10 - e11},
+            {column + 1.0, e11, row + 1.0}};
+}
+
 }  // namespace
+
+std::optional<surface_plane> surface_under(const quorin::heightfield& grid, double x, double z) {
+    const int w = grid.width();
+    const int b = grid.breadth();
+    if (w < 2 || b < 2 || !(x >= 0 && x <= w - 1 && z >= 0 && z <= b - 1)) return std::nullopt;
+    const int column = std::min(truncated(x), w - 2);
+    const int row = std::min(truncated(z), b - 2);
+    const cell_triangles triangles = triangles_of(column, row, grid.cell_corners(column, row));
+    const bool first = (x - column) + (z - row) <= 1;
+    const DVector& normal = first ? triangles.first_normal : triangles.second_normal;
+    const DVector& corner = first ? triangles.first_corner : triangles.second_corner;
+    // Where normal . (p - corner) = 0.
+    return surface_plane{corner.y - normal.x * (x - corner.x) - normal.z * (z - corner.z), normal};
+}
 
 // ---- The pyramid ----
 
@@ -56,7 +91,8 @@ elevation_pyramid::elevation_pyramid(const quorin::heightfield& grid) {
     }
     if (ranges_[0].empty()) return;
 
-    // A square includes the posts on its right and lower edges, which its last cells reach.
+    // A square includes the posts on its right and lower edges, which its last cells reach. As in the heightfield's
+    // own ranges, a post that is no number widens nothing: the cells beside it may still be met.
     const count finest = counts_[0];
     quorin::for_each_row(
         quorin::int_rect::of_size(1, finest.y), nullptr,
@@ -65,8 +101,8 @@ elevation_pyramid::elevation_pyramid(const quorin::heightfield& grid) {
             for (int i = 0; i < finest.x; ++i) {
                 const int first_column = i * finest_side;
                 const int last_column = std::min(first_column + finest_side, grid.width() - 1);
-                float low = grid.elevation(first_column, j * finest_side);
-                float high = low;
+                float low = infinity_f;
+                float high = -infinity_f;
                 for (int z = j * finest_side; z <= last_row; ++z) {
                     for (const float e : grid.row(z).subspan(first_column, last_column - first_column + 1)) {
                         low = std::min(low, e);
@@ -193,6 +229,7 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
     const double e10 = c.top_right;
     const double e01 = c.bottom_left;
     const double e11 = c.bottom_right;
+    const cell_triangles triangles = triangles_of(column, row, c);
     const DVector& o = ray.origin;
     const DVector& d = ray.direction;
 
@@ -207,7 +244,8 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
     const auto meet_plane = [&](bool reached, const DVector& normal, const DVector& corner) {
         const double den = dot(normal, d);
         const double along = dot(normal, corner - o) / den;  // of no use where den is 0, and then not met
-        const bool within = (along >= span.t_near - slack) & (along <= span.t_far + slack);
+        // Nothing below a least distance: a ray from a point on the surface would meet its own cell there.
+        const bool within = (along >= span.t_near - (span.near_is_least ? 0 : slack)) & (along <= span.t_far + slack);
         const double t = std::clamp(along, span.t_near, span.t_far);
         const bool met = reached & (den != 0) & within;
         return meeting{met, t, o.x + t * d.x - column, o.z + t * d.z - row};
@@ -218,9 +256,9 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
     const double second_high = std::max({e11, e01, e10});
     const bool reaches_first = (high >= first_low) & (low <= first_high);
     const bool reaches_second = (high >= second_low) & (low <= second_high);
-    meeting first = meet_plane(reaches_first, {e00 - e10, 1, e00 - e01}, {double(column), e00, double(row)});
+    meeting first = meet_plane(reaches_first, triangles.first_normal, triangles.first_corner);
     first.met &= (first.u >= -tolerance) & (first.v >= -tolerance) & (first.u + first.v <= 1 + tolerance);
-    meeting second = meet_plane(reaches_second, {e01 - e11, 1, e10 - e11}, {column + 1.0, e11, row + 1.0});
+    meeting second = meet_plane(reaches_second, triangles.second_normal, triangles.second_corner);
     second.met &= (second.u <= 1 + tolerance) & (second.v <= 1 + tolerance) & (second.u + second.v >= 1 - tolerance);
 
     if (!(first.met | second.met)) return std::nullopt;

@@ -28,12 +28,25 @@ struct grid_ray {
 struct ray_span {
     double t_near = 0;
     double t_far = 0;
+    // Where the box would begin the span nearer than a hit may lie, t_near is that least distance instead. The march
+    // lets nothing in below it, since a hit that the caller then drops would end the march with nothing found.
+    bool near_is_least = false;
 };
 
 struct march_hit {
     double t = 0;
     quorin::DPoint at;  // the grid position whose normal the hit takes
 };
+
+// The plane of the triangle that a grid position lies on, the cells split as the march splits them: its elevation at
+// that position and its upward normal, whose y is 1.
+struct surface_plane {
+    double elevation = 0;
+    quorin::DVector normal;
+};
+
+// None off the grid, and on a grid without cells.
+std::optional<surface_plane> surface_under(const quorin::heightfield& grid, double x, double z);
 
 // The lowest and highest elevation over squares of 4, 16, 64 and 256 cells a side, each with the posts on all four
 // of its edges. A ray skips every square that it passes above or below.

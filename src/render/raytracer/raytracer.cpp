@@ -313,11 +313,17 @@ void raytracer::shadow(shading_sample& sample, ray_worker& worker) {
     // The probes start at the hit. The triangle that it lies on is met too near to count, and the march goes on to
     // what lies beyond; but a hit that rounding has left just under its triangle would meet it from below, far
     // enough off to count where the light comes in low, and so starts on the triangle instead.
-    const FVector p = sample.kind == object_kind::heightfield ? scene_->onto_surface(sample.position) : sample.position;
+    const raytracer_scene::surface_start start = sample.kind == object_kind::heightfield
+                                                     ? scene_->onto_surface(sample.position)
+                                                     : raytracer_scene::surface_start{sample.position, std::nullopt};
+    const FVector& p = start.position;
     light.aim_at(sample.position);
     int lit = 0;
     for (int i = 0; i < light.point_count(); ++i) {
         const FVector& point = light.point(i);
+        // A light point below the hit's own triangle lies behind the ground there. A probe towards it would run
+        // under the surface, where it may leave the grid through a side and meet nothing.
+        if (start.face_normal && dot(*start.face_normal, point - p) < 0) continue;
         shading_sample probe = fresh_sample();
         probe.origin = p;
         probe.direction = (point - p).normalized_or_up();

@@ -154,6 +154,7 @@ std::optional<object_hit> raytracer_scene::intersect_box(const quorin::fbox& box
     if (span.t_near < nearest_hit) {
         if (span.t_far < nearest_hit) return std::nullopt;
         span.t_near = nearest_hit;
+        span.near_is_least = true;
     }
     return object_hit{static_cast<float>(span.t_near), {}, {}};
 }
@@ -219,26 +220,16 @@ std::optional<object_hit> raytracer_scene::intersect_heightfield(const quorin::f
     return object_hit{t, ray.point_at(t), normal};
 }
 
-quorin::FVector raytracer_scene::onto_surface(const FVector& point) const {
-    const int w = hf_.width();
-    const int b = hf_.breadth();
-    if (w < 2 || b < 2) return point;
-    const double x = static_cast<double>(point.x) + half_width_;
-    const double z = half_breadth_ - static_cast<double>(point.z);
-    if (!(x >= 0 && x <= w - 1 && z >= 0 && z <= b - 1)) return point;
-    const int column = std::min(static_cast<int>(x), w - 2);
-    const int row = std::min(static_cast<int>(z), b - 2);
-    const double u = x - column;
-    const double v = z - row;
-    const quorin::cell_elevations c = hf_.cell_corners(column, row);
-    // The cells are split as the march splits them.
-    const double surface = u + v <= 1 ? c.top_left + u * (c.top_right - c.top_left) + v * (c.bottom_left - c.top_left)
-                                      : c.bottom_right + (1 - u) * (c.bottom_left - c.bottom_right) +
-                                            (1 - v) * (c.top_right - c.bottom_right);
-    if (!(point.y < surface)) return point;
-    auto raised = static_cast<float>(surface);
-    if (raised < surface) raised = std::nextafter(raised, std::numeric_limits<float>::infinity());
-    return {point.x, raised, point.z};
+raytracer_scene::surface_start raytracer_scene::onto_surface(const FVector& point) const {
+    const auto plane =
+        surface_under(hf_, static_cast<double>(point.x) + half_width_, half_breadth_ - static_cast<double>(point.z));
+    if (!plane) return {point, std::nullopt};
+    // Rows run towards -z.
+    const FVector normal{static_cast<float>(plane->normal.x), 1, static_cast<float>(-plane->normal.z)};
+    if (!(point.y < plane->elevation)) return {point, normal};
+    auto raised = static_cast<float>(plane->elevation);
+    if (raised < plane->elevation) raised = std::nextafter(raised, std::numeric_limits<float>::infinity());
+    return {{point.x, raised, point.z}, normal};
 }
 
 // ---- Colours ----

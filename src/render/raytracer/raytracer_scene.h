@@ -90,9 +90,14 @@ public:
     void surface_coordinates(shading_sample& sample) const;
     void texture_coordinates(shading_sample& sample) const;
 
-    // The point at the same x and z raised, where rounding has left it under the surface, to the nearest float on or
-    // above the triangle that it lies on.
-    quorin::FVector onto_surface(const quorin::FVector& point) const;
+    // Where a shadow probe from a hit on the heightfield starts: the point at the same x and z, raised where rounding
+    // has left it under the surface to the nearest float on or above the triangle that it lies on. With it, that
+    // triangle's upward normal, except off the grid.
+    struct surface_start {
+        quorin::FVector position;
+        std::optional<quorin::FVector> face_normal;
+    };
+    surface_start onto_surface(const quorin::FVector& point) const;
 
     area_light& light() { return light_; }
     const quorin::FVector& light_position() const { return light_.position; }

@@ -1,13 +1,19 @@
 // The bumps and rocks of a scanline rendering: fractal micro-grids in place of cells that are large on screen, and
 // heaps of turned boxes scattered over the cells, both from the rendering's one order of random draws.
+#include "render/scanline/scanline_bumps.h"
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "heightfield/surface/sampling.h"
 #include "render/scanline/scanline_scene.h"
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/hf_uv_map.h"
+#include "views/scene/geometry/shaped_surface.h"
 #include "views/shading/hf_shading_context.h"
 
 namespace mesaform {
@@ -17,11 +23,11 @@ using namespace quorin;
 namespace {
 
 constexpr float unset_height = 1e20f;
+constexpr float rough_block_chance = 0.15f;  // of a block whose roughness is drawn
 constexpr int deepest_rock = 9;
 constexpr float cube_normal = 0.5773503f;
 
-// The unit cube, and its faces in the order in which they are tried: the triangle that tests the facing, and the
-// second triangle of the face.
+// The corners of the unit cube, as the faces that the parts try name them.
 constexpr std::array<FVector, 8> cube_corners{{{-0.5f, -0.5f, -0.5f},
                                                {-0.5f, 0.5f, -0.5f},
                                                {0.5f, 0.5f, -0.5f},
@@ -31,39 +37,167 @@ constexpr std::array<FVector, 8> cube_corners{{{-0.5f, -0.5f, -0.5f},
                                                {0.5f, 0.5f, 0.5f},
                                                {0.5f, -0.5f, 0.5f}}};
 
-bool any_in_depth(const std::array<projected_point, 4>& corners) {
-    return std::ranges::any_of(corners, &projected_point::in_depth);
-}
-
 }  // namespace
 
 // ---- Bumps ----
 
-void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplitude) {
-    for (int j = 0; j < size; ++j) {
-        for (int i = 0; i < size; ++i) micro_height(i, j) = unset_height;
-    }
-    micro_height(0, 0) = micro_height(size - 1, 0) = micro_height(0, size - 1) = micro_height(size - 1, size - 1) = 0;
-    displace_midpoints(0, 0, size, size, amplitude);
+void displace_micro_grid(const micro_heights& grid, float amplitude, scanline_random& random) {
+    const int last = grid.size - 1;
+    std::ranges::fill(grid.heights, unset_height);
+    grid.at(0, 0) = grid.at(last, 0) = grid.at(0, last) = grid.at(last, last) = 0;
+    displace_midpoints(grid, 0, 0, grid.size, grid.size, amplitude, random);
+}
 
-    // The border stays where it is, so that the cell meets its neighbours without gaps.
-    for (int j = 1; j < size - 1; ++j) {
-        for (int i = 1; i < size - 1; ++i) micro_point(i, j) += micro_normal(i, j) * (2 * micro_height(i, j));
+namespace {
+
+// A block's own draws and points: its centre, displaced, and the midpoints of its edges that are still unset.
+void displace_block(const micro_heights& grid, int column, int row, int full_size, int block_size, float amplitude,
+                    scanline_random& random) {
+    float roughness = 0.2f;
+    if (random.fraction() < rough_block_chance) {
+        const float draw = random.fraction();
+        roughness = draw * draw + 0.05f;
     }
-    // Each point is projected once for the up to four micro-cells that meet there.
-    for (int j = 0; j < size; ++j) {
+    const int last = block_size - 1;
+    const int half = block_size / 2;
+    const float h00 = grid.at(column, row);
+    const float h10 = grid.at(column + last, row);
+    const float h01 = grid.at(column, row + last);
+    const float h11 = grid.at(column + last, row + last);
+    const float q = random.fraction();
+    grid.at(column + half, row + half) =
+        (h00 + h10 + h01 + h11) / 4 + (q - 0.5f) * amplitude * roughness * static_cast<float>(block_size) / full_size;
+
+    const auto set_if_unset = [&grid](int i, int j, float value) {
+        float& height = grid.at(i, j);
+        if (height == unset_height) height = value;
+    };
+    set_if_unset(column + half, row, (h00 + h10) / 2);
+    set_if_unset(column + last, row + half, (h10 + h11) / 2);
+    set_if_unset(column + half, row + last, (h01 + h11) / 2);
+    set_if_unset(column, row + half, (h00 + h01) / 2);
+}
+
+// The points between two of a line's points, each the mean of the ends of its stretch, as the blocks on either side
+// of the line set them.
+void fill_between(const micro_heights& grid, int i0, int j0, int i1, int j1) {
+    const int i = (i0 + i1) / 2;
+    const int j = (j0 + j1) / 2;
+    if ((i == i0 && j == j0) || (i == i1 && j == j1)) return;
+    grid.at(i, j) = (grid.at(i0, j0) + grid.at(i1, j1)) / 2;
+    fill_between(grid, i0, j0, i, j);
+    fill_between(grid, i, j, i1, j1);
+}
+
+// The draws of a block and of its quarters, and theirs.
+void skip_block_draws(scanline_random& random) {
+    // Which first draws take a second is a toss-up, so the skip takes no branch.
+    static const int rough = scanline_random::first_draw_from(rough_block_chance);
+    random.next_and_more_below<1>(rough);
+    random.next();
+}
+
+}  // namespace
+
+void displace_midpoints(const micro_heights& grid, int column, int row, int full_size, int block_size, float amplitude,
+                        scanline_random& random) {
+    displace_block(grid, column, row, full_size, block_size, amplitude, random);
+    if (block_size < 4) return;
+    const int half = block_size / 2;
+    const int quarter = half + 1;
+    displace_midpoints(grid, column, row, full_size, quarter, amplitude, random);
+    displace_midpoints(grid, column + half, row, full_size, quarter, amplitude, random);
+    displace_midpoints(grid, column, row + half, full_size, quarter, amplitude, random);
+    displace_midpoints(grid, column + half, row + half, full_size, quarter, amplitude, random);
+}
+
+void skip_displacement_draws(scanline_random& random, int size) {
+    // Blocks of size, (size + 1) / 2, ... down to 3: one, four, sixteen, ...
+    std::uint64_t blocks = 0;
+    for (std::uint64_t level = 1; size >= 3; size = size / 2 + 1, level *= 4) blocks += level;
+    for (std::uint64_t block = 0; block < blocks; ++block) skip_block_draws(random);
+}
+
+void skip_displacement_draws(scanline_random& random, int size, quarter_draws& quarters) {
+    skip_block_draws(random);
+    for (scanline_random& quarter : quarters) {
+        quarter = random;
+        skip_displacement_draws(random, size / 2 + 1);
+    }
+}
+
+void displace_micro_grid_middle(const micro_heights& grid, float amplitude, scanline_random random) {
+    const int last = grid.size - 1;
+    const int half = grid.size / 2;
+    std::ranges::fill(grid.heights, unset_height);
+    grid.at(0, 0) = grid.at(last, 0) = grid.at(0, last) = grid.at(last, last) = 0;
+    displace_block(grid, 0, 0, grid.size, grid.size, amplitude, random);
+    fill_between(grid, half, 0, half, half);
+    fill_between(grid, half, half, half, last);
+    fill_between(grid, 0, half, half, half);
+    fill_between(grid, half, half, last, half);
+}
+
+void displace_micro_grid_quarter(const micro_heights& grid, int quarter, float amplitude, scanline_random random) {
+    const int half = grid.size / 2;
+    displace_midpoints(grid, quarter % 2 * half, quarter / 2 * half, grid.size, half + 1, amplitude, random);
+}
+
+micro_rows::micro_rows(int rows)
+    : rows_(rows),
+      points_(static_cast<std::size_t>(rows + 1) * micro_grid_side),
+      elevations_(points_.size()),
+      pixels_(points_.size()),
+      sights_(points_.size()),
+      distances_(points_.size()) {}
+
+scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const micro_heights& heights, int first,
+                                                 micro_rows& points, const micro_triangle_slots& into) const {
+    const int size = cell.size;
+    const int column = cell.column;
+    const int row = cell.row;
+    const int end = std::min(first + points.rows(), size - 1);
+    const double step = 1.0 / (size - 1);
+
+    // The points of the rows, and of the row below them. Every point lies between the same few posts, whose normals
+    // are asked for once each.
+    std::array<std::optional<FVector>, 9> post_normals;
+    const std::function<FVector(int, int)> post_normal = [&](int post_column, int post_row) {
+        const int i = post_column - column;
+        const int j = post_row - row;
+        if (i < 0 || i > 2 || j < 0 || j > 2) return surface_.get_vertex_normal(post_column, post_row);
+        std::optional<FVector>& known = post_normals[static_cast<std::size_t>(j * 3 + i)];
+        if (!known) known = surface_.get_vertex_normal(post_column, post_row);
+        return *known;
+    };
+    for (int j = first; j <= end; ++j) {
+        const double v = row + j * step;
         for (int i = 0; i < size; ++i) {
-            micro_projected(i, j) = view_.project(micro_point(i, j));
-            micro_distance(i, j) = distance_from_eye(micro_point(i, j));
+            const double u = column + i * step;
+            double& elevation = points.elevation(i, j - first);
+            FVector& point = points.point(i, j - first);
+            elevation = interpolated_elevation(hf_, u, v);
+            point = shape_.map_scene_point(u, elevation, v);
+            // The border stays where it is, so that the cell meets its neighbours without gaps.
+            if (i > 0 && i < size - 1 && j > 0 && j < size - 1) {
+                point += surface_.get_normal_at(u, v, post_normal) * (2 * heights.at(i, j));
+            }
+            // Projected once for the up to four micro-cells that meet there.
+            const projected_point projected = view_.project(point);
+            points.pixel(i, j - first) = projected.point();
+            points.sight(i, j - first) = static_cast<std::uint8_t>((projected.in_depth() ? micro_rows::in_depth : 0) |
+                                                                   (projected.in_front ? micro_rows::in_front : 0));
+            points.distance(i, j - first) = distance_from_eye(point);
         }
     }
 
     const bool colored = target_.wants_colors();
-    const double step = 1.0 / (size - 1);
+    const bool seen_only = target_.ignores_unseen_triangles();
+    const int picture_rows = view_.height * view_.scale;
     // The ground below a micro-grid point, whose elevation is known when u and v are the point's own.
     const auto ground = [&](double u, double v, int i, int j) {
-        const double elevation =
-            u == column + i * step && v == row + j * step ? micro_elevation(i, j) : interpolated_elevation(hf_, u, v);
+        const double elevation = u == column + i * step && v == row + j * step ? points.elevation(i, j - first)
+                                                                               : interpolated_elevation(hf_, u, v);
         return FVector{static_cast<float>(u), static_cast<float>(elevation), static_cast<float>(v)};
     };
     const auto face_normal = [](const FVector& a, const FVector& b) {
@@ -72,7 +206,23 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
         return length > 0 ? product / length : FVector::unit_y();
     };
 
-    for (int j = 0; j + 1 < size; ++j) {
+    scanline_columns reach = nowhere_columns;
+    const auto reach_of_triangle = [&](int_point a, int_point b, int_point c) {
+        return reach_of_columns(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}));
+    };
+    // What a triangle's slot says besides its corners, which are written into it whole.
+    const auto record = [&](std::size_t slot, bool in_front, const scanline_columns& triangle_reach) {
+        into.reaches[slot] = in_front ? triangle_reach : nowhere_columns;
+        if (in_front) unite(reach, triangle_reach);
+        into.sight[slot] = in_front ? micro_triangle_slots::in_front : micro_triangle_slots::behind;
+    };
+    // Seen edge-on or from afar, most micro-triangles fall on one row of the picture.
+    const auto unseen = [&](unsigned sights, int_point a, int_point b, int_point c) {
+        return seen_only && (!(sights & micro_rows::in_front) || on_one_row(a, b, c, picture_rows));
+    };
+
+    for (int j = first; j < end; ++j) {
+        const int k = j - first;
         const double v0 = row + j * step;
         // The colours on the right of the last micro-cell drawn in this row, at `right_u`: the next one's left ones
         // when it starts there.
@@ -80,85 +230,66 @@ void scanline_scene::draw_bumpy_cell(int column, int row, int size, float amplit
         _RGBcolor right_top;
         _RGBcolor right_bottom;
         for (int i = 0; i + 1 < size; ++i) {
+            const std::size_t slot = cell.first_triangle + 2 * (static_cast<std::size_t>(j) * (size - 1) + i);
+            const unsigned sight00 = points.sight(i, k), sight10 = points.sight(i + 1, k);
+            const unsigned sight01 = points.sight(i, k + 1), sight11 = points.sight(i + 1, k + 1);
+            if (!((sight00 | sight10 | sight01 | sight11) & micro_rows::in_depth)) {
+                into.sight[slot] = into.sight[slot + 1] = micro_triangle_slots::none;
+                continue;
+            }
             const double u0 = column + i * step;
-            const FVector& q00 = micro_point(i, j);
-            const FVector& q10 = micro_point(i + 1, j);
-            const FVector& q01 = micro_point(i, j + 1);
-            const FVector& q11 = micro_point(i + 1, j + 1);
-            const std::array<projected_point, 4> projected{micro_projected(i, j), micro_projected(i + 1, j),
-                                                           micro_projected(i, j + 1), micro_projected(i + 1, j + 1)};
-            if (!any_in_depth(projected)) continue;
+            const FVector& q00 = points.point(i, k);
+            const FVector& q10 = points.point(i + 1, k);
+            const FVector& q01 = points.point(i, k + 1);
+            const FVector& q11 = points.point(i + 1, k + 1);
+            const int_point p00 = points.pixel(i, k), p10 = points.pixel(i + 1, k);
+            const int_point p01 = points.pixel(i, k + 1), p11 = points.pixel(i + 1, k + 1);
+            const bool first_unseen = unseen(sight00 & sight10 & sight01, p00, p10, p01);
+            const bool second_unseen = unseen(sight10 & sight11 & sight01, p10, p11, p01);
+            if (first_unseen && second_unseen) {
+                into.sight[slot] = into.sight[slot + 1] = micro_triangle_slots::none;
+                continue;
+            }
+            const float d00 = points.distance(i, k), d10 = points.distance(i + 1, k);
+            const float d01 = points.distance(i, k + 1), d11 = points.distance(i + 1, k + 1);
 
+            // The second triangle takes the first's normal and colours where it shares its corners.
             const FVector first_normal = face_normal(q01 - q00, q10 - q00);
-            for (scanline_vertex& corner : triangle_) corner.normal = first_normal;
+            const FVector second_normal = face_normal(q01 - q10, q11 - q10);
+            _RGBcolor c00, c10, c01, c11;
             if (colored) {
                 const bool follows = u0 == right_u;
-                triangle_[0].color = follows ? right_top : shading_.shade_point(ground(u0, v0, i, j));
-                triangle_[1].color = shading_.shade_point(ground(u0 + step, v0, i + 1, j));
-                triangle_[2].color = follows ? right_bottom : shading_.shade_point(ground(u0, v0 + step, i, j + 1));
-                right_top = triangle_[1].color;
-            }
-            triangle_[0].position = q00;
-            triangle_[1].position = q10;
-            triangle_[2].position = q01;
-            triangle_[0].point = projected[0].point();
-            triangle_[1].point = projected[1].point();
-            triangle_[2].point = projected[2].point();
-            triangle_[0].distance = micro_distance(i, j);
-            triangle_[1].distance = micro_distance(i + 1, j);
-            triangle_[2].distance = micro_distance(i, j + 1);
-            record_triangle(projected[0].in_front && projected[1].in_front && projected[2].in_front);
-
-            triangle_[0].normal = triangle_[1].normal;
-            triangle_[1].normal = face_normal(q01 - q10, q11 - q10);
-            if (colored) {
-                triangle_[0].color = triangle_[1].color;
-                triangle_[1].color = shading_.shade_point(ground(u0 + step, v0 + step, i + 1, j + 1));
+                c00 = follows ? right_top : shading_.shade_point(ground(u0, v0, i, j));
+                c10 = shading_.shade_point(ground(u0 + step, v0, i + 1, j));
+                c01 = follows ? right_bottom : shading_.shade_point(ground(u0, v0 + step, i, j + 1));
+                c11 = shading_.shade_point(ground(u0 + step, v0 + step, i + 1, j + 1));
                 right_u = u0 + step;
-                right_bottom = triangle_[1].color;
+                right_top = c10;
+                right_bottom = c11;
             }
-            triangle_[0].position = q10;
-            triangle_[1].position = q11;
-            triangle_[0].point = projected[1].point();
-            triangle_[1].point = projected[3].point();
-            triangle_[0].distance = triangle_[1].distance;
-            triangle_[1].distance = micro_distance(i + 1, j + 1);
-            record_triangle(projected[1].in_front && projected[3].in_front && projected[2].in_front);
+            if (first_unseen) {
+                into.sight[slot] = micro_triangle_slots::none;
+            } else {
+                std::construct_at(&into.corners[slot],
+                                  std::array<scanline_vertex, 3>{{{q00, first_normal, c00, p00, d00},
+                                                                  {q10, first_normal, c10, p10, d10},
+                                                                  {q01, first_normal, c01, p01, d01}}});
+                record(slot, (sight00 & sight10 & sight01 & micro_rows::in_front) != 0,
+                       reach_of_triangle(p00, p10, p01));
+            }
+            if (second_unseen) {
+                into.sight[slot + 1] = micro_triangle_slots::none;
+            } else {
+                std::construct_at(&into.corners[slot + 1],
+                                  std::array<scanline_vertex, 3>{{{q10, first_normal, c10, p10, d10},
+                                                                  {q11, second_normal, c11, p11, d11},
+                                                                  {q01, first_normal, c01, p01, d01}}});
+                record(slot + 1, (sight10 & sight11 & sight01 & micro_rows::in_front) != 0,
+                       reach_of_triangle(p10, p11, p01));
+            }
         }
     }
-}
-
-void scanline_scene::displace_midpoints(int column, int row, int full_size, int block_size, float amplitude) {
-    float roughness = 0.2f;
-    if (random_.fraction() < 0.15f) {
-        const float draw = random_.fraction();
-        roughness = draw * draw + 0.05f;
-    }
-    const int last = block_size - 1;
-    const int half = block_size / 2;
-    const float h00 = micro_height(column, row);
-    const float h10 = micro_height(column + last, row);
-    const float h01 = micro_height(column, row + last);
-    const float h11 = micro_height(column + last, row + last);
-    const float q = random_.fraction();
-    micro_height(column + half, row + half) =
-        (h00 + h10 + h01 + h11) / 4 + (q - 0.5f) * amplitude * roughness * static_cast<float>(block_size) / full_size;
-
-    const auto set_if_unset = [this](int i, int j, float value) {
-        float& height = micro_height(i, j);
-        if (height == unset_height) height = value;
-    };
-    set_if_unset(column + half, row, (h00 + h10) / 2);
-    set_if_unset(column + last, row + half, (h10 + h11) / 2);
-    set_if_unset(column + half, row + last, (h01 + h11) / 2);
-    set_if_unset(column, row + half, (h00 + h01) / 2);
-
-    if (block_size < 4) return;
-    const int quarter = half + 1;
-    displace_midpoints(column, row, full_size, quarter, amplitude);
-    displace_midpoints(column + half, row, full_size, quarter, amplitude);
-    displace_midpoints(column, row + half, full_size, quarter, amplitude);
-    displace_midpoints(column + half, row + half, full_size, quarter, amplitude);
+    return reach;
 }
 
 // ---- Rocks ----

@@ -64,6 +64,24 @@ public:
         state_ = state;
     }
 
+    // Moves on by one draw, and by `count` more when that draw is below `limit`, without a branch.
+    template <int count>
+    void next_and_more_below(int limit) {
+        constexpr step one = steps(1);
+        constexpr step more = steps(1 + count);
+        const std::uint32_t moved_one = state_ * one.multiplier + one.increment;
+        const std::uint32_t moved_more = state_ * more.multiplier + more.increment;
+        const int drawn = static_cast<int>((moved_one >> 16) & 0x7FFFu);
+        state_ = drawn < limit ? moved_more : moved_one;
+    }
+
+    // The smallest draw whose fraction is not below `fraction`: `fraction() < that` is `next() < the draw`.
+    static int first_draw_from(float fraction) {
+        int draw = 0;
+        while (draw <= largest && fraction_of(draw) < fraction) ++draw;
+        return draw;
+    }
+
     // What fraction() gives for a draw.
     static float fraction_of(int draw) { return static_cast<float>(draw) / largest; }
 

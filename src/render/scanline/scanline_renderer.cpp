@@ -135,6 +135,7 @@ public:
     }
 
     bool wants_colors() const override { return !rasterizer_.deferred; }
+    bool ignores_unseen_triangles() const override { return true; }
 
     // The parts share the busy columns evenly; the first and the last also take what lies beyond them.
     void draw_parts(const scanline_part_drawing& draw, const scanline_columns& busy,

@@ -1,6 +1,7 @@
 #include "render/scanline/scanline_scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include "foundation/system/strips.h"
 #include "heightfield/surface/sampling.h"
 #include "render/raytracer/render_masks.h"
+#include "render/scanline/scanline_bumps.h"
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/hf_uv_map.h"
 #include "views/map/map_pane.h"
@@ -20,13 +22,6 @@ namespace mesaform {
 using namespace quorin;
 
 namespace {
-
-int saturated_trunc(double value) {
-    if (!(value == value)) return 0;
-    constexpr double lowest = std::numeric_limits<int>::min();
-    constexpr double highest = std::numeric_limits<int>::max();
-    return static_cast<int>(std::trunc(std::clamp(value, lowest, highest)));
-}
 
 // The box, unless the cell lies outside the picture or spans its whole width or height.
 std::optional<cell_box> visible_box(const cell_box& box, int width, int height) {
@@ -99,10 +94,6 @@ void begin_scanline_shading(hf_shading_context& shading, const scene_pane& pane)
 scanline_normals_scope::scanline_normals_scope(scene_pane& pane)
     : normal_method_scope(pane.document().hf, normals_for(pane), pane.aspects.general.solid.smoothpolys) {}
 
-int_point projected_point::point() const {
-    return {saturated_trunc(x), saturated_trunc(y)};
-}
-
 scanline_view::scanline_view(const view_transform& transform, float near, int_size pane, int render_scale,
                              const FVector& eye_point)
     : near_plane(near),
@@ -146,16 +137,12 @@ scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings&
       target_(target),
       hf_(pane.document().hf),
       shape_(pane.base_shape()),
-      surface_(pane.geometry()),
-      micro_heights_(micro_side * micro_side),
-      micro_points_(micro_side * micro_side),
-      micro_normals_(micro_side * micro_side),
-      micro_elevations_(micro_side * micro_side),
-      micro_projected_(micro_side * micro_side),
-      micro_distances_(micro_side * micro_side) {
+      surface_(pane.geometry()) {
     if (shape_.kind() == uv_map_kind::flat && surface_.shape().kind() == uv_map_kind::flat) flat_.emplace(hf_, shape_);
     random_.seed(0);
 }
+
+scanline_scene::~scanline_scene() = default;
 
 bool scanline_scene::run() {
     if (pane_.water_do()) {
@@ -351,6 +338,14 @@ struct cell_rows_view {
     }
 };
 
+// Gives back room for triangles, of which only some were made; they need no destruction.
+struct unconstructed_deleter {
+    std::size_t count = 0;
+    void operator()(std::array<scanline_vertex, 3>* room) const {
+        std::allocator<std::array<scanline_vertex, 3>>().deallocate(room, count);
+    }
+};
+
 }  // namespace
 
 // A band of rows of cells. Its posts and cells are worked out on all the cores; then the random draws decide, cell
@@ -380,10 +375,18 @@ struct scanline_scene::band {
     std::size_t drawn_to = 0;
 
     // What the bumps and rocks of the band's cells draw, and the columns that each may draw in. A part passes over
-    // runs of triangles that reach none of its columns by their runs' reach.
-    std::vector<std::array<scanline_vertex, 3>> triangles;
-    std::vector<std::uint8_t> triangles_in_front;
+    // runs of triangles that reach none of its columns by their runs' reach. Each bumpy cell has the slots of all
+    // its micro-cells' triangles, the first `triangle_count` of those kept, which are filled on the cores.
+    std::vector<bumpy_cell> bumpy;
+    std::vector<float> heights;  // of the bumpy cells' micro-grids, the first `height_count`
+    std::size_t height_count = 0;
+    // Most slots are never written, so their room is taken without clearing it: only the slots whose sight is not
+    // `none` hold a triangle.
+    std::unique_ptr<std::array<scanline_vertex, 3>[], unconstructed_deleter> triangles;
+    std::size_t triangle_room = 0;
+    std::vector<std::uint8_t> triangle_sight;  // of micro_triangle_slots
     std::vector<scanline_columns> triangle_reaches;
+    std::size_t triangle_count = 0;
     static constexpr std::size_t triangles_in_a_run = 64;
     std::vector<scanline_columns> run_reaches;
     std::vector<scanline_box> boxes;
@@ -431,7 +434,7 @@ struct scanline_scene::band {
         return reaches[static_cast<std::size_t>(row) * cell_columns() + static_cast<std::size_t>(column)];
     }
     // Of a cell that draws nothing, or of a triangle that parts of some columns leave out.
-    static constexpr scanline_columns nowhere{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    static constexpr scanline_columns nowhere = nowhere_columns;
     const post_row& post(int row) const { return posts[static_cast<std::size_t>(row)]; }
     post_row& post(int row) { return posts[static_cast<std::size_t>(row)]; }
 
@@ -455,7 +458,42 @@ struct scanline_scene::band {
     // The bumps and rocks are drawn before they hold more than this, so that close views need no more memory.
     static constexpr std::size_t most_triangles = std::size_t{1} << 18;
     static constexpr std::size_t most_boxes = std::size_t{1} << 16;
-    bool is_full() const { return triangles.size() >= most_triangles || boxes.size() >= most_boxes; }
+    bool is_full() const { return triangle_count >= most_triangles || boxes.size() >= most_boxes; }
+
+    // A cell of band row `k` that its draws made a micro-grid of `size`, whose displacement draws from `random`.
+    void add_bumpy_cell(int k, int column, int size, float amplitude, const scanline_random& random) {
+        const auto points = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+        bumpy.push_back({.column = column,
+                         .row = first_row + k,
+                         .band_row = k,
+                         .size = size,
+                         .amplitude = amplitude,
+                         .random = random,
+                         .first_height = height_count,
+                         .first_triangle = static_cast<std::uint32_t>(triangle_count)});
+        height_count += points;
+        triangle_count += micro_triangles(size);
+        // Only grown, so that the slots are not cleared each time.
+        if (heights.size() < height_count) heights.resize(height_count);
+        // No slot holds a triangle until the cores work them out.
+        if (triangle_room < triangle_count) {
+            triangles.reset();
+            triangle_room = std::max(triangle_count, 2 * triangle_room);
+            triangles.reset(std::allocator<std::array<scanline_vertex, 3>>().allocate(triangle_room));
+            triangles.get_deleter().count = triangle_room;
+        }
+        if (triangle_sight.size() < triangle_count) {
+            triangle_sight.resize(triangle_count);
+            triangle_reaches.resize(triangle_count);
+        }
+    }
+    micro_heights heights_of(const bumpy_cell& cell) {
+        const auto points = static_cast<std::size_t>(cell.size) * static_cast<std::size_t>(cell.size);
+        return {std::span(heights).subspan(cell.first_height, points), cell.size};
+    }
+    micro_triangle_slots triangle_slots() {
+        return {{triangles.get(), triangle_count}, triangle_sight, triangle_reaches};
+    }
 
     // After the cells before `end` have been drawn.
     void drawn_up_to(std::size_t end) {
@@ -463,18 +501,17 @@ struct scanline_scene::band {
         clear_shapes();
     }
     void clear_shapes() {
-        triangles.clear();
-        triangles_in_front.clear();
-        triangle_reaches.clear();
+        bumpy.clear();
+        height_count = 0;
+        triangle_count = 0;
         run_reaches.clear();
         boxes.clear();
         box_reaches.clear();
     }
 
-    // Those of a cell's shapes, from its first triangle and box on.
-    scanline_columns shapes_reach(std::uint32_t first_triangle, std::uint32_t first_box) const {
+    // Those of a cell's boxes, from its first on.
+    scanline_columns boxes_reach(std::uint32_t first_box) const {
         scanline_columns reach = nowhere;
-        for (std::size_t i = first_triangle; i < triangle_reaches.size(); ++i) unite(reach, triangle_reaches[i]);
         for (std::size_t i = first_box; i < box_reaches.size(); ++i) unite(reach, box_reaches[i]);
         return reach;
     }
@@ -550,25 +587,6 @@ scanline_columns scanline_scene::busy_columns(const band& cells) const {
     }
     if (!covered) return band::nowhere;
     return reach_of({covered->left, covered->top, covered->right, covered->bottom});
-}
-
-// A triangle that is not wholly in front of the eye reaches no column: a part of some columns leaves it out, as it
-// would be projected mirrored.
-void scanline_scene::record_triangle(bool in_front) {
-    band& cells = *recording_;
-    scanline_columns reach = band::nowhere;
-    if (in_front) {
-        reach = reach_of_columns(std::min({triangle_[0].point.x, triangle_[1].point.x, triangle_[2].point.x}),
-                                 std::max({triangle_[0].point.x, triangle_[1].point.x, triangle_[2].point.x}));
-    }
-    if (cells.triangles.size() % band::triangles_in_a_run == 0) {
-        cells.run_reaches.push_back(reach);
-    } else {
-        unite(cells.run_reaches.back(), reach);
-    }
-    cells.triangles.push_back(triangle_);
-    cells.triangles_in_front.push_back(in_front ? 1 : 0);
-    cells.triangle_reaches.push_back(reach);
 }
 
 void scanline_scene::record_box(const scanline_box& corners) {
@@ -792,269 +810,50 @@ void scanline_scene::draw_water_cells(const band& cells, scanline_part& part, co
     }
 }
 
+// Which cells the water hides from the eye, with the pane's setting by which water culls terrain: those below it
+// seen from above, and those above it seen from below.
+struct scanline_scene::water_culling {
+    bool on = false;
+    bool camera_above = false;
+    float level = 0;
+
+    bool hides(const std::array<float, 4>& elevations) const {
+        return on && (camera_above ? level > corner_max(elevations) : level < corner_min(elevations));
+    }
+};
+
 bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
-    const int columns = hf_.width();
     const int rows = hf_.breadth();
     const float level = pane_.document().water_level();
     const float camera_height = pane_.owner().camera.position.y;
-    const bool water_culls = pane_.water_do() && pane_.aspects.objects.hf.wcull && level != camera_height;
-    const bool camera_above_water = level < camera_height;
-    const bool colored = target_.wants_colors();
-    const int_rect picture = int_rect::of_size(view_.width * view_.scale, view_.height * view_.scale);
-
-    // What the parallel passes work out of a band before its draws.
-    const auto prepare = [&](band& cells) {
-        const int first = cells.first_row;
-        cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
-                       [&](int k) { cells.post(k).fill(*this, first + k, std::nullopt); });
-        cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
-            const post_row& top = cells.post(k);
-            const post_row& bottom = cells.post(k + 1);
-            // Gathered here and stored once: neighbouring rows are worked out on other threads.
-            std::optional<int_rect> covered;
-            column_groups groups(view_.width * view_.scale);
-            bool all_plain = true;  // so far
-            float last_chance = std::numeric_limits<float>::quiet_NaN();
-            int last_rock_draw = -1;
-            for (int c = 0; c + 1 < columns; ++c) {
-                const auto left = static_cast<std::size_t>(c);
-                const auto right = left + 1;
-                cells.drawn(k, c) = 0;
-                cells.reach(k, c) = band::nowhere;
-                cells.decision(k, c).flags = 0;
-                const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
-                                                      bottom.elevation[right]};
-                if (water_culls &&
-                    (camera_above_water ? level > corner_max(elevations) : level < corner_min(elevations))) {
-                    continue;
-                }
-                const FVector &p00 = top.position[left], &p10 = top.position[right], &p01 = bottom.position[left],
-                              &p11 = bottom.position[right];
-                const bool first_culled = p00 == p10 || p00 == p01 || faces_eye(view_.eye, {p00, p10, p01});
-                const bool second_culled = p11 == p10 || p11 == p01 || faces_eye(view_.eye, {p10, p11, p01});
-                if (first_culled && second_culled) continue;
-
-                const std::optional<cell_box> box = cell_box_between(top, bottom, left);
-                if (!box) continue;
-                cells.drawn(k, c) = 1;
-                cells.cell(k, c).box = *box;
-                grow(covered, *box, picture);
-                cells.reach(k, c) = reach_of(*box);
-                groups.add(cells.reach(k, c), c);
-                scanline_decision& decision = cells.decision(k, c);
-                decision.flags = static_cast<std::uint8_t>(scanline_decision::drawn |
-                                                           (first_culled ? scanline_decision::first_culled : 0) |
-                                                           (second_culled ? scanline_decision::second_culled : 0));
-                if (settings_.rocks) {
-                    // Without a mask, or across most of one, the chance stays the same from cell to cell.
-                    const float chance = weights_.rocks.weight_at(c, first + k) * settings_.rock_factor();
-                    if (!(chance == last_chance)) {
-                        last_chance = chance;
-                        last_rock_draw = scanline_random::largest_draw_within(chance);
-                    }
-                    decision.rock_draw = last_rock_draw;
-                    if (rocks_below_detail(c, first + k, elevations)) decision.flags |= scanline_decision::rocks_unseen;
-                }
-                decision.extent = box->extent();
-                // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
-                if ((!settings_.bumpy_terrain || decision.extent < 3) &&
-                    (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {
-                    decision.flags |= scanline_decision::plain;
-                } else {
-                    all_plain = false;
-                }
-            }
-            cells.all_plain[static_cast<std::size_t>(k)] = all_plain;
-            cells.covered[static_cast<std::size_t>(k)] = covered;
-            cells.groups[static_cast<std::size_t>(k)] = groups;
-        });
-        cells.for_rows(0, cells.cell_rows, [&](int k) {
-            post_row& posts = cells.post(k);
-            const cell_rows_view view = cells.view();
-            for (int c = 0; c < columns;) {
-                if (!view.touches_drawn_cell(k, c)) {
-                    ++c;
-                    continue;
-                }
-                int end = c + 1;
-                while (end < columns && view.touches_drawn_cell(k, end)) ++end;
-                if (flat_) {
-                    flat_->vertex_normals(posts.row, c, end, posts.normal);
-                    for (int i = c; i < end; ++i) posts.known[static_cast<std::size_t>(i)] |= 1;
-                }
-                for (int i = c; i < end; ++i) {
-                    vertex_normal(posts, i);
-                    if (colored) heixel_color(posts, i);
-                }
-                c = end;
-            }
-        });
-    };
-
-    // Asking costs more than most cells.
-    constexpr unsigned cells_between_stop_checks = 64;
-    unsigned decided = 0;
-    // The cells before `end` are decided, and have to be drawn before the next: the band is full, or stopped.
-    struct ordered_stop {
-        std::size_t end;
-        bool stopping;
-    };
-    // The draws for bumps and rocks, in order, from cell `from` of the band on; the bumps' triangles and the rocks'
-    // boxes are kept for drawing.
-    const auto decide = [&](band& cells, std::size_t from) -> std::optional<ordered_stop> {
-        recording_ = &cells;
-        const std::size_t cell_columns = cells.cell_columns();
-        if (cell_columns == 0) return std::nullopt;
-        for (int k = static_cast<int>(from / cell_columns); k < cells.cell_rows; ++k) {
-            const int r = cells.first_row + k;
-            const int first_column =
-                k == static_cast<int>(from / cell_columns) ? static_cast<int>(from % cell_columns) : 0;
-            if (cells.all_plain[static_cast<std::size_t>(k)]) {
-                const scanline_decision* const row = &cells.decision(k, 0);
-                const std::span<const scanline_decision> plain{row + first_column, row + columns - 1};
-                const auto drawn = [&](std::size_t i) { return plain[i].has(scanline_decision::drawn); };
-                const auto limit = [&](std::size_t i) { return plain[i].rock_draw; };
-                if (settings_.bumpy_terrain) {
-                    settings_.rocks
-                        ? random_.draw_for_small_cells<true, true, draws_of_a_hidden_rock>(plain.size(), drawn, limit)
-                        : random_.draw_for_small_cells<true, false, draws_of_a_hidden_rock>(plain.size(), drawn, limit);
-                } else if (settings_.rocks) {
-                    random_.draw_for_small_cells<false, true, draws_of_a_hidden_rock>(plain.size(), drawn, limit);
-                }
-                const bool any = std::ranges::any_of(
-                    plain, [](const scanline_decision& cell) { return cell.has(scanline_decision::drawn); });
-                if (any && target_.stop_requested()) {
-                    return ordered_stop{static_cast<std::size_t>(k + 1) * cell_columns, true};
-                }
-                continue;
-            }
-            for (int c = first_column; c + 1 < columns; ++c) {
-                const std::size_t decided_end =
-                    static_cast<std::size_t>(k) * cell_columns + static_cast<std::size_t>(c) + 1;
-                scanline_decision& decision = cells.decision(k, c);
-                if (!decision.has(scanline_decision::drawn)) continue;
-                if (decision.has(scanline_decision::plain)) {
-                    if (settings_.bumpy_terrain) random_.next();
-                    if (settings_.rocks)
-                        random_.discard_if<draws_of_a_hidden_rock>(random_.next() <= decision.rock_draw);
-                    if (++decided % cells_between_stop_checks == 0 && target_.stop_requested()) {
-                        return ordered_stop{decided_end, true};
-                    }
-                    continue;
-                }
-                const auto first_triangle = static_cast<std::uint32_t>(cells.triangles.size());
-                const auto first_box = static_cast<std::uint32_t>(cells.boxes.size());
-
-                int extent = 0;
-                if (settings_.bumpy_terrain) {
-                    extent = decision.extent;
-                    if (random_.next() > 16383) extent /= 2;
-                    extent = std::min(extent, micro_side);
-                }
-                if (extent < 3) {
-                    decision.flags |= scanline_decision::plain;
-                } else {
-                    int size = 3;
-                    while ((size - 1) * 2 + 1 <= extent) size = (size - 1) * 2 + 1;
-                    const double step = 1.0 / (size - 1);
-                    // Every point of the micro-grid lies between the same few posts, whose normals are asked for
-                    // once each.
-                    std::array<std::optional<FVector>, 9> post_normals;
-                    const std::function<FVector(int, int)> post_normal = [&](int column, int row) {
-                        const int i = column - c;
-                        const int j = row - r;
-                        if (i < 0 || i > 2 || j < 0 || j > 2) return surface_.get_vertex_normal(column, row);
-                        std::optional<FVector>& known = post_normals[static_cast<std::size_t>(j * 3 + i)];
-                        if (!known) known = surface_.get_vertex_normal(column, row);
-                        return *known;
-                    };
-                    for (int j = 0; j < size; ++j) {
-                        const double v = r + j * step;
-                        for (int i = 0; i < size; ++i) {
-                            const double u = c + i * step;
-                            micro_elevation(i, j) = interpolated_elevation(hf_, u, v);
-                            micro_point(i, j) = shape_.map_scene_point(u, micro_elevation(i, j), v);
-                            micro_normal(i, j) = surface_.get_normal_at(u, v, post_normal);
-                        }
-                    }
-                    draw_bumpy_cell(c, r, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r));
-                }
-                const auto end_triangle = static_cast<std::uint32_t>(cells.triangles.size());
-                // A rock's place, its measures and its box's turn are drawn even where it is not drawn.
-                if (settings_.rocks) {
-                    const bool placed = random_.next() <= decision.rock_draw;
-                    if (!placed || decision.has(scanline_decision::rocks_unseen)) {
-                        random_.discard_if<draws_of_a_hidden_rock>(placed);
-                    } else {
-                        const auto left = static_cast<std::size_t>(c);
-                        const post_row& top = cells.post(k);
-                        const post_row& bottom = cells.post(k + 1);
-                        place_rock(c, r,
-                                   {top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
-                                    bottom.elevation[left + 1]});
-                    }
-                }
-                const auto end_box = static_cast<std::uint32_t>(cells.boxes.size());
-                if (end_triangle > first_triangle || end_box > first_box) {
-                    scanline_cell& cell = cells.cell(k, c);
-                    cell.first_triangle = first_triangle;
-                    cell.end_triangle = end_triangle;
-                    cell.first_box = first_box;
-                    cell.end_box = end_box;
-                    decision.flags |= scanline_decision::with_shapes;
-                    // Bumps and rocks may reach past the cell's corners.
-                    scanline_columns& reach = cells.reach(k, c);
-                    if (!decision.has(scanline_decision::plain)) reach = band::nowhere;
-                    unite(reach, cells.shapes_reach(first_triangle, first_box));
-                    cells.groups[static_cast<std::size_t>(k)].add(reach, c);
-                }
-
-                const bool stopping = ++decided % cells_between_stop_checks == 0 && target_.stop_requested();
-                if (stopping || cells.is_full()) return ordered_stop{decided_end, stopping};
-            }
-        }
-        return std::nullopt;
-    };
-    const auto draw_decided = [&](band& cells, std::size_t end, const std::function<void()>& beside) {
-        cells.drawn_to = end;
-        target_.draw_parts(
-            [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); },
-            busy_columns(cells), beside);
-        cells.drawn_up_to(end);
-    };
-    // The rest of a band's draws, with its cells drawn whenever that is due; the band row where it stopped, if it did.
-    const auto complete = [&](band& cells, std::optional<ordered_stop> due) -> std::optional<int> {
-        while (due) {
-            draw_decided(cells, due->end, {});
-            if (due->stopping) return static_cast<int>((due->end - 1) / cells.cell_columns());
-            due = decide(cells, due->end);
-        }
-        return std::nullopt;
-    };
+    const water_culling culling{.on = pane_.water_do() && pane_.aspects.objects.hf.wcull && level != camera_height,
+                                .camera_above = level < camera_height,
+                                .level = level};
+    decided_cells_ = 0;
 
     // Two bands, so that the next one's draws are made while the parts draw this one.
-    band one(columns, view_.width * view_.scale);
-    band other(columns, view_.width * view_.scale);
+    band one(hf_.width(), view_.width * view_.scale);
+    band other(hf_.width(), view_.width * view_.scale);
     band* current = &one;
     band* upcoming = &other;
     if (rows < 2) return true;
     current->advance(0, rows - 2);
-    prepare(*current);
-    std::optional<int> stopped_in = complete(*current, decide(*current, 0));
+    prepare_terrain_band(*current, culling);
+    std::optional<int> stopped_in = finish_terrain_draws(*current, make_terrain_draws(*current, 0));
     for (;;) {
         const band& cells = *current;
         const bool more = !stopped_in && cells.first_row + cells.cell_rows + 1 < rows;
         std::optional<ordered_stop> upcoming_due;
         if (more) {
             upcoming->follow(cells, rows - 2);
-            prepare(*upcoming);
+            prepare_terrain_band(*upcoming, culling);
         }
         if (!stopped_in) {
             const std::size_t all = static_cast<std::size_t>(cells.cell_rows) * cells.cell_columns();
             if (more) {
-                draw_decided(*current, all, [&] { upcoming_due = decide(*upcoming, 0); });
+                draw_terrain_band(*current, all, [&] { upcoming_due = make_terrain_draws(*upcoming, 0); });
             } else {
-                draw_decided(*current, all, {});
+                draw_terrain_band(*current, all, {});
             }
         }
         for (int k = 0; k < cells.cell_rows; ++k) {
@@ -1068,11 +867,340 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                              progress_offset);
         }
         if (!more) break;
-        stopped_in = complete(*upcoming, upcoming_due);
+        stopped_in = finish_terrain_draws(*upcoming, upcoming_due);
         std::swap(current, upcoming);
     }
     recording_ = nullptr;
     return true;
+}
+
+void scanline_scene::prepare_terrain_band(band& cells, const water_culling& culling) {
+    const int first = cells.first_row;
+    cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
+                   [&](int k) { cells.post(k).fill(*this, first + k, std::nullopt); });
+    cells.for_rows(0, cells.cell_rows - 1, [&](int k) { judge_terrain_row(cells, k, culling); });
+    cells.for_rows(0, cells.cell_rows, [&](int k) { shade_terrain_posts(cells, k); });
+}
+
+void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& culling) const {
+    const int columns = hf_.width();
+    const int r = cells.first_row + k;
+    const post_row& top = cells.post(k);
+    const post_row& bottom = cells.post(k + 1);
+    const int_rect picture = int_rect::of_size(view_.width * view_.scale, view_.height * view_.scale);
+    // Gathered here and stored once: neighbouring rows are worked out on other threads.
+    std::optional<int_rect> covered;
+    column_groups groups(view_.width * view_.scale);
+    bool all_plain = true;  // so far
+    float last_chance = std::numeric_limits<float>::quiet_NaN();
+    int last_rock_draw = -1;
+    for (int c = 0; c + 1 < columns; ++c) {
+        const auto left = static_cast<std::size_t>(c);
+        const auto right = left + 1;
+        cells.drawn(k, c) = 0;
+        cells.reach(k, c) = band::nowhere;
+        cells.decision(k, c).flags = 0;
+        const std::array<float, 4> elevations{top.elevation[left], top.elevation[right], bottom.elevation[left],
+                                              bottom.elevation[right]};
+        if (culling.hides(elevations)) continue;
+        const FVector &p00 = top.position[left], &p10 = top.position[right], &p01 = bottom.position[left],
+                      &p11 = bottom.position[right];
+        const bool first_culled = p00 == p10 || p00 == p01 || faces_eye(view_.eye, {p00, p10, p01});
+        const bool second_culled = p11 == p10 || p11 == p01 || faces_eye(view_.eye, {p10, p11, p01});
+        if (first_culled && second_culled) continue;
+
+        const std::optional<cell_box> box = cell_box_between(top, bottom, left);
+        if (!box) continue;
+        cells.drawn(k, c) = 1;
+        cells.cell(k, c).box = *box;
+        grow(covered, *box, picture);
+        cells.reach(k, c) = reach_of(*box);
+        groups.add(cells.reach(k, c), c);
+        scanline_decision& decision = cells.decision(k, c);
+        decision.flags =
+            static_cast<std::uint8_t>(scanline_decision::drawn | (first_culled ? scanline_decision::first_culled : 0) |
+                                      (second_culled ? scanline_decision::second_culled : 0));
+        if (settings_.rocks) {
+            // Without a mask, or across most of one, the chance stays the same from cell to cell.
+            const float chance = weights_.rocks.weight_at(c, r) * settings_.rock_factor();
+            if (!(chance == last_chance)) {
+                last_chance = chance;
+                last_rock_draw = scanline_random::largest_draw_within(chance);
+            }
+            decision.rock_draw = last_rock_draw;
+            if (rocks_below_detail(c, r, elevations)) decision.flags |= scanline_decision::rocks_unseen;
+        }
+        decision.extent = box->extent();
+        // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
+        if ((!settings_.bumpy_terrain || decision.extent < 3) &&
+            (!settings_.rocks || decision.has(scanline_decision::rocks_unseen))) {
+            decision.flags |= scanline_decision::plain;
+        } else {
+            all_plain = false;
+        }
+    }
+    cells.all_plain[static_cast<std::size_t>(k)] = all_plain;
+    cells.covered[static_cast<std::size_t>(k)] = covered;
+    cells.groups[static_cast<std::size_t>(k)] = groups;
+}
+
+// The normals, and colours, of the posts that drawn cells touch.
+void scanline_scene::shade_terrain_posts(band& cells, int k) const {
+    const int columns = hf_.width();
+    const bool colored = target_.wants_colors();
+    post_row& posts = cells.post(k);
+    const cell_rows_view view = cells.view();
+    for (int c = 0; c < columns;) {
+        if (!view.touches_drawn_cell(k, c)) {
+            ++c;
+            continue;
+        }
+        int end = c + 1;
+        while (end < columns && view.touches_drawn_cell(k, end)) ++end;
+        if (flat_) {
+            flat_->vertex_normals(posts.row, c, end, posts.normal);
+            for (int i = c; i < end; ++i) posts.known[static_cast<std::size_t>(i)] |= 1;
+        }
+        for (int i = c; i < end; ++i) {
+            vertex_normal(posts, i);
+            if (colored) heixel_color(posts, i);
+        }
+        c = end;
+    }
+}
+
+std::optional<scanline_scene::ordered_stop> scanline_scene::make_terrain_draws(band& cells, std::size_t from) {
+    recording_ = &cells;
+    const std::size_t cell_columns = cells.cell_columns();
+    if (cell_columns == 0) return std::nullopt;
+    for (int k = static_cast<int>(from / cell_columns); k < cells.cell_rows; ++k) {
+        const int first_column = k == static_cast<int>(from / cell_columns) ? static_cast<int>(from % cell_columns) : 0;
+        if (cells.all_plain[static_cast<std::size_t>(k)]) {
+            if (make_plain_row_draws(cells, k, first_column) && target_.stop_requested()) {
+                return ordered_stop{static_cast<std::size_t>(k + 1) * cell_columns, true};
+            }
+            continue;
+        }
+        for (int c = first_column; c + 1 < hf_.width(); ++c) {
+            if (!cells.decision(k, c).has(scanline_decision::drawn)) continue;
+            const bool full = make_cell_draws(cells, k, c);
+            const bool stopping = ++decided_cells_ % cells_between_stop_checks == 0 && target_.stop_requested();
+            if (stopping || full) {
+                return ordered_stop{static_cast<std::size_t>(k) * cell_columns + static_cast<std::size_t>(c) + 1,
+                                    stopping};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The draws of a row whose drawn cells are all too small for bumps and rocks, in one run; whether it has any.
+bool scanline_scene::make_plain_row_draws(const band& cells, int k, int first_column) {
+    const scanline_decision* const row = &cells.decision(k, 0);
+    const std::span<const scanline_decision> plain{row + first_column, row + hf_.width() - 1};
+    const auto drawn = [&](std::size_t i) { return plain[i].has(scanline_decision::drawn); };
+    const auto limit = [&](std::size_t i) { return plain[i].rock_draw; };
+    if (settings_.bumpy_terrain) {
+        settings_.rocks ? random_.draw_for_small_cells<true, true, draws_of_a_hidden_rock>(plain.size(), drawn, limit)
+                        : random_.draw_for_small_cells<true, false, draws_of_a_hidden_rock>(plain.size(), drawn, limit);
+    } else if (settings_.rocks) {
+        random_.draw_for_small_cells<false, true, draws_of_a_hidden_rock>(plain.size(), drawn, limit);
+    }
+    return std::ranges::any_of(plain, [](const scanline_decision& cell) { return cell.has(scanline_decision::drawn); });
+}
+
+// A drawn cell's draws: the halving of its extent, its micro-grid's, and its rock's; true when the band's shapes are
+// to be drawn before the next cell.
+bool scanline_scene::make_cell_draws(band& cells, int k, int c) {
+    scanline_decision& decision = cells.decision(k, c);
+    if (decision.has(scanline_decision::plain)) {
+        if (settings_.bumpy_terrain) random_.next();
+        if (settings_.rocks) random_.discard_if<draws_of_a_hidden_rock>(random_.next() <= decision.rock_draw);
+        return false;
+    }
+    const int r = cells.first_row + k;
+    const auto first_triangle = static_cast<std::uint32_t>(cells.triangle_count);
+    const auto first_box = static_cast<std::uint32_t>(cells.boxes.size());
+
+    int extent = 0;
+    if (settings_.bumpy_terrain) {
+        extent = decision.extent;
+        if (random_.next() > 16383) extent /= 2;
+        extent = std::min(extent, micro_grid_side);
+    }
+    if (extent < 3) {
+        decision.flags |= scanline_decision::plain;
+    } else {
+        const int size = micro_grid_size(extent);
+        // Only the heights take draws, and how many depends on the draws alone; the heights and the triangles are
+        // worked out on the cores before the band is drawn.
+        cells.add_bumpy_cell(k, c, size, settings_.bump_factor() * weights_.bumps.weight_at(c, r), random_);
+        if (size >= 5) {
+            skip_displacement_draws(random_, size, cells.bumpy.back().quarters);
+        } else {
+            skip_displacement_draws(random_, size);
+        }
+    }
+    const auto end_triangle = static_cast<std::uint32_t>(cells.triangle_count);
+    // A rock's place, its measures and its box's turn are drawn even where it is not drawn.
+    if (settings_.rocks) {
+        const bool placed = random_.next() <= decision.rock_draw;
+        if (!placed || decision.has(scanline_decision::rocks_unseen)) {
+            random_.discard_if<draws_of_a_hidden_rock>(placed);
+        } else {
+            const auto left = static_cast<std::size_t>(c);
+            const post_row& top = cells.post(k);
+            const post_row& bottom = cells.post(k + 1);
+            place_rock(
+                c, r,
+                {top.elevation[left], top.elevation[left + 1], bottom.elevation[left], bottom.elevation[left + 1]});
+        }
+    }
+    const auto end_box = static_cast<std::uint32_t>(cells.boxes.size());
+    if (end_triangle > first_triangle || end_box > first_box) {
+        scanline_cell& cell = cells.cell(k, c);
+        cell.first_triangle = first_triangle;
+        cell.end_triangle = end_triangle;
+        cell.first_box = first_box;
+        cell.end_box = end_box;
+        decision.flags |= scanline_decision::with_shapes;
+        // Bumps and rocks may reach past the cell's corners; the bumps' reach is known once their triangles are.
+        scanline_columns& reach = cells.reach(k, c);
+        if (!decision.has(scanline_decision::plain)) reach = band::nowhere;
+        unite(reach, cells.boxes_reach(first_box));
+        cells.groups[static_cast<std::size_t>(k)].add(reach, c);
+    }
+    return cells.is_full();
+}
+
+void scanline_scene::draw_terrain_band(band& cells, std::size_t end, const std::function<void()>& beside) {
+    work_out_bumps(cells);
+    cells.drawn_to = end;
+    target_.draw_parts(
+        [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); },
+        busy_columns(cells), beside);
+    cells.drawn_up_to(end);
+}
+
+// The rest of a band's draws, with its cells drawn whenever that is due; the band row where it stopped, if it did.
+std::optional<int> scanline_scene::finish_terrain_draws(band& cells, std::optional<ordered_stop> due) {
+    while (due) {
+        draw_terrain_band(cells, due->end, {});
+        if (due->stopping) return static_cast<int>((due->end - 1) / cells.cell_columns());
+        due = make_terrain_draws(cells, due->end);
+    }
+    return std::nullopt;
+}
+
+void scanline_scene::work_out_bumps(band& cells) {
+    // Each bumpy cell in pieces of some rows of micro-cells, so that the few large ones next to the eye are shared out
+    // as well as the many small ones.
+    constexpr int rows_in_a_piece = 16;
+    struct piece {
+        std::uint32_t cell;
+        int first_row;
+        scanline_columns reach = nowhere_columns;
+        // Of the runs of triangles that it shares with the pieces before and after it, what its own triangles reach.
+        std::size_t first_run = 0;
+        std::size_t last_run = 0;
+        scanline_columns first_run_reach = nowhere_columns;
+        scanline_columns last_run_reach = nowhere_columns;
+    };
+    std::vector<piece> pieces;
+    for (std::size_t i = 0; i < cells.bumpy.size(); ++i) {
+        for (int first = 0; first + 1 < cells.bumpy[i].size; first += rows_in_a_piece) {
+            pieces.push_back({static_cast<std::uint32_t>(i), first});
+        }
+    }
+    constexpr std::size_t run = band::triangles_in_a_run;
+    cells.run_reaches.assign((cells.triangle_count + run - 1) / run, nowhere_columns);
+    if (pieces.empty()) return;
+
+    // The runs' reaches from the triangles of a piece, while they are still in the core's cache: the runs that lie
+    // wholly in it are its alone.
+    const auto reach_runs = [&](piece& done, std::size_t begin, std::size_t end) {
+        done.first_run = begin / run;
+        done.last_run = (end - 1) / run;
+        for (std::size_t index = done.first_run; index <= done.last_run; ++index) {
+            const std::size_t from = std::max(index * run, begin);
+            const std::size_t to = std::min((index + 1) * run, end);
+            scanline_columns reach = nowhere_columns;
+            for (std::size_t i = from; i < to; ++i) {
+                if (cells.triangle_sight[i] != micro_triangle_slots::none) unite(reach, cells.triangle_reaches[i]);
+            }
+            if (index == done.first_run && from != index * run) {
+                done.first_run_reach = reach;
+            } else if (index == done.last_run && to != (index + 1) * run && to != cells.triangle_count) {
+                done.last_run_reach = reach;
+            } else {
+                cells.run_reaches[index] = reach;
+            }
+        }
+    };
+
+    // The heights first: the few large grids next to the eye a quarter at a time, and the largest first, so that the
+    // cores finish together.
+    constexpr int quartered_size = 65;
+    struct heights_work {
+        std::uint32_t cell;
+        int quarter;  // or -1 for the whole grid
+        int side;
+    };
+    std::vector<heights_work> heights;
+    for (std::uint32_t i = 0; i < cells.bumpy.size(); ++i) {
+        const bumpy_cell& cell = cells.bumpy[i];
+        if (cell.size < quartered_size) {
+            heights.push_back({i, -1, cell.size});
+            continue;
+        }
+        displace_micro_grid_middle(cells.heights_of(cell), cell.amplitude, cell.random);
+        for (int quarter = 0; quarter < 4; ++quarter) heights.push_back({i, quarter, cell.size / 2 + 1});
+    }
+    std::ranges::stable_sort(heights, std::greater{}, &heights_work::side);
+    const int_rect grids{0, 0, static_cast<int>(heights.size()) - 1, 0};
+    std::atomic<std::size_t> next_grid{0};
+    run_strip_workers(
+        grids, count_strips(grids, strip_direction::columns), strip_direction::columns, [&](const work_strip& strip) {
+            for (std::size_t i = next_grid++; i < heights.size() && !strip.cancelled(); i = next_grid++) {
+                const bumpy_cell& cell = cells.bumpy[heights[i].cell];
+                if (heights[i].quarter >= 0) {
+                    displace_micro_grid_quarter(cells.heights_of(cell), heights[i].quarter, cell.amplitude,
+                                                cell.quarters[static_cast<std::size_t>(heights[i].quarter)]);
+                } else {
+                    scanline_random random = cell.random;
+                    displace_micro_grid(cells.heights_of(cell), cell.amplitude, random);
+                }
+            }
+        });
+
+    const int_rect area{0, 0, static_cast<int>(pieces.size()) - 1, 0};
+    const int strips = count_strips(area, strip_direction::columns);
+    for (int i = 0; i < strips; ++i) {
+        std::unique_ptr<micro_rows>& points = micro_rows_[static_cast<std::size_t>(i)];
+        if (!points) points = std::make_unique<micro_rows>(rows_in_a_piece);
+    }
+    const micro_triangle_slots into = cells.triangle_slots();
+    // Whichever core takes a piece, it fills only that piece's own slots.
+    std::atomic<std::size_t> next{0};
+    run_strip_workers(area, strips, strip_direction::columns, [&](const work_strip& strip) {
+        micro_rows& points = *micro_rows_[static_cast<std::size_t>(strip.index)];
+        for (std::size_t i = next++; i < pieces.size() && !strip.cancelled(); i = next++) {
+            piece& done = pieces[i];
+            const bumpy_cell& cell = cells.bumpy[done.cell];
+            done.reach = draw_micro_rows(cell, cells.heights_of(cell), done.first_row, points, into);
+            const std::size_t per_row = 2 * static_cast<std::size_t>(cell.size - 1);
+            const int end_row = std::min(done.first_row + rows_in_a_piece, cell.size - 1);
+            reach_runs(done, cell.first_triangle + per_row * static_cast<std::size_t>(done.first_row),
+                       cell.first_triangle + per_row * static_cast<std::size_t>(end_row));
+        }
+    });
+    for (const piece& done : pieces) {
+        const bumpy_cell& cell = cells.bumpy[done.cell];
+        unite(cells.reach(cell.band_row, cell.column), done.reach);
+        cells.groups[static_cast<std::size_t>(cell.band_row)].add(done.reach, cell.column);
+        unite(cells.run_reaches[done.first_run], done.first_run_reach);
+        unite(cells.run_reaches[done.last_run], done.last_run_reach);
+    }
 }
 
 void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const {
@@ -1146,9 +1274,10 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                         continue;
                     }
                 }
+                const std::uint8_t sight = cells.triangle_sight[i];
                 const scanline_columns& reach = cells.triangle_reaches[i];
-                if (columns.meet(reach.first, reach.last)) {
-                    part.draw_triangle(cells.triangles[i], cells.triangles_in_front[i] != 0);
+                if (sight != micro_triangle_slots::none && columns.meet(reach.first, reach.last)) {
+                    part.draw_triangle(cells.triangles[i], sight == micro_triangle_slots::in_front);
                 }
                 ++i;
             }

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "foundation/geometry/matrix.h"
 #include "foundation/geometry/projection.h"
 #include "foundation/geometry/vector.h"
+#include "foundation/system/strips.h"
 #include "heightfield/surface/normal_method_scope.h"
 #include "render/scanline/flat_posts.h"
 #include "render/scanline/scanline_random.h"
@@ -99,11 +102,19 @@ struct scanline_columns {
     }
 };
 
+// Of what draws nothing.
+inline constexpr scanline_columns nowhere_columns{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+
 // Makes `columns` take in `other` as well; an empty range, first above last, adds nothing.
 inline void unite(scanline_columns& columns, const scanline_columns& other) {
     columns.first = std::min(columns.first, other.first);
     columns.last = std::max(columns.last, other.last);
 }
+
+struct bumpy_cell;
+struct micro_heights;
+struct micro_triangle_slots;
+class micro_rows;
 
 // What draws the triangles and boxes, or some columns of them.
 class scanline_part {
@@ -130,6 +141,10 @@ public:
 
     virtual bool wants_colors() const = 0;
 
+    // Whether its parts draw nothing and count nothing for a triangle that lies partly behind the eye, or on one row
+    // of the picture but for one that falls on a single pixel, so that such triangles need not be made.
+    virtual bool ignores_unseen_triangles() const { return false; }
+
     // Has `draw` draw what is to be drawn into parts, each of which takes some columns of the picture and draws
     // nothing outside them, perhaps all at the same time; every pixel still meets its triangles in their order.
     // `busy` are the columns where nearly all of it lies, if any, which the parts may share out between them.
@@ -147,6 +162,14 @@ public:
     virtual void progress(float fraction) = 0;
 };
 
+// Toward zero, with NaN as 0 and what lies beyond int as its limits.
+inline int saturated_trunc(double value) {
+    if (!(value == value)) return 0;
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::trunc(std::clamp(value, lowest, highest)));
+}
+
 // What a projected point gives: picture x and y, from the top left corner and in render pixels, and the depth.
 struct projected_point {
     double x = 0;
@@ -156,7 +179,8 @@ struct projected_point {
     bool projected = false;
 
     bool in_depth() const { return projected && depth > 0 && depth < 1; }
-    quorin::int_point point() const;  // truncated toward zero, and saturated
+    // Truncated toward zero, and saturated. Here, so that the passes over every point inline it.
+    quorin::int_point point() const { return {saturated_trunc(x), saturated_trunc(y)}; }
 };
 
 struct scanline_view {
@@ -229,6 +253,7 @@ public:
 
     scanline_scene(scene_pane& pane, const scanline_render_settings& settings, const scanline_view& view,
                    const hf_shading_context& shading, masks weights, scanline_target& target);
+    ~scanline_scene();
 
     // Both passes, with water first when the pane shows it. False when stopped.
     bool run();
@@ -242,7 +267,27 @@ private:
     float distance_from_eye(const quorin::FVector& point) const { return (point - view_.eye).length(); }
 
     void water_pass(float progress_scale);
+
+    // The terrain, band after band: the posts and cells of a band are worked out on all the cores; then the random
+    // draws decide, cell after cell, its bumps and rocks, while the parts draw the band before; whenever its shapes
+    // fill up, and at its end, they are drawn.
+    struct water_culling;
+    // The cells before `end` are decided, and have to be drawn before the next: the band is full, or stopped.
+    struct ordered_stop {
+        std::size_t end;
+        bool stopping;
+    };
     bool terrain_pass(float progress_offset, float progress_scale);
+    void prepare_terrain_band(band& cells, const water_culling& culling);
+    void judge_terrain_row(band& cells, int k, const water_culling& culling) const;
+    void shade_terrain_posts(band& cells, int k) const;
+    // The draws for bumps and rocks, in order, from cell `from` of the band on; the bumps and the rocks' boxes are
+    // kept for drawing.
+    std::optional<ordered_stop> make_terrain_draws(band& cells, std::size_t from);
+    bool make_plain_row_draws(const band& cells, int k, int first_column);
+    bool make_cell_draws(band& cells, int k, int c);
+    void draw_terrain_band(band& cells, std::size_t end, const std::function<void()>& beside);
+    std::optional<int> finish_terrain_draws(band& cells, std::optional<ordered_stop> due);
     void draw_water_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     void draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     // The picture area of cell `column` between two rows of posts, if the cell is to be drawn.
@@ -251,15 +296,18 @@ private:
     // The picture's columns from `left` to `right`, those beyond it taken as its first or last.
     scanline_columns reach_of_columns(int left, int right) const;
     scanline_columns busy_columns(const band& cells) const;
-    void record_triangle(bool in_front);
     void record_box(const scanline_box& corners);
 
     // Bumps and rocks
     static constexpr int draws_for_a_turn = 4;  // of a rock's box: its axis and its angle
     // What a placed rock draws when its first box is not drawn: its place, its width and depth, and its box's turn.
     static constexpr int draws_of_a_hidden_rock = 4 + draws_for_a_turn;
-    void draw_bumpy_cell(int column, int row, int size, float amplitude);
-    void displace_midpoints(int column, int row, int full_size, int block_size, float amplitude);
+    // The bumpy cells' triangles that the band's draws left to be worked out, on all the cores.
+    void work_out_bumps(band& cells);
+    // The triangles of the micro-cells in rows `first` on of a bumpy cell, as many rows as `points` holds, into their
+    // slots; what columns they reach.
+    scanline_columns draw_micro_rows(const bumpy_cell& cell, const micro_heights& heights, int first,
+                                     micro_rows& points, const micro_triangle_slots& into) const;
     // One that the cell's draw has placed, in front of the level of detail as far as is known.
     void place_rock(int column, int row, const std::array<float, 4>& elevations);
     bool rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const;
@@ -275,17 +323,6 @@ private:
     void draw_rock_cluster(const rock& box);
     bool draw_rock_box(const rock& box);
 
-    float& micro_height(int i, int j) { return micro_heights_[static_cast<std::size_t>(j * micro_side + i)]; }
-    quorin::FVector& micro_point(int i, int j) { return micro_points_[static_cast<std::size_t>(j * micro_side + i)]; }
-    quorin::FVector& micro_normal(int i, int j) { return micro_normals_[static_cast<std::size_t>(j * micro_side + i)]; }
-    double& micro_elevation(int i, int j) { return micro_elevations_[static_cast<std::size_t>(j * micro_side + i)]; }
-    projected_point& micro_projected(int i, int j) {
-        return micro_projected_[static_cast<std::size_t>(j * micro_side + i)];
-    }
-    float& micro_distance(int i, int j) { return micro_distances_[static_cast<std::size_t>(j * micro_side + i)]; }
-
-    static constexpr int micro_side = 257;
-
     scene_pane& pane_;
     const scanline_render_settings& settings_;
     const scanline_view& view_;
@@ -298,16 +335,13 @@ private:
     std::optional<flat_posts> flat_;  // on the flat shape
     scanline_random random_;
 
-    // Normals and colours carry over from one triangle to the next, as the passes shift them along.
-    std::array<scanline_vertex, 3> triangle_{};
-    band* recording_ = nullptr;  // the band whose bumps and rocks are being worked out
+    band* recording_ = nullptr;  // the band whose rocks are being worked out
+    // Asking costs more than most cells.
+    static constexpr unsigned cells_between_stop_checks = 64;
+    unsigned decided_cells_ = 0;
 
-    std::vector<float> micro_heights_;
-    std::vector<quorin::FVector> micro_points_;
-    std::vector<quorin::FVector> micro_normals_;
-    std::vector<double> micro_elevations_;  // of the ground below each point
-    std::vector<projected_point> micro_projected_;
-    std::vector<float> micro_distances_;
+    // Each core's points while it works out micro-grids.
+    std::array<std::unique_ptr<micro_rows>, quorin::max_strips> micro_rows_;
 };
 
 }  // namespace mesaform

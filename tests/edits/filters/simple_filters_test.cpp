@@ -4,6 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "document/edits/hf_edit.h"
+#include "foundation/errors/exceptions.h"
+#include "heightfield/filters/smooth.h"
 #include "settings/prefs.h"
 #include "support/edits_fixture.h"
 
@@ -59,6 +62,14 @@ std::string scanned_range_bits(const quorin::heightfield& grid) {
     return range_bits(scanned);
 }
 
+// A Smooth that is stopped half-way through.
+struct stopped_smooth : mesaform::hf_edit {
+    bool settles_range() const override { return true; }
+    void perform(mesaform::doc_state& state) override {
+        quorin::smooth(state.hf, quorin::whole_grid, quorin::smooth_kind::smooth, progress);
+    }
+};
+
 // Smooth, Smooth More and Sharpen find the slabs as they write, so that the journal need not scan after them. After
 // each of them, and after every way back and forth, the slabs and the range are still those that a scan finds.
 TEST_F(simple_filters, smoothing_leaves_the_slabs_that_a_scan_finds_after_undo_and_redo) {
@@ -82,6 +93,13 @@ TEST_F(simple_filters, smoothing_leaves_the_slabs_that_a_scan_finds_after_undo_a
             document.redo();
             ASSERT_EQ(range_bits(document.hf), scanned_range_bits(document.hf)) << "after redo " << forward + 1;
         }
+
+        quorin::progress_reporter stopping([](float done) {
+            if (done > 0.3f) throw quorin::user_cancelled_process();
+        });
+        EXPECT_THROW(document.perform_edit(std::make_unique<stopped_smooth>(), &stopping), quorin::general_error);
+        EXPECT_EQ(document.journal.position(), std::ssize(filters) - 1);
+        ASSERT_EQ(range_bits(document.hf), scanned_range_bits(document.hf)) << "after a cancel";
     }
 }
 

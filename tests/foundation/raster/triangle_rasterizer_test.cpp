@@ -46,6 +46,20 @@ TEST(triangle_rasterizer, clipping_keeps_the_parameters_of_the_whole_triangle) {
               "row1+4 x0@0.25 x1@0.5 x2@0.75 row2+3 x0@0.333333 x1@0.666667 x2@1 ");
 }
 
+// A triangle wholly beside the columns that a rasterizer draws sets no pixel and makes no call, and is counted only by
+// the rasterizer that owns the column where its leftmost corner, moved into the picture, lies.
+TEST(triangle_rasterizer, a_triangle_beside_its_columns_makes_no_call_but_is_counted_by_its_owner) {
+    call_recorder whole;
+    EXPECT_EQ(whole.calls_for({{{-5, 0}, {-1, 0}, {-3, 2}}}), "");
+    EXPECT_EQ(whole.counters().triangles_drawn, 1u);
+
+    call_recorder last_column;
+    last_column.set_columns(2, 2);
+    EXPECT_EQ(last_column.calls_for({{{0, 0}, {1, 0}, {0, 2}}}), "");
+    EXPECT_EQ(last_column.calls_for({{{3, 0}, {7, 0}, {5, 2}}}), "");
+    EXPECT_EQ(last_column.counters().triangles_drawn, 1u);
+}
+
 TEST(triangle_rasterizer, counts_micropolygons_and_drops_single_rows) {
     call_recorder recorder;
     EXPECT_EQ(recorder.calls_for({{{1, 2}, {1, 2}, {1, 2}}}), "edge01 R2@0.5 L2@0.5 row2+0 x1@0.5 ");

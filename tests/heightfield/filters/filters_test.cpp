@@ -168,7 +168,8 @@ TEST(filters, report_progress_and_pass_on_a_cancel_or_a_lack_of_memory) {
     }
 }
 
-// The blurs write into a grid of their own and copy it back at the end, so a cancel half-way changes no post.
+// The blurs write into a grid of their own and copy it back at the end, so a cancel half-way changes no post. The
+// first strip reports once it has done a part of its own, however quick the others are.
 TEST(filters, blurs_cancelled_half_way_leave_every_post) {
     const forced_strip_count strips(3);
     for (const auto& [name, filter] : std::span(all_filters).last(3)) {
@@ -176,12 +177,10 @@ TEST(filters, blurs_cancelled_half_way_leave_every_post) {
         test::grid grid(300, 200, test::rough);
         select(grid, {20, 10, 280, 190}, fifth);
         const rows before = rows_of(grid);
-        int reports = 0;
         progress_reporter cancelling([&](float done) {
-            if (done > 0 && done < 1 && ++reports == 2) throw user_cancelled_process();
+            if (done > 0 && done < 1) throw user_cancelled_process();
         });
         EXPECT_THROW(filter(grid, &cancelling), user_cancelled_process);
-        EXPECT_EQ(reports, 2);
         EXPECT_EQ(rows_of(grid), before);
     }
 }

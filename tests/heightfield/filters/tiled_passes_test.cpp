@@ -73,8 +73,11 @@ public:
         }
     }
 
+    // The sweep ends at the first line that misses the rectangle, but for the very first. On lines just past 135
+    // degrees, which come out as level as they are steep, the pixel above the origin covers as much as the origin's
+    // own and is taken: the first line passes by the rectangle's corner, and the sweep must not end before it begins.
     void run() const {
-        for (int p = 0; sweep_line(origin_of(p)); ++p) {
+        for (int p = 0; sweep_line(origin_of(p)) || p == 0; ++p) {
         }
     }
 
@@ -362,8 +365,12 @@ constexpr odd_case odd_cases[] = {{203, 157, {0, 0, 202, 156}},
 // reach, and two of the small blur's wider ones.
 constexpr odd_case wide_cases[] = {{530, 190, {4, 2, 524, 185}}, {2811, 33, {0, 2, 2810, 31}}};
 
-// One post wide, deep, or both.
-constexpr odd_case thin_cases[] = {{1, 40, {0, 0, 0, 39}}, {40, 1, {0, 0, 39, 0}}, {1, 1, {0, 0, 0, 0}}};
+// One post wide, deep, or both; and one or two rows selected, which the smoothing averages with the rows around them.
+constexpr odd_case thin_cases[] = {{1, 40, {0, 0, 0, 39}},
+                                   {40, 1, {0, 0, 39, 0}},
+                                   {1, 1, {0, 0, 0, 0}},
+                                   {40, 9, {2, 4, 37, 4}},
+                                   {40, 9, {2, 4, 37, 5}}};
 
 // Three tiles and more, the last one narrower than the reach, in five strips: for the blur of radius 16, tiles of 512
 // and then 7 columns; for radius 3, two of 2752 and then one. The blur of radius 100, whose tiles are only as wide as
@@ -503,10 +510,10 @@ TEST(tiled_passes, smoothing_leaves_the_range_that_a_scan_finds) {
 
 // With nothing selected the blurred grid takes the place of the old one whole. Just above 45 degrees the lines on
 // these grids come out as level as they are steep, and are laid through the top edge; at 135 degrees, which -45 is
-// too, they also run to the left.
+// too, they also run to the left, and just past it they fall to the right.
 TEST(tiled_passes, motion_blur_adds_up_as_the_plain_sweep_does) {
-    const float angles[] = {0.0f,  0.3f,   17.0f,  44.9f,  45.0f,  45.003f, 60.0f,
-                            90.0f, 104.5f, 135.0f, -45.0f, 150.0f, 179.7f};
+    const float angles[] = {0.0f,  0.3f,   17.0f,  44.9f,   45.0f,  45.003f, 60.0f,
+                            90.0f, 104.5f, 135.0f, 135.01f, -45.0f, 150.0f,  179.7f};
     for (const auto terrain : {rough_terrain, hills_and_flats}) {
         for (const odd_case& grid_size : odd_cases) {
             for (const float degrees : angles) {

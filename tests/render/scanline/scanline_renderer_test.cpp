@@ -434,16 +434,22 @@ TEST_F(scanline, the_statistics_count_the_triangles_and_the_micropolygons_drawn)
               "0 kilotriangles drawn.\n0.01 kilomicropolygons generated.\n12.5% micropolygons accepted.");
 }
 
+// Also with the dialog's first settings, whose bumps make micro-grids of the cells beside the eye.
 TEST_F(scanline, no_triangle_behind_the_eye_reaches_the_picture) {
     scene_a(1025);
     view->camera.position = {0, 1, 0};
     view->camera.orientation = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const packed_color sky = pane().aspects.objects.background.sky.to_colorref();
-    render();
-    for (int y = 0; y < 190; ++y) {
-        for (int x = 0; x < 400; ++x) ASSERT_EQ(pane().scene_dib().color_at(x, y), sky) << x << ", " << y;
+    for (const bool bumps : {false, true}) {
+        settings.bumpy_terrain = bumps;
+        render();
+        for (int y = 0; y < 190; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                ASSERT_EQ(pane().scene_dib().color_at(x, y), sky) << x << ", " << y << (bumps ? ", bumpy" : "");
+            }
+        }
+        EXPECT_NE(pane().scene_dib().color_at(200, 399), sky) << bumps;
     }
-    EXPECT_NE(pane().scene_dib().color_at(200, 399), sky);
 }
 
 }  // namespace
