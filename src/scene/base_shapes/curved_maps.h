@@ -48,6 +48,9 @@ protected:
     // The s or t of such an angle along the arc.
     double along_arc(double angle) const;
 
+    // The t of one row.
+    double row_step() const { return row_step_; }
+
     // A direction of no length leaves the point where it is.
     static DVector displaced(const DVector& point, double distance, const DVector& direction);
 

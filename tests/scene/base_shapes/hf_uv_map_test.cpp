@@ -264,6 +264,21 @@ TEST_F(base_shapes, the_lathe_samples_by_the_breadth_and_keeps_its_normals_on_a_
     EXPECT_TRUE(is_near(copy->map_scene_point(0, 0, 0), {-20, 0, 0}));
 }
 
+// The tube's profile is straight, so the triangles drawn between two posts of a column lie on it: a point a fraction of
+// the way from one post to the next is that fraction of a row further on, though the samples are a hundredth of a row
+// apart here and the posts fall on the samples nearest to them.
+TEST_F(base_shapes, the_lathe_finds_the_row_of_a_point_between_its_samples) {
+    const auto map = loaded(lathe, {1, 2, 1, two_pi});
+    for (const float way : {0.0f, 0.3f, 0.55f, 0.97f}) {
+        const FVector from = map->map_scene_point(30, 0, 17);
+        const FVector point = from + (map->map_scene_point(30, 0, 18) - from) * way;
+        const std::optional<DVector> back = map->grid_position(point);
+        ASSERT_TRUE(back);
+        EXPECT_NEAR(back->z, 17 + way, 1e-4) << way;
+        EXPECT_NEAR(back->x, 30, 1e-4) << way;
+    }
+}
+
 TEST_F(base_shapes, the_lathe_reports_a_spline_that_it_cannot_load_and_goes_on) {
     write([&](chunkfile& out) {
         std::string path = spline;
