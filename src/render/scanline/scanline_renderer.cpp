@@ -1,6 +1,8 @@
 #include "render/scanline/scanline_renderer.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "document/doc.h"
 #include "foundation/drawing/drawing_context.h"
@@ -274,6 +276,17 @@ packed_color background_color(const scene_pane& pane) {
     return pack_scanline_color(sky);
 }
 
+// The triangles between the posts of a curved shape are flat, so a point drawn on one at the grid's edge may come
+// back a little beyond it, most of all where the elevations change fast; up to half a post beyond still counts as on
+// the edge, which is nearer than anything else the grid holds.
+constexpr double edge_slack = 0.5;
+
+// A column or row from 0 to `last`, or none.
+std::optional<double> on_grid_line(double at, double last) {
+    if (!(at >= -edge_slack && at <= last + edge_slack)) return std::nullopt;
+    return std::clamp(at, 0.0, last);
+}
+
 // Colours the cache of a rendering that drew geometry alone, by the grid position that each point comes from on the
 // pane's base shape. Points beyond the grid, such as those of rocks over its edge, keep their colour.
 void colour_deferred(scene_pane& pane, const hf_shading_context& shading) {
@@ -292,11 +305,12 @@ void colour_deferred(scene_pane& pane, const hf_shading_context& shading) {
                 const std::optional<scanline_sample> sample = cache.fetch(x, y);
                 if (!sample) continue;
                 const std::optional<DVector> on_grid = shape.grid_position(sample->point);
-                if (!on_grid ||
-                    !(on_grid->x >= 0 && on_grid->x <= last_column && on_grid->z >= 0 && on_grid->z <= last_row)) {
-                    continue;
-                }
-                cache.store(x, y, sample->point, sample->normal, shading.shade_point(on_grid->as<float>()));
+                if (!on_grid) continue;
+                const std::optional<double> column = on_grid_line(on_grid->x, last_column);
+                const std::optional<double> row = on_grid_line(on_grid->z, last_row);
+                if (!column || !row) continue;
+                const FVector position = DVector{*column, on_grid->y, *row}.as<float>();
+                cache.store(x, y, sample->point, sample->normal, shading.shade_point(position));
             }
         },
         cost_of_a_pixel);

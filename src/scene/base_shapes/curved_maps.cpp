@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "georef/coordsys/dem_coordsys.h"
@@ -29,6 +30,90 @@ std::optional<ellipse_crossing> cross_ellipse(double a, double b, double ra, dou
     const double length = std::hypot(a, b);
     if (!(length > 0) || ra == 0 || rb == 0) return std::nullopt;
     return ellipse_crossing{std::atan2(b / rb, a / ra), length - length / std::hypot(a / ra, b / rb)};
+}
+
+// Where a point lies on a cone: the angle of the line from the apex on which it lies, how far down that line (as a
+// fraction of the line from the apex to the base) and its elevation.
+struct cone_position {
+    double angle;
+    double down;
+    double elevation;
+};
+
+// A cone maps a point `down` of the way along the line line_down(angle) from its apex, and moves it by the elevation
+// along line_down(angle) x line_down(angle + lean), which depends on the angle alone. So a point lies on the plane
+// through the apex that holds those two lines at its angle: only the angle is searched for, and the rest follows from
+// the point's place on that plane. The search starts at `guess` and takes the solution nearest to it.
+template <class Line>
+std::optional<cone_position> find_on_cone(const DVector& from_apex, const Line& line_down, double lean, double guess) {
+    constexpr double turn = 2 * std::numbers::pi;
+    const double tolerance = 1e-10 * std::max(1.0, from_apex.length());
+    // How far the point lies off the plane at an angle.
+    const auto off_plane = [&](double angle) {
+        const DVector line = line_down(angle);
+        const DVector across = cross(line, cross(line, line_down(angle + lean)));
+        const double length = across.length();
+        return length > 0 ? dot(from_apex, across) / length : std::numeric_limits<double>::quiet_NaN();
+    };
+    // Not beyond the apex, where the elevation would move the other way.
+    const auto on_cone = [&](double angle) -> std::optional<cone_position> {
+        const DVector line = line_down(angle);
+        const DVector normal = cross(line, line_down(angle + lean));
+        const double normal_length = normal.length();
+        const double down = dot(from_apex, line) / dot(line, line);
+        if (!(normal_length > 0) || !(down > -probe)) return std::nullopt;
+        return cone_position{std::remainder(angle, turn), down, dot(from_apex, normal) / normal_length};
+    };
+
+    // Newton's steps, which nearly always find it at once.
+    double angle = guess;
+    for (int i = 0; i < 16; ++i) {
+        const double off = off_plane(angle);
+        if (!std::isfinite(off)) break;
+        if (std::abs(off) <= tolerance) {
+            if (const auto found = on_cone(angle)) return found;
+            break;
+        }
+        constexpr double step = 1e-6;
+        const double slope = (off_plane(angle + step) - off_plane(angle - step)) / (2 * step);
+        if (!(std::abs(slope) > 0)) break;
+        angle -= std::clamp(off / slope, -0.5, 0.5);
+    }
+
+    // Otherwise every change of side around a turn, halved down to the plane; the nearest to the guess wins.
+    constexpr int spans = 64;
+    std::optional<cone_position> nearest;
+    double nearest_distance = turn;
+    double from = guess - turn / 2;
+    double off_from = off_plane(from);
+    for (int k = 1; k <= spans; ++k) {
+        const double to = guess - turn / 2 + turn * k / spans;
+        const double off_to = off_plane(to);
+        if (std::isfinite(off_from) && std::isfinite(off_to) && (off_from <= 0) != (off_to <= 0)) {
+            double low = from;
+            double high = to;
+            double off_low = off_from;
+            for (int i = 0; i < 60 && high - low > 1e-15; ++i) {
+                const double middle = (low + high) / 2;
+                const double off_middle = off_plane(middle);
+                if ((off_middle <= 0) == (off_low <= 0)) {
+                    low = middle;
+                    off_low = off_middle;
+                } else {
+                    high = middle;
+                }
+            }
+            const double root = (low + high) / 2;
+            const auto found = std::abs(off_plane(root)) <= 1e3 * tolerance ? on_cone(root) : std::nullopt;
+            if (found && std::abs(root - guess) < nearest_distance) {
+                nearest = found;
+                nearest_distance = std::abs(root - guess);
+            }
+        }
+        from = to;
+        off_from = off_to;
+    }
+    return nearest;
 }
 
 }  // namespace
@@ -62,33 +147,15 @@ std::optional<DVector> curved_hf_uv_map::unmap(const DVector& point) const {
     return DVector{post(wrapped->x, column_step_), wrapped->y, post(wrapped->z, row_step_)};
 }
 
+double curved_hf_uv_map::angle_about_axis(double x, double z) {
+    return x == 0 && z == 0 ? 0 : std::atan2(z, x);
+}
+
 // An angle below 0 lies that far before the arc's start, or a turn later, whichever is nearer the arc.
 double curved_hf_uv_map::along_arc(double angle) const {
     constexpr double turn = 2 * std::numbers::pi;
     if (angle < 0 && angle + turn - arc < -angle) angle += turn;
     return angle / arc;
-}
-
-// The elevation enters wrap in a straight line, so its derivative is exact; the others are taken over a small step.
-std::optional<DVector> curved_hf_uv_map::settle(const DVector& point, DVector guess) const {
-    constexpr int most_steps = 16;
-    constexpr double step = 1e-5;
-    const double tolerance = 1e-6 * std::max(1.0, point.length());
-    for (int i = 0; i < most_steps; ++i) {
-        const DVector here = wrap(guess.x, guess.y, guess.z);
-        const DVector miss = point - here;
-        if (miss.length() <= tolerance) return guess;
-        const DVector by_s =
-            (wrap(guess.x + step, guess.y, guess.z) - wrap(guess.x - step, guess.y, guess.z)) / (2 * step);
-        const DVector by_e = wrap(guess.x, guess.y + 1, guess.z) - here;
-        const DVector by_t =
-            (wrap(guess.x, guess.y, guess.z + step) - wrap(guess.x, guess.y, guess.z - step)) / (2 * step);
-        const double determinant = dot(by_s, cross(by_e, by_t));
-        if (!(std::abs(determinant) > 0)) return std::nullopt;
-        guess += DVector{dot(miss, cross(by_e, by_t)), dot(by_s, cross(miss, by_t)), dot(by_s, cross(by_e, miss))} /
-                 determinant;
-    }
-    return std::nullopt;
 }
 
 // Sphere
@@ -115,7 +182,7 @@ std::optional<DVector> sphere_hf_uv_map::beneath(const DVector& point) const {
     const double length = point.length();
     if (!(length > 0) || radius.x == 0 || radius.y == 0 || radius.z == 0) return std::nullopt;
     const double scale = std::hypot(point.x / radius.x, point.y / radius.y, point.z / radius.z);
-    return DVector{std::atan2(point.z / radius.z, -point.x / radius.x), length - length / scale,
+    return DVector{angle_about_axis(-point.x / radius.x, point.z / radius.z), length - length / scale,
                    std::acos(std::clamp(point.y / (scale * radius.y), -1.0, 1.0))};
 }
 
@@ -234,10 +301,11 @@ std::optional<DVector> horz_cylinder_hf_uv_map::unwrap(const DVector& point) con
 
 // Cones
 
+DVector cone_hf_uv_map::surface(const bearing& around, double down) const {
+    return around.about_y(x_radius * down, (0.5 - down) * height, z_radius * down);
+}
+
 DVector cone_hf_uv_map::wrap(double s, double e, double t) const {
-    const auto surface = [this](const bearing& around, double down) {
-        return around.about_y(x_radius * down, (0.5 - down) * height, z_radius * down);
-    };
     const bearing here(s * arc);
     const DVector point = surface(here, t);
     const DVector below = surface(here, t + probe) - point;
@@ -245,19 +313,14 @@ DVector cone_hf_uv_map::wrap(double s, double e, double t) const {
     return displaced(point, e, cross(below, diagonal));
 }
 
-// From where the point lies off the line down the cone at its angle, as if the cone were round there.
 std::optional<DVector> cone_hf_uv_map::unwrap(const DVector& point) const {
     if (x_radius == 0 || z_radius == 0 || height == 0) return std::nullopt;
-    const double angle = std::atan2(point.z / z_radius, -point.x / x_radius);
-    const double radius = std::hypot(x_radius * std::cos(angle), z_radius * std::sin(angle));
-    const double out = std::hypot(point.x, point.z);
-    const double below_apex = point.y - 0.5 * height;
-    const double slope = radius * radius + double{height} * height;
-    const std::optional<DVector> settled =
-        settle(point, {along_arc(angle), (out * height + below_apex * radius) / std::sqrt(slope),
-                       (out * radius - below_apex * height) / slope});
-    if (!settled) return std::nullopt;
-    return DVector{along_arc(std::remainder(settled->x * arc, 2 * std::numbers::pi)), settled->y, settled->z};
+    const DVector apex = surface(bearing(0), 0);
+    const std::optional<cone_position> found = find_on_cone(
+        point - apex, [&](double angle) { return surface(bearing(angle), 1) - apex; }, probe * arc,
+        angle_about_axis(-point.x / x_radius, point.z / z_radius));
+    if (!found) return std::nullopt;
+    return DVector{along_arc(found->angle), found->elevation, found->down};
 }
 
 std::vector<hf_uv_map::parameter> horz_cone_hf_uv_map::parameters() {
@@ -265,10 +328,11 @@ std::vector<hf_uv_map::parameter> horz_cone_hf_uv_map::parameters() {
         {"sx", "X size:  ", &length}, {"ry", "Y radius:", &y_radius}, {"rz", "Z radius:", &z_radius}, arc_parameter()};
 }
 
+DVector horz_cone_hf_uv_map::surface(const bearing& around, double along) const {
+    return around.about_x((along - 0.5) * length, y_radius * (1 - along), z_radius * (1 - along));
+}
+
 DVector horz_cone_hf_uv_map::wrap(double s, double e, double t) const {
-    const auto surface = [this](const bearing& around, double along) {
-        return around.about_x((along - 0.5) * length, y_radius * (1 - along), z_radius * (1 - along));
-    };
     const bearing here(t * arc);
     const DVector point = surface(here, s);
     const DVector behind = surface(here, s - probe) - point;
@@ -276,19 +340,15 @@ DVector horz_cone_hf_uv_map::wrap(double s, double e, double t) const {
     return displaced(point, e, cross(behind, diagonal));
 }
 
-// From where the point lies off the line along the cone at its angle, as if the cone were round there.
+// The apex is the last column, so the way down runs back to the first.
 std::optional<DVector> horz_cone_hf_uv_map::unwrap(const DVector& point) const {
     if (y_radius == 0 || z_radius == 0 || length == 0) return std::nullopt;
-    const double angle = std::atan2(point.z / z_radius, point.y / y_radius);
-    const double radius = std::hypot(y_radius * std::cos(angle), z_radius * std::sin(angle));
-    const double along = point.x + 0.5 * length;
-    const double out = std::hypot(point.y, point.z) - radius;
-    const double slope = radius * radius + double{length} * length;
-    const std::optional<DVector> settled =
-        settle(point, {(along * length - out * radius) / slope, (along * radius + out * length) / std::sqrt(slope),
-                       along_arc(angle)});
-    if (!settled) return std::nullopt;
-    return DVector{settled->x, settled->y, along_arc(std::remainder(settled->z * arc, 2 * std::numbers::pi))};
+    const DVector apex = surface(bearing(0), 1);
+    const std::optional<cone_position> found = find_on_cone(
+        point - apex, [&](double angle) { return surface(bearing(angle), 0) - apex; }, probe * arc,
+        angle_about_axis(point.y / y_radius, point.z / z_radius));
+    if (!found) return std::nullopt;
+    return DVector{1 - found->down, found->elevation, along_arc(found->angle)};
 }
 
 // Disc
@@ -306,7 +366,7 @@ std::optional<DVector> disc_hf_uv_map::unwrap(const DVector& point) const {
     if (x_radius == 0 || z_radius == 0 || y_scale == 0) return std::nullopt;
     const double x = -point.x / x_radius;
     const double z = point.z / z_radius;
-    return DVector{along_arc(std::atan2(z, x)), point.y / y_scale, std::hypot(x, z)};
+    return DVector{along_arc(angle_about_axis(x, z)), point.y / y_scale, std::hypot(x, z)};
 }
 
 }  // namespace quorin

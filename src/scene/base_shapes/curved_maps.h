@@ -42,10 +42,14 @@ protected:
     // The other way: (s, e, t) of a model point, or none.
     virtual std::optional<DVector> unwrap(const DVector& point) const = 0;
 
-    // The s or t of an angle from atan2 along the arc.
+    // atan2(z, x), but 0 on the axis itself: every column or row maps there alike, and a zero of either sign would
+    // otherwise turn it half a turn, beyond a short arc.
+    static double angle_about_axis(double x, double z);
+    // The s or t of such an angle along the arc.
     double along_arc(double angle) const;
-    // Newton's steps on wrap from a guess of (s, e, t), for the shapes that cannot be turned round in closed form.
-    std::optional<DVector> settle(const DVector& point, DVector guess) const;
+
+    // The t of one row.
+    double row_step() const { return row_step_; }
 
     // A direction of no length leaves the point where it is.
     static DVector displaced(const DVector& point, double distance, const DVector& direction);
@@ -127,6 +131,8 @@ private:
 
 // Row 0 is the apex.
 class cone_hf_uv_map : public uv_map_of_kind<cone_hf_uv_map, uv_map_kind::cone, cylinder_hf_uv_map> {
+    // The point `down` of the way from the apex to the base.
+    DVector surface(const bearing& around, double down) const;
     DVector wrap(double s, double e, double t) const override;
     std::optional<DVector> unwrap(const DVector& point) const override;
 };
@@ -140,6 +146,8 @@ public:
 
 private:
     std::vector<parameter> parameters() override;
+    // The point `along` the way from the base to the apex.
+    DVector surface(const bearing& around, double along) const;
     DVector wrap(double s, double e, double t) const override;
     std::optional<DVector> unwrap(const DVector& point) const override;
 };

@@ -83,6 +83,24 @@ std::vector<hf_uv_map::parameter> lathe_hf_uv_map::parameters() {
     return {{"sx", "X scale:", &scale.x}, {"sy", "Y scale:", &scale.y}, {"sz", "Z scale:", &scale.z}, arc_parameter()};
 }
 
+int lathe_hf_uv_map::sample_at(double t) const {
+    return std::max(to_int((sample_count_ - 1) * t + 0.5), 0);
+}
+
+// Rows fall on the samples nearest to them, so the posts of a column are a few samples apart, not always the same
+// number; a position between the samples of two rows lies as far between the rows.
+double lathe_hf_uv_map::row_of_sample(double position) const {
+    const int last_row = breadth() - 1;
+    if (last_row < 1 || sample_count_ < 2) return 0;
+    const auto sample_of_row = [&](int row) { return sample_at(std::min(row * row_step(), 1.0)); };
+    int row = std::clamp(static_cast<int>(position * last_row / (sample_count_ - 1)), 0, last_row - 1);
+    while (row > 0 && sample_of_row(row) > position) --row;
+    while (row < last_row - 1 && sample_of_row(row + 1) < position) ++row;
+    const int from = sample_of_row(row);
+    const int to = sample_of_row(row + 1);
+    return row + (to > from ? (position - from) / (to - from) : 0);
+}
+
 DVector lathe_hf_uv_map::wrap(double s, double e, double t) const {
     if (samples_.empty()) return {(s - 0.5) * (width() - 1), e, (t - 0.5) * (breadth() - 1)};
 
@@ -91,7 +109,7 @@ DVector lathe_hf_uv_map::wrap(double s, double e, double t) const {
         const double height = samples_[sample].y;
         return around.about_y(radius * scale.x, height * scale.y, radius * scale.z);
     };
-    const int sample = std::max(to_int((sample_count_ - 1) * t + 0.5), 0);
+    const int sample = sample_at(t);
     const bearing here(s * arc);
     const DVector point = surface(here, sample);
     const DVector onward = surface(here, sample + 1) - point;
@@ -99,8 +117,8 @@ DVector lathe_hf_uv_map::wrap(double s, double e, double t) const {
     return displaced(point, e, cross(onward, diagonal));
 }
 
-// At the angle of the point, the sample of the profile nearest to it; the elevation is its distance along the normal
-// there.
+// At the angle of the point, where the profile passes nearest to it, found among its samples; the elevation is its
+// distance along the normal there.
 std::optional<DVector> lathe_hf_uv_map::unwrap(const DVector& point) const {
     if (samples_.empty()) {
         if (width() < 2 || breadth() < 2) return std::nullopt;
@@ -109,7 +127,7 @@ std::optional<DVector> lathe_hf_uv_map::unwrap(const DVector& point) const {
     if (scale.x == 0 || scale.y == 0 || scale.z == 0) return std::nullopt;
     const double x = -point.x / scale.x;
     const double z = point.z / scale.z;
-    const double s = along_arc(std::atan2(z, x));
+    const double s = along_arc(angle_about_axis(x, z));
     const double radius = std::hypot(x, z);
     const double height = point.y / scale.y;
 
@@ -129,7 +147,27 @@ std::optional<DVector> lathe_hf_uv_map::unwrap(const DVector& point) const {
     for (int sample = std::max(nearest - stride, 0); sample <= std::min(nearest + stride, last); ++sample) {
         if (distance(sample) < distance(nearest)) nearest = sample;
     }
-    const double t = last > 0 ? static_cast<double>(nearest) / last : 0;
+    // The rows drawn between two posts run straight from one to the other, between the samples: so the point lies
+    // where it is nearest to the profile's step from the nearest sample to one of its neighbours.
+    double position = nearest;
+    double nearest_distance = distance(nearest);
+    for (const int neighbour : {nearest - 1, nearest + 1}) {
+        if (neighbour < 0 || neighbour > last) continue;
+        const FPoint& from = samples_[static_cast<std::size_t>(nearest)];
+        const FPoint& to = samples_[static_cast<std::size_t>(neighbour)];
+        const double along_x = to.x - from.x;
+        const double along_y = to.y - from.y;
+        const double length = along_x * along_x + along_y * along_y;
+        if (!(length > 0)) continue;
+        const double way = std::clamp(((radius - from.x) * along_x + (height - from.y) * along_y) / length, 0.0, 1.0);
+        const double across = from.x + way * along_x - radius;
+        const double up = from.y + way * along_y - height;
+        if (across * across + up * up < nearest_distance) {
+            nearest_distance = across * across + up * up;
+            position = nearest + (neighbour - nearest) * way;
+        }
+    }
+    const double t = row_of_sample(position) * row_step();
     const DVector foot = wrap(s, 0, t);
     const DVector normal = wrap(s, 1, t) - foot;
     const double normal_length = normal.length();

@@ -37,6 +37,9 @@ private:
     DVector wrap(double s, double e, double t) const override;
     std::optional<DVector> unwrap(const DVector& point) const override;
     void load_profile_file_name(const archiver& ar);
+    // The sample on which a row's t falls, and the row, with its fraction, of a position among the samples.
+    int sample_at(double t) const;
+    double row_of_sample(double position) const;
 
     std::vector<FPoint> samples_;  // one more than sample_count_, so that each has a successor
     int sample_count_ = 0;

@@ -13,6 +13,7 @@
 #include "render/scanline/scanline_random.h"
 #include "render/scanline/scanline_relight.h"
 #include "render/scanline/scanline_settings.h"
+#include "scene/base_shapes/curved_maps.h"
 #include "scene/base_shapes/hf_uv_map.h"
 #include "support/grids.h"
 #include "support/scratch_folder.h"
@@ -338,6 +339,45 @@ TEST_F(scanline, deferred_colours_on_a_curved_shape_come_from_the_grid_position_
     }
     EXPECT_GT(red, 5000);
     EXPECT_GT(blue, 5000);
+}
+
+// The pixels along a curved shape's edges and seams lie on its first or last column or row, where finding the grid
+// position may come out a little beyond the grid: the triangles are flat, and more so where elevations change fast, as
+// here near a cone's apex. On the white ground every one of them is still coloured.
+TEST_F(scanline, deferred_colours_reach_the_edges_and_seams_of_every_curved_shape) {
+    const struct {
+        uv_map_kind kind;
+        float arc;
+    } shapes[] = {
+        {uv_map_kind::sphere, two_pi},     {uv_map_kind::sphere, half_pi}, {uv_map_kind::cone, two_pi},
+        {uv_map_kind::horz_cone, half_pi}, {uv_map_kind::disc, half_pi},
+    };
+    for (const auto& [kind, arc] : shapes) {
+        scene_a(65);
+        heightfield terrain;
+        test::set_posts(terrain, 65, 65, [](int column, int row) { return ((column * 7 + row * 13) % 11) * 2.0f; });
+        set_terrain(std::move(terrain));
+        auto shape = make_hf_uv_map(kind);
+        static_cast<curved_hf_uv_map&>(*shape).arc = arc;
+        pane().set_base_shape(std::move(shape));
+        SCOPED_TRACE(testing::Message() << pane().base_shape().display_name() << ", arc " << arc);
+        view->camera.position = {90, 120, 110};
+        view->camera.look_at({0, 0, 0});
+        settings.defer_lighting = true;
+        render();
+
+        int drawn = 0;
+        const scanline_cache& cache = pane().scanline_cache();
+        for (int y = 0; y < cache.height(); ++y) {
+            for (int x = 0; x < cache.width(); ++x) {
+                const auto sample = cache.fetch(x, y);
+                if (!sample) continue;
+                ++drawn;
+                ASSERT_EQ(sample->color, white) << x << ", " << y;
+            }
+        }
+        EXPECT_GT(drawn, 300);
+    }
 }
 
 // What a plug-in would find through transform_point when the pane first paints while the rendering runs.

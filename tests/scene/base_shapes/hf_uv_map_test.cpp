@@ -171,6 +171,42 @@ TEST_F(base_shapes, take_a_scene_point_back_to_its_grid_position) {
     }
 }
 
+// A cone moves a point by its elevation along a direction that leans with the shape, most of all on an oval cone near
+// its apex; the point is still found, also on a short arc and inside out. One measure below zero turns a cone inside
+// out, and its elevations then point inwards, so those below zero here stand clear of it as the others do.
+TEST_F(base_shapes, cones_find_the_grid_position_of_points_above_and_below_them_whatever_their_proportions) {
+    for (const uv_map_kind kind : {cone, horz_cone}) {
+        for (const std::array<float, 4> measures : std::initializer_list<std::array<float, 4>>{
+                 {20, 100, 80, two_pi}, {100, 20, 80, pi}, {-50, 100, 50, two_pi}, {50, -100, 50, half_pi}}) {
+            const auto map = loaded(kind, measures);
+            SCOPED_TRACE(testing::Message() << map->display_name() << " " << measures[0] << ", " << measures[1]);
+            const float outwards = measures[0] < 0 || measures[1] < 0 ? -1 : 1;
+            for (const FVector at : {FVector{16, 5, 0}, FVector{18, -5, 28}, FVector{20, -5, 30}, FVector{22, 20, 3},
+                                     FVector{80, 0.5f, 17}, FVector{50, -1, 40}}) {
+                // The horizontal cone's apex is its last column.
+                const FVector grid = kind == cone ? FVector{at.x, at.y * outwards, at.z}
+                                                  : FVector{100 - at.z * 2.5f, at.y * outwards, at.x * 0.4f};
+                const std::optional<DVector> back = map->grid_position(map->map_scene_point(grid.x, grid.y, grid.z));
+                ASSERT_TRUE(back) << grid.x << ", " << grid.y << ", " << grid.z;
+                EXPECT_TRUE(is_near(back->as<float>(), grid, 1e-3f)) << grid.x << ", " << grid.y << ", " << grid.z;
+            }
+        }
+    }
+}
+
+// Every column of the first row of a sphere maps onto its pole, and every column of the first row of a disc onto its
+// centre: such a point comes back on that row and within the arc, however short.
+TEST_F(base_shapes, a_point_on_the_axis_comes_back_within_the_arc) {
+    for (const uv_map_kind kind : {sphere, disc}) {
+        const auto map = loaded(kind, {30, 1, 40, half_pi});
+        const std::optional<DVector> back = map->grid_position(map->map_scene_point(30, 2, 0));
+        ASSERT_TRUE(back) << map->display_name();
+        EXPECT_THAT(back->x, testing::AllOf(testing::Ge(0), testing::Le(100))) << map->display_name();
+        EXPECT_NEAR(back->y, 2, 1e-6) << map->display_name();
+        EXPECT_NEAR(back->z, 0, 1e-6) << map->display_name();
+    }
+}
+
 TEST_F(base_shapes, the_plane_takes_its_proportions_from_the_ground_and_centres_itself_in_OpenGL) {
     local_hf_coordsys ground;
     ground.set_raster_size({11, 21});
@@ -226,6 +262,21 @@ TEST_F(base_shapes, the_lathe_samples_by_the_breadth_and_keeps_its_normals_on_a_
     const auto copy = map.clone();
     copy->set_size(4097, 4097);
     EXPECT_TRUE(is_near(copy->map_scene_point(0, 0, 0), {-20, 0, 0}));
+}
+
+// The tube's profile is straight, so the triangles drawn between two posts of a column lie on it: a point a fraction of
+// the way from one post to the next is that fraction of a row further on, though the samples are a hundredth of a row
+// apart here and the posts fall on the samples nearest to them.
+TEST_F(base_shapes, the_lathe_finds_the_row_of_a_point_between_its_samples) {
+    const auto map = loaded(lathe, {1, 2, 1, two_pi});
+    for (const float way : {0.0f, 0.3f, 0.55f, 0.97f}) {
+        const FVector from = map->map_scene_point(30, 0, 17);
+        const FVector point = from + (map->map_scene_point(30, 0, 18) - from) * way;
+        const std::optional<DVector> back = map->grid_position(point);
+        ASSERT_TRUE(back);
+        EXPECT_NEAR(back->z, 17 + way, 1e-4) << way;
+        EXPECT_NEAR(back->x, 30, 1e-4) << way;
+    }
 }
 
 TEST_F(base_shapes, the_lathe_reports_a_spline_that_it_cannot_load_and_goes_on) {
