@@ -29,7 +29,11 @@ struct terrain_file {
         state.set_coordsys(system);
         path.make_temp_name(extension);
     }
-    ~terrain_file() { VSIUnlink(path.c_str()); }
+    // With the projection that some formats keep in a file of its own beside them.
+    ~terrain_file() {
+        VSIUnlink(path.c_str());
+        VSIUnlink(path.with_extension("prj").c_str());
+    }
 
     // In GDAL's memory, as a yardstick's source.
     gdal_file in_memory() const {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <optional>
 #include <string>
 
 #include "support/run_shell.h"
@@ -146,8 +147,17 @@ TEST(input_gate, a_key_loop_sees_no_repeats_and_leaves_a_close_for_later) {
         EXPECT_FALSE(take_key_loop_event());
         QTest::mousePress(window.windowHandle(), Qt::RightButton);
         EXPECT_EQ(take_key_loop_event().value().what, kind::interruption);
+        // A window system with a window manager answers a resize later, so the loop sees it at one of its next looks.
         window.resize(123, 45);
-        EXPECT_EQ(take_key_loop_event().value().what, kind::interruption);
+        const auto next_look_that_sees_something = [] {
+            std::optional<key_loop_event> seen;
+            for (int look = 0; look < 500 && !seen; ++look) {
+                if (look > 0) QTest::qSleep(10);
+                seen = take_key_loop_event();
+            }
+            return seen;
+        };
+        EXPECT_EQ(next_look_that_sees_something().value().what, kind::interruption);
         QApplication::postEvent(window.windowHandle(), new QCloseEvent);
         EXPECT_EQ(take_key_loop_event().value().what, kind::interruption);
     }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,35 @@ TEST(plugin_manager, reloading_twice_gives_the_list_and_ids_of_a_fresh_start_and
     EXPECT_THAT(holder.codes,
                 ElementsAre(event_code(plugin_host_event::reloading), event_code(plugin_host_event::reloaded),
                             event_code(plugin_host_event::reloading), event_code(plugin_host_event::reloaded)));
+}
+
+// A module's author copies each new build over the installed file, while the program runs.
+void overwrite_in_place(const std::string& installed, std::string_view built) {
+    std::ifstream in(std::filesystem::path(MESAFORM_TEST_PLUGINS) / built, std::ios::binary);
+    std::ofstream out(installed, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+}
+
+TEST(plugin_manager, a_module_rebuilt_over_its_file_runs_on_until_the_reload_registers_the_new_build) {
+    // The module with dialogs links Qt and stays mapped once loaded; the test kit is held by a plug-in in use.
+    for (const char* installed_first : {"dialogs.mtf", "testkit.mtf"}) {
+        SCOPED_TRACE(installed_first);
+        const std::string installed = test::install_module(installed_first);
+        const unregister_at_end cleanup;
+        mesaform::register_plugins(nullptr, nullptr);
+        mesaform::plugin& first = *mesaform::plugins()->plugin_at(0);
+        const std::string first_name = first.name();
+        {
+            const mesaform::plugin_use in_use(first);
+            overwrite_in_place(installed, "secondrender.mtf");
+            EXPECT_EQ(first.about_text(MSF_ABOUT_NAME, 40), first_name);
+        }
+        mesaform::reload_plugins();
+        ASSERT_EQ(mesaform::plugins()->size(), 1U);
+        EXPECT_EQ(mesaform::plugins()->plugin_at(0)->name(), "Plain Render...");
+        EXPECT_EQ(mesaform::plugins()->plugin_at(0)->module_file_name(), installed_first);
+        std::filesystem::remove(installed);
+    }
 }
 
 TEST(plugin_manager, places_each_kind_in_its_menu) {

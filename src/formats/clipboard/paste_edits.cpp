@@ -50,6 +50,12 @@ int_point heixel_at_centre(const map_pane& map) {
     return map.pane_to_grid_checked(map.pane_centre()).point;
 }
 
+// The heixel whose area holds the centre of the pane. A piece that floats is replaced by the paste, so the place is
+// one of the heightfield's posts, not of that piece's mask.
+int_point heixel_holding_centre(const map_pane& map) {
+    return map.pane_to_heixel(map.pane_centre()).point;
+}
+
 // The smallest rectangle of document posts that holds the border of the pasted grid.
 struct mapped_block {
     double left = std::numeric_limits<double>::max();
@@ -165,14 +171,14 @@ void positioned_paste_edit::perform(doc_state& state) {
 
 void positioned_paste_edit::read_macro_args(script_args& /*args*/, doc_state& state) {
     const map_pane* map = map_showing(state);
-    const int_point centre = map ? map->pane_to_selection(map->pane_centre()).point
-                                 : int_point{state.hf.width() / 2, state.hf.breadth() / 2};
+    const int_point centre =
+        map ? heixel_holding_centre(*map) : int_point{state.hf.width() / 2, state.hf.breadth() / 2};
     if (!place(state, centre)) message_box(moved_text);
 }
 
 void paste_positioned(map_pane& map) {
     auto edit = std::make_unique<positioned_paste_edit>();
-    if (!edit->place(map.document(), map.pane_to_selection(map.pane_centre()).point)) message_box(moved_text);
+    if (!edit->place(map.document(), heixel_holding_centre(map))) message_box(moved_text);
     map.document().perform_edit(std::move(edit));
 }
 
@@ -212,7 +218,7 @@ void paste_text(map_pane& map, std::string_view text, bool use_mapping) {
         }
         scale = elevation.to_raw_span() / text_elevation;
     }
-    auto edit = std::make_unique<textual_hf_paste_edit>(text, scale, map.pane_to_selection(map.pane_centre()).point);
+    auto edit = std::make_unique<textual_hf_paste_edit>(text, scale, heixel_holding_centre(map));
     document.perform_edit(std::move(edit));
 }
 

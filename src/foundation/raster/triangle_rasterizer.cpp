@@ -80,54 +80,9 @@ void triangle_rasterizer::draw_micropolygon(int_point point) {
     pixel(point.x, midway);
 }
 
-// The points of the edge are those that walk_line visits, but the walk goes row by row and only over the clip
-// rectangle's rows, finding where each row's run of points begins and ends. So an edge whose far end lies billions of
-// pixels away costs no more than its visible rows.
 void triangle_rasterizer::walk_edge(int_point from, int_point to) {
-    using wide = __int128;  // 2 x major x rows can pass 64 bits when a corner lies near the limits of int
-    const std::int64_t width = std::abs(std::int64_t{to.x} - from.x);
-    const std::int64_t height = std::abs(std::int64_t{to.y} - from.y);
-    const int step_x = to.x < from.x ? -1 : 1;
-    const int step_y = to.y < from.y ? -1 : 1;
-    const bool x_major = height < width;
-    const std::int64_t major = std::max(width, height);
-    const std::int64_t minor = std::min(width, height);
-    const double dx = static_cast<double>(to.x) - from.x;
-    const double dy = static_cast<double>(to.y) - from.y;
-
-    // Bresenham's minor offset after k major steps, and the first k that reaches a minor offset j.
-    const auto minor_offset = [&](std::int64_t k) {
-        return static_cast<std::int64_t>((wide{2} * minor * k + major) / (wide{2} * major));
-    };
-    const auto ceil_div = [](wide a, wide b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); };
-    const auto first_step_of = [&](std::int64_t j) {
-        return static_cast<std::int64_t>(ceil_div(wide{2} * major * j - major, wide{2} * minor));
-    };
-
-    // The rows of the edge that the clip rectangle holds, as offsets from the first vertex.
-    const std::int64_t near_row = step_y > 0 ? std::int64_t{clip_.top} - from.y : std::int64_t{from.y} - clip_.bottom;
-    const std::int64_t far_row = step_y > 0 ? std::int64_t{clip_.bottom} - from.y : std::int64_t{from.y} - clip_.top;
-    const std::int64_t first = std::max<std::int64_t>(0, near_row);
-    const std::int64_t last = std::min(height, far_row);
-
-    for (std::int64_t j = first; j <= last; ++j) {
-        const int y = static_cast<int>(from.y + step_y * j);
-        std::int64_t begin = 0;
-        std::int64_t end = 0;
-        if (x_major) {
-            begin = std::clamp<std::int64_t>(first_step_of(j), 0, major);
-            end = std::clamp<std::int64_t>(first_step_of(j + 1) - 1, 0, major);
-        } else {
-            begin = end = minor_offset(j);
-        }
-        const int x_begin = static_cast<int>(from.x + step_x * begin);
-        const int x_end = static_cast<int>(from.x + step_x * end);
-        const auto t_at = [&](int x) {
-            return x_major ? (static_cast<double>(x) - from.x) / dx : (static_cast<double>(y) - from.y) / dy;
-        };
+    walk_edge_rows(from, to, [&](int y, int low, int high, const auto& t_at) {
         row_span& span = span_of(y);
-        const int low = std::min(x_begin, x_end);
-        const int high = std::max(x_begin, x_end);
         if (low < span.left) {
             span.left = low;
             left_moved(y, t_at(low));
@@ -136,7 +91,7 @@ void triangle_rasterizer::walk_edge(int_point from, int_point to) {
             span.right = high;
             right_moved(y, t_at(high));
         }
-    }
+    });
 }
 
 void triangle_rasterizer::fill_row(int y) {

@@ -55,7 +55,7 @@ public:
     bool wants_colors() const override { return true; }
 
     // OpenGL draws on this thread, in the scene's order.
-    void draw_parts(const scanline_part_drawing& draw, const scanline_columns&,
+    void draw_parts(const scanline_part_drawing& draw, const scanline_load&,
                     const std::function<void()>& beside) override {
         draw(*this, {});
         if (beside) beside();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/drawing/dib.h"
+#include "foundation/system/strips.h"
 #include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
 #include "render/scanline/scanline_scene.h"
@@ -27,6 +28,8 @@ FVector normalized(const FVector& v) {
     return v / v.length();
 }
 
+constexpr double midway = 0.5;  // of the first edge, where a micropolygon takes its depth; of a row one pixel wide
+
 double kilo(std::uint64_t count) {
     return static_cast<double>(count) / 1000;
 }
@@ -44,7 +47,12 @@ my_triangle_rasterizer::my_triangle_rasterizer(const int_rect& clip, float far_d
       own_depth_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), "", uninitialised),
       depth_(own_depth_.data()),
       rows_(static_cast<std::size_t>(clip.height()) + 1, "") {
-    std::fill(own_depth_.begin(), own_depth_.end(), far_distance);
+    // Megabytes whose pages are first touched here: on all the cores.
+    const auto width = static_cast<std::size_t>(clip.width());
+    for_each_row(int_rect::of_size(clip.width(), clip.height()), nullptr, [&](int row) {
+        float* const first = own_depth_.data() + static_cast<std::size_t>(row) * width;
+        std::fill(first, first + width, far_distance);
+    });
 }
 
 my_triangle_rasterizer::my_triangle_rasterizer(my_triangle_rasterizer& shared, int first_column, int last_column)
@@ -74,14 +82,85 @@ void my_triangle_rasterizer::set_triangle(const std::array<FVector, 3>& position
 
 void my_triangle_rasterizer::draw(const std::array<int_point, 3>& points) {
     if (points[0] == points[1] && points[0] == points[2]) return draw_micropolygon(points[0]);
+    if (misses_every_row(points)) return;
+    const int top = std::min({points[0].y, points[1].y, points[2].y});
+    const int bottom = std::max({points[0].y, points[1].y, points[2].y});
+    const int first_row = std::min(std::max(top, clip().top), clip().bottom);
+    const int last_row = std::min(std::max(bottom, clip().top), clip().bottom);
+    if (last_row - first_row < few_rows) return draw_few_rows(points, first_row, last_row);
     rasterize(points);
 }
 
-namespace {
+// Most triangles of a distant view cover a pixel or two of two rows. Their rows' ends are found as the base class
+// finds them, but each end is worked out once, from the edge that has it last, rather than each time an edge moves it.
+void my_triangle_rasterizer::draw_few_rows(const std::array<int_point, 3>& points, int first_row, int last_row) {
+    struct row_end {
+        int edge = 0;
+        double t = 0;
+    };
+    std::array<row_span, few_rows> spans{};
+    std::array<row_end, few_rows> lefts{};
+    std::array<row_end, few_rows> rights{};
+    constexpr std::array<std::array<int, 2>, 3> edges{{{0, 1}, {0, 2}, {1, 2}}};
+    for (int edge = 0; edge < 3; ++edge) {
+        const auto [from, to] = edges[static_cast<std::size_t>(edge)];
+        const int_point& a = points[static_cast<std::size_t>(from)];
+        const int_point& b = points[static_cast<std::size_t>(to)];
+        if (a.y == b.y) continue;
+        walk_edge_rows(a, b, [&](int y, int low, int high, const auto& t_at) {
+            const auto i = static_cast<std::size_t>(y - first_row);
+            if (low < spans[i].left) {
+                spans[i].left = low;
+                lefts[i] = {edge, t_at(low)};
+            }
+            if (high > spans[i].right) {
+                spans[i].right = high;
+                rights[i] = {edge, t_at(high)};
+            }
+        });
+    }
 
-constexpr double midway = 0.5;  // of the first edge, where a micropolygon takes its depth
-
-}  // namespace
+    // Most of their pixels lie behind what is there already, so a row's ends are worked out whole only once one of its
+    // pixels is nearer; until then their depths will do.
+    const auto depth_at_end = [&](const row_end& end) {
+        const auto [from, to] = edges[static_cast<std::size_t>(end.edge)];
+        const float a = vertex_depths[static_cast<std::size_t>(from)];
+        const float b = vertex_depths[static_cast<std::size_t>(to)];
+        return a + (b - a) * static_cast<float>(end.t);
+    };
+    const int first_column = std::max(clip().left, this->first_column());
+    const int last_column = std::min(clip().right, this->last_column());
+    for (int y = first_row; y <= last_row; ++y) {
+        const auto i = static_cast<std::size_t>(y - first_row);
+        const auto [left, right] = spans[i];
+        const int last = std::min(right, last_column);
+        const int first = std::max(left, first_column);
+        if (first > last) continue;
+        const float left_depth = depth_at_end(lefts[i]);
+        const float depth_difference = depth_at_end(rights[i]) - left_depth;
+        const double width = static_cast<double>(right) - left;
+        bool row_ready = false;
+        for (int x = first; x <= last; ++x) {
+            const auto f = static_cast<float>(width > 0 ? (static_cast<double>(x) - left) / width : midway);
+            const float z = left_depth + depth_difference * f;
+            float& nearest = depth_[index_of(x, y)];
+            if (!(z < nearest)) continue;
+            nearest = z;
+            if (!row_ready) {
+                row_record& row = rows_[static_cast<std::size_t>(y - clip().top)];
+                const auto [left_from, left_to] = edges[static_cast<std::size_t>(lefts[i].edge)];
+                const auto [right_from, right_to] = edges[static_cast<std::size_t>(rights[i].edge)];
+                edge_point(row.left, left_from, left_to, lefts[i].t);
+                edge_point(row.right, right_from, right_to, rights[i].t);
+                begin_row(y, 0);
+                row_ready = true;
+            }
+            shade(x, f, z);
+        }
+    }
+    const int leftmost = std::min({points[0].x, points[1].x, points[2].x});
+    if (owns_column(std::min(std::max(leftmost, clip().left), clip().right))) ++counts().triangles_drawn;
+}
 
 bool my_triangle_rasterizer::drops_micropolygon(int_point point, float from, float to) {
     if (!owns_column(std::min(std::max(point.x, clip().left), clip().right))) return true;
@@ -105,7 +184,7 @@ void my_triangle_rasterizer::draw_micropolygon(int_point point) {
     ++counted.triangles_drawn;
     ++counted.micropolygons_accepted;
     row_record& row = rows_[static_cast<std::size_t>(point.y - clip().top)];
-    edge_point(row.right, midway);
+    edge_point(row.right, 0, 1, midway);
     row.left = row.right;
     begin_row(point.y, 0);
     pixel(point.x, midway);
@@ -116,30 +195,26 @@ bool my_triangle_rasterizer::faces_eye(const std::array<FVector, 3>& points) con
 }
 
 void my_triangle_rasterizer::begin_edge(int from, int to) {
-    const auto a = static_cast<std::size_t>(from);
-    const auto b = static_cast<std::size_t>(to);
-    edge_start_ = {vertex_depths[a], vertex_normals[a], vertex_positions[a], edge_start_.color};
-    edge_end_ = {vertex_depths[b], vertex_normals[b], vertex_positions[b], edge_end_.color};
-    if (!deferred) {
-        edge_start_.color = vertex_colors[a];
-        edge_end_.color = vertex_colors[b];
-    }
+    edge_from_ = from;
+    edge_to_ = to;
 }
 
-void my_triangle_rasterizer::edge_point(side& at, double t) const {
+void my_triangle_rasterizer::edge_point(side& at, int from, int to, double t) const {
+    const auto a = static_cast<std::size_t>(from);
+    const auto b = static_cast<std::size_t>(to);
     const auto f = static_cast<float>(t);
-    at.normal = normalized(lerp(edge_start_.normal, edge_end_.normal, f));
-    at.position = lerp(edge_start_.position, edge_end_.position, f);
-    at.depth = edge_start_.depth + (edge_end_.depth - edge_start_.depth) * f;
-    if (!deferred) at.color = lerp(edge_start_.color, edge_end_.color, f);
+    at.normal = normalized(lerp(vertex_normals[a], vertex_normals[b], f));
+    at.position = lerp(vertex_positions[a], vertex_positions[b], f);
+    at.depth = vertex_depths[a] + (vertex_depths[b] - vertex_depths[a]) * f;
+    if (!deferred) at.color = lerp(vertex_colors[a], vertex_colors[b], f);
 }
 
 void my_triangle_rasterizer::left_moved(int y, double t) {
-    edge_point(rows_[static_cast<std::size_t>(y - clip().top)].left, t);
+    edge_point(rows_[static_cast<std::size_t>(y - clip().top)].left, edge_from_, edge_to_, t);
 }
 
 void my_triangle_rasterizer::right_moved(int y, double t) {
-    edge_point(rows_[static_cast<std::size_t>(y - clip().top)].right, t);
+    edge_point(rows_[static_cast<std::size_t>(y - clip().top)].right, edge_from_, edge_to_, t);
 }
 
 void my_triangle_rasterizer::begin_row(int y, int) {
@@ -154,15 +229,19 @@ void my_triangle_rasterizer::begin_row(int y, int) {
 void my_triangle_rasterizer::pixel(int x, double t) {
     if (!clip().contains(x, current_row_)) return;
     const auto f = static_cast<float>(t);
-    const int row_index = current_row_ - clip().top;
-    const row_record& row = rows_[static_cast<std::size_t>(row_index)];
+    const row_record& row = rows_[static_cast<std::size_t>(current_row_ - clip().top)];
 
     // Strictly nearer wins, so of two surfaces at the same depth the one drawn first stays.
     const float z = row.left.depth + difference_.depth * f;
     float& nearest = depth_[index_of(x, current_row_)];
     if (!(z < nearest)) return;
     nearest = z;
+    shade(x, f, z);
+}
 
+void my_triangle_rasterizer::shade(int x, float f, float z) {
+    const int row_index = current_row_ - clip().top;
+    const row_record& row = rows_[static_cast<std::size_t>(row_index)];
     _RGBcolor color;
     const FVector point = row.left.position + difference_.position * f;
     if (deferred) {
@@ -186,7 +265,9 @@ void my_triangle_rasterizer::pixel(int x, double t) {
 }
 
 bool my_triangle_rasterizer::accept_point(int x, int y, double t) {
-    const float z = edge_start_.depth + (edge_end_.depth - edge_start_.depth) * static_cast<float>(t);
+    const float from = vertex_depths[static_cast<std::size_t>(edge_from_)];
+    const float to = vertex_depths[static_cast<std::size_t>(edge_to_)];
+    const float z = from + (to - from) * static_cast<float>(t);
     return z < depth_[index_of(x, y)];
 }
 

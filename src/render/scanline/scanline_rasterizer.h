@@ -98,16 +98,21 @@ private:
         return static_cast<std::size_t>(y - clip().top) * static_cast<std::size_t>(clip().width()) +
                static_cast<std::size_t>(x - clip().left);
     }
-    void edge_point(side& at, double t) const;
+    // At `t` along the edge between two vertices.
+    void edge_point(side& at, int from, int to, double t) const;
     void draw_micropolygon(quorin::int_point point);
+    // Lights, fogs and writes pixel x of the current row, at `f` across it and depth z, once it has won the depth test.
+    void shade(int x, float f, float z);
+    static constexpr int few_rows = 4;
+    void draw_few_rows(const std::array<quorin::int_point, 3>& points, int first_row, int last_row);
 
     quorin::tracked_array<float> own_depth_;
     float* depth_;  // its own, or the one it shares
     quorin::tracked_array<row_record> rows_;
 
-    // The current edge, and the current row's differences right minus left.
-    side edge_start_;
-    side edge_end_;
+    // The current edge's vertices, and the current row's differences right minus left.
+    int edge_from_ = 0;
+    int edge_to_ = 1;
     int current_row_ = 0;
     side difference_;
 };

@@ -104,6 +104,30 @@ private:
     scanline_columns columns_;
 };
 
+// The first column of each of `count` parts of the columns from `first` to `last`, so that each takes about as many
+// cells as the others, with a group's cells taken to lie evenly across its columns; evenly where no cells are known.
+std::vector<int> shared_out(const scanline_load& load, int first, int last, int count) {
+    const auto width = static_cast<std::size_t>(last - first + 1);
+    std::vector<double> cost(width, 1.0 / 1024);  // what a column costs without its cells
+    for (std::size_t i = 0; i < width; ++i) {
+        const auto group = static_cast<std::size_t>((first + static_cast<int>(i)) >> load.shift);
+        if (group < load.cells_by_group.size()) {
+            cost[i] += static_cast<double>(load.cells_by_group[group]) / static_cast<double>(1 << load.shift);
+        }
+    }
+    double total = 0;
+    for (const double column : cost) total += column;
+    std::vector<int> starts(static_cast<std::size_t>(count), first);
+    double so_far = 0;
+    std::size_t i = 0;
+    for (int part = 1; part < count; ++part) {
+        const double wanted = total * part / count;
+        while (i < width && so_far + cost[i] <= wanted) so_far += cost[i++];
+        starts[static_cast<std::size_t>(part)] = first + static_cast<int>(i);
+    }
+    return starts;
+}
+
 class software_target : public scanline_target {
 public:
     software_target(scene_pane& pane, scene_pane::rendered_picture& shown, my_triangle_rasterizer& rasterizer,
@@ -135,24 +159,24 @@ public:
     bool wants_colors() const override { return !rasterizer_.deferred; }
     bool ignores_unseen_triangles() const override { return true; }
 
-    // The parts share the busy columns evenly; the first and the last also take what lies beyond them.
-    void draw_parts(const scanline_part_drawing& draw, const scanline_columns& busy,
+    // The parts share the busy columns by the cells that reach them; the first and the last also take what lies
+    // beyond them.
+    void draw_parts(const scanline_part_drawing& draw, const scanline_load& load,
                     const std::function<void()>& beside) override {
         if (parts_.empty()) {
             if (beside) beside();
             return;
         }
         const int_rect& whole = rasterizer_.clip();
-        const int first = std::max(busy.first, whole.left);
-        const int last = std::min(busy.last, whole.right);
+        const int first = std::max(load.busy.first, whole.left);
+        const int last = std::min(load.busy.last, whole.right);
         if (first <= last) {
             const int count = static_cast<int>(parts_.size());
-            const auto start_of = [&](int part) {
-                return part == 0 ? whole.left : first + static_cast<int>(std::int64_t{last - first + 1} * part / count);
-            };
+            const std::vector<int> starts = shared_out(load, first, last, count);
             for (int part = 0; part < count; ++part) {
-                const int end = part + 1 == count ? whole.right + 1 : start_of(part + 1);
-                parts_[static_cast<std::size_t>(part)]->set_columns({start_of(part), end - 1});
+                const int start = part == 0 ? whole.left : starts[static_cast<std::size_t>(part)];
+                const int end = part + 1 == count ? whole.right + 1 : starts[static_cast<std::size_t>(part + 1)];
+                parts_[static_cast<std::size_t>(part)]->set_columns({start, end - 1});
             }
         }
         shown_since_drawing_ = {};

@@ -62,6 +62,37 @@ std::optional<cell_box> cell_box_of(int_point a, int_point b, int_point c, int_p
     return visible_box(box, width, height);
 }
 
+// Every cell's rocks lie within half a diagonal of the cell's corner at its middle height, in boxes of at most 1.5 x
+// its height x 1.5. Those corners lie in the box between the lowest middle height at the run's first corner and the
+// highest at its last, and no cell's height is more than the largest.
+std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, std::span<const float> top,
+                                          std::span<const float> bottom, int first, int last) {
+    float lowest_middle = std::numeric_limits<float>::max();
+    float highest_middle = std::numeric_limits<float>::lowest();
+    float largest_height = 0;
+    for (int c = first; c <= last; ++c) {
+        const auto left = static_cast<std::size_t>(c);
+        const std::array<float, 4> elevations{top[left], top[left + 1], bottom[left], bottom[left + 1]};
+        const float low = corner_min(elevations);
+        const float high = corner_max(elevations);
+        lowest_middle = std::min(lowest_middle, (high + low) / 2);
+        highest_middle = std::max(highest_middle, (high + low) / 2);
+        largest_height = std::max(largest_height, high - low);
+    }
+    if (!std::isfinite(lowest_middle) || !std::isfinite(highest_middle) || !std::isfinite(largest_height)) {
+        return std::nullopt;
+    }
+    const FVector from = posts.scene_point(first, lowest_middle, row);
+    const FVector to = posts.scene_point(last, highest_middle, row);
+    const float rounding = 4 * std::numeric_limits<float>::epsilon() *
+                           std::max({std::abs(from.x), std::abs(from.y), std::abs(from.z), std::abs(to.x),
+                                     std::abs(to.y), std::abs(to.z), 1.0f});
+    constexpr float widest = 1.5f;
+    const FVector largest{widest, std::max(largest_height, 0.25f), widest};
+    const float radius = (0.5f * (to - from).length() + 0.5f * largest.length() + 0.70711f) * 1.0001f + 3 * rounding;
+    return scene_ball{(from + to) * 0.5f, radius};
+}
+
 namespace {
 
 normal_method normals_for(const scene_pane& pane) {
@@ -143,6 +174,13 @@ scanline_scene::scanline_scene(scene_pane& pane, const scanline_render_settings&
 }
 
 scanline_scene::~scanline_scene() = default;
+
+// A band holds whatever its last rows left, and every pass fills in what it reads before it reads it.
+scanline_scene::band& scanline_scene::reused_band(std::size_t index) {
+    std::unique_ptr<band>& kept = bands_[index];
+    if (!kept) kept = std::make_unique<band>(hf_.width(), view_.width * view_.scale);
+    return *kept;
+}
 
 bool scanline_scene::run() {
     if (pane_.water_do()) {
@@ -406,7 +444,8 @@ struct scanline_scene::band {
           groups(rows, column_groups(picture_width)),
           all_plain(rows),
           drawn_in_row(rows) {
-        for (post_row& row : posts) row.size_for(columns);
+        // Tens of megabytes, whose pages are first touched as they are filled with zeros: on all the cores.
+        for_rows(0, rows, [&](int k) { post(k).size_for(columns); });
     }
 
     std::size_t cell_columns() const { return static_cast<std::size_t>(std::max(columns - 1, 0)); }
@@ -579,14 +618,30 @@ scanline_columns scanline_scene::reach_of_columns(int left, int right) const {
     return {std::clamp(left, 0, last), std::clamp(right, 0, last)};
 }
 
-scanline_columns scanline_scene::busy_columns(const band& cells) const {
+// A row's cells that reach a group of columns lie in one span of its cells, whose length stands for their number.
+scanline_load scanline_scene::load_of(const band& cells) const {
     std::optional<int_rect> covered;
     for (int k = 0; k < cells.cell_rows; ++k) {
         if (const auto& row = cells.covered[static_cast<std::size_t>(k)])
             covered = covered ? covered->united(*row) : *row;
     }
-    if (!covered) return band::nowhere;
-    return reach_of({covered->left, covered->top, covered->right, covered->bottom});
+    scanline_load load;
+    if (!covered) {
+        load.busy = band::nowhere;
+        return load;
+    }
+    load.busy = reach_of({covered->left, covered->top, covered->right, covered->bottom});
+    load.shift = cells.groups.empty() ? 0 : cells.groups.front().shift;
+    load.cells_by_group.assign(column_groups::count, 0);
+    for (int k = 0; k < cells.cell_rows; ++k) {
+        const column_groups& groups = cells.groups[static_cast<std::size_t>(k)];
+        for (std::size_t g = 0; g < groups.spans.size(); ++g) {
+            const cell_span& span = groups.spans[g];
+            if (span.first <= span.last)
+                load.cells_by_group[g] += static_cast<std::uint32_t>(span.last - span.first + 1);
+        }
+    }
+    return load;
 }
 
 void scanline_scene::record_box(const scanline_box& corners) {
@@ -620,7 +675,7 @@ void scanline_scene::water_pass(float progress_scale) {
         return on_shore(depth) && depth < -1;
     };
 
-    band cells(columns, view_.width * view_.scale);
+    band& cells = reused_band(0);
     // For each row of posts, whether each cell above it and below it is left out, or missing.
     std::vector<std::uint8_t> cells_gone(settings_.water_waves ? 2 * (band::rows + 1) * cells.cell_columns() : 0);
     for (int first = 0; first + 1 < rows; first += band::rows) {
@@ -658,7 +713,6 @@ void scanline_scene::water_pass(float progress_scale) {
                 if (!box) continue;
                 cells.drawn(k, c) = 1;
                 ++drawn_here;
-                cells.cell(k, c).box = *box;
                 grow(covered, *box, picture);
                 cells.reach(k, c) = reach_of(*box);
                 groups.add(cells.reach(k, c), c);
@@ -667,6 +721,14 @@ void scanline_scene::water_pass(float progress_scale) {
             cells.covered[static_cast<std::size_t>(k)] = covered;
             cells.groups[static_cast<std::size_t>(k)] = groups;
         });
+        // With waves, four draws for each drawn cell: a row's start where the rows before it leave the generator, so
+        // that the rows take theirs at the same time as the posts their normals and colours.
+        std::vector<std::uint64_t> drawn_before(static_cast<std::size_t>(cells.cell_rows));
+        std::uint64_t so_far = 0;
+        for (int k = 0; k < cells.cell_rows; ++k) {
+            drawn_before[static_cast<std::size_t>(k)] = so_far;
+            so_far += cells.drawn_in_row[static_cast<std::size_t>(k)];
+        }
         cells.for_rows(0, cells.cell_rows, [&](int k) {
             post_row& posts = cells.post(k);
             const cell_rows_view view = cells.view();
@@ -683,27 +745,18 @@ void scanline_scene::water_pass(float progress_scale) {
                     }
                 }
             }
+            if (!settings_.water_waves || k == cells.cell_rows) return;
+            scanline_random row_random = random_;
+            row_random.discard(4 * drawn_before[static_cast<std::size_t>(k)]);
+            for (int c = 0; c + 1 < columns; ++c) {
+                if (!cells.drawn(k, c)) continue;
+                for (float& shade : cells.cell(k, c).shades) shade = row_random.fraction() * 0.2f + 0.8f;
+            }
         });
 
-        // The waves' draws, in order. Without waves, the normals carry over from cell to cell.
+        // Without waves, the normals carry over from cell to cell.
         cells.carried_normals = normals;
         if (settings_.water_waves) {
-            // Four for each drawn cell: a row's start where the rows before it leave the generator, so that the rows
-            // take theirs at the same time.
-            std::vector<std::uint64_t> drawn_before(static_cast<std::size_t>(cells.cell_rows));
-            std::uint64_t so_far = 0;
-            for (int k = 0; k < cells.cell_rows; ++k) {
-                drawn_before[static_cast<std::size_t>(k)] = so_far;
-                so_far += cells.drawn_in_row[static_cast<std::size_t>(k)];
-            }
-            cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
-                scanline_random row_random = random_;
-                row_random.discard(4 * drawn_before[static_cast<std::size_t>(k)]);
-                for (int c = 0; c + 1 < columns; ++c) {
-                    if (!cells.drawn(k, c)) continue;
-                    for (float& shade : cells.cell(k, c).shades) shade = row_random.fraction() * 0.2f + 0.8f;
-                }
-            });
             random_.discard(4 * so_far);
         } else {
             // Each drawn cell moves the normals along by one, so only the last two leave theirs.
@@ -722,7 +775,7 @@ void scanline_scene::water_pass(float progress_scale) {
         }
         target_.draw_parts(
             [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); },
-            busy_columns(cells), {});
+            load_of(cells), {});
 
         for (int k = 0; k < cells.cell_rows; ++k) {
             const int r = first + k;
@@ -832,10 +885,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     decided_cells_ = 0;
 
     // Two bands, so that the next one's draws are made while the parts draw this one.
-    band one(hf_.width(), view_.width * view_.scale);
-    band other(hf_.width(), view_.width * view_.scale);
-    band* current = &one;
-    band* upcoming = &other;
+    band* current = &reused_band(0);
+    band* upcoming = &reused_band(1);
     if (rows < 2) return true;
     current->advance(0, rows - 2);
     prepare_terrain_band(*current, culling);
@@ -894,6 +945,10 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
     bool all_plain = true;  // so far
     float last_chance = std::numeric_limits<float>::quiet_NaN();
     int last_rock_draw = -1;
+    // Whether the rocks of every cell of a run that ends at this column are known to lie below the level of detail.
+    constexpr int rock_run = 16;
+    int rock_run_last = -1;
+    bool rock_run_unseen = false;
     for (int c = 0; c + 1 < columns; ++c) {
         const auto left = static_cast<std::size_t>(c);
         const auto right = left + 1;
@@ -912,7 +967,6 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
         const std::optional<cell_box> box = cell_box_between(top, bottom, left);
         if (!box) continue;
         cells.drawn(k, c) = 1;
-        cells.cell(k, c).box = *box;
         grow(covered, *box, picture);
         cells.reach(k, c) = reach_of(*box);
         groups.add(cells.reach(k, c), c);
@@ -921,6 +975,10 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
             static_cast<std::uint8_t>(scanline_decision::drawn | (first_culled ? scanline_decision::first_culled : 0) |
                                       (second_culled ? scanline_decision::second_culled : 0));
         if (settings_.rocks) {
+            if (c > rock_run_last) {
+                rock_run_last = std::min(c + rock_run - 1, columns - 2);
+                rock_run_unseen = rocks_below_detail_along(top, bottom, c, rock_run_last);
+            }
             // Without a mask, or across most of one, the chance stays the same from cell to cell.
             const float chance = weights_.rocks.weight_at(c, r) * settings_.rock_factor();
             if (!(chance == last_chance)) {
@@ -928,7 +986,9 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
                 last_rock_draw = scanline_random::largest_draw_within(chance);
             }
             decision.rock_draw = last_rock_draw;
-            if (rocks_below_detail(c, r, elevations)) decision.flags |= scanline_decision::rocks_unseen;
+            if (rock_run_unseen || rocks_below_detail(c, r, elevations)) {
+                decision.flags |= scanline_decision::rocks_unseen;
+            }
         }
         decision.extent = box->extent();
         // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
@@ -937,6 +997,9 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
             decision.flags |= scanline_decision::plain;
         } else {
             all_plain = false;
+            // Only a cell that may get bumps or rocks reads its box again, and most cells never do: left alone,
+            // their records stay out of the caches.
+            cells.cell(k, c).box = *box;
         }
     }
     cells.all_plain[static_cast<std::size_t>(k)] = all_plain;
@@ -1078,7 +1141,7 @@ void scanline_scene::draw_terrain_band(band& cells, std::size_t end, const std::
     cells.drawn_to = end;
     target_.draw_parts(
         [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); },
-        busy_columns(cells), beside);
+        load_of(cells), beside);
     cells.drawn_up_to(end);
 }
 
@@ -1201,6 +1264,13 @@ void scanline_scene::work_out_bumps(band& cells) {
         unite(cells.run_reaches[done.first_run], done.first_run_reach);
         unite(cells.run_reaches[done.last_run], done.last_run_reach);
     }
+}
+
+bool scanline_scene::rocks_below_detail_along(const post_row& top, const post_row& bottom, int first, int last) const {
+    if (!flat_) return false;
+    const std::optional<scene_ball> ball =
+        rock_ball_along(*flat_, top.row, top.elevation, bottom.elevation, first, last);
+    return ball && view_.ball_projects_below(ball->centre, ball->radius, settings_.level_of_detail);
 }
 
 void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const {

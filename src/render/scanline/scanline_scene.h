@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "foundation/color/color.h"
@@ -71,6 +72,16 @@ struct projected_point;
 std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corners, int width, int height);
 std::optional<cell_box> cell_box_of(quorin::int_point a, quorin::int_point b, quorin::int_point c, quorin::int_point d,
                                     int width, int height);
+
+struct scene_ball {
+    quorin::FVector centre;
+    float radius = 0;
+};
+
+// Around every rock that the cells from column `first` to `last` of a row may place on the flat shape, given the
+// elevations of the row's posts and of the next row's; none when an elevation is not finite.
+std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, std::span<const float> top,
+                                          std::span<const float> bottom, int first, int last);
 
 // Whether a triangle turns its back on the eye, or has no area. The normalised dot product that decides has the sign of
 // the plain one, so no lengths are taken. Here, so that the pass over every cell inlines it.
@@ -135,6 +146,14 @@ public:
 
 using scanline_part_drawing = std::function<void(scanline_part& part, const scanline_columns& columns)>;
 
+// Where the work of what is to be drawn lies across the picture: the columns where nearly all of it lies, if any, and
+// about how many cells reach each group of 2^shift columns from the first, if that is known.
+struct scanline_load {
+    scanline_columns busy;
+    std::vector<std::uint32_t> cells_by_group;
+    int shift = 0;
+};
+
 class scanline_target {
 public:
     virtual ~scanline_target() = default;
@@ -147,10 +166,9 @@ public:
 
     // Has `draw` draw what is to be drawn into parts, each of which takes some columns of the picture and draws
     // nothing outside them, perhaps all at the same time; every pixel still meets its triangles in their order.
-    // `busy` are the columns where nearly all of it lies, if any, which the parts may share out between them.
-    // `beside`, if there is one, runs on the calling thread meanwhile or afterwards, and touches nothing that the
-    // parts read.
-    virtual void draw_parts(const scanline_part_drawing& draw, const scanline_columns& busy,
+    // `load` says where it lies, which the parts may share out between them by. `beside`, if there is one, runs on
+    // the calling thread meanwhile or afterwards, and touches nothing that the parts read.
+    virtual void draw_parts(const scanline_part_drawing& draw, const scanline_load& load,
                             const std::function<void()>& beside) = 0;
 
     // After every so many cells that were decided; true stops the rendering.
@@ -261,6 +279,8 @@ public:
 private:
     struct post_row;
     struct band;
+    // The water's band is the terrain's first: made once, since first touching its memory costs much.
+    band& reused_band(std::size_t index);
     const quorin::FVector& vertex_normal(post_row& posts, int column) const;
     const quorin::_RGBcolor& heixel_color(post_row& posts, int column) const;
     const quorin::FVector& displacement(post_row& posts, int column) const;
@@ -295,7 +315,7 @@ private:
     scanline_columns reach_of(const cell_box& box) const;
     // The picture's columns from `left` to `right`, those beyond it taken as its first or last.
     scanline_columns reach_of_columns(int left, int right) const;
-    scanline_columns busy_columns(const band& cells) const;
+    scanline_load load_of(const band& cells) const;
     void record_box(const scanline_box& corners);
 
     // Bumps and rocks
@@ -311,6 +331,9 @@ private:
     // One that the cell's draw has placed, in front of the level of detail as far as is known.
     void place_rock(int column, int row, const std::array<float, 4>& elevations);
     bool rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const;
+    // The same for each of the cells from column `first` to `last` between two rows of posts, if it can be shown for
+    // all of them at once.
+    bool rocks_below_detail_along(const post_row& top, const post_row& bottom, int first, int last) const;
 
     struct rock {
         quorin::_RGBcolor color;
@@ -336,6 +359,7 @@ private:
     scanline_random random_;
 
     band* recording_ = nullptr;  // the band whose rocks are being worked out
+    std::array<std::unique_ptr<band>, 2> bands_;
     // Asking costs more than most cells.
     static constexpr unsigned cells_between_stop_checks = 64;
     unsigned decided_cells_ = 0;

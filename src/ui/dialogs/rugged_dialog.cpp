@@ -72,6 +72,43 @@ void collect_tab_stops(const QWidget& holder, QWidgetList& stops) {
     }
 }
 
+// A control made of several, such as a range, hands the focus to one of its parts, and Tab that passes the control
+// lands on that part. The toolkit keeps the control just before its first child, so when that child is a label or a
+// cell, which Tab does not stop at, it stays behind where the parts were taken from, and sends Tab from the last button
+// back into the middle. Put just before the part, the child and the control are met only on the way there.
+void place_before_its_part(QWidget& control) {
+    QWidget* const part = control.focusProxy();
+    QWidget* first_child = nullptr;
+    for (QObject* child : control.children()) {
+        if ((first_child = qobject_cast<QWidget*>(child))) break;
+    }
+    if (!first_child || first_child == part || first_child->focusPolicy() != Qt::NoFocus || first_child->focusProxy()) {
+        return;
+    }
+    QWidget* target = part;
+    while (target->focusProxy() && target->isAncestorOf(target->focusProxy())) target = target->focusProxy();
+    // The order can only be set after a widget that takes the focus itself.
+    QWidget* before = target->previousInFocusChain();
+    while (before != target && (before->focusPolicy() == Qt::NoFocus || before->focusProxy())) {
+        before = before->previousInFocusChain();
+    }
+    if (before == target) return;
+    first_child->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(before, first_child);
+    first_child->setFocusPolicy(Qt::NoFocus);
+    // Setting the proxy again puts the control in front of its first child.
+    control.setFocusProxy(nullptr);
+    control.setFocusProxy(part);
+}
+
+void place_controls_before_their_parts(const QWidget& holder) {
+    for (QWidget* control : holder.findChildren<QWidget*>()) {
+        if (!control->isWindow() && control->focusProxy() && control->isAncestorOf(control->focusProxy())) {
+            place_before_its_part(*control);
+        }
+    }
+}
+
 }  // namespace
 
 CRuggedDialog::CRuggedDialog(std::string_view title, std::string help_page, QWidget* parent)
@@ -140,6 +177,7 @@ void CRuggedDialog::settle_layout() {
         if (QWidget* button = buttons_->layout()->itemAt(i)->widget()) stops.append(button);
     }
     for (qsizetype i = 1; i < stops.size(); ++i) setTabOrder(stops[i - 1], stops[i]);
+    place_controls_before_their_parts(*body_);
 
     if (focusWidget()) return;
     for (QWidget* stop : stops) {

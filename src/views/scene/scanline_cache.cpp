@@ -5,6 +5,7 @@
 
 #include "document/parts/hf_water.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/system/strips.h"
 #include "heightfield/heightfield.h"
 #include "images/bitmaps/bitmap.h"
 #include "images/io/whole_bitmap_io.h"
@@ -51,8 +52,17 @@ void scanline_cache::resize(int width, int height) {
     clear();
 }
 
+// A picture's records run to tens of megabytes, whose pages are first touched here; on all the cores that is soon done.
 void scanline_cache::clear() {
-    if (!records_.empty()) std::memset(records_.data(), 0, records_.size());
+    if (records_.empty()) return;
+    const std::size_t row_bytes = static_cast<std::size_t>(width_) * record_size;
+    if (row_bytes == 0 || height_ <= 0 || records_.size() != row_bytes * static_cast<std::size_t>(height_)) {
+        std::memset(records_.data(), 0, records_.size());
+        return;
+    }
+    for_each_row(int_rect{0, 0, width_ - 1, height_ - 1}, nullptr, [&](int row) {
+        std::memset(records_.data() + static_cast<std::size_t>(row) * row_bytes, 0, row_bytes);
+    });
 }
 
 bool scanline_cache::matches(int_size pane) const {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTest>
+#include <cmath>
 
 #include "document/open_documents.h"
 #include "edits/macros/macro_keywords.h"
@@ -376,6 +377,61 @@ TEST_F(text_paste, values_stand_as_they_are_without_units_or_without_mapping) {
     document.clear_undo_buffer();
     paste_text(window.map(), "3\t4", true);
     test::expect_posts(document.selection.linked_heightfield(), {{3, 4}});
+}
+
+// A map of a larger heightfield in UTM, shown magnified and scrolled away from its corner.
+class map_paste : public text_paste {
+protected:
+    map_paste() {
+        give_utm(document, 256, 10);
+        window.resize(900, 500);
+        window.initial_update();
+        window.show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window.map().pane_size().width > 100; }));
+        window.map().set_zoom_and_pan({2, 1}, {130, 70});
+    }
+
+    // Where the centre of the pane lies: its pixel (integer halves) plus the scroll, in heixels of two pixels.
+    quorin::int_point centre_pixel() const {
+        const map_pane& map = window.map();
+        return {map.pane_size().width / 2 + map.pan().x, map.pane_size().height / 2 + map.pan().y};
+    }
+    // The heixel whose area holds it, which the text and the fallback of the positioned paste take.
+    quorin::int_point heixel_at_centre() const { return {centre_pixel().x / 2, centre_pixel().y / 2}; }
+    // The nearest heixel centre, which the binary paste takes: (pixel - 0.5 * 2) / 2, rounded half away from zero.
+    quorin::int_point nearest_heixel_at_centre() const {
+        const auto nearest = [](int pixel) { return static_cast<int>(std::round((pixel - 1.0) / 2)); };
+        return {nearest(centre_pixel().x), nearest(centre_pixel().y)};
+    }
+    static quorin::int_point centred(quorin::int_point centre, quorin::int_size size) {
+        return centre - quorin::int_point{size.width / 2, size.height / 2};
+    }
+};
+
+// A paste lands at the centre of the pane, also when one pasted before still floats there and is replaced.
+TEST_F(map_paste, each_paste_lands_about_the_centre_of_the_scrolled_map) {
+    ASSERT_EQ(window.map().pan(), (quorin::int_point{130, 70}));
+    doc source;
+    test::make_rough(source, 9, 6);
+    source.set_coordsys(quorin::raster_hf_coordsys());
+    for (int pasted = 0; pasted < 2; ++pasted) {
+        SCOPED_TRACE(pasted == 0 ? "first paste" : "while the first floats");
+        paste_binary(window.map(), heightfield_clipboard_tree(source), true);
+        EXPECT_EQ(document.selection.float_offset(), centred(nearest_heixel_at_centre(), {9, 6}));
+    }
+    for (int pasted = 0; pasted < 2; ++pasted) {
+        SCOPED_TRACE(pasted == 0 ? "text after the binary paste" : "text while text floats");
+        paste_text(window.map(), "1\t2\t3\t4\t5\r\n6\t7\t8\t9\t10\r\n1\t1\t1\t1\t1", false);
+        EXPECT_EQ(document.selection.float_offset(), centred(heixel_at_centre(), {5, 3}));
+    }
+
+    // Data that lies far from the heightfield is moved to the centre, and the user is told.
+    doc far;
+    give_utm(far, 4, 10, 600000);
+    copy_hf_to_clipboard(far);
+    paste_positioned(window.map());
+    EXPECT_THAT(boxes.texts(), ElementsAre(testing::StartsWith("The pasted data has been reprojected, but moved")));
+    EXPECT_EQ(document.selection.float_offset(), centred(heixel_at_centre(), {4, 4}));
 }
 
 // What another program offers, with xclip owning the clipboard while we read it.

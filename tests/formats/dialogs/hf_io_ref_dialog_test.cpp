@@ -4,6 +4,11 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QTest>
+#include <string>
+#include <vector>
+
 #include "formats/import/test_formats.h"
 #include "formats/io/hf_io_params_prefs.h"
 #include "support/dialog_user.h"
@@ -54,6 +59,26 @@ TEST_F(hf_ref_dialogs, list_the_offered_formats_and_follow_the_chosen_one) {
     // A format that the registry lacks is not offered.
     auto offered = setup({terrain, data_format_id{9399}, picture, folder});
     EXPECT_FALSE(hf_input_ref_dialog(offered, reference, &span).confirmed());
+}
+
+// With the span of a format that needs one, Tab still goes round every control and comes back to the format.
+TEST_F(hf_ref_dialogs, tab_goes_round_every_control_also_past_the_span) {
+    hf_input_ref reference(pathspec("/data/peak.pic"), picture);
+    hf_import_span span;
+    user.expect("Choose", [](test::dialog_driver& dialog) {
+        std::vector<std::string> met;
+        for (int press = 0; press < 11; ++press) {
+            QWidget* const focus = dialog.window().focusWidget();
+            const auto* button = qobject_cast<const QAbstractButton*>(focus);
+            met.push_back(focus->objectName().isEmpty() && button ? button->text().toStdString()
+                                                                  : focus->objectName().toStdString());
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        EXPECT_THAT(met, ElementsAre("Format", "Options", "Path", "Browse", "Span", "Span to", "From max. possible",
+                                     "OK", "Cancel", "Help", "Format"));
+        dialog.cancel();
+    });
+    EXPECT_FALSE(hf_input_ref_dialog(setup({terrain, picture}), reference, &span).confirmed());
 }
 
 TEST_F(hf_ref_dialogs, leave_an_empty_path_and_an_extension_that_differs_only_in_case) {

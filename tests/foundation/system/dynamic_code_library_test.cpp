@@ -3,6 +3,10 @@
 
 #include <gmock/gmock.h>
 
+#include <dlfcn.h>
+
+#include <string>
+
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/pathspec.h"
 #include "support/run_shell.h"
@@ -40,6 +44,41 @@ TEST(dynamic_code_library, calls_a_module_and_says_why_another_would_not_load) {
     EXPECT_THROW(library.get_function("question"), function_not_found);
     library.unload();
     EXPECT_THROW(library.get_function("answer"), library_not_loaded);
+}
+
+// A module's author copies each new build over the file that the program has loaded. The first build is larger, so
+// code that ran from the rewritten file itself would fault past its new end.
+TEST(dynamic_code_library, a_module_rewritten_in_place_runs_on_and_the_next_load_takes_the_new_build) {
+    const test::scratch_folder folder;
+    folder.write("first.c", "const char padding[1 << 20] = {1}; int answer(void) { return padding[0]; }");
+    folder.write("second.c", "int answer(void) { return 2; }");
+    test::shell_output("cd " + folder.path() +
+                       " && cc -shared -fPIC first.c -o first.so && cc -shared -fPIC second.c -o second.so"
+                       " && cc -shared -fPIC -Wl,-z,nodelete first.c -o first_kept.so"
+                       " && cc -shared -fPIC -Wl,-z,nodelete second.c -o second_kept.so");
+
+    // A module that may not be unloaded stays mapped after its unload, and would be handed back by the next load.
+    for (const std::string kept : {"", "_kept"}) {
+        SCOPED_TRACE("module" + kept);
+        const std::string path = folder.path("module" + kept + ".so");
+        test::shell_output("cp " + folder.path("first" + kept + ".so") + " " + path);
+        dynamic_code_library running;
+        running.load(path);
+        const auto first_answer = running.get_function<int()>("answer");
+        if (!kept.empty()) running.unload();
+        test::shell_output("cat " + folder.path("second" + kept + ".so") + " >" + path);
+
+        if (kept.empty()) {
+            EXPECT_EQ(first_answer(), 1);
+        }
+        dynamic_code_library rebuilt;
+        rebuilt.load(path);
+        EXPECT_EQ(rebuilt.get_function<int()>("answer")(), 2);
+        // The module finds its own file name as it was installed.
+        Dl_info info{};
+        ASSERT_NE(dladdr(rebuilt.get_function("answer"), &info), 0);
+        EXPECT_EQ(pathspec(info.dli_fname).file_name(), "module" + kept + ".so");
+    }
 }
 
 }  // namespace

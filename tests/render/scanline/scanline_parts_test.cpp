@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -12,6 +13,7 @@
 #include "foundation/geometry/matrix.h"
 #include "foundation/system/strips.h"
 #include "render/raytracer/render_masks.h"
+#include "render/scanline/flat_posts.h"
 #include "render/scanline/scanline_renderer.h"
 #include "render/scanline/scanline_scene.h"
 #include "render/scanline/scanline_settings.h"
@@ -239,6 +241,55 @@ TEST_F(scanline_parts, a_cells_box_from_its_pixels_is_the_box_from_its_projected
     }
 }
 
+// A run of cells may be shown at once to have its rocks below the level of detail, by a ball that must hold the first
+// box of every rock that any of its cells may place: anywhere within half a cell of its corner, at its middle height,
+// of any width and depth from 0.5 to 1.5 and any turn.
+TEST(rock_ball_along, holds_every_first_box_that_the_cells_may_place) {
+    heightfield hf;
+    test::set_posts(hf, 301, 37, [](int column, int row) {
+        return test::rough(column, row) * (column % 7 == 0 ? 60.0f : 2.0f) + static_cast<float>(row) * 3;
+    });
+    hf_uv_map shape;
+    shape.set_size(301, 37);
+    const flat_posts posts(hf, shape);
+
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::uniform_real_distribution<float> turn(0, 180);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int row = static_cast<int>(unit(random) * 35.99f);
+        const int first = static_cast<int>(unit(random) * 290);
+        const int last = std::min(first + static_cast<int>(unit(random) * 16), 299);
+        const std::optional<scene_ball> ball = rock_ball_along(posts, row, hf.row(row), hf.row(row + 1), first, last);
+        ASSERT_TRUE(ball);
+        for (int c = first; c <= last; ++c) {
+            const std::array<float, 4> corners{hf.elevation(c, row), hf.elevation(c + 1, row), hf.elevation(c, row + 1),
+                                               hf.elevation(c + 1, row + 1)};
+            const auto [low, high] = std::ranges::minmax(corners);
+            for (int rock = 0; rock < 20; ++rock) {
+                // The extremes of the place and the measures, and values between.
+                const auto pick = [&] { return rock < 8 ? static_cast<float>(rock % 2) : unit(random); };
+                const float x = std::max(static_cast<float>(c) + pick() - 0.5f, 0.0f);
+                const float z = std::max(static_cast<float>(row) + pick() - 0.5f, 0.0f);
+                const FVector centre = shape.map_scene_point(x, (high + low) / 2, z);
+                const FVector size{pick() + 0.5f, std::max(high - low, 0.25f), pick() + 0.5f};
+                CFMatrix rotation;
+                rotation.set_axis_rotation(FVector{unit(random), 1, unit(random)}.normalized(), turn(random));
+                for (const float i : {-0.5f, 0.5f}) {
+                    for (const float j : {-0.5f, 0.5f}) {
+                        for (const float k : {-0.5f, 0.5f}) {
+                            const FVector corner =
+                                rotation.rotate_vector({i * size.x, j * size.y, k * size.z}) + centre;
+                            ASSERT_LE((corner - ball->centre).length(), ball->radius)
+                                << "row " << row << ", cells " << first << " to " << last << ", cell " << c;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The larger side decides a cell's micro-grid; beside the eye a corner's pixel saturates, and the side is then larger
 // than any grid.
 TEST(cell_box, extent_is_the_larger_side_also_where_it_passes_int) {
@@ -258,7 +309,7 @@ TEST(cell_box, extent_is_the_larger_side_also_where_it_passes_int) {
 class recording_target : public scanline_target, public scanline_part {
 public:
     bool wants_colors() const override { return true; }
-    void draw_parts(const scanline_part_drawing& draw, const scanline_columns&,
+    void draw_parts(const scanline_part_drawing& draw, const scanline_load&,
                     const std::function<void()>& beside) override {
         draw(*this, {});
         if (beside) beside();

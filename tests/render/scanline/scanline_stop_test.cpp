@@ -36,7 +36,7 @@ public:
 
     bool wants_colors() const override { return true; }
 
-    void draw_parts(const scanline_part_drawing& draw, const scanline_columns&,
+    void draw_parts(const scanline_part_drawing& draw, const scanline_load&,
                     const std::function<void()>& beside) override {
         draw(*this, {});
         if (!beside) return;
