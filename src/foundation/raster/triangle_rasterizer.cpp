@@ -54,11 +54,15 @@ void triangle_rasterizer::set_columns(int first, int last) {
 }
 
 bool triangle_rasterizer::misses_every_row(const std::array<int_point, 3>& vertices) const {
+    return lies_on_one_row(vertices, clip_.top, clip_.bottom);
+}
+
+bool triangle_rasterizer::lies_on_one_row(const std::array<int_point, 3>& vertices, int top, int bottom) {
     if (vertices[0] == vertices[1] && vertices[0] == vertices[2]) return false;
-    const int top = std::min({vertices[0].y, vertices[1].y, vertices[2].y});
-    const int bottom = std::max({vertices[0].y, vertices[1].y, vertices[2].y});
-    const auto row_in_clip = [&](int y) { return std::min(std::max(y, clip_.top), clip_.bottom); };
-    return row_in_clip(top) == row_in_clip(bottom);
+    const int highest = std::min({vertices[0].y, vertices[1].y, vertices[2].y});
+    const int lowest = std::max({vertices[0].y, vertices[1].y, vertices[2].y});
+    const auto row_in_clip = [&](int y) { return std::min(std::max(y, top), bottom); };
+    return row_in_clip(highest) == row_in_clip(lowest);
 }
 
 void triangle_rasterizer::draw_micropolygon(int_point point) {

@@ -32,6 +32,9 @@ public:
     // Whether rasterize would drop the triangle without a call or a count: it is no micropolygon, and the clip
     // rectangle holds no more than one of its rows.
     bool misses_every_row(const std::array<int_point, 3>& vertices) const;
+    // The same for a clip rectangle from row `top` to row `bottom`, for those who make triangles before they are
+    // handed to a rasterizer.
+    static bool lies_on_one_row(const std::array<int_point, 3>& vertices, int top, int bottom);
 
     const int_rect& clip() const { return clip_; }
     const triangle_counters& counters() const { return counters_; }

@@ -3,7 +3,6 @@
 // worked out afterwards on the cores, each cell into triangles of its own among those of its band.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -78,22 +77,14 @@ struct bumpy_cell {
 
 // Where the triangles of a band's bumpy cells go, each at its own place.
 struct micro_triangle_slots {
-    // A slot's triangle lies partly behind the eye, or does not exist: its micro-cell was not in depth.
+    // A slot's triangle lies partly behind the eye, or was not made: its micro-cell was not in depth, or the target
+    // would neither draw nor count it.
     enum : std::uint8_t { behind = 0, in_front = 1, none = 2 };
 
     std::span<std::array<scanline_vertex, 3>> corners;
     std::span<std::uint8_t> sight;
     std::span<scanline_columns> reaches;
 };
-
-// Whether a triangle with these corners lies on one row of a picture `rows` high, rows beyond it taken as its first or
-// last, and is no micropolygon: such a triangle sets no pixel and is not counted.
-inline bool on_one_row(quorin::int_point a, quorin::int_point b, quorin::int_point c, int rows) {
-    if (a == b && a == c) return false;
-    const auto row = [rows](int y) { return std::min(std::max(y, 0), rows - 1); };
-    const int first = row(a.y);
-    return row(b.y) == first && row(c.y) == first;
-}
 
 // What a core needs while it works out some rows of a micro-grid: the points of those rows and of the row below them.
 class micro_rows {

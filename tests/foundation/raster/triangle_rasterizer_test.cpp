@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -16,7 +17,7 @@ namespace quorin {
 namespace {
 
 struct call_recorder : triangle_rasterizer {
-    call_recorder() : triangle_rasterizer(int_rect::of_size(3, 3)) {}
+    explicit call_recorder(const int_rect& clip = int_rect::of_size(3, 3)) : triangle_rasterizer(clip) {}
 
     std::string calls_for(const std::array<int_point, 3>& vertices) {
         rasterize(vertices);
@@ -72,6 +73,31 @@ TEST(triangle_rasterizer, counts_micropolygons_and_drops_single_rows) {
     EXPECT_EQ(recorder.counters().triangles_drawn, 2u);
     EXPECT_EQ(recorder.counters().micropolygons_generated, 3u);
     EXPECT_EQ(recorder.counters().micropolygons_accepted, 1u);
+}
+
+// What is said to lie on one row is exactly what the scan makes no call and no count for: rows beyond the clip
+// rectangle are taken as its first or last, and a micropolygon, counted wherever it lies, is never on one row.
+TEST(triangle_rasterizer, a_triangle_on_one_row_is_exactly_one_that_gets_no_call_and_no_count) {
+    for (const int_rect& clip : {int_rect::of_size(3, 3), int_rect{1, 2, 4, 5}}) {
+        std::mt19937 random(9);
+        std::uniform_int_distribution<int> coordinate(-3, 8);
+        int on_one_row = 0;
+        for (int trial = 0; trial < 20000; ++trial) {
+            const std::array<int_point, 3> corners{{{coordinate(random), coordinate(random)},
+                                                    {coordinate(random), coordinate(random)},
+                                                    {coordinate(random), coordinate(random)}}};
+            call_recorder recorder(clip);
+            const bool unseen = recorder.calls_for(corners).empty() && recorder.counters().triangles_drawn == 0 &&
+                                recorder.counters().micropolygons_generated == 0;
+            ASSERT_EQ(triangle_rasterizer::lies_on_one_row(corners, clip.top, clip.bottom), unseen) << trial;
+            ASSERT_EQ(recorder.misses_every_row(corners), unseen) << trial;
+            on_one_row += unseen;
+        }
+        // Both answers come up, or the test shows nothing.
+        EXPECT_GT(on_one_row, 1000);
+        EXPECT_LT(on_one_row, 19000);
+    }
+    EXPECT_FALSE(triangle_rasterizer::lies_on_one_row({{{7, -4}, {7, -4}, {7, -4}}}, 0, 2));
 }
 
 // The ends of each row, as the pixels of walk_line give them.

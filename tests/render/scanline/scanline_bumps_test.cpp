@@ -1,13 +1,10 @@
-// The micro-grids of bumpy cells: their heights from the rendering's draws, and which of their triangles can be left
-// unmade because the rasterizer would neither draw nor count them.
+// The micro-grids of bumpy cells: their heights from the rendering's draws.
 #include "render/scanline/scanline_bumps.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <algorithm>
 #include <vector>
-
-#include "foundation/raster/triangle_rasterizer.h"
 
 namespace {
 
@@ -92,32 +89,6 @@ TEST(micro_grid, quarters_made_apart_give_the_heights_of_the_whole_grid) {
             EXPECT_EQ(heights, whole.heights) << size << ", " << amplitude;
         }
     }
-}
-
-// The micro-grid leaves out a triangle that lies on one row exactly where the rasterizer would drop it.
-TEST(micro_grid, a_triangle_on_one_row_is_one_that_the_rasterizer_drops) {
-    constexpr int rows = 7;
-    const struct null_rasterizer : triangle_rasterizer {
-        null_rasterizer() : triangle_rasterizer(int_rect::of_size(5, rows)) {}
-        void begin_edge(int, int) override {}
-        void left_moved(int, double) override {}
-        void right_moved(int, double) override {}
-        void begin_row(int, int) override {}
-        void pixel(int, double) override {}
-    } rasterizer;
-    std::mt19937 random(9);
-    std::uniform_int_distribution<int> coordinate(-3, rows + 2);
-    int dropped = 0;
-    for (int trial = 0; trial < 20000; ++trial) {
-        const std::array<int_point, 3> corners{{{coordinate(random), coordinate(random)},
-                                                {coordinate(random), coordinate(random)},
-                                                {coordinate(random), coordinate(random)}}};
-        const bool on_row = on_one_row(corners[0], corners[1], corners[2], rows);
-        ASSERT_EQ(on_row, rasterizer.misses_every_row(corners)) << trial;
-        dropped += on_row;
-    }
-    EXPECT_GT(dropped, 1000);
-    EXPECT_FALSE(on_one_row({2, 3}, {2, 3}, {2, 3}, rows));  // a micropolygon is counted
 }
 
 }  // namespace
