@@ -112,8 +112,6 @@ void doc::on_notify(int code, void*) {
             mark_changed();
             break;
 
-        case event_code(doc_event::replaced): announce_replaced(false); break;
-
         default: break;
     }
 }

@@ -111,7 +111,10 @@ void doc::roll_back(const edit_flags& touched) {
     try {
         journal.restore_last_good(touched);
     } catch (...) {
+        // The document keeps what the edit left, so the slabs and range are found for those elevations, before the
+        // journal may start again from them.
         repair_selection();
+        hf.update_range();
         quorin::message_box("The document could not be restored to its most recent state.",
                             quorin::message_kind::warning);
     }

@@ -45,6 +45,9 @@ void doc::read_file(const quorin::pathspec& path, bool reverting) {
         const work_scope working(*this);
         has_content = read_document(path, loaded, loaded_settings);
     }
+    // Only once the file has been read, so that a failed read leaves the switch as the user set it; and before the
+    // journal starts again from the document, which has it off.
+    if (reverting) affect_unbrushed_only = false;
 
     if (has_content) {
         static_cast<doc_settings&>(*this) = loaded_settings;
@@ -55,8 +58,6 @@ void doc::read_file(const quorin::pathspec& path, bool reverting) {
     } else if (!init_content()) {
         throw archive_error();
     }
-    // Only once the file has been read, so that a failed read leaves the switch as the user set it.
-    if (reverting) affect_unbrushed_only = false;
     file_watch_ = watch;
     clear_modified();
 }

@@ -323,6 +323,12 @@ TEST_F(doc_file, reverting_also_resets_what_the_file_does_not_hold) {
     EXPECT_FALSE(document.affect_unbrushed_only || document.selection.has_selection());
     EXPECT_EQ(document.float_options.method, float_method::none);
     EXPECT_EQ(events.codes, codes_of(doc_event::resized, doc_event::replaced));
+
+    // The journal starts from the document as reverted, so undoing an edit by replay does not bring the switch back.
+    elevate(5)(document);
+    document.undo();
+    EXPECT_FALSE(document.affect_unbrushed_only);
+    EXPECT_EQ(document.hf.current_max(), 6);
 }
 
 }  // namespace

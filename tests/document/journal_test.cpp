@@ -5,6 +5,7 @@
 #include "document/edits/sea_level_edit.h"
 #include "document/parts/brush_limit_mask.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/memory/memory_manager.h"
 #include "georef/coordsys/simple_coordsys.h"
 #include "sample_edits.h"
 #include "settings/prefs.h"
@@ -222,6 +223,32 @@ TEST_F(journal, a_failed_replay_or_fold_clears_the_journal) {
             document.clear_undo_buffer();
         }
     }
+}
+
+// Without a whole initial state the journal cannot rebuild the document after a failed edit, which then keeps what the
+// edit left. Its slabs and range are those of these elevations, also in the journal that the next edit starts from.
+TEST_F(journal, a_failed_edit_that_cannot_be_rolled_back_leaves_its_elevations_scanned) {
+    resample(30, 20)(document);  // so that the copy needs new blocks
+    quorin::memory_manager& memory = quorin::memory_manager::instance();
+    memory.set_limit_kb(static_cast<unsigned>(memory.total_bytes() / 1024));
+    EXPECT_THROW(document.clear_undo_buffer(), quorin::memory_full_exception);
+    memory.set_limit_kb(0);
+
+    const doc_step failing = change<hf_edit>([](doc_state& state) {
+        state.hf.post(0, 0) = 999;
+        throw quorin::range_error();
+    });
+    EXPECT_THROW(failing(document), quorin::general_error);
+    EXPECT_THAT(boxes.texts(), testing::Contains("The document could not be restored to its most recent state."));
+    EXPECT_EQ(slabs_unlike_a_scan(document.hf), "");
+
+    select({1, 1, 3, 3})(document);
+    EXPECT_FALSE(document.journal.can_undo());
+    elevate(1)(document);
+    document.undo();
+    EXPECT_EQ(document.hf.elevation(0, 0), 999);
+    EXPECT_EQ(slabs_unlike_a_scan(document.hf), "");
+    EXPECT_EQ(document.hf.current_max(), 999);
 }
 
 TEST_F(journal, an_edit_that_cannot_be_replayed_becomes_the_initial_state) {

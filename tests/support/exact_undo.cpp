@@ -64,6 +64,7 @@ void expect_to_reach(doc& document, const checkpoint& wanted, const char* how) {
         ASSERT_EQ(document.journal.position(), at + direction) << how << " failed, and cleared the journal";
     }
     EXPECT_EQ(differences(document, wanted.state), "") << how << " to the state after step " << wanted.steps_taken;
+    EXPECT_EQ(slabs_unlike_a_scan(document.hf), "") << how << " to the state after step " << wanted.steps_taken;
 }
 
 void go_back_and_forth(const std::vector<doc_step>& steps, const doc_step& set_up) {
@@ -77,6 +78,7 @@ void go_back_and_forth(const std::vector<doc_step>& steps, const doc_step& set_u
     passed.push_back({0, document.journal.position(), document});
     for (std::size_t i = 0; i < steps.size(); ++i) {
         steps[i](document);
+        EXPECT_EQ(slabs_unlike_a_scan(document.hf), "") << "after step " << i + 1;
         if (document.journal.position() < passed.back().position) {
             passed.clear();  // the step has reset the journal
             add_idle_edit(document);

@@ -28,7 +28,8 @@ void make_rough(mesaform::doc& document, int width = 24, int breadth = 16);
 std::string differences(const mesaform::doc_state& a, const mesaform::doc_state& b);
 
 // Takes the steps on a new document that `set_up` has prepared (by default with make_rough), and goes back and forth
-// through them: by replay, from backing stores, and after they have been folded into the journal's initial state.
+// through them: by replay, from backing stores, and after they have been folded into the journal's initial state. After
+// each step, Undo and Redo the slabs and range must also be those that a scan of the posts finds.
 void expect_exact_undo(const std::vector<doc_step>& steps, const doc_step& set_up = nullptr);
 
 }  // namespace test

@@ -1,6 +1,11 @@
 #include "support/grids.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <random>
+
+#include "foundation/text/format_text.h"
 
 namespace test {
 
@@ -14,6 +19,52 @@ void set_posts(quorin::heightfield& grid, int width, int breadth, const elevatio
         for (int x = 0; x < width; ++x) grid.set_elevation_raw(x, z, elevation(x, z));
     }
     grid.update_range();
+}
+
+namespace {
+
+std::string bits_of(quorin::float_range range) {
+    return quorin::format_text("%08x %08x", std::bit_cast<std::uint32_t>(range.min),
+                               std::bit_cast<std::uint32_t>(range.max));
+}
+
+}  // namespace
+
+// Slab by slab in the order of their index, each row by row, from the sentinels of 32767 x 65536; a post replaces an
+// end only when it lies strictly beyond it. So NaN is never taken, and of equal zeros the first one stays. The range is
+// widened by the slabs' pairs in the same order.
+std::string slabs_unlike_a_scan(const quorin::heightfield& grid) {
+    if (!grid.has_elevations()) return "";
+    constexpr int side = 128;
+    constexpr float sentinel = 2147418112.0f;
+    const int across = (grid.width() + side - 1) / side;
+    const int down = (grid.breadth() + side - 1) / side;
+    if (grid.slabs().size() != static_cast<std::size_t>(across) * down) return "Number of slabs\n";
+    std::string found;
+    quorin::float_range overall{sentinel, -sentinel};
+    for (int j = 0; j < down; ++j) {
+        for (int i = 0; i < across; ++i) {
+            quorin::float_range slab{sentinel, -sentinel};
+            for (int z = j * side; z < std::min((j + 1) * side, grid.breadth()); ++z) {
+                for (int x = i * side; x < std::min((i + 1) * side, grid.width()); ++x) {
+                    const float post = grid.elevation(x, z);
+                    if (post < slab.min) slab.min = post;
+                    if (post > slab.max) slab.max = post;
+                }
+            }
+            const quorin::float_range kept = grid.slabs().get(static_cast<std::size_t>(j) * across + i);
+            if (bits_of(kept) != bits_of(slab)) {
+                found += quorin::format_text("Slab (%d, %d): %s, not %s\n", i, j, bits_of(kept).c_str(),
+                                             bits_of(slab).c_str());
+            }
+            if (slab.min < overall.min) overall.min = slab.min;
+            if (slab.max > overall.max) overall.max = slab.max;
+        }
+    }
+    if (bits_of(grid.range()) != bits_of(overall)) {
+        found += "Range: " + bits_of(grid.range()) + ", not " + bits_of(overall) + "\n";
+    }
+    return found;
 }
 
 rows rows_of(const quorin::heightfield& grid) {

@@ -30,6 +30,10 @@ void set_posts(quorin::heightfield& grid, const rows& posts);
 void set_posts(quorin::heightfield& grid, int width, int breadth, const elevation_function& elevation);
 rows rows_of(const quorin::heightfield& grid);
 
+// Empty when the slabs and the range of `grid` are, to the bit, what a scan of every post gives; else a line for each
+// slab that differs, and for the range.
+std::string slabs_unlike_a_scan(const quorin::heightfield& grid);
+
 // An elevation_function from 0 to 100 without any pattern.
 float rough(int column, int row);
 

@@ -495,6 +495,7 @@ TEST(tiled_passes, smoothing_leaves_the_range_that_a_scan_finds) {
                     test::grid filtered(grid_size.width, grid_size.breadth, terrain);
                     select_wholly(filtered, grid_size.area);
                     filter(filtered);
+                    ASSERT_EQ(test::slabs_unlike_a_scan(filtered), "");
                     heightfield scanned;
                     scanned.assign(filtered);
                     scanned.update_range_quietly();

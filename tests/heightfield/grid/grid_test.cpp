@@ -13,6 +13,7 @@
 #include "heightfield/display_names.h"
 #include "heightfield/grid/report.h"
 #include "heightfield/grid/row_writer.h"
+#include "heightfield/grid/written_ranges.h"
 #include "heightfield/plugin_records.h"
 #include "heightfield/surface/normals.h"
 #include "support/grids.h"
@@ -122,6 +123,38 @@ TEST(heightfield, ranges_keep_the_first_of_equal_zeros) {
         EXPECT_EQ(bits(grid.range()), bits(scanned_from(slab_ranges::nothing_seen)));
         EXPECT_EQ(bits(grid.slab_range(0, 0)), bits(scanned_from(slab_ranges::nothing_seen)));
         EXPECT_EQ(bits(*grid.elevation_range(grid.extents())), bits(scanned_from({sign, sign})));
+    }
+}
+
+// The range of the grid is widened by the slabs' pairs in the order of their index, so of equal zeros it keeps the one
+// of the first slab, even where a zero of the other sign comes earlier along the rows in a later slab; a rectangle's
+// range is scanned along the rows from its top-left post. Rows handed to written_ranges, here over a range that
+// nothing has updated, end the same.
+TEST(heightfield, the_grid_takes_its_zero_from_the_first_slab_and_a_rectangle_from_the_first_row) {
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    for (const float sign : {1.0f, -1.0f}) {
+        SCOPED_TRACE(sign);
+        test::grid grid(256, 2, [&](int, int) { return sign; });
+        const float in_slab_0 = 0.0f * sign;   // second row, fourth column
+        const float in_slab_1 = -0.0f * sign;  // first row, in the second slab
+        grid.post(3, 1) = in_slab_0;
+        grid.post(200, 0) = in_slab_1;
+
+        for (const bool by_rows : {true, false}) {
+            SCOPED_TRACE(by_rows ? "written rows" : "update_range");
+            if (by_rows) {
+                written_ranges found(grid, grid.extents());
+                for (int z = 0; z < grid.breadth(); ++z) found.row_written(z);
+                found.finish();
+            } else {
+                grid.update_range_quietly();
+            }
+            EXPECT_EQ(test::slabs_unlike_a_scan(grid), "");
+            const float grid_end = sign > 0 ? grid.range().min : grid.range().max;
+            EXPECT_EQ(bits(grid_end), bits(in_slab_0));
+            const float_range scanned = *grid.elevation_range(grid.extents());
+            EXPECT_EQ(bits(sign > 0 ? scanned.min : scanned.max), bits(in_slab_1));
+        }
     }
 }
 
