@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -140,6 +142,55 @@ TEST(triangle_rasterizer, finds_the_rows_ends_where_the_line_walk_would) {
         for (const auto& [y, width] : rasterizer.widths) {
             ASSERT_TRUE(expected.contains(y)) << trial;
             EXPECT_EQ(width, expected.at(y).second - expected.at(y).first) << trial << " row " << y;
+        }
+    }
+}
+
+// Edges billions of pixels long, whose products pass 64 bits, still end each row where the line walk would: there the
+// minor offset after k steps is floor((2 minor k + major) / (2 major)).
+TEST(triangle_rasterizer, an_edge_billions_long_ends_each_row_where_the_line_walk_would) {
+    struct row_ends : triangle_rasterizer {
+        using triangle_rasterizer::triangle_rasterizer;
+        void begin_edge(int, int) override {}
+        void left_moved(int, double) override {}
+        void right_moved(int, double) override {}
+        void begin_row(int y, int) override { row = y; }
+        void pixel(int x, double) override {
+            auto& [count, last] = rows[row];
+            ++count;
+            last = std::max(last, x);
+        }
+        int row = 0;
+        std::map<int, std::pair<int, int>> rows;  // pixels and the last of them, by row
+    };
+    constexpr int far = 2'000'000'000;
+    constexpr int rows = 60;
+    struct case_ {
+        std::array<int_point, 3> corners;
+        int (*right_end)(int y);  // of the long edge, on row y
+    };
+    const case_ cases[] = {
+        // A diagonal 4e9 long, one column to the left per row: x = 50 - y.
+        {{{{50 + far, -far}, {50 - far, far}, {-far, -far}}}, [](int y) { return 50 - y; }},
+        // Four columns for three rows, from (-2e9, -1.5e9): x steps to the row floor((3 x + 2) / 4).
+        {{{{-far, -1'500'000'000}, {far, 1'500'000'000}, {-far, 1'500'000'000}}},
+         [](int y) {
+             int x = 0;
+             while ((3 * (x + 1) + 2) / 4 <= y) ++x;
+             return x;
+         }},
+    };
+    for (const case_& c : cases) {
+        row_ends rasterizer(int_rect::of_size(100, rows));
+        rasterizer.rasterize(c.corners);
+        for (int y = 0; y < rows; ++y) {
+            const int right = c.right_end(y);
+            if (right < 0) {
+                EXPECT_FALSE(rasterizer.rows.contains(y) && rasterizer.rows[y].first > 0) << "row " << y;
+                continue;
+            }
+            ASSERT_TRUE(rasterizer.rows.contains(y)) << "row " << y;
+            EXPECT_EQ(rasterizer.rows[y], std::make_pair(right + 1, right)) << "row " << y;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "foundation/drawing/dib.h"
 #include "views/scene/scanline_cache.h"
@@ -141,7 +142,8 @@ TEST(my_triangle_rasterizer, drops_exactly_the_micropolygons_that_draw_leaves_ou
 }
 
 // A triangle of a few rows is drawn without the base class's walk, which must give the same bytes: over rough
-// surfaces, across the picture's edges and the rasterizer's columns, lit and fogged, and deferred.
+// surfaces, across the picture's edges and the rasterizer's columns, lit and fogged, and deferred; with some columns
+// and with all, whose last is the picture's.
 TEST(my_triangle_rasterizer, draws_triangles_of_a_few_rows_as_the_base_class_walk_does) {
     std::uint32_t state = 2024;
     const auto next = [&state](int low, int high) {
@@ -149,63 +151,67 @@ TEST(my_triangle_rasterizer, draws_triangles_of_a_few_rows_as_the_base_class_wal
         return low + static_cast<int>((state >> 8) % static_cast<std::uint32_t>(high - low + 1));
     };
     const auto fraction = [&] { return static_cast<float>(next(0, 1000)) / 1000; };
-    for (const bool deferred : {false, true}) {
-        struct drawing {
-            dib picture{13, 11, 24};
-            scanline_cache cache;
-            my_triangle_rasterizer rasterizer{int_rect::of_size(13, 11), 100};
-        };
-        drawing few_rows;
-        drawing walked;
-        for (drawing* d : {&few_rows, &walked}) {
-            d->cache.resize(13, 11);
-            d->rasterizer.target = &d->picture;
-            d->rasterizer.cache = &d->cache;
-            d->rasterizer.deferred = deferred;
-            d->rasterizer.light = {6, 30, 5};
-            d->rasterizer.fog = {.on = true, .color = {0.2f, 0.3f, 0.9f}, .distance = 80};
-            d->rasterizer.set_columns(2, 9);
-        }
-        for (int trial = 0; trial < 3000; ++trial) {
-            const int x = next(-3, 15);
-            const int y = next(-3, 13);
-            const int rows = next(0, 5);
-            const std::array<int_point, 3> points{{{x + next(-2, 2), y + next(0, rows)},
-                                                   {x + next(-4, 4), y + next(0, rows)},
-                                                   {x + next(-2, 2), y + next(0, rows)}}};
-            std::array<FVector, 3> normals;
-            std::array<_RGBcolor, 3> colors;
-            std::array<FVector, 3> positions;
-            std::array<float, 3> depths{};
-            for (std::size_t i = 0; i < 3; ++i) {
-                normals[i] = {fraction() - 0.5f, fraction() + 0.1f, fraction() - 0.5f};
-                colors[i] = {fraction(), fraction(), fraction()};
-                positions[i] = {static_cast<float>(points[i].x), fraction() * 3, static_cast<float>(points[i].y)};
-                depths[i] = 40 + fraction() * 20;
-            }
+    const std::array<int, 2> column_ranges[] = {{2, 9},
+                                                {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}};
+    for (const auto& [first_column, last_column] : column_ranges) {
+        for (const bool deferred : {false, true}) {
+            struct drawing {
+                dib picture{13, 11, 24};
+                scanline_cache cache;
+                my_triangle_rasterizer rasterizer{int_rect::of_size(13, 11), 100};
+            };
+            drawing few_rows;
+            drawing walked;
             for (drawing* d : {&few_rows, &walked}) {
-                d->rasterizer.vertex_normals = normals;
-                d->rasterizer.vertex_colors = colors;
-                d->rasterizer.vertex_positions = positions;
-                d->rasterizer.vertex_depths = depths;
+                d->cache.resize(13, 11);
+                d->rasterizer.target = &d->picture;
+                d->rasterizer.cache = &d->cache;
+                d->rasterizer.deferred = deferred;
+                d->rasterizer.light = {6, 30, 5};
+                d->rasterizer.fog = {.on = true, .color = {0.2f, 0.3f, 0.9f}, .distance = 80};
+                d->rasterizer.set_columns(first_column, last_column);
             }
-            few_rows.rasterizer.draw(points);
-            walked.rasterizer.rasterize(points);
-        }
-        const triangle_counters &a = few_rows.rasterizer.counters(), &b = walked.rasterizer.counters();
-        EXPECT_EQ(a.triangles_drawn, b.triangles_drawn);
-        EXPECT_GT(a.triangles_drawn, 500u);
-        for (int y = 0; y < 11; ++y) {
-            for (int x = 0; x < 13; ++x) {
-                ASSERT_EQ(few_rows.rasterizer.depth_at(x, y), walked.rasterizer.depth_at(x, y)) << x << ", " << y;
-                ASSERT_EQ(few_rows.picture.get_pixel24(x, y), walked.picture.get_pixel24(x, y)) << x << ", " << y;
-                const auto one = few_rows.cache.fetch(x, y);
-                const auto other = walked.cache.fetch(x, y);
-                ASSERT_EQ(one.has_value(), other.has_value()) << x << ", " << y;
-                if (one) {
-                    EXPECT_EQ(one->point, other->point);
-                    EXPECT_EQ(one->normal, other->normal);
-                    EXPECT_EQ(one->color.to_colorref(), other->color.to_colorref());
+            for (int trial = 0; trial < 3000; ++trial) {
+                const int x = next(-3, 15);
+                const int y = next(-3, 13);
+                const int rows = next(0, 5);
+                const std::array<int_point, 3> points{{{x + next(-2, 2), y + next(0, rows)},
+                                                       {x + next(-4, 4), y + next(0, rows)},
+                                                       {x + next(-2, 2), y + next(0, rows)}}};
+                std::array<FVector, 3> normals;
+                std::array<_RGBcolor, 3> colors;
+                std::array<FVector, 3> positions;
+                std::array<float, 3> depths{};
+                for (std::size_t i = 0; i < 3; ++i) {
+                    normals[i] = {fraction() - 0.5f, fraction() + 0.1f, fraction() - 0.5f};
+                    colors[i] = {fraction(), fraction(), fraction()};
+                    positions[i] = {static_cast<float>(points[i].x), fraction() * 3, static_cast<float>(points[i].y)};
+                    depths[i] = 40 + fraction() * 20;
+                }
+                for (drawing* d : {&few_rows, &walked}) {
+                    d->rasterizer.vertex_normals = normals;
+                    d->rasterizer.vertex_colors = colors;
+                    d->rasterizer.vertex_positions = positions;
+                    d->rasterizer.vertex_depths = depths;
+                }
+                few_rows.rasterizer.draw(points);
+                walked.rasterizer.rasterize(points);
+            }
+            const triangle_counters &a = few_rows.rasterizer.counters(), &b = walked.rasterizer.counters();
+            EXPECT_EQ(a.triangles_drawn, b.triangles_drawn);
+            EXPECT_GT(a.triangles_drawn, 500u);
+            for (int y = 0; y < 11; ++y) {
+                for (int x = 0; x < 13; ++x) {
+                    ASSERT_EQ(few_rows.rasterizer.depth_at(x, y), walked.rasterizer.depth_at(x, y)) << x << ", " << y;
+                    ASSERT_EQ(few_rows.picture.get_pixel24(x, y), walked.picture.get_pixel24(x, y)) << x << ", " << y;
+                    const auto one = few_rows.cache.fetch(x, y);
+                    const auto other = walked.cache.fetch(x, y);
+                    ASSERT_EQ(one.has_value(), other.has_value()) << x << ", " << y;
+                    if (one) {
+                        EXPECT_EQ(one->point, other->point);
+                        EXPECT_EQ(one->normal, other->normal);
+                        EXPECT_EQ(one->color.to_colorref(), other->color.to_colorref());
+                    }
                 }
             }
         }
