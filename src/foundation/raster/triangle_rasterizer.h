@@ -29,12 +29,12 @@ public:
     // Any other triangle than a micropolygon is dropped when it lies on a single row.
     void rasterize(const std::array<int_point, 3>& vertices);
 
-    // Whether rasterize would drop the triangle without a call or a count: it is no micropolygon, and the clip
-    // rectangle holds no more than one of its rows.
+    // Whether rasterize would drop the triangle without a call or a count: it is no micropolygon, and its highest and
+    // lowest rows, each moved to the nearest of the clip rectangle's rows or the row just below them, are one.
     bool misses_every_row(const std::array<int_point, 3>& vertices) const;
-    // The same for a clip rectangle from row `top` to row `bottom`, for those who make triangles before they are
-    // handed to a rasterizer.
-    static bool lies_on_one_row(const std::array<int_point, 3>& vertices, int top, int bottom);
+    // The same for a clip rectangle from row `top` down to the row before `end`, for those who make triangles before
+    // they are handed to a rasterizer.
+    static bool lies_on_one_row(const std::array<int_point, 3>& vertices, int top, int end);
 
     const int_rect& clip() const { return clip_; }
     const triangle_counters& counters() const { return counters_; }

@@ -194,7 +194,7 @@ scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const m
 
     const bool colored = target_.wants_colors();
     const bool seen_only = target_.ignores_unseen_triangles();
-    const int last_picture_row = view_.height * view_.scale - 1;
+    const int picture_rows = view_.height * view_.scale;
     // The ground below a micro-grid point, whose elevation is known when u and v are the point's own.
     const auto ground = [&](double u, double v, int i, int j) {
         const double elevation = u == column + i * step && v == row + j * step ? points.elevation(i, j - first)
@@ -219,8 +219,8 @@ scanline_columns scanline_scene::draw_micro_rows(const bumpy_cell& cell, const m
     };
     // Seen edge-on or from afar, most micro-triangles fall on one row of the picture.
     const auto unseen = [&](unsigned sights, int_point a, int_point b, int_point c) {
-        return seen_only && (!(sights & micro_rows::in_front) ||
-                             triangle_rasterizer::lies_on_one_row({a, b, c}, 0, last_picture_row));
+        return seen_only &&
+               (!(sights & micro_rows::in_front) || triangle_rasterizer::lies_on_one_row({a, b, c}, 0, picture_rows));
     };
 
     for (int j = first; j < end; ++j) {

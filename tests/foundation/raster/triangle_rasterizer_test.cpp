@@ -69,16 +69,20 @@ TEST(triangle_rasterizer, counts_micropolygons_and_drops_single_rows) {
     EXPECT_EQ(recorder.calls_for({{{2, 2}, {2, 2}, {2, 2}}}), "edge01 ");
     EXPECT_EQ(recorder.calls_for({{{3, 0}, {3, 0}, {3, 0}}}), "");
     EXPECT_EQ(recorder.calls_for({{{0, 1}, {1, 1}, {2, 1}}}), "");
-    EXPECT_EQ(recorder.calls_for({{{0, 2}, {2, 2}, {1, 9}}}), "");
+    EXPECT_EQ(recorder.calls_for({{{0, -5}, {2, -5}, {1, 0}}}), "");
     EXPECT_NE(recorder.calls_for({{{0, 0}, {2, 0}, {0, 2}}}), "");
+    // The clip rectangle's bottom is the row after its last: a triangle from the last row down beyond it keeps that
+    // row, and one from beyond the first row up to it does not.
+    EXPECT_TRUE(recorder.calls_for({{{0, 2}, {2, 2}, {1, 9}}}).ends_with("row2+2 x0@0 x1@0.5 x2@1 "));
 
-    EXPECT_EQ(recorder.counters().triangles_drawn, 2u);
+    EXPECT_EQ(recorder.counters().triangles_drawn, 3u);
     EXPECT_EQ(recorder.counters().micropolygons_generated, 3u);
     EXPECT_EQ(recorder.counters().micropolygons_accepted, 1u);
 }
 
-// What is said to lie on one row is exactly what the scan makes no call and no count for: rows beyond the clip
-// rectangle are taken as its first or last, and a micropolygon, counted wherever it lies, is never on one row.
+// What is said to lie on one row is exactly what the scan makes no call and no count for: rows above the clip
+// rectangle are taken as its first and rows below as the one after its last, and a micropolygon, counted wherever it
+// lies, is never on one row.
 TEST(triangle_rasterizer, a_triangle_on_one_row_is_exactly_one_that_gets_no_call_and_no_count) {
     for (const int_rect& clip : {int_rect::of_size(3, 3), int_rect{1, 2, 4, 5}}) {
         std::mt19937 random(9);
@@ -91,7 +95,7 @@ TEST(triangle_rasterizer, a_triangle_on_one_row_is_exactly_one_that_gets_no_call
             call_recorder recorder(clip);
             const bool unseen = recorder.calls_for(corners).empty() && recorder.counters().triangles_drawn == 0 &&
                                 recorder.counters().micropolygons_generated == 0;
-            ASSERT_EQ(triangle_rasterizer::lies_on_one_row(corners, clip.top, clip.bottom), unseen) << trial;
+            ASSERT_EQ(triangle_rasterizer::lies_on_one_row(corners, clip.top, clip.bottom + 1), unseen) << trial;
             ASSERT_EQ(recorder.misses_every_row(corners), unseen) << trial;
             on_one_row += unseen;
         }
