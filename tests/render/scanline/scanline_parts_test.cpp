@@ -160,6 +160,74 @@ TEST_F(scanline_parts, bumps_and_rocks_near_the_eye_render_the_same_bytes_in_any
     }
 }
 
+// The parts share out the columns that the cells cover, but every column of the picture belongs to one of them: rocks
+// on a small terrain's edge cells stick out beyond its leftmost and rightmost pixels, in columns that no cell covers,
+// and are drawn there whatever the number of parts, with and without antialias.
+TEST_F(scanline_parts, rocks_beyond_the_columns_of_the_cells_are_drawn_in_any_number_of_parts) {
+    set_terrain(heightfield(9, 9));
+    pane().aspects.objects.shown.water = false;
+    pane().aspects.objects.shown.fog = false;
+    view->camera.position = {0, 14, -3};
+    view->camera.look_at({0, 0, 0});
+    hf_uv_map shape;
+    shape.set_size(9, 9);
+
+    scanline_render_settings settings;
+    settings.bumpy_terrain = false;
+    settings.rocks = true;
+    settings.rock_strength = 100;
+    settings.level_of_detail = 10;
+    for (const bool antialias : {false, true}) {
+        settings.antialias = antialias;
+        const int scale = antialias ? 2 : 1;
+        const int_size size = pane().picture_size();
+        const scene_projection projection = project_scene(pane(), view->camera, size);
+        const scanline_view seen(projection.transform, projection.near_plane, size, scale, scanline_eye(pane()));
+        // The columns of the cells' corners, as the renderer projects them.
+        int leftmost = std::numeric_limits<int>::max();
+        int rightmost = std::numeric_limits<int>::min();
+        for (int row = 0; row < 9; ++row) {
+            for (int column = 0; column < 9; ++column) {
+                const int x = seen.project(shape.map_scene_point(column, 0, row)).point().x;
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+        }
+        ASSERT_GT(leftmost, 0);
+        ASSERT_LT(rightmost, size.width * scale - 1);
+
+        std::vector<std::uint8_t> one_part;
+        for (const int parts : {1, 3}) {
+            const forced_strip_count forced(parts);
+            render_scanline_picture(pane(), settings);
+            const scanline_cache& cache = pane().scanline_cache();
+            ASSERT_EQ(cache.size(), (int_size{size.width * scale, size.height * scale}));
+            int left_of_cells = 0;
+            int right_of_cells = 0;
+            for (int y = 0; y < cache.height(); ++y) {
+                for (int x = 0; x < cache.width(); ++x) {
+                    if (!cache.fetch(x, y)) continue;
+                    left_of_cells += x < leftmost;
+                    right_of_cells += x > rightmost;
+                }
+            }
+            EXPECT_GT(left_of_cells, 20) << parts << " parts, antialias " << antialias;
+            EXPECT_GT(right_of_cells, 20) << parts << " parts, antialias " << antialias;
+
+            const dib& picture = pane().scene_dib();
+            std::vector<std::uint8_t> bytes;
+            for (int y = 0; y < picture.height(); ++y) {
+                bytes.insert(bytes.end(), picture.picture_row(y), picture.picture_row(y) + picture.width() * 3);
+            }
+            if (parts == 1) {
+                one_part = bytes;
+            } else {
+                EXPECT_TRUE(bytes == one_part) << parts << " parts, antialias " << antialias;
+            }
+        }
+    }
+}
+
 // Where the ball is said to be below the level of detail, no box within it may project wider or higher than that.
 TEST_F(scanline_parts, a_ball_below_the_level_of_detail_holds_only_boxes_below_it) {
     view->camera.position = {10, 60, -90};
