@@ -816,11 +816,10 @@ void scanline_scene::water_pass(float progress_scale) {
             [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); },
             load_of(cells), {});
 
-        for (int k = 0; k < cells.cell_rows; ++k) {
-            const int r = first + k;
-            target_.row_finished(r, std::nullopt);
-            target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1));
-        }
+        // The band's rows are finished at once; the progress display, which also looks for Escape and lets the
+        // picture be painted, is told once for all of them.
+        for (int k = 0; k < cells.cell_rows; ++k) target_.row_finished(first + k, std::nullopt);
+        target_.progress(static_cast<float>(first + cells.cell_rows) * progress_scale / static_cast<float>(rows - 1));
     }
     if (textured) texture.end_lookup();
 }
@@ -953,9 +952,11 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 return false;
             }
             target_.row_finished(r, cells.covered[static_cast<std::size_t>(k)]);
-            target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1) +
-                             progress_offset);
         }
+        // Once for the band's rows, as the water's.
+        target_.progress(static_cast<float>(cells.first_row + cells.cell_rows) * progress_scale /
+                             static_cast<float>(rows - 1) +
+                         progress_offset);
         if (!more) break;
         stopped_in = finish_terrain_draws(*upcoming, upcoming_due);
         std::swap(current, upcoming);
