@@ -184,6 +184,20 @@ TEST_F(scanline, lights_each_pixel_by_the_angle_to_the_light_and_fogs_it_by_dist
     EXPECT_NEAR(level_at(200, 200), 128, 1);
 }
 
+// From (L, L, 0), however far, the light comes in at 45 degrees everywhere: 255 x 0.7071, when rendered and relit.
+TEST_F(scanline, a_light_however_far_shines_from_its_direction) {
+    scene_a();
+    for (const float far : {1e20f, 1e30f}) {
+        pane().set_light_position({far, far, 0});
+        render();
+        EXPECT_EQ(level_at(200, 200), 180) << far;
+        EXPECT_EQ(level_at(20, 380), 180) << far;
+        pane().set_light_position({0, far, 0});
+        relight_scanline(pane());
+        EXPECT_EQ(level_at(20, 380), 255) << far;
+    }
+}
+
 TEST_F(scanline, colorize_lights_the_cache_again_without_rendering) {
     scene_a();
     render();
