@@ -374,7 +374,10 @@ TEST_F(base_shapes, a_section_is_typed_in_degrees_and_checked_afterwards) {
 TEST_F(base_shapes, the_lathe_panel_loads_the_chosen_spline) {
     lathe_hf_uv_map map;
     run_panel(map, [&](test::dialog_driver& panel) {
-        user.expect_cancel("");
+        user.expect("", [](test::dialog_driver& chooser) {
+            EXPECT_EQ(chooser.text("fileNameEdit"), "*.vec") << "the pattern of the first type, to pick from";
+            chooser.cancel();
+        });
         panel.press("Load Spline");
         EXPECT_TRUE(map.profile.empty());
         user.expect_file(spline);
