@@ -56,11 +56,15 @@ public:
     void draw_box(const scanline_box&) override {}
 
     void row_finished(int row, const std::optional<int_rect>&) override { rows.push_back(row); }
-    void progress(float fraction) override { fractions.push_back(fraction); }
+    void progress(float fraction) override {
+        fractions.push_back(fraction);
+        rows_before_progress.push_back(rows.size());
+    }
 
     std::vector<std::array<FVector, 3>> triangles;
     std::vector<int> rows;
     std::vector<float> fractions;
+    std::vector<std::size_t> rows_before_progress;  // how many rows were finished when each fraction came
     bool stopped = false;
 
 private:
@@ -165,9 +169,14 @@ TEST_F(scanline_stop, progress_reaches_the_end_of_each_pass_band_by_band) {
         const std::vector<float> expected =
             water ? std::vector<float>{0.25f, 0.5f, 0.75f, 1} : std::vector<float>{0.5f, 1};
         EXPECT_EQ(target.fractions, expected) << "water " << water;
-        std::vector<int> all_rows(128);
-        std::iota(all_rows.begin(), all_rows.end(), 0);
-        if (water) all_rows.insert(all_rows.begin(), all_rows.begin(), all_rows.end());
+        const std::vector<std::size_t> bands_finished =
+            water ? std::vector<std::size_t>{64, 128, 192, 256} : std::vector<std::size_t>{64, 128};
+        EXPECT_EQ(target.rows_before_progress, bands_finished) << "water " << water;
+        // Each pass finishes every row, in order.
+        std::vector<int> all_rows;
+        for (int pass = 0; pass < (water ? 2 : 1); ++pass) {
+            for (int row = 0; row < 128; ++row) all_rows.push_back(row);
+        }
         EXPECT_EQ(target.rows, all_rows) << "water " << water;
     }
 }
