@@ -177,6 +177,8 @@ public:
     // After each row of cells of a pass; `drawn` is what its cells covered of the picture, in render pixels, if
     // anything.
     virtual void row_finished(int row, const std::optional<quorin::int_rect>& drawn) = 0;
+    // Once the rows of a band are finished, with the fraction of the rendering that its last row ends; the progress
+    // display may look for the user's cancel here and throw.
     virtual void progress(float fraction) = 0;
 };
 

@@ -56,10 +56,15 @@ public:
     void draw_box(const scanline_box&) override {}
 
     void row_finished(int row, const std::optional<int_rect>&) override { rows.push_back(row); }
-    void progress(float) override {}
+    void progress(float fraction) override {
+        fractions.push_back(fraction);
+        rows_before_progress.push_back(rows.size());
+    }
 
     std::vector<std::array<FVector, 3>> triangles;
     std::vector<int> rows;
+    std::vector<float> fractions;
+    std::vector<std::size_t> rows_before_progress;  // how many rows were finished when each fraction came
     bool stopped = false;
 
 private:
@@ -82,6 +87,22 @@ protected:
 
     scene_pane& pane() { return view->scene(); }
 
+    // The scene's passes straight into `target`, without the command around them.
+    bool run_scene(scanline_render_settings& settings, recording_target& target) {
+        const int_size size = pane().picture_size();
+        const scene_projection projection = project_scene(pane(), view->camera, size);
+        const FVector eye{view->camera.position.x, view->camera.position.y, -view->camera.position.z};
+        const scanline_view seen(projection.transform, projection.near_plane, size, 1, eye);
+        hf_shading_context shading(*view);
+        shading.begin();
+        rendermask_usage bumps(settings.bump_mask, document.selection);
+        rendermask_usage rocks(settings.rock_mask, document.selection);
+        bumps.begin();
+        rocks.begin();
+        scanline_scene scene(pane(), settings, seen, shading, {bumps, rocks}, target);
+        return scene.run();
+    }
+
     std::vector<std::uint8_t> picture_bytes() {
         const dib& picture = pane().scene_dib();
         std::vector<std::uint8_t> bytes;
@@ -99,20 +120,7 @@ TEST_F(scanline_stop, escape_seen_while_the_next_band_is_decided_ends_the_render
     scanline_render_settings settings;
     settings.bumpy_terrain = true;  // cells of some 4 pixels: bumps of 3 x 3 and 5 x 5 posts
 
-    const auto run = [&](recording_target& target) {
-        const int_size size = pane().picture_size();
-        const scene_projection projection = project_scene(pane(), view->camera, size);
-        const FVector eye{view->camera.position.x, view->camera.position.y, -view->camera.position.z};
-        const scanline_view seen(projection.transform, projection.near_plane, size, 1, eye);
-        hf_shading_context shading(*view);
-        shading.begin();
-        rendermask_usage bumps(settings.bump_mask, document.selection);
-        rendermask_usage rocks(settings.rock_mask, document.selection);
-        bumps.begin();
-        rocks.begin();
-        scanline_scene scene(pane(), settings, seen, shading, {bumps, rocks}, target);
-        return scene.run();
-    };
+    const auto run = [&](recording_target& target) { return run_scene(settings, target); };
     recording_target whole(false);
     ASSERT_TRUE(run(whole));
     recording_target stopped(true);
@@ -146,8 +154,35 @@ TEST_F(scanline_stop, escape_seen_while_the_next_band_is_decided_ends_the_render
     EXPECT_EQ(whole.rows.size(), 128u);
 }
 
-// The progress display hears Escape after the first row of cells is shown, though all of its band has been drawn: that
-// stays in the picture.
+// Progress is told once for each band of rows, when all of them are shown, with the fraction of the band's last row:
+// (r + 1) / (rows - 1) of the pass, which takes [0, 0.5] for the water and [0.5, 1] for the terrain after it, or
+// [0, 1] alone. 129 posts make two bands of 64 rows of cells.
+TEST_F(scanline_stop, progress_reaches_the_end_of_each_pass_band_by_band) {
+    set_terrain(heightfield(129, 129));
+    view->camera.position = {0, 40, 0};
+    scanline_render_settings settings;
+    settings.bumpy_terrain = false;
+    for (const bool water : {false, true}) {
+        pane().aspects.objects.shown.water = water;
+        recording_target target(false);
+        ASSERT_TRUE(run_scene(settings, target));
+        const std::vector<float> expected =
+            water ? std::vector<float>{0.25f, 0.5f, 0.75f, 1} : std::vector<float>{0.5f, 1};
+        EXPECT_EQ(target.fractions, expected) << "water " << water;
+        const std::vector<std::size_t> bands_finished =
+            water ? std::vector<std::size_t>{64, 128, 192, 256} : std::vector<std::size_t>{64, 128};
+        EXPECT_EQ(target.rows_before_progress, bands_finished) << "water " << water;
+        // Each pass finishes every row, in order.
+        std::vector<int> all_rows;
+        for (int pass = 0; pass < (water ? 2 : 1); ++pass) {
+            for (int row = 0; row < 128; ++row) all_rows.push_back(row);
+        }
+        EXPECT_EQ(target.rows, all_rows) << "water " << water;
+    }
+}
+
+// The progress display hears Escape once the band of rows is shown, all of which has been drawn: that stays in the
+// picture.
 TEST_F(scanline_stop, escape_in_the_progress_report_says_so_and_keeps_what_was_drawn) {
     set_terrain(heightfield(17, 17));
     view->camera.position = {0, 12, 0};
