@@ -287,6 +287,43 @@ TEST_F(command_texts, no_two_items_of_a_pane_menu_underline_one_letter) {
     EXPECT_NE(quorin::commands().state("view.map.show_panel").checked, panel_shown);
 }
 
+// What a pane's menu shows, in order: a separator as "-", a submenu by its title, an item with the key it shows.
+std::vector<std::string> labels_of_menu_of(heightfield_display& pane) {
+    std::vector<std::string> labels;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions()) {
+                if (!action->isVisible()) continue;
+                QString label = action->isSeparator() ? "-" : action->text();
+                if (!label.contains(QChar('\t')) && !action->shortcut().isEmpty())
+                    label += '\t' + action->shortcut().toString();
+                labels.push_back(label.toStdString());
+            }
+        }
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    pane.right_click_without_tool({10, 10});
+    return labels;
+}
+
+TEST_F(command_texts, the_pane_menus_show_their_items_in_order_without_keys) {
+    doc& document = new_document();
+    document.markers.from_text("mark { id 1 pos 1, 1, 0 }\n");
+    document.selection.select_shape({2, 2, 5, 5});
+    document.selection.update_selection();
+    view& shown = *window().active_view();
+    EXPECT_THAT(labels_of_menu_of(shown.map()),
+                testing::ElementsAre("Cut", "Copy", "Paste", "-", "&Render", "Always Render", "-", "&Appearance...",
+                                     "Show Panel", "&Navigate...", "Go to Marker...", "-", "Float",
+                                     "Selection Floating Options...", "Use Relative Defloating", "-",
+                                     "Affect Unbrushed Areas Only", "Set R&ender Area\tF11", "-", "Colormap...",
+                                     "Elevation Limits...", "-", "Copy Map Image", "Copy Pane Display",
+                                     "&Output Map Image..."));
+    EXPECT_THAT(labels_of_menu_of(shown.scene()),
+                testing::ElementsAre("&Appearance...", "Show Panel", "Resi&ze Pane...", "-", "Set Viewpoint",
+                                     "Go to Viewpoint", "-", "&Copy Bitmap", "&Output Bitmap..."));
+}
+
 TEST_F(command_texts, a_menu_item_shows_its_prompt_until_the_menu_closes) {
     new_document();
     set_status_text("Click on map to pick an elevation");

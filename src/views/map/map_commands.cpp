@@ -100,8 +100,8 @@ quorin::menu_items map_context_menu(const doc& document) {
     };
     using quorin::shown_as;
 
-    add({copying("Cut", "edit.cut"), copying("Copy", "edit.copy"), shown_as("Paste", "edit.paste"), "-", "map.render",
-         "map.always_render", "-"});
+    add({copying("Cut", "edit.cut"), copying("Copy", "edit.copy"), shown_as("Paste", "edit.paste"), "-",
+         shown_as("&Render", "map.render"), "map.always_render", "-"});
     add({"map.appearance", shown_as("Show Panel", "view.map.show_panel"), shown_as("&Navigate...", "map.navigate")});
     if (!document.markers.empty()) add({shown_as("Go to Marker...", "navigate.go_to_marker")});
     if (selected) add({"-", floating_item(document.selection)});

@@ -41,8 +41,8 @@ void load_texture(texdrape& texture, const pathspec& file) {
 void scene_pane::show_context_menu(int_point point) {
     const pinned_view_scope target(&owner());
     quorin::show_context_menu(*this, surface().mapToGlobal(QPoint(point.x, point.y)),
-                              {"scene.appearance", "scene.base_shape", "view.scene.show_panel", "view.scene.resize",
-                               "-", viewpoint_menu("Set Viewpoint", "navigate.set_viewpoint"),
+                              {"scene.appearance", "view.scene.show_panel", "view.scene.resize", "-",
+                               viewpoint_menu("Set Viewpoint", "navigate.set_viewpoint"),
                                viewpoint_menu("Go to Viewpoint", "navigate.go_to_viewpoint"), "-",
                                quorin::shown_as("&Copy Bitmap", "scene.copy_bitmap"),
                                quorin::shown_as("&Output Bitmap...", "scene.output_bitmap")});
