@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 
 #include "document/edits/sea_level_edit.h"
+#include "document/open_documents.h"
 #include "document/parts/brush_limit_mask.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/memory/memory_manager.h"
@@ -122,6 +123,48 @@ TEST_F(journal, undo_from_a_backing_store_replays_nothing) {
     }
     document.regress_to(0);
     EXPECT_EQ(runs, 1);
+}
+
+// Undo by one step at a time is covered by exact_undo; a jump back over several edits restores them all before it
+// settles the slabs once, and the old edits that the memory limit folds away must not shift which slabs it takes.
+TEST_F(journal, a_jump_back_over_several_backing_stores_comes_to_the_slabs_of_a_scan) {
+    preferences().undo.max_undo_seconds = 0;
+    const auto raise_corner = change<hf_edit>([](doc_state& state) {
+        elevate(state.hf, quorin::int_rect{2, 2, 6, 5}, 50.0f);
+    });
+    const std::vector<doc_step> steps = {raise_corner,  resample(17, 31), select({2, 3, 9, 8}), elevate(-1.1f),
+                                         add_marker(4), raise_corner,     resample(13, 13),     elevate(0.7f)};
+    for (const bool folding : {false, true}) {
+        SCOPED_TRACE(folding ? "with old edits folded" : "with every edit kept");
+        doc fresh;
+        const forced_document_scope active(&fresh);
+        make_rough(fresh);
+        fresh.clear_undo_buffer();
+        elevate(1)(fresh);  // the initial state is restored by a copy
+        std::vector<doc_state> after;
+        for (const doc_step& step : steps) {
+            step(fresh);
+            after.emplace_back(fresh);
+        }
+        if (folding) {
+            const std::size_t held =
+                document.journal.journal_memory() + fresh.journal.journal_memory() - fresh.journal.initial_memory();
+            preferences().undo.undo_limit_mb = static_cast<float>(0.7 * static_cast<double>(held) / (1024 * 1024));
+            elevate(0.25f)(fresh);
+            after.emplace_back(fresh);
+            ASSERT_LT(fresh.journal.count(), static_cast<int>(after.size()));
+        }
+        const int newest = fresh.journal.position();
+        for (int back = 2; back < static_cast<int>(after.size()) && back <= newest; ++back) {
+            const int target = newest - back;
+            fresh.regress_to(target);
+            ASSERT_EQ(fresh.journal.position(), target);
+            const doc_state& wanted = after[after.size() - 1 - back];
+            EXPECT_EQ(differences(fresh, wanted), "") << back << " back";
+            EXPECT_EQ(slabs_unlike_a_scan(fresh.hf), "") << back << " back";
+            fresh.regress_to(newest);
+        }
+    }
 }
 
 TEST_F(journal, the_memory_limit_is_shared_by_all_documents) {
