@@ -49,6 +49,18 @@ TEST_F(raytracing, the_light_falls_off_away_from_its_foot) {
     EXPECT_EQ(grey_at(0, 0), 208);
 }
 
+// However far the light, only its direction counts: from (L, L, 0) it comes in at 45 degrees everywhere.
+TEST_F(raytracing, a_light_however_far_shines_from_its_direction) {
+    for (const float far : {1e20f, 1e30f}) {
+        pane().set_light_position({far, far, 0});
+        raytrace();
+        for (const auto& [x, y] : {std::pair{200, 200}, {0, 0}, {399, 399}}) EXPECT_EQ(grey_at(x, y), 218) << far;
+        pane().set_light_position({0, far, 0});
+        raytrace();
+        EXPECT_EQ(grey_at(0, 0), 255) << far;
+    }
+}
+
 TEST_F(raytracing, fog_takes_the_distance_along_each_ray) {
     pane().aspects.objects.shown.fog = true;
     pane().aspects.objects.fog.dist = 100;

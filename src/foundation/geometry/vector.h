@@ -5,6 +5,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -53,7 +54,12 @@ struct vector3 {
         return {static_cast<Other>(x), static_cast<Other>(y), static_cast<Other>(z)};
     }
 
-    Real length() const { return std::sqrt(dot(*this, *this)); }
+    // Squaring overflows for a float vector longer than some 1.8e19, as from a far light to the ground: such a one is
+    // scaled down first. Shorter ones keep the plain sum of squares, to the last bit.
+    Real length() const {
+        const Real squared = dot(*this, *this);
+        return squared <= std::numeric_limits<Real>::max() ? std::sqrt(squared) : scaled_length();
+    }
 
     // None of these guards against a length of zero.
     constexpr void normalize_by(Real divisor) { *this = *this / divisor; }
@@ -100,6 +106,15 @@ struct vector3 {
     friend constexpr Real dot(const vector3& a, const vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     friend constexpr vector3 cross(const vector3& a, const vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
+
+private:
+    // Infinite or not a number stays so.
+    [[gnu::cold, gnu::noinline]] Real scaled_length() const {
+        const Real largest = std::max({std::abs(x), std::abs(y), std::abs(z)});
+        if (!std::isfinite(largest) || std::isnan(x + y + z)) return std::sqrt(dot(*this, *this));
+        const vector3 within = *this / largest;
+        return largest * std::sqrt(dot(within, within));
     }
 };
 

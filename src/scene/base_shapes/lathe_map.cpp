@@ -1,6 +1,8 @@
 #include "scene/base_shapes/lathe_map.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -167,11 +169,70 @@ std::optional<DVector> lathe_hf_uv_map::unwrap(const DVector& point) const {
             position = nearest + (neighbour - nearest) * way;
         }
     }
-    const double t = row_of_sample(position) * row_step();
+    const double row = row_of_sample(position);
+    if (const std::optional<DPoint> on_cell = between_posts(point, s, row)) {
+        return DVector{s, on_cell->y, on_cell->x * row_step()};
+    }
+    const double t = row * row_step();
     const DVector foot = wrap(s, 0, t);
     const DVector normal = wrap(s, 1, t) - foot;
     const double normal_length = normal.length();
     return DVector{s, normal_length > 0 ? dot(point - foot, normal) / (normal_length * normal_length) : 0, t};
+}
+
+// A cell runs straight from the posts of one row to those of the next, each raised along its own normal: in the plane
+// of a column, the point at a fraction w of the way and elevation e lies at the foot between the posts, moved by e
+// along the normals blended as far. Where the profile bends, the posts' normals part, and the points raised above the
+// bend lie between them; where it folds inwards, the raised rows overlap, and the nearer one is taken.
+std::optional<DPoint> lathe_hf_uv_map::between_posts(const DVector& point, double s, double near_row) const {
+    const int last_row = breadth() - 1;
+    if (last_row < 1) return std::nullopt;
+    const bearing here(s * arc);
+    const DVector across = DVector{-here.cos * scale.x, 0, here.sin * scale.z}.normalized_or_up();
+    const auto in_plane = [&](const DVector& v) { return DPoint{dot(v, across), v.y}; };
+    const auto cross = [](DPoint a, DPoint b) { return a.x * b.y - a.y * b.x; };
+    const DPoint at = in_plane(point);
+
+    std::optional<DPoint> found;  // (row, elevation)
+    const int first = std::clamp(static_cast<int>(std::floor(near_row)) - 1, 0, last_row - 1);
+    for (int row = first; row <= std::min(first + 2, last_row - 1); ++row) {
+        const double t0 = row * row_step();
+        const double t1 = std::min((row + 1) * row_step(), 1.0);
+        const DVector foot0 = wrap(s, 0, t0);
+        const DVector foot1 = wrap(s, 0, t1);
+        const DPoint from = in_plane(foot0);
+        const DPoint step = in_plane(foot1) - from;
+        const DPoint normal = in_plane(wrap(s, 1, t0) - foot0);
+        const DPoint turn = in_plane(wrap(s, 1, t1) - foot1) - normal;
+        const DPoint offset = at - from;
+        // (offset - w step) is parallel to (normal + w turn): a w w + b w + c = 0.
+        const double a = -cross(step, turn);
+        const double b = cross(offset, turn) - cross(step, normal);
+        const double c = cross(offset, normal);
+        std::array<double, 2> roots{};
+        int root_count = 0;
+        const double scale_of = std::abs(b) + std::abs(c);
+        if (std::abs(a) <= 1e-12 * scale_of) {
+            if (b != 0) roots[root_count++] = -c / b;
+        } else if (const double discriminant = b * b - 4 * a * c; discriminant >= 0) {
+            const double q = -0.5 * (b + std::copysign(std::sqrt(discriminant), b));
+            roots[root_count++] = q / a;
+            if (q != 0) roots[root_count++] = c / q;
+        }
+        for (int i = 0; i < root_count; ++i) {
+            constexpr double slack = 1e-9;
+            const double w = roots[i];
+            if (!(w >= -slack && w <= 1 + slack)) continue;
+            const DPoint blended = normal + turn * w;
+            const double length = dot(blended, blended);
+            if (!(length > 0)) continue;
+            const double elevation = dot(offset - step * w, blended) / length;
+            if (!found || std::abs(elevation) < std::abs(found->y)) {
+                found = DPoint{row + std::clamp(w, 0.0, 1.0), elevation};
+            }
+        }
+    }
+    return found;
 }
 
 }  // namespace quorin

@@ -40,6 +40,8 @@ private:
     // The sample on which a row's t falls, and the row, with its fraction, of a position among the samples.
     int sample_at(double t) const;
     double row_of_sample(double position) const;
+    // The row, with its fraction, and the elevation of a point on the cells around a row, in the column at `s`.
+    std::optional<DPoint> between_posts(const DVector& point, double s, double near_row) const;
 
     std::vector<FPoint> samples_;  // one more than sample_count_, so that each has a successor
     int sample_count_ = 0;

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
+#include <limits>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/geometry/matrix4.h"
@@ -31,6 +33,20 @@ TEST(vector, angles_clamp_their_cosine) {
     EXPECT_EQ(two.angle_to(two), 0);
     EXPECT_NEAR(two.angle_to({3, 3, 0}, true), 45, 1e-4);
     EXPECT_NEAR(two.angle_to({}, true), 180, 1e-4);
+}
+
+// Squared, a float vector overflows from some 1.8e19 on; its length and direction do not, and what is not finite stays
+// so.
+TEST(vector, lengths_and_directions_hold_for_vectors_too_long_to_square) {
+    for (const float scale : {1.0f, 1e20f, 1e30f, 5e37f}) {
+        const FVector v{3 * scale, 0, -4 * scale};
+        EXPECT_FLOAT_EQ(v.length(), 5 * scale) << scale;
+        EXPECT_TRUE(is_near(v.normalized_or_up(), {0.6f, 0, -0.8f})) << scale;
+    }
+    EXPECT_EQ((FVector{3, 0, 4}.length()), 5);
+    const float infinity = std::numeric_limits<float>::infinity();
+    EXPECT_EQ((FVector{infinity, 1e30f, 0}.length()), infinity);
+    EXPECT_TRUE(std::isnan(FVector{std::nanf(""), 1e30f, 0}.length()));
 }
 
 TEST(vector, oriented_cross_flips_below_one_half) {

@@ -74,6 +74,8 @@ TEST(triangle_rasterizer, counts_micropolygons_and_drops_single_rows) {
     // The clip rectangle's bottom is the row after its last: a triangle from the last row down beyond it keeps that
     // row, and one from beyond the first row up to it does not.
     EXPECT_TRUE(recorder.calls_for({{{0, 2}, {2, 2}, {1, 9}}}).ends_with("row2+2 x0@0 x1@0.5 x2@1 "));
+    // Wholly below the last row, it lies on the row after it alone.
+    EXPECT_EQ(recorder.calls_for({{{0, 3}, {2, 3}, {1, 9}}}), "");
 
     EXPECT_EQ(recorder.counters().triangles_drawn, 3u);
     EXPECT_EQ(recorder.counters().micropolygons_generated, 3u);

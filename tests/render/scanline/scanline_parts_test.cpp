@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include "foundation/drawing/dib.h"
@@ -14,6 +15,7 @@
 #include "foundation/system/strips.h"
 #include "render/raytracer/render_masks.h"
 #include "render/scanline/flat_posts.h"
+#include "render/scanline/scanline_rasterizer.h"
 #include "render/scanline/scanline_renderer.h"
 #include "render/scanline/scanline_scene.h"
 #include "render/scanline/scanline_settings.h"
@@ -157,6 +159,74 @@ TEST_F(scanline_parts, bumps_and_rocks_near_the_eye_render_the_same_bytes_in_any
         const rendering whole = rendered_in(1);
         ASSERT_FALSE(whole.cache.empty()) << scene.name;
         for (const int parts : {2, 3, 7, 16}) EXPECT_TRUE(rendered_in(parts) == whole) << scene.name << ", " << parts;
+    }
+}
+
+// The parts share out the columns that the cells cover, but every column of the picture belongs to one of them: rocks
+// on a small terrain's edge cells stick out beyond its leftmost and rightmost pixels, in columns that no cell covers,
+// and are drawn there whatever the number of parts, with and without antialias.
+TEST_F(scanline_parts, rocks_beyond_the_columns_of_the_cells_are_drawn_in_any_number_of_parts) {
+    set_terrain(heightfield(9, 9));
+    pane().aspects.objects.shown.water = false;
+    pane().aspects.objects.shown.fog = false;
+    view->camera.position = {0, 14, -3};
+    view->camera.look_at({0, 0, 0});
+    hf_uv_map shape;
+    shape.set_size(9, 9);
+
+    scanline_render_settings settings;
+    settings.bumpy_terrain = false;
+    settings.rocks = true;
+    settings.rock_strength = 100;
+    settings.level_of_detail = 10;
+    for (const bool antialias : {false, true}) {
+        settings.antialias = antialias;
+        const int scale = antialias ? 2 : 1;
+        const int_size size = pane().picture_size();
+        const scene_projection projection = project_scene(pane(), view->camera, size);
+        const scanline_view seen(projection.transform, projection.near_plane, size, scale, scanline_eye(pane()));
+        // The columns of the cells' corners, as the renderer projects them.
+        int leftmost = std::numeric_limits<int>::max();
+        int rightmost = std::numeric_limits<int>::min();
+        for (int row = 0; row < 9; ++row) {
+            for (int column = 0; column < 9; ++column) {
+                const int x = seen.project(shape.map_scene_point(column, 0, row)).point().x;
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+        }
+        ASSERT_GT(leftmost, 0);
+        ASSERT_LT(rightmost, size.width * scale - 1);
+
+        std::vector<std::uint8_t> one_part;
+        for (const int parts : {1, 3}) {
+            const forced_strip_count forced(parts);
+            render_scanline_picture(pane(), settings);
+            const scanline_cache& cache = pane().scanline_cache();
+            ASSERT_EQ(cache.size(), (int_size{size.width * scale, size.height * scale}));
+            int left_of_cells = 0;
+            int right_of_cells = 0;
+            for (int y = 0; y < cache.height(); ++y) {
+                for (int x = 0; x < cache.width(); ++x) {
+                    if (!cache.fetch(x, y)) continue;
+                    left_of_cells += x < leftmost;
+                    right_of_cells += x > rightmost;
+                }
+            }
+            EXPECT_GT(left_of_cells, 20) << parts << " parts, antialias " << antialias;
+            EXPECT_GT(right_of_cells, 20) << parts << " parts, antialias " << antialias;
+
+            const dib& picture = pane().scene_dib();
+            std::vector<std::uint8_t> bytes;
+            for (int y = 0; y < picture.height(); ++y) {
+                bytes.insert(bytes.end(), picture.picture_row(y), picture.picture_row(y) + picture.width() * 3);
+            }
+            if (parts == 1) {
+                one_part = bytes;
+            } else {
+                EXPECT_TRUE(bytes == one_part) << parts << " parts, antialias " << antialias;
+            }
+        }
     }
 }
 
@@ -326,11 +396,11 @@ public:
 };
 
 // The scene of the pane, passed to a target as the renderer would.
-void pass(scene_pane& pane, scanline_render_settings& settings, scanline_target& target) {
+void pass(scene_pane& pane, scanline_render_settings& settings, scanline_target& target, int scale = 1) {
     view& shown = pane.owner();
     const int_size size = pane.picture_size();
     const scene_projection projection = project_scene(pane, shown.camera, size);
-    const scanline_view seen(projection.transform, projection.near_plane, size, 1, scanline_eye(pane));
+    const scanline_view seen(projection.transform, projection.near_plane, size, scale, scanline_eye(pane));
     hf_shading_context shading(shown);
     begin_scanline_shading(shading, pane);
     rendermask_usage bumps(settings.bump_mask, pane.document().selection);
@@ -339,6 +409,90 @@ void pass(scene_pane& pane, scanline_render_settings& settings, scanline_target&
     rocks.begin();
     scanline_scene scene(pane, settings, seen, shading, {bumps, rocks}, target);
     ASSERT_TRUE(scene.run());
+}
+
+// Draws every triangle that it is given with one rasterizer over the whole picture, as the renderer's parts do; it may
+// say that it ignores the triangles that the rasterizer neither draws nor counts, and is then spared them.
+class rasterizing_target : public scanline_target, public scanline_part {
+public:
+    rasterizing_target(int_size picture_size, bool spared, const FVector& eye)
+        : rasterizer(int_rect::of_size(picture_size), 1e6f), spared_(spared) {
+        picture.create(picture_size.width, picture_size.height, 24);
+        rasterizer.target = &picture;
+        rasterizer.eye = eye;
+        rasterizer.light = eye + FVector{30, 200, 10};
+    }
+
+    bool wants_colors() const override { return true; }
+    bool ignores_unseen_triangles() const override { return spared_; }
+    void draw_parts(const scanline_part_drawing& draw, const scanline_load&,
+                    const std::function<void()>& beside) override {
+        draw(*this, {});
+        if (beside) beside();
+    }
+    void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool in_front) override {
+        if (!in_front) return;
+        for (std::size_t i = 0; i < 3; ++i) {
+            rasterizer.vertex_normals[i] = corners[i].normal;
+            rasterizer.vertex_colors[i] = corners[i].color;
+            rasterizer.vertex_positions[i] = corners[i].position;
+            rasterizer.vertex_depths[i] = corners[i].distance;
+        }
+        rasterizer.draw({corners[0].point, corners[1].point, corners[2].point});
+    }
+    bool drops_micropolygon(int_point point, float from, float to, bool in_front) override {
+        return !in_front || rasterizer.drops_micropolygon(point, from, to);
+    }
+    void draw_box(const scanline_box&) override { ADD_FAILURE() << "no rocks here"; }
+    void row_finished(int, const std::optional<int_rect>&) override {}
+    void progress(float) override {}
+
+    my_triangle_rasterizer rasterizer;
+    dib picture;
+
+private:
+    bool spared_;
+};
+
+// A micro-triangle that the rasterizer would neither draw nor count need not be made, and one that it would must be:
+// bumps that cross the top and the bottom of the picture, where rows are clamped to the first row and to the one after
+// the last, come out the same in every pixel and every count whether the target is spared them or not, also at twice
+// the size.
+TEST_F(scanline_parts, micro_triangles_left_out_are_those_that_the_rasterizer_drops) {
+    heightfield terrain;
+    test::set_posts(terrain, 33, 29, hilly);
+    set_terrain(terrain);
+    pane().aspects.objects.shown.water = false;
+    view->camera.position = {5, 62, -30};
+    view->camera.look_at({0, 40, 0});
+    scanline_render_settings settings;
+    settings.level_of_detail = 6;
+    for (const int scale : {1, 2}) {
+        const int_size size{pane().picture_size().width * scale, pane().picture_size().height * scale};
+        const auto drawn = [&](bool spared) {
+            auto target = std::make_unique<rasterizing_target>(size, spared, scanline_eye(pane()));
+            pass(pane(), settings, *target, scale);
+            return target;
+        };
+        const auto all = drawn(false);
+        const auto spared = drawn(true);
+        const triangle_counters& counted = all->rasterizer.counters();
+        // The bumpy ground runs across the first and the last row.
+        for (const int y : {0, size.height - 1}) {
+            int covered = 0;
+            for (int x = 0; x < size.width; ++x) covered += all->rasterizer.depth_at(x, y) < 1e6f;
+            EXPECT_GT(covered, size.width / 2) << "row " << y << ", scale " << scale;
+        }
+        EXPECT_EQ(spared->rasterizer.counters().triangles_drawn, counted.triangles_drawn) << scale;
+        EXPECT_EQ(spared->rasterizer.counters().micropolygons_generated, counted.micropolygons_generated) << scale;
+        EXPECT_EQ(spared->rasterizer.counters().micropolygons_accepted, counted.micropolygons_accepted) << scale;
+        bool same = true;
+        for (int y = 0; y < size.height; ++y) {
+            same = same && std::equal(all->picture.picture_row(y), all->picture.picture_row(y) + size.width * 3,
+                                      spared->picture.picture_row(y));
+        }
+        EXPECT_TRUE(same) << scale;
+    }
 }
 
 // A row of posts a billionth in front of the eye projects past int on either side, while the row behind it lies in the

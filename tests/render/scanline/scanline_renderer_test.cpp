@@ -15,6 +15,7 @@
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/curved_maps.h"
 #include "scene/base_shapes/hf_uv_map.h"
+#include "scene/base_shapes/lathe_map.h"
 #include "support/grids.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
@@ -182,6 +183,20 @@ TEST_F(scanline, lights_each_pixel_by_the_angle_to_the_light_and_fogs_it_by_dist
     pane().aspects.objects.fog.dist = 400;
     render();
     EXPECT_NEAR(level_at(200, 200), 128, 1);
+}
+
+// From (L, L, 0), however far, the light comes in at 45 degrees everywhere: 255 x 0.7071, when rendered and relit.
+TEST_F(scanline, a_light_however_far_shines_from_its_direction) {
+    scene_a();
+    for (const float far : {1e20f, 1e30f}) {
+        pane().set_light_position({far, far, 0});
+        render();
+        EXPECT_EQ(level_at(200, 200), 180) << far;
+        EXPECT_EQ(level_at(20, 380), 180) << far;
+        pane().set_light_position({0, far, 0});
+        relight_scanline(pane());
+        EXPECT_EQ(level_at(20, 380), 255) << far;
+    }
 }
 
 TEST_F(scanline, colorize_lights_the_cache_again_without_rendering) {
@@ -378,6 +393,40 @@ TEST_F(scanline, deferred_colours_reach_the_edges_and_seams_of_every_curved_shap
         }
         EXPECT_GT(drawn, 300);
     }
+}
+
+// A lathe whose profile runs out along a top and turns down a wall, its elevations rising along the rows from white to
+// black: the cells over the corner stand raised above it, and their deferred colours are those that the plain
+// rendering blends from the posts, as everywhere else.
+TEST_F(scanline, deferred_colours_over_a_corner_of_the_lathe_follow_the_rows_drawn) {
+    scene_a(65);
+    heightfield terrain;
+    test::set_posts(terrain, 65, 41, [](int, int row) { return 1.0f + static_cast<float>(row) * 0.1f; });
+    set_terrain(std::move(terrain));
+    view->hf_vis.colormap.set_two_color_ramp(white, {0, 0, 0});
+    const test::scratch_folder folder;
+    auto lathe = std::make_unique<lathe_hf_uv_map>();
+    lathe->load_profile(folder.write("step.ai", "%!PS-Adobe-3.0\n%%EndSetup\n0 0 m\n20.5 0 L\n20.5 -19.5 L\nS\n"));
+    pane().set_base_shape(std::move(lathe));
+    view->camera.position = {45, 25, -30};
+    view->camera.look_at({15, -2, 0});
+    render();
+    const std::vector<std::uint8_t> plain = picture_bytes();
+
+    settings.defer_lighting = true;
+    render();
+    relight_scanline(pane());
+    const std::vector<std::uint8_t> deferred = picture_bytes();
+    ASSERT_EQ(deferred.size(), plain.size());
+    int drawn = 0;
+    int apart = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] != 0) ++drawn;
+        // A band of the colour map is 1/255 of the range here.
+        if (std::abs(plain[i] - deferred[i]) > 3) ++apart;
+    }
+    EXPECT_GT(drawn, 50000);
+    EXPECT_EQ(apart, 0);
 }
 
 // What a plug-in would find through transform_point when the pane first paints while the rendering runs.

@@ -279,6 +279,29 @@ TEST_F(base_shapes, the_lathe_finds_the_row_of_a_point_between_its_samples) {
     }
 }
 
+// Out along the top to a radius of 20.5 and down from there: 40 long, so that rows 20 and 21 lie 20 and about 20.996
+// along it, either side of the corner, with their normals up and outwards. Raised by 2, the two posts stand apart and
+// the cell between them runs straight over the corner: a point a fraction of the way along it lies as far between the
+// rows, at the posts' elevation.
+TEST_F(base_shapes, the_lathe_takes_a_point_over_a_corner_to_the_cell_drawn_over_it) {
+    lathe_hf_uv_map map;
+    map.load_profile(folder.write("step.ai", "%!PS-Adobe-3.0\n%%EndSetup\n0 0 m\n20.5 0 L\n20.5 -19.5 L\nS\n"));
+    map.set_size(101, 41);
+    EXPECT_TRUE(is_near(map.displacement_direction(0, 20), {0, 1, 0}, 1e-4f));
+    EXPECT_TRUE(is_near(map.displacement_direction(0, 21), {-1, 0, 0}, 1e-4f));
+    for (const float column : {0.0f, 30.0f}) {
+        for (const float way : {0.1f, 0.2f, 0.5f, 0.8f, 0.95f}) {
+            const FVector from = map.map_scene_point(column, 2, 20);
+            const FVector point = from + (map.map_scene_point(column, 2, 21) - from) * way;
+            const std::optional<DVector> back = map.grid_position(point);
+            ASSERT_TRUE(back);
+            EXPECT_NEAR(back->x, column, 1e-3) << way;
+            EXPECT_NEAR(back->y, 2, 1e-3) << way;
+            EXPECT_NEAR(back->z, 20 + way, 1e-3) << way;
+        }
+    }
+}
+
 TEST_F(base_shapes, the_lathe_reports_a_spline_that_it_cannot_load_and_goes_on) {
     write([&](chunkfile& out) {
         std::string path = spline;
@@ -351,7 +374,10 @@ TEST_F(base_shapes, a_section_is_typed_in_degrees_and_checked_afterwards) {
 TEST_F(base_shapes, the_lathe_panel_loads_the_chosen_spline) {
     lathe_hf_uv_map map;
     run_panel(map, [&](test::dialog_driver& panel) {
-        user.expect_cancel("");
+        user.expect("", [](test::dialog_driver& chooser) {
+            EXPECT_EQ(chooser.text("fileNameEdit"), "*.vec") << "the pattern of the first type, to pick from";
+            chooser.cancel();
+        });
         panel.press("Load Spline");
         EXPECT_TRUE(map.profile.empty());
         user.expect_file(spline);

@@ -69,7 +69,7 @@ void lathe_hf_uv_map::choose_profile() {
         .filter = "Quorin Scrivo files (*.vec)|*.vec|Adobe Illustrator files (*.ai)|*.ai||",
         .default_extension = "vec",
     };
-    if (const auto path = nice_file_dialog(options).run()) {
+    if (const auto path = nice_file_dialog(options, "*.vec").run()) {
         discard_mouse_messages();
         load_profile(*path);
     }
