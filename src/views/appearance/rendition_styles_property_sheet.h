@@ -31,7 +31,6 @@ public:
 
     renderstyle_page_kind page_kind() const { return kind_; }
     int section_count() const { return kind_ == renderstyle_page_kind::editing ? 6 : 5; }
-    int current_section() const { return current_section_; }
 
     // Shows the section that this kind of page showed last.
     void start();
