@@ -184,6 +184,9 @@ public:
 
     // As update_range, but keeps the cached normals and sends area_changed alone.
     void update_slabs(const optional_rect& area = whole_grid, bool quiet = false);
+    // For posts that are back as they were when `earlier` was taken from this grid: those slabs, and the range that
+    // they give, without a scan. Tells nobody. False, and nothing done, when the grid has had another size since.
+    bool take_back_slabs(const slab_ranges& earlier);
 
     // A rectangle is scanned; whole_grid answers with range(). Nothing when there are no such posts.
     std::optional<float_range> elevation_range(const optional_rect& area = whole_grid) const;

@@ -25,19 +25,6 @@ bool is_pointer_event(int32_t code) {
     return code >= MSF_TOOL_LEFT_DOWN && code <= MSF_TOOL_RIGHT_UP;
 }
 
-// A replay holds a use of its plug-in, and leaves the heightfield's range right however it ends.
-class replay_scope {
-public:
-    replay_scope(tool_kind_plugin& plugin, doc_state& state) : use_(plugin), state_(state) {}
-    ~replay_scope() { state_.hf.update_range(); }
-    replay_scope(const replay_scope&) = delete;
-    replay_scope& operator=(const replay_scope&) = delete;
-
-private:
-    plugin_use use_;
-    doc_state& state_;
-};
-
 // What the tools ask of one tool plug-in.
 class host_tool_plugin final : public tool_plugin {
 public:
@@ -154,7 +141,8 @@ void plugin_tooledit::record_plugin_event(const tool_event& event, int code) {
 // the journal reports.
 void plugin_tooledit::perform(doc_state& state) {
     tool_kind_plugin& plugin = plugin_or_throw();
-    const replay_scope replay(plugin, state);
+    // The journal settles the slabs and range of what the replay changes, and tells the listeners when it is done.
+    const plugin_use use(plugin);
     restore_plugin_settings(plugin);
     try {
         for (const recorded& sent : recorded_) {
@@ -188,7 +176,8 @@ void plugin_brushtool_edit::end_stroke() {
 
 void plugin_brushtool_edit::perform(doc_state& state) {
     tool_kind_plugin& plugin = plugin_or_throw();
-    const replay_scope replay(plugin, state);
+    // The journal settles the slabs and range of what the replay changes, and tells the listeners when it is done.
+    const plugin_use use(plugin);
     struct sending_scope {
         plugin_brushtool_edit& edit;
         sending_scope(plugin_brushtool_edit& e, tool_kind_plugin& p) : edit(e) {

@@ -36,6 +36,15 @@ std::optional<pointer_button> button_of(const QMouseEvent& event) {
     }
 }
 
+Qt::MouseButton qt_button(pointer_button button) {
+    switch (button) {
+        case pointer_button::left: return Qt::LeftButton;
+        case pointer_button::right: return Qt::RightButton;
+        case pointer_button::middle: return Qt::MiddleButton;
+    }
+    return Qt::NoButton;
+}
+
 std::vector<std::string> local_files_of(const QDropEvent& event) {
     std::vector<std::string> files;
     for (const QUrl& url : event.mimeData()->urls()) {
@@ -206,6 +215,9 @@ void heightfield_display::handle_mouse_event(const QMouseEvent& event) {
     const std::optional<pointer_button> button = button_of(event);
 
     if (event.type() == QEvent::MouseMove) {
+        // The release went elsewhere, to a popup say. The stroke ends where it was, and this move is a hover.
+        const std::optional<pointer_button> pressed = input.pressed_button();
+        if (pressed && !event.buttons().testFlag(qt_button(*pressed))) input.end_press();
         input.pointer_move(*this, point);
     } else if (button && event.type() == QEvent::MouseButtonRelease) {
         input.pointer_up(*this, *button, point);

@@ -16,6 +16,7 @@
 #include "ui/ui_text.h"
 #include "views/files/view_file.h"
 #include "views/files/view_settings.h"
+#include "views/input/pointer_input_context.h"
 #include "views/layout/pane_layout.h"
 #include "views/main_window_services.h"
 #include "views/map/map_pane.h"
@@ -327,6 +328,11 @@ void view::refit_texture() {
 bool view::event(QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QWidget::event(event);
     const auto& key = static_cast<QKeyEvent&>(*event);
+    // Escape lets go of what the pointer holds: a stroke ends where it is, and Undo takes it back.
+    if (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier && pointer_input().down()) {
+        quorin::run_guarded([] { pointer_input().end_press(); });
+        return true;
+    }
     bool handled = true;
     quorin::run_guarded([&] { handled = map_->handle_key(key) || scene_->handle_key(key); });
     return handled || QWidget::event(event);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -15,7 +16,11 @@
 #include "support/running_app.h"
 #include "ui/commands/command_menus.h"
 #include "ui/status/status_text.h"
+#include "ui/ui_text.h"
 #include "views/map/map_commands.h"
+#include "views/map/map_pane.h"
+#include "views/scene/scene_pane.h"
+#include "views/view.h"
 
 namespace mesaform {
 namespace {
@@ -110,6 +115,33 @@ const std::vector<std::string> main_toolbar = {
 };
 
 using command_texts = test::running_app;
+
+// A line for each letter that two items of one menu underline, "View: n: Re&nder..., Scanline Re&ndering", and the same
+// for the menus below.
+void add_mnemonic_clashes(const QList<QAction*>& items, const std::string& where, std::vector<std::string>& clashes) {
+    std::map<QString, std::vector<std::string>> by_letter;
+    for (const QAction* item : items) {
+        if (!item->isVisible() || item->isSeparator()) continue;
+        const QString text = item->text().section('\t', 0, 0);
+        const QString letter = QKeySequence::mnemonic(text).toString().toLower().remove("alt+");
+        if (!letter.isEmpty()) by_letter[letter].push_back(text.toStdString());
+        if (item->menu()) {
+            add_mnemonic_clashes(item->menu()->actions(), quorin::without_mnemonics(text).toStdString(), clashes);
+        }
+    }
+    for (const auto& [letter, named] : by_letter) {
+        if (named.size() < 2) continue;
+        std::string line = where + ": " + letter.toStdString() + ":";
+        for (const std::string& name : named) line += " " + name + (&name == &named.back() ? "" : ",");
+        clashes.push_back(line);
+    }
+}
+
+std::vector<std::string> mnemonic_clashes(const QList<QAction*>& items, const std::string& where) {
+    std::vector<std::string> clashes;
+    add_mnemonic_clashes(items, where, clashes);
+    return clashes;
+}
 
 std::vector<QToolButton*> buttons_of(const QToolBar& bar) {
     std::vector<QToolButton*> buttons;
@@ -212,6 +244,47 @@ QAction& item(QMenu& menu, const char* id) {
         if (action->objectName() == id) return *action;
     }
     throw std::runtime_error(std::string("no item ") + id);
+}
+
+// The keyboard walk checks the letters of the menu bar; these are the menus that the panes open, which name their items
+// more plainly.
+TEST_F(command_texts, no_two_items_of_a_pane_menu_underline_one_letter) {
+    doc& document = new_document();
+    document.markers.from_text("mark { id 1 pos 1, 1, 0 }\n");
+    document.selection.select_shape({2, 2, 5, 5});
+    document.selection.update_selection();
+    const auto clashes_in_menu_of = [](heightfield_display& pane) {
+        std::vector<std::string> clashes;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                EXPECT_FALSE(menu->actions().empty());
+                clashes = mnemonic_clashes(menu->actions(), "Menu");
+            }
+            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        });
+        pane.right_click_without_tool({10, 10});
+        return clashes;
+    };
+    view& shown = *window().active_view();
+    EXPECT_THAT(clashes_in_menu_of(shown.map()), testing::IsEmpty());
+    document.selection.float_in_place();
+    EXPECT_THAT(clashes_in_menu_of(shown.map()), testing::IsEmpty()) << "floating";
+    EXPECT_THAT(clashes_in_menu_of(shown.scene()), testing::IsEmpty());
+
+    // An item that the menu names otherwise shows the command's mark, and runs it.
+    const bool panel_shown = quorin::commands().state("view.map.show_panel").checked;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            QAction& panel = item(*menu, "view.map.show_panel");
+            EXPECT_EQ(panel.text(), "Show Panel");
+            EXPECT_EQ(panel.isChecked(), panel_shown);
+            menu->close();
+            panel.trigger();
+        }
+    });
+    shown.map().right_click_without_tool({10, 10});
+    settle();
+    EXPECT_NE(quorin::commands().state("view.map.show_panel").checked, panel_shown);
 }
 
 TEST_F(command_texts, a_menu_item_shows_its_prompt_until_the_menu_closes) {

@@ -25,9 +25,13 @@
 #include "settings/prefs.h"
 #include "settings/prefs_file.h"
 #include "support/running_app.h"
+#include "tools/tool_manager.h"
 #include "ui/dialogs/navigation_keys_dialog.h"
 #include "ui/status/status_text.h"
 #include "ui/ui_text.h"
+#include "views/input/pointer_input_context.h"
+#include "views/map/map_pane.h"
+#include "views/view.h"
 
 namespace mesaform {
 namespace {
@@ -155,6 +159,36 @@ TEST_F(shell, unsaved_work_stays_open_until_it_is_saved_or_given_up) {
     EXPECT_EQ(window().frames().size(), 2u);
 
     user.will_answer(answer::no);
+    user.will_answer(answer::no);
+    EXPECT_TRUE(window().close());
+}
+
+// The stroke has changed the document already: closing must not lose it unasked.
+TEST_F(shell, closing_in_the_middle_of_a_stroke_journals_it_and_asks_to_save_it) {
+    doc& document = new_document();
+    toolbox().select_tool(tool_id::raise);
+    QWidget& map = window().active_view()->map().surface();
+    const QPoint middle = map.rect().center();
+    const auto send = [&](QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, point, map.mapToGlobal(point), button, held, {});
+        QCoreApplication::sendEvent(&map, &event);
+    };
+    const std::vector<std::pair<const char*, std::function<bool()>>> closings = {
+        {"the program", [&] { return window().close(); }},
+        {"the document's window", [&] { return window().active_frame()->close(); }},
+    };
+    for (const auto& [name, close] : closings) {
+        SCOPED_TRACE(name);
+        const int position = document.journal.position();
+        send(QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, middle + QPoint(6, 0), Qt::NoButton, Qt::LeftButton);
+        user.will_answer(answer::cancel);
+        EXPECT_FALSE(close());
+        EXPECT_FALSE(pointer_input().down());
+        EXPECT_EQ(document.journal.position(), position + 1);
+        EXPECT_EQ(user.texts().back(), "Save changes to Untitled-1?");
+        send(QEvent::MouseButtonRelease, middle + QPoint(6, 0), Qt::LeftButton, Qt::NoButton);
+    }
     user.will_answer(answer::no);
     EXPECT_TRUE(window().close());
 }

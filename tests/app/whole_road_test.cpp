@@ -3,10 +3,13 @@
 // and opened again, and File > Export writes a Binary Terrain that GDAL's own tools judge. A second road takes the
 // shapes, a marker, the plug-ins of the user's plugins folder, a paste between two documents, a new coordinate system
 // and the renderers, and GDAL judges the exports and the rendered picture. A third, on the real X server, gives a
-// selection's elevations to another program as text, pastes another program's text as elevations, and drags a
-// floating piece across the map before dropping it.
+// selection's elevations to another program as text, pastes another program's text as elevations, drags a
+// floating piece across the map before dropping it, and makes a new document of that text. A fourth flies with the
+// keys, draws, selects with an ellipse and the wand, moves a marker, pastes a piece from a second document, undoes and
+// redoes each, and opens the saved day again from the recent files.
 #include <gmock/gmock.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -234,6 +237,190 @@ TEST_F(whole_road, from_import_to_export_the_elevations_follow_what_was_done) {
     }
 }
 
+// How many posts of this rectangle hold this elevation, within a millimetre.
+int posts_at(const doc& document, const quorin::int_rect& area, double metres) {
+    int count = 0;
+    for (int row = area.top; row <= area.bottom; ++row) {
+        for (int column = area.left; column <= area.right; ++column)
+            count +=
+                std::abs(document.elevation_mapping()->to_real(document.hf.elevation(column, row)) - metres) < 1e-3;
+    }
+    return count;
+}
+
+// The post nearest to a marker of the document.
+int_point post_of_marker(const doc& document, std::size_t index) {
+    const quorin::CDVector& at = document.markers.all()[index]->position();
+    return {static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.z))};
+}
+
+TEST_F(whole_road, a_day_of_keys_shapes_selections_markers_and_a_paste_comes_back_from_the_recent_files) {
+    const bool north_first = import_terrain();
+    ASSERT_NE(get_active_document(), nullptr);
+    const auto line_of = [north_first](int row) { return north_first ? row : breadth - 1 - row; };
+    test::run_command("selection.none");
+    doc& worked = *get_active_document();
+    viewframe* const worked_frame = window().active_frame();
+
+    // The flight key goes forwards for as long as it is held; it is let go a few steps into the flight.
+    struct let_go : quorin::listener {
+        QWidget* view = nullptr;
+        int steps = 0;
+        void on_notify(int, void*) override {
+            if (++steps == 5) QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, {}));
+        }
+    } release;
+    release.view = &active_view();
+    const quorin::FVector before = active_view().camera.position;
+    active_view().scene().add_listener(&release);
+    QKeyEvent forward(QEvent::KeyPress, Qt::Key_A, {});
+    QCoreApplication::sendEvent(&active_view(), &forward);
+    active_view().scene().remove_listener(&release);
+    EXPECT_GE(release.steps, 5);
+    EXPECT_GT(dot(active_view().camera.position - before, active_view().camera.orientation.forward), 0)
+        << "the camera did not fly forwards";
+
+    // A box outlined at 150 m, one post wide, taken back and given again.
+    test::run_command("tool.box");
+    type_tool_setting("Stroke width", "1 px");
+    type_tool_setting("Stroke elevation", "150 m");
+    drag_on_map({{4, 20}, {9, 24}, {14, 28}});
+    const quorin::int_rect box{4, 20, 14, 28};
+    ASSERT_EQ(posts_at(worked, box, 150), 11 * 9 - 9 * 7);
+    test::run_command("edit.undo");
+    EXPECT_EQ(posts_at(worked, box, 150), 0);
+    test::run_command("edit.redo");
+    EXPECT_EQ(posts_at(worked, box, 150), 11 * 9 - 9 * 7);
+
+    // Text at the primary elevation floats from the clicked post, and stays once dropped.
+    user_elevations().primary.text = "100 m";
+    test::run_command("tool.text");
+    user.expect("Text Tool", [](test::dialog_driver& dialog) {
+        dialog.set("Font", "DejaVu Sans").set("Size", 10).set("Antialias", false).set("Text", "Hi").ok();
+    });
+    drag_on_map({{16, 6}});
+    ASSERT_TRUE(worked.selection.is_floating());
+    test::run_command("selection.defloat.replace");
+    ASSERT_FALSE(worked.selection.is_floating());
+    const quorin::int_rect text_area{16, 6, 47, 19};
+    const int text_posts = posts_at(worked, text_area, 100);
+    EXPECT_GT(text_posts, 10) << "the text left nothing";
+    EXPECT_EQ(posts_at(worked, {0, 0, 15, 31}, 100) + posts_at(worked, {16, 0, 47, 5}, 100), 0)
+        << "the text lies left of or above the clicked post";
+    test::run_command("edit.undo");
+    EXPECT_TRUE(worked.selection.is_floating());
+    EXPECT_EQ(posts_at(worked, text_area, 100), 0);
+    test::run_command("edit.redo");
+    EXPECT_EQ(posts_at(worked, text_area, 100), text_posts);
+    test::run_command("selection.none");
+
+    // An ellipse takes its middle and leaves the corners of the dragged rectangle.
+    test::run_command("tool.select_ellipse");
+    drag_on_map({{32, 20}, {36, 24}, {42, 28}});
+    for (const int_point post : {int_point{37, 24}, int_point{33, 24}, int_point{37, 21}})
+        EXPECT_TRUE(worked.selection.is_selected_at(post)) << post.x << ", " << post.y;
+    for (const int_point post : {int_point{32, 20}, int_point{42, 20}, int_point{32, 28}, int_point{42, 28}})
+        EXPECT_FALSE(worked.selection.is_selected_at(post)) << post.x << ", " << post.y;
+    test::run_command("edit.undo");
+    EXPECT_FALSE(worked.selection.is_selected_at(37, 24));
+    test::run_command("edit.redo");
+    EXPECT_TRUE(worked.selection.is_selected_at(37, 24));
+
+    // The wand, clicked on the box, takes its outline, which lies far below the ground around it, and nothing else.
+    test::run_command("tool.magic_wand");
+    drag_on_map({{4, 24}});
+    int taken = 0;
+    for (int row = 0; row < breadth; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const bool on_outline = box.contains(column, row) &&
+                                    (column == box.left || column == box.right || row == box.top || row == box.bottom);
+            EXPECT_EQ(worked.selection.is_selected_at(column, row), on_outline) << column << ", " << row;
+            taken += on_outline;
+        }
+    }
+    EXPECT_EQ(taken, 36);
+    test::run_command("selection.none");
+
+    // Two markers made with Control; the first is dragged 6 posts east and 2 south, onto the ground there.
+    test::run_command("tool.marker");
+    drag_on_map({{20, 2}}, Qt::ControlModifier);
+    drag_on_map({{40, 10}}, Qt::ControlModifier);
+    ASSERT_EQ(worked.markers.all().size(), 2u);
+    drag_on_map({{20, 2}, {23, 3}, {26, 4}});
+    EXPECT_EQ(post_of_marker(worked, 0), (int_point{26, 4}));
+    {
+        // The ground is a plane, so it stands at the same height between the posts.
+        const quorin::CDVector& at = worked.markers.all()[0]->position();
+        const double line = north_first ? at.z : breadth - 1 - at.z;
+        EXPECT_NEAR(worked.elevation_mapping()->to_real(at.y), 200 + 3 * at.x + 2 * line, 1e-2)
+            << "the moved marker stands on the ground";
+    }
+    EXPECT_EQ(post_of_marker(worked, 1), (int_point{40, 10})) << "the marker that was not selected moved too";
+    test::run_command("edit.undo");
+    EXPECT_EQ(post_of_marker(worked, 0), (int_point{20, 2}));
+    test::run_command("edit.redo");
+    EXPECT_EQ(post_of_marker(worked, 0), (int_point{26, 4}));
+
+    // A second document, whose raised piece is copied and pasted (Ctrl+V) into the first, then dragged to the
+    // south-east corner and dropped there.
+    import_terrain();
+    ASSERT_NE(get_active_document(), &worked);
+    test::run_command("tool.select_rect");  // with the marker tool, Select None would be the markers'
+    test::run_command("selection.none");
+    drag_on_map({{2, 2}, {5, 4}, {7, 5}});
+    user.expect("Elevate Heightfield",
+                [](test::dialog_driver& dialog) { dialog.set("Raise or lower", "Raise").set("Amount", "50 m").ok(); });
+    test::run_command("filter.elevate");
+    test::run_command("edit.copy");
+    window().activate(*worked_frame);
+    settle();
+    ASSERT_EQ(get_active_document(), &worked);
+    test::run_command("edit.paste");
+    ASSERT_TRUE(worked.selection.is_floating());
+    ASSERT_EQ(worked.selection.size(), (quorin::int_size{6, 4}));
+    const int_point landing{40, 26};
+    drag_on_map({worked.selection.float_offset() + int_point{1, 1}, landing + int_point{1, 1}});
+    ASSERT_EQ(worked.selection.float_offset(), landing);
+    test::run_command("selection.defloat.replace");
+    test::run_command("selection.none");
+    const auto pasted_piece_is_there = [&] {
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                EXPECT_NEAR(real_at(landing.x + column, landing.y + row), ground(2 + column, line_of(2 + row)) + 50,
+                            1e-3)
+                    << column << ", " << row;
+            }
+        }
+    };
+    pasted_piece_is_there();
+    for (int step = 0; step < 4; ++step) test::run_command("edit.undo");  // Select None, Defloat, the drag, the paste
+    EXPECT_FALSE(worked.selection.is_floating());
+    EXPECT_NEAR(real_at(landing.x, landing.y), ground(landing.x, line_of(landing.y)), 1e-3);
+    for (int step = 0; step < 4; ++step) test::run_command("edit.redo");
+    pasted_piece_is_there();
+
+    // Saved, both closed as at the end of the day, and opened again from the first entry of the recent files.
+    user.expect_file(folder.path("day.ter"));
+    test::run_command("file.save_as");
+    test::run_command("file.close");
+    user.will_answer(quorin::answer::no);
+    test::run_command("file.close");
+    settle();
+    ASSERT_EQ(get_active_document(), nullptr);
+    test::run_command("file.recent_1");
+    settle();
+    ASSERT_NE(get_active_document(), nullptr);
+    doc& again = *get_active_document();
+    EXPECT_EQ(posts_at(again, box, 150), 36) << "the box";
+    EXPECT_EQ(posts_at(again, text_area, 100), text_posts) << "the text";
+    ASSERT_EQ(again.markers.all().size(), 2u) << "the markers";
+    EXPECT_EQ(post_of_marker(again, 0), (int_point{26, 4}));
+    EXPECT_EQ(post_of_marker(again, 1), (int_point{40, 10}));
+    pasted_piece_is_there();
+    EXPECT_THAT(user.texts(), testing::Each(testing::AnyOf(testing::HasSubstr("Proceed with import?"),
+                                                           testing::StartsWith("Save changes to "))));
+}
+
 // On the real X server, whose clipboard other programs share: xclip stands for another program.
 struct whole_road_on_display : whole_road {
     ~whole_road_on_display() override {
@@ -330,6 +517,20 @@ TEST_F(whole_road_on_display, elevations_go_to_another_program_and_come_back_and
         EXPECT_NEAR(real_at(post.x + 6, post.y + 9), ground(post.x, line_of(post.y)), 1e-3) << post.x << ", " << post.y;
     }
     EXPECT_NEAR(real_at(2, 28), ground(2, line_of(28)), 1e-3) << "far from everything";
+
+    // The other program's text, still on the clipboard, as a document of its own: a post for each number, and since
+    // every post got one, nothing is left selected.
+    test::run_command("file.new_from_clipboard");
+    settle();
+    ASSERT_NE(get_active_document(), &document);
+    const doc& from_text = *get_active_document();
+    ASSERT_EQ(from_text.hf.size(), (quorin::int_size{3, 2}));
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_NEAR(from_text.hf.elevation(column, row), 1 + column + 3 * row, 1e-6) << column << ", " << row;
+        }
+    }
+    EXPECT_FALSE(from_text.selection.has_selection());
     EXPECT_THAT(user.texts(), testing::ElementsAre(testing::HasSubstr("Proceed with import?")));
 }
 

@@ -214,6 +214,35 @@ TEST_F(views, a_dropped_view_file_is_read_once_the_drop_is_over) {
     EXPECT_EQ(view->name(), "north");
 }
 
+// Where the middle of the heightfield lies in the map, from the middle of the pane.
+quorin::int_point off_centre(const map_pane& map, const doc& document) {
+    const quorin::int_size size = document.hf.size();
+    return map.grid_point_to_pane({size.width / 2.0f, size.height / 2.0f}) - map.pane_centre();
+}
+
+// A frame lays its view out after showing it, when it is maximised, and the window manager may size it again.
+TEST_F(views, the_map_stays_centred_through_new_sizes_until_it_is_scrolled) {
+    set_terrain(test::grid(40, 30, test::rough));
+    auto shown = std::make_unique<mesaform::view>(document);
+    shown->resize(300, 200);
+    shown->initial_update();
+    shown->show();
+    ASSERT_EQ(off_centre(shown->map(), document), (quorin::int_point{0, 0}));
+    for (const QSize size : {QSize(700, 500), QSize(500, 700)}) {
+        shown->resize(size);
+        EXPECT_EQ(off_centre(shown->map(), document), (quorin::int_point{0, 0}))
+            << "the map was centred on the first size";
+    }
+
+    shown->map().scroll_by({7, 5});
+    const quorin::int_point pan = shown->map().pan();
+    shown->resize(800, 600);
+    EXPECT_EQ(shown->map().pan(), pan) << "a resize keeps the map where the user left it";
+    shown->map().zoom_to_fit();
+    shown->resize(600, 800);
+    EXPECT_EQ(off_centre(shown->map(), document), (quorin::int_point{0, 0})) << "a fit centres the map too";
+}
+
 TEST_F(views, custom_scene_size) {
     open_view();
     const int map_width = view->map().width();

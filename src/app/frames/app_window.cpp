@@ -40,6 +40,7 @@
 #include "ui/status/auxilliary_status_bar.h"
 #include "ui/status/status_text.h"
 #include "ui/ui_text.h"
+#include "views/input/pointer_input_context.h"
 #include "views/view.h"
 
 namespace mesaform {
@@ -213,6 +214,7 @@ view& app_window::show_document(std::shared_ptr<doc> document) {
 
     viewframe& frame = *made;
     frame.may_close = [this, &frame] {
+        end_stroke_before_asking();
         return frames_of(*frame.document()).size() > 1 || save_modified(*frame.document());
     };
     frame.on_closed = [this, &frame] {
@@ -290,9 +292,16 @@ void app_window::close_without_asking(const std::vector<viewframe*>& frames) {
     }
 }
 
+// A stroke under way has changed its document already, so it must reach the journal, and the document count as
+// modified, before the user is asked whether to save.
+void app_window::end_stroke_before_asking() {
+    quorin::run_guarded([] { pointer_input().end_press(); });
+}
+
 // Nothing is closed until the user has answered for every document.
 void app_window::closeEvent(QCloseEvent* event) {
     event->ignore();
+    end_stroke_before_asking();
     for (viewframe* frame : frames()) {
         if (frame == frames_of(*frame->document()).front() && !save_modified(*frame->document())) return;
     }

@@ -91,6 +91,7 @@ private:
     void watch_the_desktop();
 
     void follow_active_frame();
+    static void end_stroke_before_asking();
     void close_without_asking(const std::vector<viewframe*>& frames);
     void on_notify(int code, void* param) override;
     void reload_changed_files();

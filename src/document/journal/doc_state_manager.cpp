@@ -22,9 +22,10 @@ constexpr float seconds_worth_a_meter = 1;
 enum class edit_step { performed, restored };
 
 // Brings up to date what the next edit relies on, the slabs and range among it. The listeners hear nothing yet: for
-// them to follow each step of a replay would cost more than the replay.
+// them to follow each step of a replay would cost more than the replay. Restoring posts relies on no slabs, and the
+// journal takes back those of the state it restores once it has got there.
 void settle(doc_state& state, const doc_edit& edit, edit_step step = edit_step::performed) {
-    const bool settled = step == edit_step::performed && edit.settles_range();
+    const bool settled = step == edit_step::restored || edit.settles_range();
     if ((edit.flags.changes_heightfield || edit.flags.replaces_heightfield) && !settled) {
         state.hf.update_range_quietly(edit.changed_area());
     }
@@ -88,12 +89,14 @@ void doc_state_manager::append(std::unique_ptr<doc_edit> edit) {
             drop_undone_edits();
             fold_while_over_limit();
             edits_.push_back(std::move(edit));
+            slabs_after_.emplace_back();
             ++position_;
         }
         if (monitor_integrity && quorin::command_log().is_open()) {
             quorin::command_log().write_message("Document integrity: %s\n", document_.is_valid() ? "okay" : "DAMAGED");
         }
         announce(made);
+        if (!edits_.empty()) slabs_after_.back().assign(document_.hf.slabs());
     } catch (...) {
         start_over_after_failure(made);
     }
@@ -101,6 +104,7 @@ void doc_state_manager::append(std::unique_ptr<doc_edit> edit) {
 
 void doc_state_manager::drop_newest() {
     edits_.pop_back();
+    slabs_after_.pop_back();
     position_ = std::min(position_, count() - 1);
 }
 
@@ -131,6 +135,7 @@ void doc_state_manager::fold_while_over_limit() {
         oldest.apply(initial_);
         settle(initial_, oldest);
         edits_.pop_front();
+        slabs_after_.pop_front();
         --position_;
 
         // The edit may have made the one brush-limit mask that of the initial state.
@@ -219,12 +224,15 @@ void doc_state_manager::replay(int first, int last, quorin::progress_reporter* p
 }
 
 void doc_state_manager::restore_backing_stores(int target) {
+    bool posts_restored = false;
     for (int index = position_; index > target; --index) {
         doc_edit& edit = *edits_[index];
         edit.restore_backing_store(document_);
         settle(document_, edit, edit_step::restored);
         if (edit.flags.replaces_heightfield) document_.cache_elev_limits();
+        posts_restored = posts_restored || edit.flags.changes_heightfield || edit.flags.replaces_heightfield;
     }
+    if (posts_restored && !document_.hf.take_back_slabs(slabs_after_[target])) document_.hf.update_range_quietly();
 }
 
 void doc_state_manager::announce(const changes& made) {

@@ -92,6 +92,9 @@ private:
 
     doc& document_;
     std::deque<std::unique_ptr<doc_edit>> edits_;  // oldest first
+    // In step with edits_: the heightfield's slabs once each edit was applied, which Undo by backing stores takes back
+    // instead of scanning what it restored.
+    std::deque<quorin::slab_ranges> slabs_after_;
     int position_ = initial_position;
     doc_state initial_;
     bool initial_is_whole_ = false;  // not after a copy that ran out of memory

@@ -41,6 +41,7 @@ float doc_state_manager::time_to(int target) const {
 std::size_t doc_state_manager::journal_memory() const {
     std::size_t bytes = sizeof *this - sizeof initial_ + initial_memory();
     for (const auto& edit : edits_) bytes += edit->memory_used();
+    for (const quorin::slab_ranges& slabs : slabs_after_) bytes += slabs.memory_usage();
     return bytes;
 }
 

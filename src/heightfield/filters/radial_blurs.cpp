@@ -2,10 +2,15 @@
 #include "heightfield/filters/radial_blurs.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
+#include <thread>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/numbers/to_int.h"
@@ -76,21 +81,94 @@ int_rect area_to_blur(const heightfield& grid) {
     return *area;
 }
 
-// `blurred_at` gets a post's offset from the centre. Where it has no answer, the post keeps its elevation.
+// With a wide arc or a fine quality one post may take minutes, so rows are no measure of when Escape is seen. The
+// calling thread reports again every tenth of a second, between the samples of its own rows and, once every row has
+// been taken, while it waits for the others; when that report throws, the other strips leave their rows at the next
+// look.
+class paced_rows {
+public:
+    static constexpr auto report_interval = std::chrono::milliseconds(100);
+    // How many posts or samples may pass between two looks at the clock.
+    static constexpr int steps_between_looks = 256;
+
+    paced_rows(const int_rect& area, progress_reporter* progress) : area_(area), progress_(progress) {}
+
+    // Whether the strip is to go on; on the calling thread it may throw user_cancelled_process instead.
+    bool keep_going() {
+        if (given_up_.load(std::memory_order_relaxed)) return false;
+        if (std::this_thread::get_id() == caller_ && ++steps_ % steps_between_looks == 0 &&
+            std::chrono::steady_clock::now() >= next_report_) {
+            report();
+        }
+        return true;
+    }
+
+    void run(const std::function<void(int row)>& work, int cell_cost) {
+        const int count = count_worthwhile_strips(area_, strip_direction::rows, cell_cost);
+        if (count == 0) return;
+        run_strip_workers(area_, count, strip_direction::rows, [&](const work_strip& strip) {
+            for (int row = next_row_++; row < rows(); row = next_row_++) {
+                if (strip.cancelled() || given_up_) return;
+                work(area_.top + row);
+                if (++rows_done_ == rows()) {
+                    const std::scoped_lock lock(mutex_);
+                    all_done_.notify_all();
+                }
+                if (strip.index == 0) report();
+            }
+            if (strip.index != 0) return;
+            std::unique_lock lock(mutex_);
+            while (rows_done_ < rows() && !strip.cancelled()) {
+                all_done_.wait_for(lock, report_interval);
+                lock.unlock();
+                report();
+                lock.lock();
+            }
+        });
+    }
+
+private:
+    int rows() const { return area_.height(); }
+
+    void report() {
+        next_report_ = std::chrono::steady_clock::now() + report_interval;
+        try {
+            report_progress(progress_, static_cast<float>(rows_done_.load()) / static_cast<float>(rows()));
+        } catch (...) {
+            given_up_ = true;
+            throw;
+        }
+    }
+
+    int_rect area_;
+    progress_reporter* progress_;
+    std::thread::id caller_ = std::this_thread::get_id();
+    std::chrono::steady_clock::time_point next_report_ = std::chrono::steady_clock::now() + report_interval;
+    int steps_ = 0;  // of the calling thread
+    std::atomic<int> next_row_ = 0;
+    std::atomic<int> rows_done_ = 0;
+    std::atomic<bool> given_up_ = false;
+    std::mutex mutex_;
+    std::condition_variable all_done_;
+};
+
+// `blurred_at` gets a post's offset from the centre and the pacer, which it asks now and then while it samples. Where
+// it has no answer, the post keeps its elevation.
 void blur_about(heightfield& grid, const int_rect& area, DPoint centre, progress_reporter* progress, auto blurred_at) {
     heightfield blurred(area.width(), area.height());
     blurred.copy_limits(grid);
     const mask_map16* selection = grid.active_selection();
 
     constexpr int cell_cost = 500;
+    paced_rows pacer(area, progress);
     const auto blur_row = [&](int z) {
-        for (int x = area.left; x <= area.right; ++x) {
+        for (int x = area.left; x <= area.right && pacer.keep_going(); ++x) {
             if (selection && selection->get_value(x, z) == 0) continue;
-            const std::optional<float> value = blurred_at(DPoint{x - centre.x, z - centre.y});
+            const std::optional<float> value = blurred_at(DPoint{x - centre.x, z - centre.y}, pacer);
             blurred.set_elevation(x - area.left, z - area.top, value.value_or(grid.elevation(x, z)));
         }
     };
-    for_each_row(area, progress, blur_row, cell_cost);
+    pacer.run(blur_row, cell_cost);
     copy_rect_from(grid, blurred, blurred.extents(), area.top_left(), true);
 }
 
@@ -178,7 +256,7 @@ void radial_blur(heightfield& grid, int centre_column, int centre_row, float deg
     const auto centre_x = static_cast<float>(centre_column);
     const auto centre_z = static_cast<float>(centre_row);
 
-    blur_about(grid, area, centre, progress, [&](DPoint offset) {
+    blur_about(grid, area, centre, progress, [&](DPoint offset, paced_rows& pacer) {
         sample_mean mean;
         if (turns.empty()) return mean.value();
         // Near the centre the arcs are short, and need fewer samples.
@@ -187,7 +265,8 @@ void radial_blur(heightfield& grid, int centre_column, int centre_row, float deg
         const std::size_t stride = std::min(std::max<std::size_t>(wanted, 1), turns.size() - 1);
         const auto x = static_cast<float>(offset.x);
         const auto z = static_cast<float>(offset.y);
-        for (std::size_t i = 0; i < turns.size(); i += stride) {
+        for (std::size_t i = 0, looks = 0; i < turns.size(); i += stride) {
+            if (++looks % paced_rows::steps_between_looks == 0 && !pacer.keep_going()) break;
             const auto [cosine, sine] = turns[i];
             mean.add(unit_box_average(grid, centre_x + cosine * x - sine * z, centre_z + sine * x + cosine * z));
         }
@@ -203,11 +282,13 @@ void zoom_blur(heightfield& grid, int centre_column, int centre_row, float low_s
     const double last = 1.0 / high_scale;
     if (!std::isfinite((last - first) * density)) throw range_error();  // the streaks would never end
 
-    blur_about(grid, area, centre, progress, [&](DPoint offset) -> std::optional<float> {
+    blur_about(grid, area, centre, progress, [&](DPoint offset, paced_rows& pacer) -> std::optional<float> {
         const int gaps = to_int(density * (offset * (first - last)).length() + 0.5);
         if (gaps < 1) return std::nullopt;
         sample_mean mean;
+        int looks = 0;
         for (double i = 0; i <= gaps; ++i) {
+            if (++looks % paced_rows::steps_between_looks == 0 && !pacer.keep_going()) break;
             const double scale = first + (last - first) * i / gaps;
             const DPoint corner = centre + offset * scale;
             mean.add(box_average(grid, corner.x, corner.y, scale));

@@ -141,6 +141,17 @@ void heightfield::update_slabs(const optional_rect& area, bool quiet) {
     if (!quiet) notify(heightfield_event::area_changed, changed ? &*changed : nullptr);
 }
 
+bool heightfield::take_back_slabs(const slab_ranges& earlier) {
+    const int_size counts = slab_counts();
+    if (earlier.size() != slabs_.size() || earlier.size() != static_cast<std::size_t>(counts.width) * counts.height) {
+        return false;
+    }
+    normals_.invalidate();
+    slabs_.assign(earlier);
+    range_from_slabs();
+    return true;
+}
+
 void heightfield::range_from_slabs() {
     range_ = nothing_seen;
     for (std::size_t index = 0; index < slabs_.size(); ++index) range_.include(slabs_.get(index));

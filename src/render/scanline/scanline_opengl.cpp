@@ -1,6 +1,7 @@
 #include "render/scanline/scanline_opengl.h"
 
 #include <memory>
+#include <vector>
 
 #include "document/doc.h"
 #include "foundation/drawing/dib.h"
@@ -47,6 +48,46 @@ void send(const scanline_vertex& corner) {
     glVertex3f(corner.position.x, corner.position.y, corner.position.z);
 }
 
+// Where a bumpy cell meets a neighbour drawn with fewer micro-cells, or as two plain triangles, points of its border
+// lie on the neighbour's edge without being corners of it. OpenGL fills only the pixels whose centres lie inside a
+// triangle, and a centre in the sliver that rounding leaves between the two edges would show the sky through the
+// ground. So the edges between cells are drawn as lines as well, which take every pixel that they cross, as the
+// software renderer's triangles take the pixels along their edges. A cell's first triangle starts with its top edge
+// and its second with its right edge, and a line along either side of the sliver covers it, so the first edge of each
+// triangle will do. The lines lie well behind the triangles and fill only pixels where nothing near them was drawn.
+class seam_lines {
+public:
+    void add(const std::array<scanline_vertex, 3>& corners) {
+        ends_.push_back(corners[0]);
+        ends_.push_back(corners[1]);
+        if (ends_.size() >= batch) draw();
+    }
+
+    void draw() {
+        if (ends_.empty()) return;
+        // Moves a point back by about an eighth of its distance from the eye, and leaves it in front of the far plane.
+        glDepthRange(1.0 / 8, 1);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        constexpr GLsizei stride = sizeof(scanline_vertex);
+        glVertexPointer(3, GL_FLOAT, stride, &ends_.front().position);
+        glNormalPointer(GL_FLOAT, stride, &ends_.front().normal);
+        glColorPointer(3, GL_FLOAT, stride, &ends_.front().color);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(ends_.size()));
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDepthRange(0, 1);
+        ends_.clear();
+    }
+
+private:
+    // Lines in one call, and so their ends kept at most; a row of cells beside the eye makes millions of triangles.
+    static constexpr std::size_t batch = 2 * 8192;
+    std::vector<scanline_vertex> ends_;
+};
+
 class opengl_target : public scanline_target, public scanline_part {
 public:
     opengl_target(scene_pane& pane, scene_pane::rendered_picture& shown, progress_reporter* progress)
@@ -58,6 +99,7 @@ public:
     void draw_parts(const scanline_part_drawing& draw, const scanline_load&,
                     const std::function<void()>& beside) override {
         draw(*this, {});
+        seams_.draw();
         if (beside) beside();
     }
 
@@ -68,6 +110,7 @@ public:
         send(corners[1]);
         send(corners[0]);
         glEnd();
+        seams_.add(corners);
         ++polygons;
     }
 
@@ -106,6 +149,7 @@ public:
         first_row = std::max(first_row, 0);
         end_row = std::min(end_row, size.height);
         if (first_row >= end_row) return;
+        seams_.draw();
         frame_.create(size.width, size.height, 24);
         pane_.gl().read_pixels(frame_, {0, first_row, size.width, end_row});
         shown_.show_rows(first_row, end_row - first_row, frame_.picture_row(first_row), frame_.stride());
@@ -118,6 +162,7 @@ private:
     scene_pane::rendered_picture& shown_;
     progress_reporter* progress_;
     std::optional<int_rect> shown_area_;
+    seam_lines seams_;
     dib frame_;
 };
 

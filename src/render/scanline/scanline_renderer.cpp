@@ -1,6 +1,7 @@
 #include "render/scanline/scanline_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -142,8 +143,12 @@ public:
           progress_(progress),
           last_check_(started) {
         // Each part draws a strip of columns, so that a pixel meets its triangles in their order whatever the count.
+        // The cores take the parts one after another, a few each: how long a part takes is known only roughly
+        // beforehand, and a core that finishes early takes on another rather than waiting for the slowest.
         const int_rect whole = rasterizer.clip();
-        const int count = count_strips(whole, strip_direction::columns);
+        threads_ = count_strips(whole, strip_direction::columns);
+        const int count =
+            threads_ > 1 ? std::min(threads_ * parts_for_each_core, std::max(whole.width(), 1)) : threads_;
         for (int index = 0; index < count; ++index) {
             work_strip strip;
             strip.set_part(index, count, whole, strip_direction::columns);
@@ -182,15 +187,18 @@ public:
             }
         }
         shown_since_drawing_ = {};
-        const int count = static_cast<int>(parts_.size());
-        // What goes on beside the parts takes strip 0, the calling thread's.
-        const bool alongside = beside && count < max_strips;
+        // What goes on beside the parts takes strip 0, the calling thread's, which then helps with the parts.
+        const bool alongside = beside && threads_ < max_strips;
         if (beside && !alongside) beside();
-        run_strip_workers(whole, alongside ? count + 1 : count, strip_direction::columns, [&](const work_strip& strip) {
-            if (alongside && strip.index == 0) return beside();
-            rasterizing_part& part = *parts_[static_cast<std::size_t>(strip.index - (alongside ? 1 : 0))];
-            draw(part, part.columns());
-        });
+        std::atomic<std::size_t> next{0};
+        run_strip_workers(whole, alongside ? threads_ + 1 : threads_, strip_direction::columns,
+                          [&](const work_strip& strip) {
+                              if (alongside && strip.index == 0) beside();
+                              for (std::size_t i = next++; i < parts_.size() && !strip.cancelled(); i = next++) {
+                                  rasterizing_part& part = *parts_[i];
+                                  draw(part, part.columns());
+                              }
+                          });
     }
 
     // Escape is looked at once a second, the first time a second after the rendering started.
@@ -243,6 +251,8 @@ private:
     my_triangle_rasterizer& rasterizer_;
     std::vector<std::unique_ptr<my_triangle_rasterizer>> workers_;
     std::vector<std::unique_ptr<rasterizing_part>> parts_;
+    static constexpr int parts_for_each_core = 2;
+    int threads_ = 1;
     dib& picture_;
     dib display_;
     int scale_;

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <type_traits>
 
 #include "document/doc.h"
 #include "foundation/system/strips.h"
@@ -384,6 +386,35 @@ struct unconstructed_deleter {
     }
 };
 
+// An array whose items are made a row at a time by whichever core first works on that row, so that its pages are first
+// touched there rather than all on the calling thread.
+template <class T>
+class row_made_array {
+    static_assert(std::is_trivially_destructible_v<T>);
+
+public:
+    explicit row_made_array(std::size_t count) : items_(std::allocator<T>().allocate(count), {count}), size_(count) {}
+
+    // Before anything reads them.
+    void make(std::size_t first, std::size_t count) {
+        std::uninitialized_value_construct_n(items_.get() + first, count);
+    }
+
+    std::size_t size() const { return size_; }
+    T* data() { return items_.get(); }
+    const T* data() const { return items_.get(); }
+    T& operator[](std::size_t index) { return items_[index]; }
+    const T& operator[](std::size_t index) const { return items_[index]; }
+
+private:
+    struct deleter {
+        std::size_t count = 0;
+        void operator()(T* room) const { std::allocator<T>().deallocate(room, count); }
+    };
+    std::unique_ptr<T[], deleter> items_;
+    std::size_t size_;
+};
+
 }  // namespace
 
 // A band of rows of cells. Its posts and cells are worked out on all the cores; then the random draws decide, cell
@@ -396,11 +427,11 @@ struct scanline_scene::band {
     int cell_rows = 0;
     int columns = 0;
     std::vector<post_row> posts;
-    std::vector<scanline_cell> cells;
+    row_made_array<scanline_cell> cells;
     // The columns that each cell may draw in, kept apart so that a part passes over the others' cells quickly.
-    std::vector<scanline_columns> reaches;
-    std::vector<scanline_decision> decisions;
-    std::vector<std::uint8_t> drawn_cells;  // kept apart, since the posts' pass looks at four for each post
+    row_made_array<scanline_columns> reaches;
+    row_made_array<scanline_decision> decisions;
+    row_made_array<std::uint8_t> drawn_cells;  // kept apart, since the posts' pass looks at four for each post
     // What the drawn cells of each row cover, if anything.
     std::vector<std::optional<int_rect>> covered;
     // Where in each row the cells lie that reach each group of columns.
@@ -444,8 +475,16 @@ struct scanline_scene::band {
           groups(rows, column_groups(picture_width)),
           all_plain(rows),
           drawn_in_row(rows) {
-        // Tens of megabytes, whose pages are first touched as they are filled with zeros: on all the cores.
-        for_rows(0, rows, [&](int k) { post(k).size_for(columns); });
+        // Tens of megabytes, whose pages are first touched as they are filled: on all the cores.
+        for_rows(0, rows, [&](int k) {
+            post(k).size_for(columns);
+            if (k == rows) return;
+            const std::size_t first = static_cast<std::size_t>(k) * cell_columns();
+            cells.make(first, cell_columns());
+            reaches.make(first, cell_columns());
+            decisions.make(first, cell_columns());
+            drawn_cells.make(first, cell_columns());
+        });
     }
 
     std::size_t cell_columns() const { return static_cast<std::size_t>(std::max(columns - 1, 0)); }
@@ -777,11 +816,10 @@ void scanline_scene::water_pass(float progress_scale) {
             [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); },
             load_of(cells), {});
 
-        for (int k = 0; k < cells.cell_rows; ++k) {
-            const int r = first + k;
-            target_.row_finished(r, std::nullopt);
-            target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1));
-        }
+        // The band's rows are finished at once; the progress display, which also looks for Escape and lets the
+        // picture be painted, is told once for all of them.
+        for (int k = 0; k < cells.cell_rows; ++k) target_.row_finished(first + k, std::nullopt);
+        target_.progress(static_cast<float>(first + cells.cell_rows) * progress_scale / static_cast<float>(rows - 1));
     }
     if (textured) texture.end_lookup();
 }
@@ -914,9 +952,11 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 return false;
             }
             target_.row_finished(r, cells.covered[static_cast<std::size_t>(k)]);
-            target_.progress(static_cast<float>(r + 1) * progress_scale / static_cast<float>(rows - 1) +
-                             progress_offset);
         }
+        // Once for the band's rows, as the water's.
+        target_.progress(static_cast<float>(cells.first_row + cells.cell_rows) * progress_scale /
+                             static_cast<float>(rows - 1) +
+                         progress_offset);
         if (!more) break;
         stopped_in = finish_terrain_draws(*upcoming, upcoming_due);
         std::swap(current, upcoming);

@@ -67,17 +67,29 @@ std::vector<QPointer<QMenu>>& open_menus() {
     return menus;
 }
 
-QAction* held_back_copy(const QAction& action, QWidget& holder) {
+constexpr const char* held_back_property = "held_back";
+
+// The action is shared by every menu, so a menu that shows it otherwise has a copy of its own, which runs the command
+// when chosen unless it is held back, and follows the command's state whenever the menu opens.
+QAction* menu_copy(const QAction& action, const menu_item& item, QWidget& holder, command_table& table) {
     auto* copy = new QAction(action.icon(), action.text(), &holder);
-    // Without a key of its own, which would compete with the shared action's; the menu shows it all the same.
-    if (!action.shortcut().isEmpty()) {
+    if (!item.shown_text.empty()) {
+        copy->setText(caption_text(item.shown_text));
+    } else if (!action.shortcut().isEmpty()) {
+        // Without a key of its own, which would compete with the shared action's; the menu shows it all the same.
         copy->setText(action.text() + '\t' + action.shortcut().toString(QKeySequence::NativeText));
     }
     copy->setObjectName(action.objectName());
     copy->setStatusTip(action.statusTip());
     copy->setCheckable(action.isCheckable());
     copy->setChecked(action.isChecked());
-    copy->setEnabled(false);
+    copy->setEnabled(!item.is_held_back && action.isEnabled());
+    copy->setProperty(held_back_property, item.is_held_back);
+    if (!item.is_held_back) {
+        const std::string id = item.name;
+        QObject::connect(copy, &QAction::triggered, copy,
+                         relayed([&table, id] { table.trigger(id, command_source::menu); }));
+    }
     return copy;
 }
 
@@ -107,10 +119,9 @@ void add_items(QWidget& holder, const menu_items& items, command_table& table) {
             if (!menu->isEmpty() || item.items.empty()) append(menu.release()->menuAction());
         } else if (item.name == "-") {
             separator_is_due = true;
-        } else if (item.is_held_back && table.contains(item.name)) {
-            // The action is shared by every menu, so this one shows a disabled copy of it.
+        } else if ((item.is_held_back || !item.shown_text.empty()) && table.contains(item.name)) {
             table.update_action(item.name);
-            append(held_back_copy(*table.action(item.name), holder), false);
+            append(menu_copy(*table.action(item.name), item, holder, table), false);
         } else if (table.contains(item.name)) {
             append(table.action(item.name));
         }
@@ -142,13 +153,23 @@ menu_item enabled_if(bool condition, menu_item command) {
     return command;
 }
 
+menu_item shown_as(std::string text, menu_item command) {
+    command.shown_text = std::move(text);
+    return command;
+}
+
 void fill_menu(QMenu& menu, const menu_items& items, command_table& table) {
     add_items(menu, items, table);
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, relayed([&menu, &table] {
         if (std::count(open_menus().begin(), open_menus().end(), &menu) == 0) open_menus().emplace_back(&menu);
-        for (const QAction* action : menu.actions()) {
+        for (QAction* action : menu.actions()) {
             const std::string id = action->objectName().toStdString();
-            if (table.contains(id)) table.update_action(id);
+            if (!table.contains(id)) continue;
+            table.update_action(id);
+            if (const QAction* shared = table.action(id); shared != action) {
+                action->setEnabled(!action->property(held_back_property).toBool() && shared->isEnabled());
+                action->setChecked(shared->isChecked());
+            }
         }
     }));
     QObject::connect(&menu, &QMenu::aboutToHide, &menu, [&menu] { std::erase(open_menus(), &menu); });

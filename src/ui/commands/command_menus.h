@@ -25,6 +25,7 @@ struct menu_item {
     std::vector<menu_item> items;
     bool is_submenu = false;
     bool is_held_back = false;  // shown disabled, whatever its command says
+    std::string shown_text;     // in place of the command's own, without its key
 };
 
 using menu_items = std::vector<menu_item>;
@@ -33,6 +34,8 @@ menu_item submenu(std::string title, menu_items items);
 // A command that this one menu offers only when `condition` holds, on top of the command's own rule: a context menu
 // with a rule of its own. Elsewhere the command keeps its own.
 menu_item enabled_if(bool condition, menu_item command);
+// A command that this one menu names otherwise, as a context menu may name it more plainly.
+menu_item shown_as(std::string text, menu_item command);
 
 // Commands that the table does not hold are left out, and so are the submenus that this leaves empty: a menu may name
 // the commands of features that only some builds and tests have. A submenu's object name is its title without "&".

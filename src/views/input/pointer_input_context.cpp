@@ -62,6 +62,7 @@ void pointer_input_context::pointer_down(pointer_input_port& port, pointer_butto
     const report_scope report(*this);
     if (down_) finish_press(current_);
 
+    pressed_ = button;
     tool_ = choose_tool(port, button);
     port_ = &port;
     button_ = button;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "foundation/geometry/int_rect.h"
 #include "views/input/pointer_input_port.h"
@@ -42,6 +43,8 @@ public:
     pointer_input_port* port() const { return port_; }  // of the last press
     pointer_tool* tool() const { return tool_; }
     bool down() const { return down_; }
+    // As the pane reported it, which may not be the button that the tool is told of.
+    std::optional<pointer_button> pressed_button() const { return down_ ? std::optional(pressed_) : std::nullopt; }
     bool double_clicked() const { return double_clicked_; }
     bool still_click() const { return still_click_; }  // the press has stayed within the click tolerance
     quorin::int_point current() const { return current_; }
@@ -61,6 +64,7 @@ private:
     pointer_input_port* port_ = nullptr;
     pointer_tool* tool_ = nullptr;
     pointer_button button_ = pointer_button::left;  // and so between presses
+    pointer_button pressed_ = pointer_button::left;
     bool down_ = false;
     bool double_clicked_ = false;
     bool still_click_ = false;

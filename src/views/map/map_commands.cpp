@@ -44,11 +44,14 @@ void on_copy_pane_display(map_pane& map) {
 }
 
 quorin::menu_item floating_item(const hf_selection& selection) {
-    if (!selection.is_floating()) return "selection.float";
+    using quorin::shown_as;
+    if (!selection.is_floating()) return shown_as("Float", "selection.float");
     return quorin::submenu(
         "Defloat",
-        {"selection.defloat.replace", "selection.defloat.add", "selection.defloat.subtract", "selection.defloat.union",
-         "selection.defloat.intersect", "selection.defloat.difference", "selection.defloat.average"});
+        {shown_as("Replace", "selection.defloat.replace"), shown_as("Add", "selection.defloat.add"),
+         shown_as("Subtract", "selection.defloat.subtract"), shown_as("Union", "selection.defloat.union"),
+         shown_as("Intersect", "selection.defloat.intersect"), shown_as("Difference", "selection.defloat.difference"),
+         shown_as("Average", "selection.defloat.average")});
 }
 
 }  // namespace
@@ -89,17 +92,25 @@ void add_map_commands(quorin::command_table& table) {
 quorin::menu_items map_context_menu(const doc& document) {
     quorin::menu_items items;
     const auto add = [&items](const quorin::menu_items& more) { items.insert(items.end(), more.begin(), more.end()); };
-    // Over the map, the copies are offered only while something is selected.
+    // Over the map, the copies are offered only while something is selected. The menu names most commands more
+    // plainly than the menu bar does, and gives letters to few.
     const bool selected = document.selection.has_selection();
-    const auto copying = [selected](const char* id) { return quorin::enabled_if(selected, id); };
+    const auto copying = [selected](const char* text, const char* id) {
+        return quorin::enabled_if(selected, quorin::shown_as(text, id));
+    };
+    using quorin::shown_as;
 
-    add({copying("edit.cut"), copying("edit.copy"), "edit.paste", "-", "map.render", "map.always_render", "-"});
-    add({"map.appearance", "view.map.show_panel", "map.navigate"});
-    if (!document.markers.empty()) add({"navigate.go_to_marker"});
+    add({copying("Cut", "edit.cut"), copying("Copy", "edit.copy"), shown_as("Paste", "edit.paste"), "-", "map.render",
+         "map.always_render", "-"});
+    add({"map.appearance", shown_as("Show Panel", "view.map.show_panel"), shown_as("&Navigate...", "map.navigate")});
+    if (!document.markers.empty()) add({shown_as("Go to Marker...", "navigate.go_to_marker")});
     if (selected) add({"-", floating_item(document.selection)});
-    add({"selection.floating_options", "selection.relative_defloat", "-"});
-    add({"tools.affect_unbrushed_only", "view.set_render_area", "-", "view.colormap", "edit.elevation_limits", "-"});
-    add({copying("map.copy_image"), copying("map.copy_display"), "map.output_image"});
+    add({shown_as("Selection Floating Options...", "selection.floating_options"),
+         shown_as("Use Relative Defloating", "selection.relative_defloat"), "-"});
+    add({shown_as("Affect Unbrushed Areas Only", "tools.affect_unbrushed_only"), "view.set_render_area", "-",
+         shown_as("Colormap...", "view.colormap"), shown_as("Elevation Limits...", "edit.elevation_limits"), "-"});
+    add({copying("Copy Map Image", "map.copy_image"), copying("Copy Pane Display", "map.copy_display"),
+         shown_as("&Output Map Image...", "map.output_image")});
     return items;
 }
 

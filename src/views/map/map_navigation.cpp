@@ -103,6 +103,7 @@ void map_pane::zoom_to_fit() {
     store_pan({});
     fill_pane_with(int_rect::of_size(grid_size()));
     after_zoom();
+    keep_centred_ = true;
 }
 
 void map_pane::fill_pane_with(const int_rect& pixels) {
@@ -121,6 +122,7 @@ void map_pane::set_zoom_and_pan(map_zoom zoom, int_point pan) {
 
 void map_pane::after_zoom() {
     fit_pending_ = false;
+    keep_centred_ = false;
     overlays_->marquee.mark_for_recompute();
     overlays_->forget_gridlines();
     update_scroll_bars();
@@ -155,6 +157,7 @@ void map_pane::animate_zoom(const pixel_rect& from, const pixel_rect& to) {
 
 void map_pane::center_on_heightfield(bool direct) {
     center_on_grid_point({grid_size().width / 2.0f, grid_size().height / 2.0f}, direct);
+    keep_centred_ = true;
 }
 
 void map_pane::center_on_grid_point(quorin::FPoint point, bool direct) {
@@ -171,6 +174,7 @@ void map_pane::scroll_to_heixel(int_point heixel) {
 }
 
 void map_pane::pan_by(int_point distance) {
+    keep_centred_ = false;
     if (distance == int_point{}) return;
     store_pan(pan() + distance);
     overlays_->marquee.mark_for_recompute();
@@ -179,6 +183,7 @@ void map_pane::pan_by(int_point distance) {
 }
 
 void map_pane::scroll_by(int_point distance) {
+    keep_centred_ = false;
     if (distance == int_point{}) return;
     const bool keeps_pixels = std::abs(distance.x) < pane_size().width && std::abs(distance.y) < pane_size().height;
     if (keeps_pixels && map_bitmap_.dirty() != pane_bounds()) {

@@ -103,6 +103,7 @@ void map_pane::on_surface_resized(quorin::int_size size) {
     update_scroll_bars();
     invalidate_heixels();
     if (fit_pending_) zoom_to_fit();
+    if (keep_centred_) center_on_heightfield(true);
 }
 
 // A canvas that has not been laid out has one pixel.

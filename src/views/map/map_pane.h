@@ -212,6 +212,9 @@ private:
     quorin::pixel_rect ghost_area_;     // where marker ghosts may be showing
     bool always_render_ = false;
     bool fit_pending_ = false;
+    // A frame lays out a new view after showing it, and the window manager may size it again later, so a map that was
+    // centred on the heightfield stays centred through new sizes of the pane until it is scrolled or zoomed otherwise.
+    bool keep_centred_ = false;
     bool composite_smeared_ = false;  // overlays were drawn over themselves outside the area last composed
     bool stroke_unfinished_ = false;  // only the colours around a brush's dabs are up to date
     bool overlays_withheld_ = false;  // during a brush stroke

@@ -43,8 +43,9 @@ void scene_pane::show_context_menu(int_point point) {
     quorin::show_context_menu(*this, surface().mapToGlobal(QPoint(point.x, point.y)),
                               {"scene.appearance", "scene.base_shape", "view.scene.show_panel", "view.scene.resize",
                                "-", viewpoint_menu("Set Viewpoint", "navigate.set_viewpoint"),
-                               viewpoint_menu("Go to Viewpoint", "navigate.go_to_viewpoint"), "-", "scene.copy_bitmap",
-                               "scene.output_bitmap"});
+                               viewpoint_menu("Go to Viewpoint", "navigate.go_to_viewpoint"), "-",
+                               quorin::shown_as("&Copy Bitmap", "scene.copy_bitmap"),
+                               quorin::shown_as("&Output Bitmap...", "scene.output_bitmap")});
 }
 
 void scene_pane::drop_files(std::span<const pathspec> files) {

@@ -289,6 +289,25 @@ TEST(radial_blurs, keep_posts_that_have_no_other_samples_within_the_grids_own_li
     EXPECT_EQ(rows_of(grid), before);
 }
 
+// With settings like these one post takes many seconds, so a cancel cannot wait for the end of a row, on any strip.
+TEST(radial_blurs, are_cancelled_in_the_middle_of_a_post) {
+    const std::pair<const char*, std::function<void(heightfield&, progress_reporter*)>> absurd[] = {
+        {"a zoom at a quality of 10^9", [](auto& g, auto* p) { zoom_blur(g, 3, 4, 0.5, 1, 1e9, p); }},
+        {"an arc of 10^6 degrees", [](auto& g, auto* p) { radial_blur(g, 3, 4, 1e6, p); }},
+    };
+    for (const int strips : {1, 3}) {
+        const forced_strip_count count(strips);
+        for (const auto& [name, blur] : absurd) {
+            SCOPED_TRACE(name);
+            test::grid grid(20, 20, test::rough);
+            const rows before = rows_of(grid);
+            progress_reporter cancelling([](float) { throw user_cancelled_process(); });
+            EXPECT_THROW(blur(grid, &cancelling), user_cancelled_process) << strips << " strips";
+            EXPECT_EQ(rows_of(grid), before);
+        }
+    }
+}
+
 TEST(mask_blur, spreads_a_cell_and_keeps_a_full_mask_full) {
     mask_map16 mask;
     mask.allocate(5, 5);

@@ -1,13 +1,17 @@
 // The brush engine: pressure, the cache of masks, dabs and strokes.
 #include <gmock/gmock.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <algorithm>
+#include <functional>
 
 #include "brush_fixture.h"
 #include "settings/prefs.h"
 #include "settings/user_elevs.h"
 #include "support/edits_fixture.h"
 #include "tools/brushes/brushtool_edit.h"
+#include "views/input/pointer_input_context.h"
 
 namespace {
 
@@ -185,6 +189,56 @@ TEST_F(brush_engine, the_brush_limit_lets_a_stroke_add_up_to_one_pass) {
     EXPECT_EQ(last_edit().description, "Affect all areas when brushing");
     document.undo();
     EXPECT_TRUE(document.affect_unbrushed_only);
+}
+
+// The button-up may never come, yet what the stroke has done must reach the journal with its slabs and range, for
+// Undo to take it back.
+TEST_F(brush_engine, a_stroke_is_journaled_whatever_ends_it) {
+    const auto send = [](QObject& to, QEvent::Type type) {
+        QEvent event(type);
+        QCoreApplication::sendEvent(&to, &event);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+        {"a move without the button, as after a release that went elsewhere",
+         [this] {
+             hover({30, 20});
+         }},
+        {"Escape",
+         [this] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(view.get(), &escape);
+         }},
+        {"another tool", [] { toolbox().select_tool(tool_id::dig); }},
+        {"a command", [] { test::run_command("tools.brush_size.10"); }},
+        {"the window losing the focus", [&] { send(*view, QEvent::WindowDeactivate); }},
+        {"a modal dialog", [&] { send(*view, QEvent::WindowBlocked); }},
+        {"the view closing", [this] { view.reset(); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        start_raising(3);
+        shape_ground([](int, int) { return 0.0f; });
+        press({20, 20});
+        move_to({22, 20});
+        move_to({26, 20});
+        end();
+        test::settle();
+
+        EXPECT_FALSE(pointer_input().down());
+        ASSERT_EQ(edits_done(), 1);
+        EXPECT_EQ(last_edit().description, "Raise Tool (2 points)");
+        EXPECT_EQ(test::slabs_unlike_a_scan(document.hf), "");
+        EXPECT_EQ(document.hf.current_max(), 1);
+        if (view) {
+            const long stroked = changed_posts();
+            test::send_move(view->map().surface(), pixel_at({40, 40}), Qt::LeftButton);
+            release({40, 40});
+            EXPECT_EQ(changed_posts(), stroked) << "the press is over";
+        }
+        document.undo();
+        EXPECT_EQ(changed_posts(), 0);
+        EXPECT_EQ(test::slabs_unlike_a_scan(document.hf), "");
+    }
 }
 
 TEST_F(brush_engine, mouse_strokes_pass_the_undo_test_at_any_zoom) {

@@ -1,0 +1,76 @@
+// The scanline renderer's OpenGL variant: the picture that OpenGL draws of the scene's geometry.
+#include "render/scanline/scanline_opengl.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <cmath>
+
+#include "foundation/drawing/dib.h"
+#include "render/scanline/scanline_renderer.h"
+#include "render/scanline/scanline_settings.h"
+#include "support/grids.h"
+#include "support/view_fixture.h"
+#include "views/layout/pane_layout.h"
+#include "views/scene/scene_pane.h"
+
+namespace {
+
+using namespace mesaform;
+using namespace quorin;
+
+class scanline_opengl : public test::view_fixture {
+protected:
+    scanline_opengl() {
+        open_view();
+        view->panes().resize_scene_to({400, 400});
+        QTest::qWait(250);
+        settings.use_opengl = true;
+    }
+
+    scene_pane& pane() { return view->scene(); }
+
+    // Pixels of the picture in the sky's colour.
+    int sky_pixels() {
+        const dib& picture = pane().scene_dib();
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const packed_color color = picture.color_at(x, y);
+                if (color.red == 255 && color.green == 0 && color.blue == 255) ++count;
+            }
+        }
+        return count;
+    }
+
+    scanline_render_settings settings;
+};
+
+// Rolling hills between -3 and 3, 129 posts a side, so from -64 to 64 in the scene, seen from 30 above the middle
+// looking at (0, 0, 15) with a field of view of 60 degrees: the corners of the picture look at (+-16.5, -3, -2) and
+// (+-29.9, -3, 50) on the plane of the lowest ground, all within the grid, so every ray of the picture meets the ground
+// before it leaves the grid. The ground is grey and the sky magenta, so no pixel may be magenta. Near the eye a cell
+// spans some 12 pixels, so the bumps make micro-grids of several sizes beside cells drawn as two triangles.
+TEST_F(scanline_opengl, the_ground_shows_no_sky_between_bumpy_cells_and_their_neighbours) {
+    set_terrain(test::grid(129, 129, [](int column, int row) {
+        return static_cast<float>(3 * std::sin(column * 0.3) * std::cos(row * 0.23));
+    }));
+    view->hf_vis.colormap.set_two_color_ramp({1, 1, 1}, {1, 1, 1});
+    view->lights_linked = false;
+    pane().aspects.general.solid.lighting = lighting_level::quick;
+    pane().aspects.objects.shown.water = false;
+    pane().aspects.objects.shown.fog = false;
+    pane().aspects.objects.background.sky = {1, 0, 1};
+    pane().set_light_position({0, 100, 0});
+    view->camera.position = {0, 30, 0};
+    view->camera.look_at({0, 0, 15});
+    view->camera.fov = 60;
+
+    for (const bool bumpy : {false, true}) {
+        settings.bumpy_terrain = bumpy;
+        render_scanline_picture(pane(), settings);
+        EXPECT_EQ(sky_pixels(), 0) << (bumpy ? "bumpy" : "plain");
+    }
+}
+
+}  // namespace
