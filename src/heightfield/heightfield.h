@@ -145,12 +145,6 @@ public:
     void set_work_area(const int_rect& area);
     void reset_work_area() { set_work_area(extents()); }
 
-    bool row_outside_work_area(int row) const {
-        return has_work_area_ && (row < work_area_.top || row > work_area_.bottom);
-    }
-    bool column_outside_work_area(int column) const {
-        return has_work_area_ && (column < work_area_.left || column > work_area_.right);
-    }
     bool in_work_area(int column, int row) const { return !has_work_area_ || work_area_.contains(column, row); }
 
     // ---- Selection and rectangles ----

@@ -355,10 +355,6 @@ std::size_t plugin_manager::count_of_kind(int32_t kind) const {
         std::ranges::count_if(plugins_, [kind](const auto& each) { return each->kind == kind; }));
 }
 
-std::size_t plugin_manager::count_tool_plugins() const {
-    return count_of_kind(MSF_KIND_TOOL);
-}
-
 void plugin_manager::log_counts(quorin::diskfile& log) const {
     for (int32_t kind = 0; kind < MSF_KIND_COUNT; ++kind) {
         if (const std::size_t count = count_of_kind(kind)) log.puts(format_count_line(count_labels[kind], count));

@@ -63,7 +63,6 @@ public:
     tool_kind_plugin* tool_plugin_at(std::size_t n) const;
     tool_kind_plugin* next_tool_plugin(const plugin* previous) const;
     std::size_t count_of_kind(int32_t kind) const;
-    std::size_t count_tool_plugins() const;
 
     // The count lines of the start-up log.
     void log_counts(quorin::diskfile& log) const;

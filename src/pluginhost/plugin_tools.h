@@ -66,7 +66,6 @@ public:
         tool_event event;
         int code;  // what the plug-in answered in the live stroke
     };
-    const std::vector<recorded>& recorded_events() const { return recorded_; }
 
 private:
     std::vector<recorded> recorded_;

@@ -2,12 +2,9 @@
 
 #include <QImage>
 #include <cstdint>
-#include <string>
 
 #include "foundation/drawing/drawing_context.h"
-#include "foundation/files/folders.h"
 #include "platform/screen/dib_image.h"
-#include "ui/pictures.h"
 
 namespace quorin {
 namespace {
@@ -34,14 +31,6 @@ void draw_image_map(drawing_context& dc, int_point corner, const QImage& picture
         }
     }
     dc.flush();
-}
-
-void draw_image_file(drawing_context& dc, int_point corner, std::string_view file_name, const pathspec& folder) {
-    draw_image_map(dc, corner, load_picture(file_name, folder));
-}
-
-void load_icon_image(drawing_context& dc, int_point corner, std::string_view name) {
-    draw_image_file(dc, corner, "icons/" + std::string(name) + ".tga", app_folder());
 }
 
 }  // namespace quorin

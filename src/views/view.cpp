@@ -299,10 +299,6 @@ FVector view::grid_to_scene(const FVector& point) const {
     return {point.x - centre.x, point.y, centre.y - point.z};
 }
 
-quorin::fbox view::grid_to_scene_box(const quorin::fbox& box) const {
-    return {grid_to_scene(box.min), grid_to_scene(box.max)};
-}
-
 std::optional<quorin::int_point> view::heixel_under(const FVector& point) const {
     const quorin::FPoint grid = scene_to_grid_xz(point);
     const quorin::int_point heixel{quorin::round_to_int(grid.x), quorin::round_to_int(grid.y)};

@@ -118,7 +118,6 @@ public:
     quorin::FVector scene_to_grid(const quorin::FVector& point) const;
     quorin::FPoint scene_to_grid_xz(const quorin::FVector& point) const;
     quorin::FVector grid_to_scene(const quorin::FVector& point) const;
-    quorin::fbox grid_to_scene_box(const quorin::fbox& box) const;
     std::optional<quorin::int_point> heixel_under(const quorin::FVector& point) const;
 
     void on_notify(int code, void* param) override;

@@ -27,7 +27,6 @@ public:
 
     // The kinds also derive the format from the path.
     virtual void set_pathspec(const pathspec& path) { path_ = path; }
-    void set_pathspec_text(std::string_view text) { set_pathspec(text); }
 
     // These leave the parameters alone.
     void set_format(data_format_id format) { format_ = format; }

@@ -15,7 +15,6 @@
 #include "foundation/progress_reporter.h"
 #include "foundation/text/encoding.h"
 #include "foundation/text/format_text.h"
-#include "foundation/text/number_text.h"
 
 namespace quorin {
 namespace {
@@ -214,10 +213,6 @@ void diskfile::printf(const char* format, ...) {
     const std::string text = vformat_text(format, arguments);
     va_end(arguments);
     puts(text);
-}
-
-void diskfile::write_number(double value, int decimals) {
-    puts(format_number(value, decimals));
 }
 
 diskfile_bookmark::~diskfile_bookmark() {

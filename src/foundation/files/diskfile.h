@@ -107,7 +107,6 @@ public:
     std::optional<std::string> read_raw_line();  // for paths and fixed columns
     void puts(std::string_view text);
     [[gnu::format(printf, 2, 3)]] void printf(const char* format, ...);
-    void write_number(double value, int decimals);  // without trailing zeros
 
 protected:
     // A log takes no lock, so that it can be watched, and a failure to write it stops nothing.

@@ -113,14 +113,6 @@ void pathspec::to_parent() {
     text_.resize(separator == 0 && text_.front() == '/' ? 1 : separator);
 }
 
-void pathspec::strip_folder() {
-    text_ = std::string(file_name());
-}
-
-void pathspec::slashes_to_backslashes() {
-    std::ranges::replace(text_, '/', '\\');
-}
-
 void pathspec::set_extension(std::string_view extension) {
     if (extension.size() > max_extension_length || text_.size() + extension.size() >= max_length) throw length_error();
     const std::string stem = name_has_dot() ? text_.substr(0, text_.rfind('.')) : text_;

@@ -57,11 +57,9 @@ public:
 
     // Changing it
 
-    void assign(std::string_view text);  // drops one trailing separator; throws length_error
-    void append(std::string_view name);  // throws filesystem_exception when the path would grow too long
-    void to_parent();                    // throws filesystem_exception when there is no folder part
-    void strip_folder();
-    void slashes_to_backslashes();
+    void assign(std::string_view text);              // drops one trailing separator; throws length_error
+    void append(std::string_view name);              // throws filesystem_exception when the path would grow too long
+    void to_parent();                                // throws filesystem_exception when there is no folder part
     void set_extension(std::string_view extension);  // an empty one removes the dot too; throws length_error
     void fold_extension();                           // map.png becomes map_dot_png
     void set_to_current_folder();

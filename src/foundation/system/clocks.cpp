@@ -46,10 +46,6 @@ double seconds_now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::uint64_t tick_count() {
-    return to_int<std::uint64_t>(seconds_now() * 1000);
-}
-
 double seconds_since_start() {
     static const stopwatch since_start;
     return since_start.elapsed();

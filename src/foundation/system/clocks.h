@@ -1,7 +1,6 @@
 // Elapsed time and waiting. Everything runs on the system's one steady clock, and every wait sleeps.
 #pragma once
 
-#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -9,7 +8,6 @@ namespace quorin {
 
 // From an arbitrary origin; they never run backwards.
 double seconds_now();
-std::uint64_t tick_count();  // in milliseconds
 
 double seconds_since_start();  // since the first call
 

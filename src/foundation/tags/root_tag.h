@@ -45,7 +45,6 @@ public:
 
     // Takes a copy of the other's block, with its offset and mode. An edit keeps the clipboard's contents this way.
     void copy_buffer(const root_tag& other);
-    void free_buffer() { *this = {}; }
 
     std::span<const std::byte> bytes() const { return owned_.empty() ? borrowed_ : owned_.span(); }
     std::size_t offset() const { return offset_; }

@@ -34,7 +34,6 @@ public:
     dem_coordsys& operator=(const dem_coordsys& other);
     ~dem_coordsys() override;
 
-    void copy_from_dem(const dem_coordsys& other) { *this = other; }
     std::unique_ptr<heightfield_coordsys> clone() const override;
     coordsys_kind kind() const override { return coordsys_kind::dem; }
     const char* kind_name() const override { return "Geographic"; }

@@ -39,7 +39,6 @@ public:
     double to_real(double raw) const { return raw * scale_ + base_; }
     double to_real_span(double raw_difference) const { return raw_difference * scale_; }
 
-    bool has_raw_range_source() const { return raw_range_source != nullptr; }
     raw_range get_raw_range() const;  // throws null_pointer_argument without a source
 
     // Both are about the scale, the base and the unit alone.

@@ -37,7 +37,6 @@ public:
     // The pixels (x0, z), (x0 + 1, z) and so on, as many as `out` holds. Much faster than one by one.
     void map_row(double x0, double z, std::span<DPoint> out) const;
 
-    bool elevation_differs() const { return elevation_.has_value(); }
     double map_elevation(double raw) const { return elevation_ ? (*elevation_)(raw) : raw; }
 
 private:

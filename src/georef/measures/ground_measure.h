@@ -44,7 +44,6 @@ public:
 
     // The sum of all terms. On a geographic system S and W negate it.
     quorin::measurement::quantity value_in_first_unit() const;
-    double first_value() const { return value_at(0); }
 
 private:
     const quorin::heightfield_coordsys& bound_coordsys() const;

@@ -47,7 +47,6 @@ public:
     quantity term(std::size_t index) const;
     double value_at(std::size_t index) const { return term(index).value; }
     const unit& unit_at(std::size_t index) const { return *term(index).unit; }
-    const unit& first_unit() const { return unit_at(0); }
 
     // The one that all terms share. Throws "Empty measurement string" or "Conflicting unit categories".
     unit_category category() const;

@@ -53,12 +53,4 @@ void bitmap_provider::get_rgb_block(const int_rect& area, std::span<_RGBcolor> c
     get_block(*this, &bitmap_provider::get_rgb_row, area, colors);
 }
 
-void bitmap_provider::get_gray_block(const int_rect& area, std::span<double> greys) {
-    get_block(*this, &bitmap_provider::get_gray_row, area, greys);
-}
-
-void bitmap_provider::get_alpha_block(const int_rect& area, std::span<float> alphas) {
-    get_block(*this, &bitmap_provider::get_alpha_row, area, alphas);
-}
-
 }  // namespace quorin

@@ -48,8 +48,6 @@ public:
     // A rectangle, row after row
 
     void get_rgb_block(const int_rect& area, std::span<_RGBcolor> colors);
-    void get_gray_block(const int_rect& area, std::span<double> greys);
-    void get_alpha_block(const int_rect& area, std::span<float> alphas);
 
     const heightfield_coordsys* coordsys;  // the georeference that the file is to have, if any
     int depth;                             // 8 for indexes and greys; from 16 up, an 8-bit file needs a palette made

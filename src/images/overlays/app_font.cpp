@@ -192,10 +192,6 @@ void app_font::draw_rgba(bitmap24a& target, int x, int y, std::string_view text,
     draw_lines(target, {x, y}, text, style);
 }
 
-void app_font::draw_shadowed(dib& target, int x, int y, std::string_view line, packed_color color, bool outline) const {
-    draw(target, x, y, line, {.color = color, .shadow = true, .outline = outline});
-}
-
 const app_font& application_font(app_font_size size) {
     const auto index = static_cast<std::size_t>(size);
     auto& font = loaded_fonts()[index];

@@ -48,7 +48,6 @@ public:
     // `y` is the first line's baseline. What misses the target is left out.
     void draw(dib& target, int x, int y, std::string_view text, const text_style& style) const;  // of 24 bits
     void draw_rgba(bitmap24a& target, int x, int y, std::string_view text, const text_style& style) const;
-    void draw_shadowed(dib& target, int x, int y, std::string_view line, packed_color color, bool outline) const;
 
     bool kerning_enabled = false;
 

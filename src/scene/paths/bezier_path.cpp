@@ -63,18 +63,6 @@ float bezier_path::segment_length(int segment) const {
     return length;
 }
 
-void bezier_path::update_bounds() {
-    constexpr float far_away = 1e30f;
-    bounds_min_ = {far_away, far_away};
-    bounds_max_ = -bounds_min_;
-    for (const path_item& item : items_) {
-        for (const FPoint point : {item.in, item.anchor, item.out}) {
-            bounds_min_ = {std::min(bounds_min_.x, point.x), std::min(bounds_min_.y, point.y)};
-            bounds_max_ = {std::max(bounds_max_.x, point.x), std::max(bounds_max_.y, point.y)};
-        }
-    }
-}
-
 std::vector<FPoint> bezier_path::sample_evenly(int n) const {
     if (empty() || n <= 0) return {};
     std::vector<FPoint> points(n, (closed_ ? items_.front() : items_.back()).anchor);

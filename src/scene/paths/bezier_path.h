@@ -76,11 +76,6 @@ public:
     FPoint point_at(int segment, float t) const { return point_on_segment(item(segment), segment_end(segment), t); }
     float segment_length(int segment) const;
 
-    // Around the anchors and control points, as they were at the last update.
-    void update_bounds();
-    FPoint bounds_min() const { return bounds_min_; }
-    FPoint bounds_max() const { return bounds_max_; }
-
     // Both give `n` points, or none of an empty path. Each segment gets the same share, or one that follows its length.
     std::vector<FPoint> sample_evenly(int n) const;
     std::vector<FPoint> sample_by_length(int n) const;
@@ -95,8 +90,6 @@ private:
     std::vector<int> share_by_length(int n) const;
 
     std::vector<path_item> items_;
-    FPoint bounds_min_;
-    FPoint bounds_max_;
     bool closed_ = false;
 };
 

@@ -32,8 +32,6 @@ public:
     // With its handles, when any anchor is marked.
     void draw(drawing_context& dc, const path_view& view) const;
 
-    // At a pixel for each post, on a bitmap that covers the heightfield.
-    void fill_and_stroke(drawing_context& dc) const;
     void fill(drawing_context& dc, bool in_own_color) const;    // or else in black
     void stroke(drawing_context& dc, bool in_own_color) const;  // likewise
 };

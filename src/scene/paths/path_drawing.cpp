@@ -108,10 +108,6 @@ void bezier_shape::draw(drawing_context& dc, const path_view& view) const {
     if (has_marked()) draw_handles(dc, view);
 }
 
-void bezier_shape::fill_and_stroke(drawing_context& dc) const {
-    paint_outline(dc, outline_on_bitmap(*this, dc), painted_style(paint, 1));
-}
-
 void bezier_shape::fill(drawing_context& dc, bool in_own_color) const {
     const packed_color color = in_own_color ? paint.fill_color.to_colorref() : packed_color::black();
     paint_outline(dc, outline_on_bitmap(*this, dc), {null_pen, color});

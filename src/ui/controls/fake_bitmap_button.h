@@ -30,7 +30,6 @@ public:
     void set_face_colour(packed_color color);
     // A flat button has no frame while it is up.
     void set_flat(bool flat) { flat_ = flat; }
-    void set_press_offset(int offset) { press_offset_ = offset; }
 
     // In the picture's own pixels.
     const dib& image() const { return image_; }

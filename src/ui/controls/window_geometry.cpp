@@ -1,9 +1,7 @@
 #include "ui/controls/window_geometry.h"
 
-#include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QLayout>
 #include <QWidget>
 
 #include "ui/ui_text.h"
@@ -35,25 +33,12 @@ QString abbreviate_text(const QString& text, const QWidget& window) {
     return shown;
 }
 
-void fit_window_to_text(QWidget& window) {
-    window.resize(window.sizeHint().width(), window.height());
-}
-
-void fit_dialog_to_controls(QWidget& dialog) {
-    if (dialog.layout()) dialog.layout()->activate();
-    dialog.adjustSize();
-}
-
 void move_control(QWidget& window, int x, int y, placement how) {
     window.move(QPoint(x, y) + (how == placement::relative ? window.pos() : QPoint()));
 }
 
 void resize_control(QWidget& window, int width, int height, placement how) {
     window.resize(QSize(width, height) + (how == placement::relative ? window.size() : QSize(0, 0)));
-}
-
-bool cursor_in_window(const QWidget& window) {
-    return window.rect().contains(window.mapFromGlobal(QCursor::pos()));
 }
 
 }  // namespace quorin

@@ -18,17 +18,9 @@ int text_width(const QString& text, const QFont& font = tahoma8_font());
 // Keeps the first three characters and the end, and lets the middle give way to "..." until the text fits the window.
 QString abbreviate_text(const QString& text, const QWidget& window);
 
-// Gives a label, a button or a check box the width that its text needs.
-void fit_window_to_text(QWidget& window);
-
-// Shrinks or grows a dialog around its visible controls.
-void fit_dialog_to_controls(QWidget& dialog);
-
 enum class placement { absolute, relative };
 
 void move_control(QWidget& window, int x, int y, placement how);
 void resize_control(QWidget& window, int width, int height, placement how);
-
-bool cursor_in_window(const QWidget& window);
 
 }  // namespace quorin

@@ -107,10 +107,6 @@ renderstyle_page::renderstyle_page(renderstyle_page_kind kind)
     layout->addStretch();
 }
 
-std::string_view renderstyle_page::page_name() const {
-    return description_of(kind_).name;
-}
-
 void renderstyle_page::start() {
     select_section(remembered_sections[static_cast<std::size_t>(kind_)]);
 }

@@ -30,9 +30,7 @@ public:
     int* active_page_out = nullptr;  // gets the page's kind when its values are taken
 
     renderstyle_page_kind page_kind() const { return kind_; }
-    std::string_view page_name() const;
     int section_count() const { return kind_ == renderstyle_page_kind::editing ? 6 : 5; }
-    int current_section() const { return current_section_; }
 
     // Shows the section that this kind of page showed last.
     void start();

@@ -78,13 +78,6 @@ int_point map_geometry::grid_point_to_pane(FPoint point) const {
     return {along(point.x, pan_.x), along(point.y, pan_.y)};
 }
 
-int_point map_geometry::grid_to_pane_nearest(FPoint point) const {
-    const auto along = [this](float position, int pan) {
-        return truncated(std::round(zoom_.numerator * position / zoom_.denominator - static_cast<float>(pan)));
-    };
-    return {along(point.x, pan_.x), along(point.y, pan_.y)};
-}
-
 int_rect map_geometry::heixel_rect_to_pane(const int_rect& heixels) const {
     const int_point from = grid_to_pane(heixels.top_left());
     const int_point to = grid_to_pane(heixels.bottom_right());
@@ -108,12 +101,6 @@ int_point map_geometry::grid_to_pane_clamped(int_point pixel) const {
     return hf_.extents().clamp_point(pane_to_heixel(pixel).point);
 }
 
-int_rect map_geometry::pane_rect_to_heixels(const int_rect& pixels) const {
-    const int_point from = pane_to_heixel(pixels.top_left()).point;
-    const int_point to = pane_to_heixel(pixels.bottom_right()).point;
-    return {from.x, from.y, to.x, to.y};
-}
-
 located<FPoint> map_geometry::pane_to_grid(int_point pixel) const {
     const auto along = [this](int position, int pan) {
         return static_cast<float>((position + pan - 0.5 * zoom_.scale()) * zoom_.denominator / zoom_.numerator);
@@ -130,14 +117,6 @@ located<int_point> map_geometry::pane_to_grid_checked(int_point pixel) const {
 located<FPoint> map_geometry::pane_to_centred(int_point pixel) const {
     const auto [point, inside] = pane_to_grid(pixel);
     return {{point.x - (hf_.width() - 1) * 0.5f, (hf_.breadth() - 1) * 0.5f - point.y}, inside};
-}
-
-located<FPoint> map_geometry::pane_to_grid_unshifted(int_point pixel) const {
-    const auto along = [this](double position, int pan) {
-        return static_cast<float>((position + pan) * zoom_.denominator / zoom_.numerator);
-    };
-    const FPoint point{along(pixel.x, pan_.x), along(pixel.y, pan_.y)};
-    return {point, hf_.contains(point.x, point.y)};
 }
 
 int_rect map_geometry::visible_grid_rect(const pixel_rect& area) const {

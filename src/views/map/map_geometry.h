@@ -51,7 +51,6 @@ public:
 
     quorin::int_point grid_to_pane(quorin::int_point heixel) const;    // its top left pixel
     quorin::int_point grid_point_to_pane(quorin::FPoint point) const;  // the middle of the nearest block of pixels
-    quorin::int_point grid_to_pane_nearest(quorin::FPoint point) const;
     quorin::int_rect heixel_rect_to_pane(const quorin::int_rect& heixels) const;  // corner by corner
     quorin::pixel_rect pixels_showing(const quorin::int_rect& heixels) const;     // at least; may overhang the pane
 
@@ -59,13 +58,11 @@ public:
 
     located<quorin::int_point> pane_to_heixel(quorin::int_point pixel) const;
     quorin::int_point grid_to_pane_clamped(quorin::int_point pixel) const;  // that heixel, moved onto the heightfield
-    quorin::int_rect pane_rect_to_heixels(const quorin::int_rect& pixels) const;
 
     // Whole numbers lie in the middle of a heixel's pixels, half a heixel from where pane_to_heixel has them.
     located<quorin::FPoint> pane_to_grid(quorin::int_point pixel) const;
     located<quorin::int_point> pane_to_grid_checked(quorin::int_point pixel) const;  // rounded
     located<quorin::FPoint> pane_to_centred(quorin::int_point pixel) const;          // the scene's x and z
-    located<quorin::FPoint> pane_to_grid_unshifted(quorin::int_point pixel) const;
 
     // Has no cells when the area shows none.
     quorin::int_rect visible_grid_rect(const quorin::pixel_rect& area) const;

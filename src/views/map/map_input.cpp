@@ -109,10 +109,6 @@ void map_pane::move_pointer_feedback(std::optional<int_point> point) {
     paint();
 }
 
-void map_pane::erase_pointer_feedback() {
-    move_pointer_feedback(std::nullopt);
-}
-
 bool map_pane::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::Leave) {
         pointer_.reset();

@@ -131,9 +131,6 @@ public:
     // Nothing while the pointer is elsewhere.
     std::optional<quorin::int_point> pointer() const { return pointer_; }
 
-    // Takes the brush outline and the readout away until the pointer moves again.
-    void erase_pointer_feedback();
-
     // After the current tool came to this pane's view, or its settings changed: the tool sets the cursor and the status
     // bars for where the pointer is now, and a brush's outline follows it.
     void refresh_tool_cursor();

@@ -129,7 +129,6 @@ public:
     void camera_changed();
 
     void apply_navigation_settings();
-    bool flight_redraw_pending() const { return flight_redraw_pending_; }
 
     // ---- The pointer ----
 
