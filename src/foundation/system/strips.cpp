@@ -95,6 +95,14 @@ void run_strip_workers(const int_rect& area, int count, strip_direction directio
     }
 }
 
+void run_item_workers(int count, std::size_t items, const item_function& work, const std::function<void()>& first) {
+    std::atomic<std::size_t> next{0};
+    run_strip_workers({0, 0, count - 1, 0}, count, strip_direction::columns, [&](const work_strip& strip) {
+        if (first && strip.index == 0) first();
+        for (std::size_t item = next++; item < items && !strip.cancelled(); item = next++) work(strip, item);
+    });
+}
+
 void for_each_row_strip(const int_rect& area, const strip_function& work, int cell_cost) {
     constexpr auto direction = strip_direction::rows;
     run_strip_workers(area, count_worthwhile_strips(area, direction, cell_cost), direction, work);

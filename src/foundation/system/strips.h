@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 
 #include "foundation/geometry/int_rect.h"
@@ -55,6 +56,13 @@ int count_worthwhile_strips(const int_rect& area, strip_direction direction, int
 
 // Runs exactly `count` strips, however small the rectangle.
 void run_strip_workers(const int_rect& area, int count, strip_direction direction, const strip_function& work);
+
+// Runs exactly `count` strips that take the items 0 to `items` - 1 one at a time from a shared counter until none is
+// left, which evens out unequal items and unequal cores. Each item is done once, by whichever strip takes it; a strip
+// stops taking them once another has thrown. Strip 0, the calling thread's, first does `first`, when there is one. The
+// strips' rectangles say nothing about the items.
+using item_function = std::function<void(const work_strip& strip, std::size_t item)>;
+void run_item_workers(int count, std::size_t items, const item_function& work, const std::function<void()>& first = {});
 
 // These choose the count, and keep work that is too small to share on the calling thread. `cell_cost` is roughly how
 // many times more a cell takes than an addition does. Rows are the faster cut wherever the algorithm allows both.

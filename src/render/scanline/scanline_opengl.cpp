@@ -22,6 +22,7 @@
 #include "ui/status/status_text.h"
 #include "views/gl_context_switch.h"
 #include "views/scene/geometry/scene_projection.h"
+#include "views/scene/objects/gl_drawing.h"
 #include "views/scene/scene_pane.h"
 #include "views/shading/hf_shading_context.h"
 #include "views/view.h"
@@ -181,10 +182,9 @@ void draw_background(const scanline_render_settings& settings, int_size size) {
 void set_up_lighting(const scene_pane& pane, const FVector& light) {
     constexpr GLfloat dark[] = {0, 0, 0, 0};
     constexpr GLfloat bright[] = {1, 1, 1, 1};
-    const GLfloat position[] = {light.x, light.y, light.z, 1};
     glEnable(GL_LIGHTING);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, dark);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    gl_place_light(light);
     glLightfv(GL_LIGHT0, GL_SPECULAR, dark);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, bright);
     glLightfv(GL_LIGHT0, GL_AMBIENT, dark);

@@ -1,7 +1,6 @@
 #include "render/scanline/scanline_renderer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -190,15 +189,13 @@ public:
         // What goes on beside the parts takes strip 0, the calling thread's, which then helps with the parts.
         const bool alongside = beside && threads_ < max_strips;
         if (beside && !alongside) beside();
-        std::atomic<std::size_t> next{0};
-        run_strip_workers(whole, alongside ? threads_ + 1 : threads_, strip_direction::columns,
-                          [&](const work_strip& strip) {
-                              if (alongside && strip.index == 0) beside();
-                              for (std::size_t i = next++; i < parts_.size() && !strip.cancelled(); i = next++) {
-                                  rasterizing_part& part = *parts_[i];
-                                  draw(part, part.columns());
-                              }
-                          });
+        run_item_workers(
+            alongside ? threads_ + 1 : threads_, parts_.size(),
+            [&](const work_strip&, std::size_t i) {
+                rasterizing_part& part = *parts_[i];
+                draw(part, part.columns());
+            },
+            alongside ? beside : std::function<void()>{});
     }
 
     // Escape is looked at once a second, the first time a second after the rendering started.

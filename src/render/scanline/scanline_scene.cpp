@@ -1,7 +1,6 @@
 #include "render/scanline/scanline_scene.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -1261,20 +1260,17 @@ void scanline_scene::work_out_bumps(band& cells) {
     }
     std::ranges::stable_sort(heights, std::greater{}, &heights_work::side);
     const int_rect grids{0, 0, static_cast<int>(heights.size()) - 1, 0};
-    std::atomic<std::size_t> next_grid{0};
-    run_strip_workers(
-        grids, count_strips(grids, strip_direction::columns), strip_direction::columns, [&](const work_strip& strip) {
-            for (std::size_t i = next_grid++; i < heights.size() && !strip.cancelled(); i = next_grid++) {
-                const bumpy_cell& cell = cells.bumpy[heights[i].cell];
-                if (heights[i].quarter >= 0) {
-                    displace_micro_grid_quarter(cells.heights_of(cell), heights[i].quarter, cell.amplitude,
-                                                cell.quarters[static_cast<std::size_t>(heights[i].quarter)]);
-                } else {
-                    scanline_random random = cell.random;
-                    displace_micro_grid(cells.heights_of(cell), cell.amplitude, random);
-                }
-            }
-        });
+    run_item_workers(count_strips(grids, strip_direction::columns), heights.size(),
+                     [&](const work_strip&, std::size_t i) {
+                         const bumpy_cell& cell = cells.bumpy[heights[i].cell];
+                         if (heights[i].quarter >= 0) {
+                             displace_micro_grid_quarter(cells.heights_of(cell), heights[i].quarter, cell.amplitude,
+                                                         cell.quarters[static_cast<std::size_t>(heights[i].quarter)]);
+                         } else {
+                             scanline_random random = cell.random;
+                             displace_micro_grid(cells.heights_of(cell), cell.amplitude, random);
+                         }
+                     });
 
     const int_rect area{0, 0, static_cast<int>(pieces.size()) - 1, 0};
     const int strips = count_strips(area, strip_direction::columns);
@@ -1284,18 +1280,15 @@ void scanline_scene::work_out_bumps(band& cells) {
     }
     const micro_triangle_slots into = cells.triangle_slots();
     // Whichever core takes a piece, it fills only that piece's own slots.
-    std::atomic<std::size_t> next{0};
-    run_strip_workers(area, strips, strip_direction::columns, [&](const work_strip& strip) {
+    run_item_workers(strips, pieces.size(), [&](const work_strip& strip, std::size_t i) {
         micro_rows& points = *micro_rows_[static_cast<std::size_t>(strip.index)];
-        for (std::size_t i = next++; i < pieces.size() && !strip.cancelled(); i = next++) {
-            piece& done = pieces[i];
-            const bumpy_cell& cell = cells.bumpy[done.cell];
-            done.reach = draw_micro_rows(cell, cells.heights_of(cell), done.first_row, points, into);
-            const std::size_t per_row = 2 * static_cast<std::size_t>(cell.size - 1);
-            const int end_row = std::min(done.first_row + rows_in_a_piece, cell.size - 1);
-            reach_runs(done, cell.first_triangle + per_row * static_cast<std::size_t>(done.first_row),
-                       cell.first_triangle + per_row * static_cast<std::size_t>(end_row));
-        }
+        piece& done = pieces[i];
+        const bumpy_cell& cell = cells.bumpy[done.cell];
+        done.reach = draw_micro_rows(cell, cells.heights_of(cell), done.first_row, points, into);
+        const std::size_t per_row = 2 * static_cast<std::size_t>(cell.size - 1);
+        const int end_row = std::min(done.first_row + rows_in_a_piece, cell.size - 1);
+        reach_runs(done, cell.first_triangle + per_row * static_cast<std::size_t>(done.first_row),
+                   cell.first_triangle + per_row * static_cast<std::size_t>(end_row));
     });
     for (const piece& done : pieces) {
         const bumpy_cell& cell = cells.bumpy[done.cell];

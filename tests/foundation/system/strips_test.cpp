@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -62,6 +63,50 @@ TEST(strips, every_row_is_done_once_and_only_the_caller_reports) {
         EXPECT_TRUE(std::ranges::is_sorted(fractions));
         EXPECT_LE(fractions.back(), 1);
     }
+}
+
+TEST(strips, share_every_item_once_however_many_there_are_of_each) {
+    struct shared {
+        int strips;
+        std::size_t items;
+    };
+    for (const shared cut : {shared{1, 0}, shared{4, 0}, shared{1, 5}, shared{3, 1000}, shared{32, 7}, shared{8, 8}}) {
+        SCOPED_TRACE(testing::Message() << cut.strips << " strips, " << cut.items << " items");
+        const auto caller = std::this_thread::get_id();
+        std::vector<std::atomic<int>> visits(cut.items);
+        std::vector<std::atomic<int>> strips_seen(static_cast<std::size_t>(cut.strips));
+        std::atomic<bool> first_done = false;
+        std::atomic<bool> item_before_first = false;
+        const auto first = [&] {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            first_done = true;
+        };
+        run_item_workers(
+            cut.strips, cut.items,
+            [&](const work_strip& strip, std::size_t item) {
+                ++strips_seen.at(static_cast<std::size_t>(strip.index));
+                if (strip.index == 0 && !first_done) item_before_first = true;
+                ++visits.at(item);
+            },
+            first);
+        EXPECT_TRUE(first_done);
+        EXPECT_FALSE(item_before_first);
+        EXPECT_THAT(std::vector<int>(visits.begin(), visits.end()), Each(1));
+        int taken = 0;
+        for (const std::atomic<int>& seen : strips_seen) taken += seen;
+        EXPECT_EQ(taken, static_cast<int>(cut.items));
+    }
+}
+
+TEST(strips, stop_taking_items_once_one_has_thrown) {
+    std::atomic<int> done = 0;
+    const auto fail_at_once = [&](const work_strip&, std::size_t item) {
+        if (item == 0) throw math_error();
+        wait_milliseconds(1);
+        ++done;
+    };
+    EXPECT_THROW(run_item_workers(4, 1000, fail_at_once), math_error);
+    EXPECT_LT(done, 999);
 }
 
 TEST(strips, a_cancel_returns_only_after_every_worker_has_ended) {

@@ -73,4 +73,28 @@ TEST_F(scanline_opengl, the_ground_shows_no_sky_between_bumpy_cells_and_their_ne
     }
 }
 
+// Flat ground seen straight down, lit by OpenGL from (L, L, 0) however far: the light comes in at 45 degrees
+// everywhere, 255 x 0.7071 = 180, and from straight above, 255.
+TEST_F(scanline_opengl, a_light_however_far_shines_from_its_direction) {
+    set_terrain(heightfield(129, 129));
+    view->hf_vis.colormap.set_two_color_ramp({1, 1, 1}, {1, 1, 1});
+    view->lights_linked = false;
+    pane().aspects.general.solid.lighting = lighting_level::quick;
+    pane().aspects.objects.shown.water = false;
+    pane().aspects.objects.shown.fog = false;
+    view->camera.position = {0, 100, 0};
+    view->camera.orientation = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+    view->camera.fov = 60;
+    for (const float far : {1e20f, 1e30f}) {
+        pane().set_light_position({far, far, 0});
+        render_scanline_picture(pane(), settings);
+        for (const auto& [x, y] : {std::pair{200, 200}, {20, 380}}) {
+            EXPECT_NEAR(pane().scene_dib().color_at(x, y).green, 180, 2) << far;
+        }
+        pane().set_light_position({0, far, 0});
+        render_scanline_picture(pane(), settings);
+        EXPECT_NEAR(pane().scene_dib().color_at(20, 380).green, 255, 1) << far;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Short forms of the OpenGL calls that the scene's objects make.
 #pragma once
 
+#include <cmath>
+
 #include "foundation/color/color.h"
 #include "foundation/geometry/vector.h"
 #include "platform/opengl/gl_helpers.h"
@@ -23,7 +25,17 @@ inline void gl_paint(const quorin::_RGBcolor& color, float opacity = 1) {
     glColor4f(color.r, color.g, color.b, opacity);
 }
 
+// OpenGL squares the way from each vertex to the light, which overflows in floats for a light farther than some
+// 1e19. From beyond 1e18 the light comes in along one direction everywhere, to the last bit, so it is given as that.
 inline void gl_place_light(const quorin::FVector& position) {
+    const double x = position.x, y = position.y, z = position.z;
+    const double distance = std::sqrt(x * x + y * y + z * z);
+    if (distance > 1e18) {
+        const GLfloat direction[] = {static_cast<GLfloat>(x / distance), static_cast<GLfloat>(y / distance),
+                                     static_cast<GLfloat>(z / distance), 0};
+        glLightfv(GL_LIGHT0, GL_POSITION, direction);
+        return;
+    }
     const GLfloat place[] = {position.x, position.y, position.z, 1};
     glLightfv(GL_LIGHT0, GL_POSITION, place);
 }
