@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,34 @@ load_failure diagnose(const std::string& path, std::string_view loader_text) {
     // The text begins with the name of the file at fault.
     if (!loader_text.starts_with(path)) return missing_dependency;
     return loader_text.find(": ", path.size() + 1) == std::string_view::npos ? not_a_module : missing_symbol;
+}
+
+// The loader maps a module's segments from its file and only finds out that the file ends too soon when it touches
+// a page past the end, which kills the program. A module cut short by a copy that stopped halfway is refused first.
+bool segments_lie_past_end(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return false;
+    const auto size = static_cast<std::uint64_t>(file.tellg());
+    file.seekg(0);
+    Elf64_Ehdr header{};
+    file.read(reinterpret_cast<char*>(&header), sizeof header);
+    if (!file || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) {
+        return false;  // the loader refuses these on its own
+    }
+    if (header.e_phentsize != sizeof(Elf64_Phdr) || header.e_phoff > size ||
+        (size - header.e_phoff) / sizeof(Elf64_Phdr) < header.e_phnum) {
+        return true;
+    }
+    file.seekg(static_cast<std::streamoff>(header.e_phoff));
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        file.read(reinterpret_cast<char*>(&segment), sizeof segment);
+        if (!file) return true;
+        if (segment.p_type == PT_LOAD && (segment.p_offset > size || size - segment.p_offset < segment.p_filesz)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 [[noreturn]] void throw_load_failure(load_failure failure) {
@@ -168,6 +197,7 @@ void dynamic_code_library::load(const pathspec& path) {
         throw text_error(format_text("Requested DLL file \"%s\" non-existant.", std::string(path.file_name()).c_str()));
     }
     const std::string copy = module_copies::instance().copy_of(path);
+    if (segments_lie_past_end(copy)) throw_load_failure(not_a_module);
     if (void* module = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL)) return module_.reset(module);
 
     const char* reason = dlerror();

@@ -23,7 +23,8 @@ TEST(dynamic_code_library, calls_a_module_and_says_why_another_would_not_load) {
     folder.write("text.so", std::string(200, 'x'));
     test::shell_output("cd " + folder.path() +
                        " && cc -shared -fPIC base.c -o libbase.so && cc -shared -fPIC user.c -o unbound.so"
-                       " && cc -shared -fPIC user.c -o orphan.so -L. -lbase && mv libbase.so base.so");
+                       " && cc -shared -fPIC user.c -o orphan.so -L. -lbase && mv libbase.so base.so"
+                       " && head -c 5000 base.so >cut.so");
 
     dynamic_code_library library;
     EXPECT_THROW(library.get_function("answer"), library_not_loaded);
@@ -33,6 +34,8 @@ TEST(dynamic_code_library, calls_a_module_and_says_why_another_would_not_load) {
     const std::pair<const char*, const char*> failures[] = {
         {"none.so", "Requested DLL file \"none.so\" non-existant."},
         {"text.so", "LoadLibrary call failed, error code 193, DLL considered unexecutable (not Win32 format)"},
+        // A copy that stopped halfway: its last segments lie past its end.
+        {"cut.so", "LoadLibrary call failed, error code 193, DLL considered unexecutable (not Win32 format)"},
         {"orphan.so", "LoadLibrary call failed, error code 126, dependant submodule not found (debug linkage?)"},
         {"unbound.so", "LoadLibrary call failed, error code 127, details unavailable"},
     };
