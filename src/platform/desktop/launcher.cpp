@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -74,8 +74,10 @@ bool open_with_desktop(std::string_view url_or_path, std::function<void()> on_fa
     return true;
 }
 
-bool open_folder_with_desktop(std::string_view folder) {
-    return !folder.empty() && QDesktopServices::openUrl(QUrl::fromLocalFile(to_qt(folder)));
+// Through the same opener as a file: the desktop's own service says nothing when it fails, and prints a warning.
+bool open_folder_with_desktop(std::string_view folder, std::function<void()> on_failure) {
+    if (folder.empty()) return false;
+    return open_with_desktop(QFileInfo(to_qt(folder)).absoluteFilePath().toStdString(), std::move(on_failure));
 }
 
 bool open_with_program(std::string_view program, std::string_view arguments, std::string_view url) {
