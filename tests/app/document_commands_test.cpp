@@ -191,8 +191,8 @@ TEST_F(containing_folder_on_display, opens_the_folder_that_holds_the_document_th
     EXPECT_EQ(url.toLocalFile().toStdString(), folder.path("maps/north")) << "the folder, not the document";
 }
 
-// Without a program to show it, or with an opener that finds none, the user is told, and nothing reaches the terminal.
-TEST_F(containing_folder_on_display, a_folder_that_the_desktop_cannot_show_is_said_so) {
+// Without a program to show it, or with an opener that finds none, nothing is said, on the screen or the terminal.
+TEST_F(containing_folder_on_display, a_folder_that_the_desktop_cannot_show_goes_unreported) {
     const std::string failing = folder.write("bin/xdg-open", "#!/bin/sh\necho \"no method available\" >&2\nexit 3\n");
     std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
     std::filesystem::create_directories(folder.path("none"));
@@ -200,7 +200,6 @@ TEST_F(containing_folder_on_display, a_folder_that_the_desktop_cannot_show_is_sa
     const std::string saved = folder.path("hill.ter");
     user.expect_file(saved);
     run_command("file.save_as");
-    const std::string told = "The folder \"" + folder.path() + "\" could not be shown.";
 
     const QByteArray path = qgetenv("PATH");
     for (const char* opener_folder : {"bin", "none"}) {
@@ -209,11 +208,10 @@ TEST_F(containing_folder_on_display, a_folder_that_the_desktop_cannot_show_is_sa
         qputenv("PATH", QByteArray::fromStdString(folder.path(opener_folder)));
         testing::internal::CaptureStderr();
         run_command("file.open_containing_folder");
-        const bool shown = QTest::qWaitFor([&] { return !user.texts().empty(); }, 5000);
+        QTest::qWait(1000);
         const std::string printed = testing::internal::GetCapturedStderr();
         qputenv("PATH", path);
-        ASSERT_TRUE(shown);
-        EXPECT_THAT(user.texts(), ElementsAre(told));
+        EXPECT_THAT(user.texts(), IsEmpty());
         EXPECT_EQ(printed, "");
     }
 }

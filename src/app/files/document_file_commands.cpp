@@ -35,11 +35,8 @@ std::string containing_folder(const quorin::pathspec& path) {
 }
 
 void on_open_containing_folder(doc& document) {
-    const std::string folder = containing_folder(document.path());
-    const auto refused = [folder] {
-        quorin::message_box("The folder \"" + folder + "\" could not be shown.", quorin::message_kind::warning);
-    };
-    if (!quorin::open_folder_with_desktop(folder, refused)) refused();
+    // As with any shell "open", a folder that the desktop cannot show is not reported.
+    quorin::open_folder_with_desktop(containing_folder(document.path()));
 }
 
 void on_file_info(doc& document) {

@@ -75,9 +75,9 @@ bool open_with_desktop(std::string_view url_or_path, std::function<void()> on_fa
 }
 
 // Through the same opener as a file: the desktop's own service says nothing when it fails, and prints a warning.
-bool open_folder_with_desktop(std::string_view folder, std::function<void()> on_failure) {
+bool open_folder_with_desktop(std::string_view folder) {
     if (folder.empty()) return false;
-    return open_with_desktop(QFileInfo(to_qt(folder)).absoluteFilePath().toStdString(), std::move(on_failure));
+    return open_with_desktop(QFileInfo(to_qt(folder)).absoluteFilePath().toStdString());
 }
 
 bool open_with_program(std::string_view program, std::string_view arguments, std::string_view url) {

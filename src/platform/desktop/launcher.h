@@ -13,8 +13,8 @@ namespace quorin {
 // loop.
 bool open_with_desktop(std::string_view url_or_path, std::function<void()> on_failure = {});
 
-// Shows a folder in the desktop's file manager, through its file URL; `on_failure` as above.
-bool open_folder_with_desktop(std::string_view folder, std::function<void()> on_failure = {});
+// Shows a folder in the desktop's file manager, through the same opener. False when it could not be started.
+bool open_folder_with_desktop(std::string_view folder);
 
 // With a browser of the user's choice. `arguments` is split at blanks outside double quotes, and the URL follows as one
 // argument of its own.
