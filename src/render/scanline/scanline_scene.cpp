@@ -260,14 +260,16 @@ struct scanline_scene::post_row {
             const int c = static_cast<int>(i);
             if (!needed(c)) continue;
             const float height = level.value_or(elevation[i]);
-            position[i] =
+            // Worked on as a local: read back from the array just written, the point would wait for its stores.
+            const FVector at =
                 scene.flat_ ? scene.flat_->scene_point(c, height, row) : scene.shape_.map_scene_point(c, height, row);
-            const projected_point projected = scene.view_.project(position[i]);
+            position[i] = at;
+            const projected_point projected = scene.view_.project(at);
             point[i] = projected.point();
             seen[i] = static_cast<std::uint8_t>(
                 (projected.in_depth() ? post_sight::in_depth : 0) | (projected.in_front ? post_sight::in_front : 0) |
                 (projected.x != projected.x || projected.y != projected.y ? post_sight::not_a_number : 0));
-            distance[i] = scene.distance_from_eye(position[i]);
+            distance[i] = scene.distance_from_eye(at);
         }
     }
     void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
