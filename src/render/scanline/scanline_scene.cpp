@@ -63,22 +63,43 @@ std::optional<cell_box> cell_box_of(int_point a, int_point b, int_point c, int_p
     return visible_box(box, width, height);
 }
 
-// Every cell's rocks lie within half a diagonal of the cell's corner at its middle height, in boxes of at most 1.5 x
-// its height x 1.5. Those corners lie in the box between the lowest middle height at the run's first corner and the
-// highest at its last, and no cell's height is more than the largest.
-std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, std::span<const float> top,
-                                          std::span<const float> bottom, int first, int last) {
-    float lowest_middle = std::numeric_limits<float>::max();
-    float highest_middle = std::numeric_limits<float>::lowest();
-    float largest_height = 0;
+// Each value as the per-cell test of the rocks takes it, so that a run's ball and a cell's agree to the bit.
+void rock_heights::measure(std::span<const float> top, std::span<const float> bottom, int first, int last) {
+    const auto count = static_cast<std::size_t>(std::max(last + 1, 0));
+    if (middle.size() < count) {
+        middle.resize(count);
+        height.resize(count);
+    }
     for (int c = first; c <= last; ++c) {
         const auto left = static_cast<std::size_t>(c);
         const std::array<float, 4> elevations{top[left], top[left + 1], bottom[left], bottom[left + 1]};
         const float low = corner_min(elevations);
         const float high = corner_max(elevations);
-        lowest_middle = std::min(lowest_middle, (high + low) / 2);
-        highest_middle = std::max(highest_middle, (high + low) / 2);
-        largest_height = std::max(largest_height, high - low);
+        middle[left] = (high + low) / 2;
+        height[left] = high - low;
+    }
+}
+
+std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, std::span<const float> top,
+                                          std::span<const float> bottom, int first, int last) {
+    rock_heights cells;
+    cells.measure(top, bottom, first, last);
+    return rock_ball_along(posts, row, cells, first, last);
+}
+
+// Every cell's rocks lie within half a diagonal of the cell's corner at its middle height, in boxes of at most 1.5 x
+// its height x 1.5. Those corners lie in the box between the lowest middle height at the run's first corner and the
+// highest at its last, and no cell's height is more than the largest.
+std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, const rock_heights& cells, int first,
+                                          int last) {
+    float lowest_middle = std::numeric_limits<float>::max();
+    float highest_middle = std::numeric_limits<float>::lowest();
+    float largest_height = 0;
+    for (int c = first; c <= last; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        lowest_middle = std::min(lowest_middle, cells.middle[i]);
+        highest_middle = std::max(highest_middle, cells.middle[i]);
+        largest_height = std::max(largest_height, cells.height[i]);
     }
     if (!std::isfinite(lowest_middle) || !std::isfinite(highest_middle) || !std::isfinite(largest_height)) {
         return std::nullopt;
@@ -986,10 +1007,20 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
     bool all_plain = true;  // so far
     float last_chance = std::numeric_limits<float>::quiet_NaN();
     int last_rock_draw = -1;
-    // Whether the rocks of every cell of a run that ends at this column are known to lie below the level of detail.
-    constexpr int rock_run = 16;
-    int rock_run_last = -1;
-    bool rock_run_unseen = false;
+    // Whether the rocks of every cell of a run that ends at this column are known to lie below the level of detail:
+    // a long run, or where its ball is too large, a short one within it. Nearer the eye a long run's ball is seen
+    // larger than the level of detail while each of its cells' balls is not; the short run's ball is not much larger
+    // than a cell's, and one test stands for four.
+    struct rock_run {
+        int length;
+        int last = -1;
+        bool unseen = false;
+    };
+    std::array<rock_run, 2> rock_runs{{{16}, {4}}};
+    // Worked out once for the runs and the cells.
+    rock_heights rock_cells;
+    const bool rocks_measured = settings_.rocks && flat_;
+    if (rocks_measured) rock_cells.measure(top.elevation, bottom.elevation, 0, columns - 2);
     for (int c = 0; c + 1 < columns; ++c) {
         const auto left = static_cast<std::size_t>(c);
         const auto right = left + 1;
@@ -1016,9 +1047,18 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
             static_cast<std::uint8_t>(scanline_decision::drawn | (first_culled ? scanline_decision::first_culled : 0) |
                                       (second_culled ? scanline_decision::second_culled : 0));
         if (settings_.rocks) {
-            if (c > rock_run_last) {
-                rock_run_last = std::min(c + rock_run - 1, columns - 2);
-                rock_run_unseen = rocks_below_detail_along(top, bottom, c, rock_run_last);
+            bool run_unseen = false;
+            int run_end = columns - 2;
+            for (rock_run& run : rock_runs) {
+                if (c > run.last) {
+                    run.last = std::min(c + run.length - 1, run_end);
+                    run.unseen = rocks_measured && rocks_below_detail_along(r, rock_cells, c, run.last);
+                }
+                if (run.unseen) {
+                    run_unseen = true;
+                    break;
+                }
+                run_end = run.last;
             }
             // Without a mask, or across most of one, the chance stays the same from cell to cell.
             const float chance = weights_.rocks.weight_at(c, r) * settings_.rock_factor();
@@ -1027,7 +1067,8 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
                 last_rock_draw = scanline_random::largest_draw_within(chance);
             }
             decision.rock_draw = last_rock_draw;
-            if (rock_run_unseen || rocks_below_detail(c, r, elevations)) {
+            if (run_unseen ||
+                (rocks_measured && rocks_below_detail(c, r, rock_cells.middle[left], rock_cells.height[left]))) {
                 decision.flags |= scanline_decision::rocks_unseen;
             }
         }
@@ -1301,10 +1342,9 @@ void scanline_scene::work_out_bumps(band& cells) {
     }
 }
 
-bool scanline_scene::rocks_below_detail_along(const post_row& top, const post_row& bottom, int first, int last) const {
+bool scanline_scene::rocks_below_detail_along(int row, const rock_heights& cells, int first, int last) const {
     if (!flat_) return false;
-    const std::optional<scene_ball> ball =
-        rock_ball_along(*flat_, top.row, top.elevation, bottom.elevation, first, last);
+    const std::optional<scene_ball> ball = rock_ball_along(*flat_, row, cells, first, last);
     return ball && view_.ball_projects_below(ball->centre, ball->radius, settings_.level_of_detail);
 }
 
