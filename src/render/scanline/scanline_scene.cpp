@@ -1089,26 +1089,40 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
     cells.groups[static_cast<std::size_t>(k)] = groups;
 }
 
-// The normals, and colours, of the posts that drawn cells touch.
+// The normals, and colours, of the posts that drawn cells touch, in runs of neighbouring posts.
 void scanline_scene::shade_terrain_posts(band& cells, int k) const {
     const int columns = hf_.width();
     const bool colored = target_.wants_colors();
     post_row& posts = cells.post(k);
     const cell_rows_view view = cells.view();
+    // A post is touched by the cells on either side of it in the rows of cells above and below it: those of either
+    // row, merged by column first.
+    const auto cell_columns = static_cast<std::size_t>(std::max(columns - 1, 0));
+    std::vector<std::uint8_t> drawn_beside(cell_columns);
+    for (int r = std::max(k - 1, 0); r <= std::min(k, cells.cell_rows - 1); ++r) {
+        const std::uint8_t* const row = view.drawn_cells + static_cast<std::size_t>(r) * cell_columns;
+        for (std::size_t c = 0; c < cell_columns; ++c) drawn_beside[c] |= row[c];
+    }
+    const auto touched = [&](int c) {
+        const auto i = static_cast<std::size_t>(c);
+        return (c > 0 && drawn_beside[i - 1]) || (i < cell_columns && drawn_beside[i]);
+    };
     for (int c = 0; c < columns;) {
-        if (!view.touches_drawn_cell(k, c)) {
+        if (!touched(c)) {
             ++c;
             continue;
         }
         int end = c + 1;
-        while (end < columns && view.touches_drawn_cell(k, end)) ++end;
+        while (end < columns && touched(end)) ++end;
         if (flat_) {
             flat_->vertex_normals(posts.row, c, end, posts.normal);
             for (int i = c; i < end; ++i) posts.known[static_cast<std::size_t>(i)] |= 1;
+        } else {
+            for (int i = c; i < end; ++i) vertex_normal(posts, i);
         }
-        for (int i = c; i < end; ++i) {
-            vertex_normal(posts, i);
-            if (colored) heixel_color(posts, i);
+        if (colored) {
+            shading_.shade_heixels(posts.row, c, end, posts.color);
+            for (int i = c; i < end; ++i) posts.known[static_cast<std::size_t>(i)] |= 2;
         }
         c = end;
     }
