@@ -1008,15 +1008,15 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
     float last_chance = std::numeric_limits<float>::quiet_NaN();
     int last_rock_draw = -1;
     // Whether the rocks of every cell of a run that ends at this column are known to lie below the level of detail:
-    // a long run, or where its ball is too large, a short one within it. Nearer the eye a long run's ball is seen
-    // larger than the level of detail while each of its cells' balls is not; the short run's ball is not much larger
-    // than a cell's, and one test stands for four.
+    // a run of eight, or where its ball is too large, one of four within it. A longer run's ball grows with its
+    // length and is seen larger than the level of detail over much of a view whose cells' balls are not; these are
+    // not much larger than a cell's, and nearly all of them pass.
     struct rock_run {
         int length;
         int last = -1;
         bool unseen = false;
     };
-    std::array<rock_run, 2> rock_runs{{{16}, {4}}};
+    std::array<rock_run, 2> rock_runs{{{8}, {4}}};
     // Worked out once for the runs and the cells.
     rock_heights rock_cells;
     const bool rocks_measured = settings_.rocks && flat_;
