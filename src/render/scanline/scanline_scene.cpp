@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "document/doc.h"
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 #include "heightfield/surface/sampling.h"
 #include "render/raytracer/render_masks.h"
@@ -158,6 +159,101 @@ scanline_view::scanline_view(const view_transform& transform, float near, int_si
       viewport_(transform.viewport),
       w_slope_(std::sqrt(combined_[3] * combined_[3] + combined_[7] * combined_[7] + combined_[11] * combined_[11])) {}
 
+namespace {
+
+#pragma GCC diagnostic ignored "-Wpsabi"
+constexpr int projection_lanes = 4;
+using double_lanes = double __attribute__((vector_size(projection_lanes * sizeof(double))));
+using float_lanes = float __attribute__((vector_size(projection_lanes * sizeof(float))));
+
+[[gnu::always_inline]] inline double_lanes splat(double value) {
+    return double_lanes{value, value, value, value};
+}
+
+// Lanes of doubles with the terms in project_unscaled's order; compiled as many times as there are kinds of registers.
+[[gnu::always_inline]] inline std::size_t project_lanes(const matrix4d& m, const std::array<int, 4>& viewport,
+                                                        int height, int scale, float near_plane, const FVector& eye,
+                                                        std::span<const FVector> points, std::span<projected_point> out,
+                                                        std::span<float> distances) {
+    std::size_t i = 0;
+    for (; i + projection_lanes <= points.size(); i += projection_lanes) {
+        double_lanes x, y, z;
+        float_lanes fx, fy, fz;
+        for (int k = 0; k < projection_lanes; ++k) {
+            const FVector& point = points[i + static_cast<std::size_t>(k)];
+            fx[k] = point.x;
+            fy[k] = point.y;
+            fz[k] = point.z;
+            x[k] = point.x;
+            y[k] = point.y;
+            z[k] = point.z;
+        }
+        // As FVector::length, which scales a vector whose square overflows: such a lane is left to it.
+        const float_lanes ex = fx - eye.x, ey = fy - eye.y, ez = fz - eye.z;
+        const float_lanes squared = ex * ex + ey * ey + ez * ez;
+        for (int k = 0; k < projection_lanes; ++k) {
+            const std::size_t at = i + static_cast<std::size_t>(k);
+            distances[at] =
+                squared[k] <= std::numeric_limits<float>::max() ? std::sqrt(squared[k]) : (points[at] - eye).length();
+        }
+        const double_lanes w = splat(m[3]) * x + splat(m[7]) * y + splat(m[11]) * z + splat(m[15]);
+        const double_lanes half_over_w = splat(0.5) / w;
+        const double_lanes across = splat(m[0]) * x + splat(m[4]) * y + splat(m[8]) * z + splat(m[12]);
+        const double_lanes down = splat(m[1]) * x + splat(m[5]) * y + splat(m[9]) * z + splat(m[13]);
+        const double_lanes deep = splat(m[2]) * x + splat(m[6]) * y + splat(m[10]) * z + splat(m[14]);
+        const double_lanes px = (across * half_over_w + splat(0.5)) * splat(viewport[2]) + splat(viewport[0]);
+        const double_lanes py =
+            splat(height) - ((down * half_over_w + splat(0.5)) * splat(viewport[3]) + splat(viewport[1]));
+        const double_lanes depth = deep * half_over_w + splat(0.5);
+        for (int k = 0; k < projection_lanes; ++k) {
+            projected_point& result = out[i + static_cast<std::size_t>(k)];
+            if (w[k] == 0) {
+                result = {};
+                continue;
+            }
+            result = {.x = px[k] * scale,
+                      .y = py[k] * scale,
+                      .depth = depth[k],
+                      .in_front = w[k] >= near_plane,
+                      .projected = true};
+        }
+    }
+    return i;
+}
+
+std::size_t project_lanes_plain(const matrix4d& m, const std::array<int, 4>& viewport, int height, int scale,
+                                float near_plane, const FVector& eye, std::span<const FVector> points,
+                                std::span<projected_point> out, std::span<float> distances) {
+    return project_lanes(m, viewport, height, scale, near_plane, eye, points, out, distances);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2"), gnu::flatten]] std::size_t project_lanes_wide(
+    const matrix4d& m, const std::array<int, 4>& viewport, int height, int scale, float near_plane, const FVector& eye,
+    std::span<const FVector> points, std::span<projected_point> out, std::span<float> distances) {
+    return project_lanes(m, viewport, height, scale, near_plane, eye, points, out, distances);
+}
+#endif
+
+}  // namespace
+
+void scanline_view::project_all(std::span<const FVector> points, std::span<projected_point> out,
+                                std::span<float> distances) const {
+#if defined(__x86_64__)
+    std::size_t done =
+        has_wide_vectors()
+            ? project_lanes_wide(combined_, viewport_, height, scale, near_plane, eye, points, out, distances)
+            : project_lanes_plain(combined_, viewport_, height, scale, near_plane, eye, points, out, distances);
+#else
+    std::size_t done =
+        project_lanes_plain(combined_, viewport_, height, scale, near_plane, eye, points, out, distances);
+#endif
+    for (; done < points.size(); ++done) {
+        out[done] = project(points[done]);
+        distances[done] = (points[done] - eye).length();
+    }
+}
+
 // Where x = (a . p + a0) / (w . p + w0) and p = c + d with |d| <= r, x - x(c) = (g . d) / (w(c) (w(c) + w . d)) with
 // g = a w(c) - (a . c + a0) w, so the rectangle is at most |g| r / (w(c) (w(c) - |w| r)) x the viewport wide.
 bool scanline_view::ball_projects_below(const FVector& centre, float radius, double side) const {
@@ -295,6 +391,32 @@ struct scanline_scene::post_row {
     }
     void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
         fill(scene, new_row, level, [](int) { return true; });
+    }
+    // Every post at its own elevation, as fill gives them: placed, then projected some dozens at a time.
+    void fill_all(const scanline_scene& scene, int new_row) {
+        row = new_row;
+        std::ranges::fill(known, 0);
+        const std::span<const float> elevations = scene.hf_.row(row);
+        std::ranges::copy(elevations, elevation.begin());
+        constexpr std::size_t chunk = 64;
+        std::array<projected_point, chunk> projected;
+        for (std::size_t first = 0; first < elevation.size(); first += chunk) {
+            const std::size_t count = std::min(chunk, elevation.size() - first);
+            for (std::size_t i = first; i < first + count; ++i) {
+                const int c = static_cast<int>(i);
+                position[i] = scene.flat_ ? scene.flat_->scene_point(c, elevation[i], row)
+                                          : scene.shape_.map_scene_point(c, elevation[i], row);
+            }
+            scene.view_.project_all(std::span(position).subspan(first, count), projected,
+                                    std::span(distance).subspan(first, count));
+            for (std::size_t i = first; i < first + count; ++i) {
+                const projected_point& at = projected[i - first];
+                point[i] = at.point();
+                seen[i] = static_cast<std::uint8_t>((at.in_depth() ? post_sight::in_depth : 0) |
+                                                    (at.in_front ? post_sight::in_front : 0) |
+                                                    (at.x != at.x || at.y != at.y ? post_sight::not_a_number : 0));
+            }
+        }
     }
 
     bool in_front(std::size_t column) const { return (seen[column] & post_sight::in_front) != 0; }
@@ -989,8 +1111,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
 
 void scanline_scene::prepare_terrain_band(band& cells, const water_culling& culling) {
     const int first = cells.first_row;
-    cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
-                   [&](int k) { cells.post(k).fill(*this, first + k, std::nullopt); });
+    cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows, [&](int k) { cells.post(k).fill_all(*this, first + k); });
     cells.for_rows(0, cells.cell_rows - 1, [&](int k) { judge_terrain_row(cells, k, culling); });
     cells.for_rows(0, cells.cell_rows, [&](int k) { shade_terrain_posts(cells, k); });
 }

@@ -251,6 +251,11 @@ struct scanline_view {
         return result;
     }
 
+    // What project gives for each of `points`, into `out`, and their distances from the eye: four at a time where the
+    // processor has the registers, by the same steps on each lane, so to the same bits.
+    void project_all(std::span<const quorin::FVector> points, std::span<projected_point> out,
+                     std::span<float> distances) const;
+
     // Whether every point within `radius` of `centre` lies in front of the eye and projects, in pane pixels, into
     // a rectangle narrower and lower than `side`. False whenever that cannot be shown.
     bool ball_projects_below(const quorin::FVector& centre, float radius, double side) const;
