@@ -1126,6 +1126,7 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
     std::optional<int_rect> covered;
     column_groups groups(view_.width * view_.scale);
     bool all_plain = true;  // so far
+    const bool rocks_weigh_one = weights_.rocks.weighs_one();
     float last_chance = std::numeric_limits<float>::quiet_NaN();
     int last_rock_draw = -1;
     // Whether the rocks of every cell of a run that ends at this column are known to lie below the level of detail:
@@ -1182,7 +1183,7 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
                 run_end = run.last;
             }
             // Without a mask, or across most of one, the chance stays the same from cell to cell.
-            const float chance = weights_.rocks.weight_at(c, r) * settings_.rock_factor();
+            const float chance = (rocks_weigh_one ? 1.0f : weights_.rocks.weight_at(c, r)) * settings_.rock_factor();
             if (!(chance == last_chance)) {
                 last_chance = chance;
                 last_rock_draw = scanline_random::largest_draw_within(chance);
