@@ -565,7 +565,9 @@ private:
 // after cell, the bumps and rocks; then the parts of the target draw the cells in their order, each its own columns.
 // The last row of posts is the first of the next band.
 struct scanline_scene::band {
-    static constexpr int rows = 64;
+    // Each band's passes wait for all the cores and hand its draws to the parts once, which on a wide terrain costs
+    // more than a band's memory saves: 128 rows took a seventh less time than 64 over 4096 posts, and 256 no less.
+    static constexpr int rows = 128;
 
     int first_row = 0;
     int cell_rows = 0;
