@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/drawing/dib.h"
 #include "foundation/system/strips.h"
@@ -46,7 +47,9 @@ my_triangle_rasterizer::my_triangle_rasterizer(const int_rect& clip, float far_d
     : triangle_rasterizer(clip),
       own_depth_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), "", uninitialised),
       depth_(own_depth_.data()),
-      rows_(static_cast<std::size_t>(clip.height()) + 1, "") {
+      rows_(static_cast<std::size_t>(clip.height()) + 1, ""),
+      own_held_places_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), ""),
+      held_places_(own_held_places_.data()) {
     // Megabytes whose pages are first touched here: on all the cores.
     const auto width = static_cast<std::size_t>(clip.width());
     for_each_row(int_rect::of_size(clip.width(), clip.height()), nullptr, [&](int row) {
@@ -64,7 +67,8 @@ my_triangle_rasterizer::my_triangle_rasterizer(my_triangle_rasterizer& shared, i
       deferred(shared.deferred),
       fog(shared.fog),
       depth_(shared.depth_),
-      rows_(static_cast<std::size_t>(shared.clip().height()) + 1, "") {
+      rows_(static_cast<std::size_t>(shared.clip().height()) + 1, ""),
+      held_places_(shared.held_places_) {
     set_columns(first_column, last_column);
 }
 
@@ -155,7 +159,7 @@ void my_triangle_rasterizer::draw_few_rows(const std::array<int_point, 3>& point
                 begin_row(y, 0);
                 row_ready = true;
             }
-            shade(x, f, z);
+            hold(x, f, z);
         }
     }
     const int leftmost = std::min({points[0].x, points[1].x, points[2].x});
@@ -236,32 +240,65 @@ void my_triangle_rasterizer::pixel(int x, double t) {
     float& nearest = depth_[index_of(x, current_row_)];
     if (!(z < nearest)) return;
     nearest = z;
-    shade(x, f, z);
+    hold(x, f, z);
 }
 
-void my_triangle_rasterizer::shade(int x, float f, float z) {
+void my_triangle_rasterizer::hold(int x, float f, float z) {
     const int row_index = current_row_ - clip().top;
     const row_record& row = rows_[static_cast<std::size_t>(row_index)];
+    const held_pixel pixel{.x = x,
+                           .row = row_index,
+                           .depth = z,
+                           .point = row.left.position + difference_.position * f,
+                           .normal = row.left.normal + difference_.normal * f,
+                           .color = deferred ? deferred_color : row.left.color + difference_.color * f};
+    std::uint32_t& place = held_places_[index_of(x, current_row_)];
+    if (place < held_.size() && held_[place].x == x && held_[place].row == row_index) {
+        held_pixel& before = held_[place];
+        // A pixel that is not lit is not noted in the cache, which keeps what the one before it noted.
+        if (cache && !deferred && !is_lit(pixel.point) && is_lit(before.point)) note_in_cache(before);
+        before = pixel;
+        return;
+    }
+    place = static_cast<std::uint32_t>(held_.size());
+    held_.push_back(pixel);
+}
+
+void my_triangle_rasterizer::finish_pixels() {
+    for (const held_pixel& pixel : held_) light_pixel(pixel);
+    held_.clear();
+}
+
+// As the length that light_pixel takes, without its root.
+bool my_triangle_rasterizer::is_lit(const FVector& point) const {
+    const FVector to_light = light - point;
+    const float squared = dot(to_light, to_light);
+    return squared <= std::numeric_limits<float>::max() ? squared > 0 : to_light.length() > 0;
+}
+
+void my_triangle_rasterizer::note_in_cache(const held_pixel& pixel) {
+    cache->store(pixel.x, pixel.row, pixel.point, normalized(pixel.normal), pixel.color);
+}
+
+void my_triangle_rasterizer::light_pixel(const held_pixel& pixel) {
     _RGBcolor color;
-    const FVector point = row.left.position + difference_.position * f;
     if (deferred) {
-        const FVector normal = normalized(row.left.normal + difference_.normal * f);
         color = deferred_color;
-        if (cache) cache->store(x, row_index, point, normal, color);
+        if (cache) note_in_cache(pixel);
     } else {
-        FVector to_light = light - point;
+        FVector to_light = light - pixel.point;
         const float distance = to_light.length();
         if (distance > 0) {
-            const FVector normal = normalized(row.left.normal + difference_.normal * f);
+            const FVector normal = normalized(pixel.normal);
             to_light /= distance;
             const float facing = std::max(std::clamp(dot(normal, to_light), -1.0f, 1.0f), 0.0f);
-            color = row.left.color + difference_.color * f;
-            if (cache) cache->store(x, row_index, point, normal, color);
+            color = pixel.color;
+            if (cache) cache->store(pixel.x, pixel.row, pixel.point, normal, color);
             color *= facing;
-            if (fog.on) color.lerp(fog.color, fog.distance > 0 ? z / fog.distance : 1.0f);
+            if (fog.on) color.lerp(fog.color, fog.distance > 0 ? pixel.depth / fog.distance : 1.0f);
         }
     }
-    if (target) target->set_pixel24(x - clip().left, row_index, pack_scanline_color(color));
+    if (target) target->set_pixel24(pixel.x - clip().left, pixel.row, pack_scanline_color(color));
 }
 
 bool my_triangle_rasterizer::accept_point(int x, int y, double t) {

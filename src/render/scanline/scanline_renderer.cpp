@@ -95,6 +95,9 @@ public:
         }
     }
 
+    // Before its columns change, and before the picture is shown.
+    void finish_pixels() { rasterizer_.finish_pixels(); }
+
     void set_columns(const scanline_columns& columns) {
         columns_ = columns;
         rasterizer_.set_columns(columns.first, columns.last);
@@ -193,7 +196,13 @@ public:
             alongside ? threads_ + 1 : threads_, parts_.size(),
             [&](const work_strip&, std::size_t i) {
                 rasterizing_part& part = *parts_[i];
-                draw(part, part.columns());
+                try {
+                    draw(part, part.columns());
+                } catch (...) {
+                    part.finish_pixels();  // what was drawn before the error is shown
+                    throw;
+                }
+                part.finish_pixels();
             },
             alongside ? beside : std::function<void()>{});
     }

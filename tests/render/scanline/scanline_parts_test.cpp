@@ -428,6 +428,7 @@ public:
     void draw_parts(const scanline_part_drawing& draw, const scanline_load&,
                     const std::function<void()>& beside) override {
         draw(*this, {});
+        rasterizer.finish_pixels();
         if (beside) beside();
     }
     void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool in_front) override {
