@@ -45,16 +45,18 @@ packed_color pack_scanline_color(const _RGBcolor& color) {
 
 my_triangle_rasterizer::my_triangle_rasterizer(const int_rect& clip, float far_distance)
     : triangle_rasterizer(clip),
-      own_depth_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), "", uninitialised),
+      tiles_across_((std::max(clip.width(), 0) + tile_side - 1) / tile_side),
+      tile_rows_((std::max(clip.height(), 0) + tile_side - 1) / tile_side),
+      own_depth_(tiled_size(), "", uninitialised),
       depth_(own_depth_.data()),
       rows_(static_cast<std::size_t>(clip.height()) + 1, ""),
-      own_held_places_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), ""),
+      own_held_places_(tiled_size(), ""),
       held_places_(own_held_places_.data()) {
     // Megabytes whose pages are first touched here: on all the cores.
-    const auto width = static_cast<std::size_t>(clip.width());
-    for_each_row(int_rect::of_size(clip.width(), clip.height()), nullptr, [&](int row) {
-        float* const first = own_depth_.data() + static_cast<std::size_t>(row) * width;
-        std::fill(first, first + width, far_distance);
+    const std::size_t tile_row = static_cast<std::size_t>(tiles_across_) * tile_side * tile_side;
+    for_each_row(int_rect::of_size(clip.width(), tile_rows_), nullptr, [&](int row) {
+        float* const first = own_depth_.data() + static_cast<std::size_t>(row) * tile_row;
+        std::fill(first, first + tile_row, far_distance);
     });
 }
 
@@ -66,6 +68,8 @@ my_triangle_rasterizer::my_triangle_rasterizer(my_triangle_rasterizer& shared, i
       cache(shared.cache),
       deferred(shared.deferred),
       fog(shared.fog),
+      tiles_across_(shared.tiles_across_),
+      tile_rows_(shared.tile_rows_),
       depth_(shared.depth_),
       rows_(static_cast<std::size_t>(shared.clip().height()) + 1, ""),
       held_places_(shared.held_places_) {

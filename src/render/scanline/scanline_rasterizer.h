@@ -111,9 +111,19 @@ private:
         quorin::_RGBcolor color;
     };
 
+    // The depth of each pixel, and where it is held, lie in square tiles of the clip rectangle, row by row within
+    // each; the few rows and columns that a small triangle or a part's strip of columns reaches then lie together in
+    // memory, rather than a picture's width apart.
+    static constexpr int tile_side = 16;
+    std::size_t tiled_size() const {
+        return static_cast<std::size_t>(tiles_across_) * static_cast<std::size_t>(tile_rows_) * tile_side * tile_side;
+    }
     std::size_t index_of(int x, int y) const {
-        return static_cast<std::size_t>(y - clip().top) * static_cast<std::size_t>(clip().width()) +
-               static_cast<std::size_t>(x - clip().left);
+        const auto column = static_cast<unsigned>(x - clip().left);
+        const auto row = static_cast<unsigned>(y - clip().top);
+        const std::size_t tile =
+            static_cast<std::size_t>(row / tile_side) * static_cast<std::size_t>(tiles_across_) + column / tile_side;
+        return tile * tile_side * tile_side + (row % tile_side) * tile_side + column % tile_side;
     }
     // At `t` along the edge between two vertices.
     void edge_point(side& at, int from, int to, double t) const;
@@ -127,6 +137,8 @@ private:
     static constexpr int few_rows = 4;
     void draw_few_rows(const std::array<quorin::int_point, 3>& points, int first_row, int last_row);
 
+    int tiles_across_ = 0;
+    int tile_rows_ = 0;
     quorin::tracked_array<float> own_depth_;
     float* depth_;  // its own, or the one it shares
     quorin::tracked_array<row_record> rows_;
