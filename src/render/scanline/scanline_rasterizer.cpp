@@ -91,6 +91,10 @@ void my_triangle_rasterizer::set_triangle(const std::array<FVector, 3>& position
 void my_triangle_rasterizer::draw(const std::array<int_point, 3>& points) {
     if (points[0] == points[1] && points[0] == points[2]) return draw_micropolygon(points[0]);
     if (misses_every_row(points)) return;
+    draw_rows(points);
+}
+
+void my_triangle_rasterizer::draw_rows(const std::array<int_point, 3>& points) {
     const int top = std::min({points[0].y, points[1].y, points[2].y});
     const int bottom = std::max({points[0].y, points[1].y, points[2].y});
     const int first_row = std::min(std::max(top, clip().top), clip().bottom);

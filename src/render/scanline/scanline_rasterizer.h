@@ -69,6 +69,10 @@ public:
     // cache. A distant view draws each pixel of the picture many times over, nearly always behind what comes later,
     // so each pixel is lit once, as its last winner, rather than once for each triangle that wins it.
     void finish_pixels();
+    // What draw does with a micropolygon at `point`, and with a triangle that is none and reaches more than one row,
+    // for a caller that has told them apart already.
+    void draw_micropolygon(quorin::int_point point);
+    void draw_rows(const std::array<quorin::int_point, 3>& points);
 
     // Whether draw would leave out a micropolygon at `point` whose first edge runs between these distances, having
     // counted it; one that it would draw is not counted here.
@@ -127,7 +131,6 @@ private:
     }
     // At `t` along the edge between two vertices.
     void edge_point(side& at, int from, int to, double t) const;
-    void draw_micropolygon(quorin::int_point point);
     // Holds pixel x of the current row, at `f` across it and depth z, once it has won the depth test, in place of any
     // that won it before since the last finish_pixels.
     void hold(int x, float f, float z);
