@@ -270,6 +270,9 @@ void my_triangle_rasterizer::hold(int x, float f, float z) {
     }
     place = static_cast<std::uint32_t>(held_.size());
     held_.push_back(pixel);
+    // Lit early, a pixel is lit again by any later winner; so a close view that covers the picture in one go holds no
+    // more than this many.
+    if (held_.size() >= most_held) finish_pixels();
 }
 
 void my_triangle_rasterizer::finish_pixels() {

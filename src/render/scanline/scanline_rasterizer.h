@@ -148,6 +148,7 @@ private:
     // The pixels held since the last finish_pixels, and for each pixel of the picture where in them it may be held.
     // Each rasterizer that shares the picture holds only pixels of its own columns, so a place is the pixel's only if
     // that entry names the pixel.
+    static constexpr std::size_t most_held = std::size_t{1} << 16;
     std::vector<held_pixel> held_;
     quorin::tracked_array<std::uint32_t> own_held_places_;
     std::uint32_t* held_places_;

@@ -116,6 +116,36 @@ TEST_F(rasterizer_test, lights_only_the_last_winner_of_a_pixel) {
     EXPECT_TRUE(cache.fetch(1, 1));
 }
 
+// More pixels than are held at once: those lit early are lit again by what wins them later.
+TEST(my_triangle_rasterizer, a_picture_covered_twice_before_it_is_finished_shows_the_nearer_cover) {
+    const int side = 300;
+    dib picture(side, side, 24);
+    scanline_cache cache;
+    cache.resize(side, side);
+    my_triangle_rasterizer rasterizer(int_rect::of_size(side, side), 1000);
+    rasterizer.target = &picture;
+    rasterizer.cache = &cache;
+    rasterizer.eye = {0, 100, 0};
+    rasterizer.light = {0, 1000, 0};
+    rasterizer.vertex_normals = {FVector{0, 1, 0}, FVector{0, 1, 0}, FVector{0, 1, 0}};
+    const auto cover = [&](const _RGBcolor& color, float height) {
+        rasterizer.vertex_colors = {color, color, color};
+        const float far = side;
+        rasterizer.set_triangle({FVector{0, height, 0}, FVector{far, height, 0}, FVector{0, height, far}});
+        rasterizer.draw({int_point{0, 0}, int_point{side * 2, 0}, int_point{0, side * 2}});
+    };
+    cover({1, 0, 0}, 0);
+    cover({0, 0, 1}, 10);
+    rasterizer.finish_pixels();
+    for (int y = 0; y < side; y += 7) {
+        for (int x = 0; x < side; x += 7) {
+            ASSERT_GT(picture.get_pixel24(x, y).blue, 200) << x << ", " << y;
+            ASSERT_EQ(picture.get_pixel24(x, y).red, 0) << x << ", " << y;
+            ASSERT_EQ(cache.fetch(x, y)->color.to_colorref(), (packed_color{0, 0, 255})) << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(rasterizer_test, faces_eye_for_a_triangle_turned_away_or_without_area) {
     EXPECT_FALSE(rasterizer.faces_eye({FVector{0, 0, 0}, FVector{1, 0, 0}, FVector{0, 0, 1}}));
     EXPECT_TRUE(rasterizer.faces_eye({FVector{0, 0, 0}, FVector{0, 0, 1}, FVector{1, 0, 0}}));
