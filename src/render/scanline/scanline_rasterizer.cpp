@@ -167,7 +167,7 @@ void my_triangle_rasterizer::draw_few_rows(const std::array<int_point, 3>& point
                 begin_row(y, 0);
                 row_ready = true;
             }
-            hold(x, f, z);
+            hold(x, y - clip().top, rows_[static_cast<std::size_t>(y - clip().top)].left, difference_, f, z);
         }
     }
     const int leftmost = std::min({points[0].x, points[1].x, points[2].x});
@@ -195,11 +195,26 @@ void my_triangle_rasterizer::draw_micropolygon(int_point point) {
 
     ++counted.triangles_drawn;
     ++counted.micropolygons_accepted;
-    row_record& row = rows_[static_cast<std::size_t>(point.y - clip().top)];
-    edge_point(row.right, 0, 1, midway);
-    row.left = row.right;
-    begin_row(point.y, 0);
-    pixel(point.x, midway);
+    // Both ends of its row are the first edge's midpoint; the differences across the row, and the depth at the pixel,
+    // are worked out as begin_row and pixel work them out, from those equal ends.
+    side end{};
+    edge_point(end, 0, 1, midway);
+    const side difference = difference_between(end, end);
+    const auto f = static_cast<float>(midway);
+    const float z = end.depth + difference.depth * f;
+    float& nearest = depth_[index_of(point.x, point.y)];
+    if (!(z < nearest)) return;
+    nearest = z;
+    hold(point.x, point.y - clip().top, end, difference, f, z);
+}
+
+my_triangle_rasterizer::side my_triangle_rasterizer::difference_between(const side& left, const side& right) const {
+    side difference;
+    difference.normal = right.normal - left.normal;
+    difference.position = right.position - left.position;
+    difference.depth = right.depth - left.depth;
+    difference.color = deferred ? deferred_color : right.color - left.color;
+    return difference;
 }
 
 bool my_triangle_rasterizer::faces_eye(const std::array<FVector, 3>& points) const {
@@ -232,10 +247,7 @@ void my_triangle_rasterizer::right_moved(int y, double t) {
 void my_triangle_rasterizer::begin_row(int y, int) {
     current_row_ = y;
     const row_record& row = rows_[static_cast<std::size_t>(y - clip().top)];
-    difference_.normal = row.right.normal - row.left.normal;
-    difference_.position = row.right.position - row.left.position;
-    difference_.depth = row.right.depth - row.left.depth;
-    difference_.color = deferred ? deferred_color : row.right.color - row.left.color;
+    difference_ = difference_between(row.left, row.right);
 }
 
 void my_triangle_rasterizer::pixel(int x, double t) {
@@ -248,19 +260,17 @@ void my_triangle_rasterizer::pixel(int x, double t) {
     float& nearest = depth_[index_of(x, current_row_)];
     if (!(z < nearest)) return;
     nearest = z;
-    hold(x, f, z);
+    hold(x, current_row_ - clip().top, row.left, difference_, f, z);
 }
 
-void my_triangle_rasterizer::hold(int x, float f, float z) {
-    const int row_index = current_row_ - clip().top;
-    const row_record& row = rows_[static_cast<std::size_t>(row_index)];
+void my_triangle_rasterizer::hold(int x, int row_index, const side& left, const side& difference, float f, float z) {
     const held_pixel pixel{.x = x,
                            .row = row_index,
                            .depth = z,
-                           .point = row.left.position + difference_.position * f,
-                           .normal = row.left.normal + difference_.normal * f,
-                           .color = deferred ? deferred_color : row.left.color + difference_.color * f};
-    std::uint32_t& place = held_places_[index_of(x, current_row_)];
+                           .point = left.position + difference.position * f,
+                           .normal = left.normal + difference.normal * f,
+                           .color = deferred ? deferred_color : left.color + difference.color * f};
+    std::uint32_t& place = held_places_[index_of(x, row_index + clip().top)];
     if (place < held_.size() && held_[place].x == x && held_[place].row == row_index) {
         held_pixel& before = held_[place];
         // A pixel that is not lit is not noted in the cache, which keeps what the one before it noted.

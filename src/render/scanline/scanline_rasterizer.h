@@ -131,9 +131,11 @@ private:
     }
     // At `t` along the edge between two vertices.
     void edge_point(side& at, int from, int to, double t) const;
-    // Holds pixel x of the current row, at `f` across it and depth z, once it has won the depth test, in place of any
-    // that won it before since the last finish_pixels.
-    void hold(int x, float f, float z);
+    // Right minus left.
+    side difference_between(const side& left, const side& right) const;
+    // Holds pixel x of a row, at `f` across it from its left end and depth z, once it has won the depth test, in place
+    // of any that won it before since the last finish_pixels.
+    void hold(int x, int row_index, const side& left, const side& difference, float f, float z);
     void light_pixel(const held_pixel& pixel);
     void note_in_cache(const held_pixel& pixel);
     bool is_lit(const quorin::FVector& point) const;
