@@ -167,7 +167,7 @@ TEST(triangle_rasterizer, finds_the_rows_ends_where_the_line_walk_would) {
                 ASSERT_TRUE(expected.contains(y)) << trial;
                 const auto [left, right] = expected.at(y);
                 EXPECT_EQ(width, right - left) << trial << " row " << y;
-                // The base class hands on the column and the row just past the clip rectangle too.
+                // Within the clip rectangle, whose edges belong to it.
                 const int first = std::max(left, clip.left);
                 const int last = std::min(right, clip.right);
                 if (first > last) {
