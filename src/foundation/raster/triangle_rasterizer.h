@@ -124,22 +124,58 @@ void triangle_rasterizer::walk_edge_rows_with(int_point from, int_point to, cons
     const std::int64_t first = std::max<std::int64_t>(0, near_row);
     const std::int64_t last = std::min(height, far_row);
 
-    for (std::int64_t j = first; j <= last; ++j) {
-        const int y = static_cast<int>(from.y + step_y * j);
-        std::int64_t begin = 0;
-        std::int64_t end = 0;
-        if (x_major) {
-            begin = std::clamp<std::int64_t>(first_step_of(j), 0, major);
-            end = std::clamp<std::int64_t>(first_step_of(j + 1) - 1, 0, major);
-        } else {
-            begin = end = minor_offset(j);
-        }
-        const int x_begin = static_cast<int>(from.x + step_x * begin);
-        const int x_end = static_cast<int>(from.x + step_x * end);
-        const auto t_at = [&](int x) {
+    const auto t_at_row = [&](int y) {
+        return [&, y](int x) {
             return x_major ? (static_cast<double>(x) - from.x) / dx : (static_cast<double>(y) - from.y) / dy;
         };
-        row(y, std::min(x_begin, x_end), std::max(x_begin, x_end), t_at);
+    };
+    const auto row_of_steps = [&](std::int64_t j, std::int64_t begin, std::int64_t end) {
+        const int y = static_cast<int>(from.y + step_y * j);
+        const int x_begin = static_cast<int>(from.x + step_x * begin);
+        const int x_end = static_cast<int>(from.x + step_x * end);
+        row(y, std::min(x_begin, x_end), std::max(x_begin, x_end), t_at_row(y));
+    };
+
+    // Nearly every edge is short and starts within the rows: its steps are taken one by one, as walk_line takes them,
+    // which is much quicker than dividing for each row. The minor offset after k steps is then the quotient q of
+    // (2 minor k + major) by 2 major, with `rest` its remainder; each step adds 2 minor, at most 2 major, to it.
+    constexpr std::int64_t short_edge_steps = 32;
+    if (major <= short_edge_steps && first == 0 && major > 0) {
+        if (last < 0) return;
+        std::int64_t q = 0;
+        std::int64_t rest = major;
+        if (!x_major) {
+            for (std::int64_t j = 0; j <= last; ++j) {
+                row_of_steps(j, q, q);
+                rest += 2 * minor;
+                if (rest >= 2 * major) {
+                    rest -= 2 * major;
+                    ++q;
+                }
+            }
+            return;
+        }
+        // A row's steps are those whose minor offset is its own.
+        std::int64_t begin = 0;
+        for (std::int64_t k = 1; k <= major; ++k) {
+            rest += 2 * minor;
+            if (rest < 2 * major) continue;
+            rest -= 2 * major;
+            row_of_steps(q, begin, k - 1);
+            if (++q > last) return;
+            begin = k;
+        }
+        row_of_steps(q, begin, major);
+        return;
+    }
+
+    for (std::int64_t j = first; j <= last; ++j) {
+        if (x_major) {
+            row_of_steps(j, std::clamp<std::int64_t>(first_step_of(j), 0, major),
+                         std::clamp<std::int64_t>(first_step_of(j + 1) - 1, 0, major));
+        } else {
+            row_of_steps(j, minor_offset(j), minor_offset(j));
+        }
     }
 }
 

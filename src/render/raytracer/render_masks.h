@@ -28,6 +28,8 @@ public:
     // At the heixel under a point of the scene, or at a heixel; outside the document the nearest edge heixel counts.
     float weight_at_point(const quorin::FVector& point) const;
     float weight_at(int column, int row) const;
+    // Whether it weighs 1 everywhere, so that a pass over many cells need not ask at each.
+    bool weighs_one() const { return !mask_.in_use || !weights_; }
 
 private:
     rendermask& mask_;

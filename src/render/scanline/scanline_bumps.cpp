@@ -328,14 +328,18 @@ void scanline_scene::place_rock(int column, int row, const std::array<float, 4>&
 // at most 1.5 x its height x 1.5; a ball around all of those that lies below the level of detail holds every rock the
 // cell can place. This is worked out for all cells at once, before the draws.
 bool scanline_scene::rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const {
-    if (!flat_) return false;
     const float low = corner_min(elevations);
     const float high = corner_max(elevations);
-    const FVector corner = flat_->scene_point(column, (high + low) / 2, row);
+    return rocks_below_detail(column, row, (high + low) / 2, high - low);
+}
+
+bool scanline_scene::rocks_below_detail(int column, int row, float middle, float height) const {
+    if (!flat_) return false;
+    const FVector corner = flat_->scene_point(column, middle, row);
     const float rounding = 4 * std::numeric_limits<float>::epsilon() *
                            std::max({std::abs(corner.x), std::abs(corner.y), std::abs(corner.z), 1.0f});
     constexpr float widest = 1.5f;
-    const FVector largest{widest, std::max(high - low, 0.25f), widest};
+    const FVector largest{widest, std::max(height, 0.25f), widest};
     const float radius = (0.5f * largest.length() + 0.70711f) * 1.0001f + rounding;
     return view_.ball_projects_below(corner, radius, settings_.level_of_detail);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/drawing/dib.h"
 #include "foundation/system/strips.h"
@@ -44,14 +45,18 @@ packed_color pack_scanline_color(const _RGBcolor& color) {
 
 my_triangle_rasterizer::my_triangle_rasterizer(const int_rect& clip, float far_distance)
     : triangle_rasterizer(clip),
-      own_depth_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), "", uninitialised),
+      tiles_across_((std::max(clip.width(), 0) + tile_side - 1) / tile_side),
+      tile_rows_((std::max(clip.height(), 0) + tile_side - 1) / tile_side),
+      own_depth_(tiled_size(), "", uninitialised),
       depth_(own_depth_.data()),
-      rows_(static_cast<std::size_t>(clip.height()) + 1, "") {
+      rows_(static_cast<std::size_t>(clip.height()) + 1, ""),
+      own_held_places_(tiled_size(), ""),
+      held_places_(own_held_places_.data()) {
     // Megabytes whose pages are first touched here: on all the cores.
-    const auto width = static_cast<std::size_t>(clip.width());
-    for_each_row(int_rect::of_size(clip.width(), clip.height()), nullptr, [&](int row) {
-        float* const first = own_depth_.data() + static_cast<std::size_t>(row) * width;
-        std::fill(first, first + width, far_distance);
+    const std::size_t tile_row = static_cast<std::size_t>(tiles_across_) * tile_side * tile_side;
+    for_each_row(int_rect::of_size(clip.width(), tile_rows_), nullptr, [&](int row) {
+        float* const first = own_depth_.data() + static_cast<std::size_t>(row) * tile_row;
+        std::fill(first, first + tile_row, far_distance);
     });
 }
 
@@ -63,8 +68,11 @@ my_triangle_rasterizer::my_triangle_rasterizer(my_triangle_rasterizer& shared, i
       cache(shared.cache),
       deferred(shared.deferred),
       fog(shared.fog),
+      tiles_across_(shared.tiles_across_),
+      tile_rows_(shared.tile_rows_),
       depth_(shared.depth_),
-      rows_(static_cast<std::size_t>(shared.clip().height()) + 1, "") {
+      rows_(static_cast<std::size_t>(shared.clip().height()) + 1, ""),
+      held_places_(shared.held_places_) {
     set_columns(first_column, last_column);
 }
 
@@ -83,6 +91,10 @@ void my_triangle_rasterizer::set_triangle(const std::array<FVector, 3>& position
 void my_triangle_rasterizer::draw(const std::array<int_point, 3>& points) {
     if (points[0] == points[1] && points[0] == points[2]) return draw_micropolygon(points[0]);
     if (misses_every_row(points)) return;
+    draw_rows(points);
+}
+
+void my_triangle_rasterizer::draw_rows(const std::array<int_point, 3>& points) {
     const int top = std::min({points[0].y, points[1].y, points[2].y});
     const int bottom = std::max({points[0].y, points[1].y, points[2].y});
     const int first_row = std::min(std::max(top, clip().top), clip().bottom);
@@ -155,7 +167,7 @@ void my_triangle_rasterizer::draw_few_rows(const std::array<int_point, 3>& point
                 begin_row(y, 0);
                 row_ready = true;
             }
-            shade(x, f, z);
+            hold(x, y - clip().top, rows_[static_cast<std::size_t>(y - clip().top)].left, difference_, f, z);
         }
     }
     const int leftmost = std::min({points[0].x, points[1].x, points[2].x});
@@ -183,11 +195,26 @@ void my_triangle_rasterizer::draw_micropolygon(int_point point) {
 
     ++counted.triangles_drawn;
     ++counted.micropolygons_accepted;
-    row_record& row = rows_[static_cast<std::size_t>(point.y - clip().top)];
-    edge_point(row.right, 0, 1, midway);
-    row.left = row.right;
-    begin_row(point.y, 0);
-    pixel(point.x, midway);
+    // Both ends of its row are the first edge's midpoint; the differences across the row, and the depth at the pixel,
+    // are worked out as begin_row and pixel work them out, from those equal ends.
+    side end{};
+    edge_point(end, 0, 1, midway);
+    const side difference = difference_between(end, end);
+    const auto f = static_cast<float>(midway);
+    const float z = end.depth + difference.depth * f;
+    float& nearest = depth_[index_of(point.x, point.y)];
+    if (!(z < nearest)) return;
+    nearest = z;
+    hold(point.x, point.y - clip().top, end, difference, f, z);
+}
+
+my_triangle_rasterizer::side my_triangle_rasterizer::difference_between(const side& left, const side& right) const {
+    side difference;
+    difference.normal = right.normal - left.normal;
+    difference.position = right.position - left.position;
+    difference.depth = right.depth - left.depth;
+    difference.color = deferred ? deferred_color : right.color - left.color;
+    return difference;
 }
 
 bool my_triangle_rasterizer::faces_eye(const std::array<FVector, 3>& points) const {
@@ -220,10 +247,7 @@ void my_triangle_rasterizer::right_moved(int y, double t) {
 void my_triangle_rasterizer::begin_row(int y, int) {
     current_row_ = y;
     const row_record& row = rows_[static_cast<std::size_t>(y - clip().top)];
-    difference_.normal = row.right.normal - row.left.normal;
-    difference_.position = row.right.position - row.left.position;
-    difference_.depth = row.right.depth - row.left.depth;
-    difference_.color = deferred ? deferred_color : row.right.color - row.left.color;
+    difference_ = difference_between(row.left, row.right);
 }
 
 void my_triangle_rasterizer::pixel(int x, double t) {
@@ -236,32 +260,66 @@ void my_triangle_rasterizer::pixel(int x, double t) {
     float& nearest = depth_[index_of(x, current_row_)];
     if (!(z < nearest)) return;
     nearest = z;
-    shade(x, f, z);
+    hold(x, current_row_ - clip().top, row.left, difference_, f, z);
 }
 
-void my_triangle_rasterizer::shade(int x, float f, float z) {
-    const int row_index = current_row_ - clip().top;
-    const row_record& row = rows_[static_cast<std::size_t>(row_index)];
+void my_triangle_rasterizer::hold(int x, int row_index, const side& left, const side& difference, float f, float z) {
+    const held_pixel pixel{.x = x,
+                           .row = row_index,
+                           .depth = z,
+                           .point = left.position + difference.position * f,
+                           .normal = left.normal + difference.normal * f,
+                           .color = deferred ? deferred_color : left.color + difference.color * f};
+    std::uint32_t& place = held_places_[index_of(x, row_index + clip().top)];
+    if (place < held_.size() && held_[place].x == x && held_[place].row == row_index) {
+        held_pixel& before = held_[place];
+        // A pixel that is not lit is not noted in the cache, which keeps what the one before it noted.
+        if (cache && !deferred && !is_lit(pixel.point) && is_lit(before.point)) note_in_cache(before);
+        before = pixel;
+        return;
+    }
+    place = static_cast<std::uint32_t>(held_.size());
+    held_.push_back(pixel);
+    // Lit early, a pixel is lit again by any later winner; so a close view that covers the picture in one go holds no
+    // more than this many.
+    if (held_.size() >= most_held) finish_pixels();
+}
+
+void my_triangle_rasterizer::finish_pixels() {
+    for (const held_pixel& pixel : held_) light_pixel(pixel);
+    held_.clear();
+}
+
+// As the length that light_pixel takes, without its root.
+bool my_triangle_rasterizer::is_lit(const FVector& point) const {
+    const FVector to_light = light - point;
+    const float squared = dot(to_light, to_light);
+    return squared <= std::numeric_limits<float>::max() ? squared > 0 : to_light.length() > 0;
+}
+
+void my_triangle_rasterizer::note_in_cache(const held_pixel& pixel) {
+    cache->store(pixel.x, pixel.row, pixel.point, normalized(pixel.normal), pixel.color);
+}
+
+void my_triangle_rasterizer::light_pixel(const held_pixel& pixel) {
     _RGBcolor color;
-    const FVector point = row.left.position + difference_.position * f;
     if (deferred) {
-        const FVector normal = normalized(row.left.normal + difference_.normal * f);
         color = deferred_color;
-        if (cache) cache->store(x, row_index, point, normal, color);
+        if (cache) note_in_cache(pixel);
     } else {
-        FVector to_light = light - point;
+        FVector to_light = light - pixel.point;
         const float distance = to_light.length();
         if (distance > 0) {
-            const FVector normal = normalized(row.left.normal + difference_.normal * f);
+            const FVector normal = normalized(pixel.normal);
             to_light /= distance;
             const float facing = std::max(std::clamp(dot(normal, to_light), -1.0f, 1.0f), 0.0f);
-            color = row.left.color + difference_.color * f;
-            if (cache) cache->store(x, row_index, point, normal, color);
+            color = pixel.color;
+            if (cache) cache->store(pixel.x, pixel.row, pixel.point, normal, color);
             color *= facing;
-            if (fog.on) color.lerp(fog.color, fog.distance > 0 ? z / fog.distance : 1.0f);
+            if (fog.on) color.lerp(fog.color, fog.distance > 0 ? pixel.depth / fog.distance : 1.0f);
         }
     }
-    if (target) target->set_pixel24(x - clip().left, row_index, pack_scanline_color(color));
+    if (target) target->set_pixel24(pixel.x - clip().left, pixel.row, pack_scanline_color(color));
 }
 
 bool my_triangle_rasterizer::accept_point(int x, int y, double t) {

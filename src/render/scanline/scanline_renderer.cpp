@@ -54,7 +54,8 @@ public:
         // OpenGL would cut such a triangle at the near plane; projected whole, it would come out mirrored.
         if (!in_front) return;
         const std::array<int_point, 3> points{corners[0].point, corners[1].point, corners[2].point};
-        if (rasterizer_.misses_every_row(points)) return;
+        const bool micropolygon = points[0] == points[1] && points[0] == points[2];
+        if (!micropolygon && rasterizer_.misses_every_row(points)) return;
         const int_rect& clip = rasterizer_.clip();
         const auto column = [&](int x) { return std::min(std::max(x, clip.left), clip.right); };
         const int left = column(std::min({points[0].x, points[1].x, points[2].x}));
@@ -66,7 +67,9 @@ public:
             rasterizer_.vertex_positions[i] = corners[i].position;
             rasterizer_.vertex_depths[i] = corners[i].distance;
         }
-        rasterizer_.draw(points);
+        // As draw would, without telling the two apart again.
+        if (micropolygon) return rasterizer_.draw_micropolygon(points[0]);
+        rasterizer_.draw_rows(points);
     }
 
     bool drops_micropolygon(int_point point, float from, float to, bool in_front) override {
@@ -94,6 +97,9 @@ public:
             if (tried >= 2 && tried <= 4 && drawn == 3) break;
         }
     }
+
+    // Before its columns change, and before the picture is shown.
+    void finish_pixels() { rasterizer_.finish_pixels(); }
 
     void set_columns(const scanline_columns& columns) {
         columns_ = columns;
@@ -193,7 +199,13 @@ public:
             alongside ? threads_ + 1 : threads_, parts_.size(),
             [&](const work_strip&, std::size_t i) {
                 rasterizing_part& part = *parts_[i];
-                draw(part, part.columns());
+                try {
+                    draw(part, part.columns());
+                } catch (...) {
+                    part.finish_pixels();  // what was drawn before the error is shown
+                    throw;
+                }
+                part.finish_pixels();
             },
             alongside ? beside : std::function<void()>{});
     }

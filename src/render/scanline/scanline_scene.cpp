@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "document/doc.h"
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 #include "heightfield/surface/sampling.h"
 #include "render/raytracer/render_masks.h"
@@ -63,22 +64,43 @@ std::optional<cell_box> cell_box_of(int_point a, int_point b, int_point c, int_p
     return visible_box(box, width, height);
 }
 
-// Every cell's rocks lie within half a diagonal of the cell's corner at its middle height, in boxes of at most 1.5 x
-// its height x 1.5. Those corners lie in the box between the lowest middle height at the run's first corner and the
-// highest at its last, and no cell's height is more than the largest.
-std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, std::span<const float> top,
-                                          std::span<const float> bottom, int first, int last) {
-    float lowest_middle = std::numeric_limits<float>::max();
-    float highest_middle = std::numeric_limits<float>::lowest();
-    float largest_height = 0;
+// Each value as the per-cell test of the rocks takes it, so that a run's ball and a cell's agree to the bit.
+void rock_heights::measure(std::span<const float> top, std::span<const float> bottom, int first, int last) {
+    const auto count = static_cast<std::size_t>(std::max(last + 1, 0));
+    if (middle.size() < count) {
+        middle.resize(count);
+        height.resize(count);
+    }
     for (int c = first; c <= last; ++c) {
         const auto left = static_cast<std::size_t>(c);
         const std::array<float, 4> elevations{top[left], top[left + 1], bottom[left], bottom[left + 1]};
         const float low = corner_min(elevations);
         const float high = corner_max(elevations);
-        lowest_middle = std::min(lowest_middle, (high + low) / 2);
-        highest_middle = std::max(highest_middle, (high + low) / 2);
-        largest_height = std::max(largest_height, high - low);
+        middle[left] = (high + low) / 2;
+        height[left] = high - low;
+    }
+}
+
+std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, std::span<const float> top,
+                                          std::span<const float> bottom, int first, int last) {
+    rock_heights cells;
+    cells.measure(top, bottom, first, last);
+    return rock_ball_along(posts, row, cells, first, last);
+}
+
+// Every cell's rocks lie within half a diagonal of the cell's corner at its middle height, in boxes of at most 1.5 x
+// its height x 1.5. Those corners lie in the box between the lowest middle height at the run's first corner and the
+// highest at its last, and no cell's height is more than the largest.
+std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, const rock_heights& cells, int first,
+                                          int last) {
+    float lowest_middle = std::numeric_limits<float>::max();
+    float highest_middle = std::numeric_limits<float>::lowest();
+    float largest_height = 0;
+    for (int c = first; c <= last; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        lowest_middle = std::min(lowest_middle, cells.middle[i]);
+        highest_middle = std::max(highest_middle, cells.middle[i]);
+        largest_height = std::max(largest_height, cells.height[i]);
     }
     if (!std::isfinite(lowest_middle) || !std::isfinite(highest_middle) || !std::isfinite(largest_height)) {
         return std::nullopt;
@@ -136,6 +158,101 @@ scanline_view::scanline_view(const view_transform& transform, float near, int_si
       combined_(multiply(transform.projection, transform.modelview)),
       viewport_(transform.viewport),
       w_slope_(std::sqrt(combined_[3] * combined_[3] + combined_[7] * combined_[7] + combined_[11] * combined_[11])) {}
+
+namespace {
+
+#pragma GCC diagnostic ignored "-Wpsabi"
+constexpr int projection_lanes = 4;
+using double_lanes = double __attribute__((vector_size(projection_lanes * sizeof(double))));
+using float_lanes = float __attribute__((vector_size(projection_lanes * sizeof(float))));
+
+[[gnu::always_inline]] inline double_lanes splat(double value) {
+    return double_lanes{value, value, value, value};
+}
+
+// Lanes of doubles with the terms in project_unscaled's order; compiled as many times as there are kinds of registers.
+[[gnu::always_inline]] inline std::size_t project_lanes(const matrix4d& m, const std::array<int, 4>& viewport,
+                                                        int height, int scale, float near_plane, const FVector& eye,
+                                                        std::span<const FVector> points, std::span<projected_point> out,
+                                                        std::span<float> distances) {
+    std::size_t i = 0;
+    for (; i + projection_lanes <= points.size(); i += projection_lanes) {
+        double_lanes x, y, z;
+        float_lanes fx, fy, fz;
+        for (int k = 0; k < projection_lanes; ++k) {
+            const FVector& point = points[i + static_cast<std::size_t>(k)];
+            fx[k] = point.x;
+            fy[k] = point.y;
+            fz[k] = point.z;
+            x[k] = point.x;
+            y[k] = point.y;
+            z[k] = point.z;
+        }
+        // As FVector::length, which scales a vector whose square overflows: such a lane is left to it.
+        const float_lanes ex = fx - eye.x, ey = fy - eye.y, ez = fz - eye.z;
+        const float_lanes squared = ex * ex + ey * ey + ez * ez;
+        for (int k = 0; k < projection_lanes; ++k) {
+            const std::size_t at = i + static_cast<std::size_t>(k);
+            distances[at] =
+                squared[k] <= std::numeric_limits<float>::max() ? std::sqrt(squared[k]) : (points[at] - eye).length();
+        }
+        const double_lanes w = splat(m[3]) * x + splat(m[7]) * y + splat(m[11]) * z + splat(m[15]);
+        const double_lanes half_over_w = splat(0.5) / w;
+        const double_lanes across = splat(m[0]) * x + splat(m[4]) * y + splat(m[8]) * z + splat(m[12]);
+        const double_lanes down = splat(m[1]) * x + splat(m[5]) * y + splat(m[9]) * z + splat(m[13]);
+        const double_lanes deep = splat(m[2]) * x + splat(m[6]) * y + splat(m[10]) * z + splat(m[14]);
+        const double_lanes px = (across * half_over_w + splat(0.5)) * splat(viewport[2]) + splat(viewport[0]);
+        const double_lanes py =
+            splat(height) - ((down * half_over_w + splat(0.5)) * splat(viewport[3]) + splat(viewport[1]));
+        const double_lanes depth = deep * half_over_w + splat(0.5);
+        for (int k = 0; k < projection_lanes; ++k) {
+            projected_point& result = out[i + static_cast<std::size_t>(k)];
+            if (w[k] == 0) {
+                result = {};
+                continue;
+            }
+            result = {.x = px[k] * scale,
+                      .y = py[k] * scale,
+                      .depth = depth[k],
+                      .in_front = w[k] >= near_plane,
+                      .projected = true};
+        }
+    }
+    return i;
+}
+
+std::size_t project_lanes_plain(const matrix4d& m, const std::array<int, 4>& viewport, int height, int scale,
+                                float near_plane, const FVector& eye, std::span<const FVector> points,
+                                std::span<projected_point> out, std::span<float> distances) {
+    return project_lanes(m, viewport, height, scale, near_plane, eye, points, out, distances);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2"), gnu::flatten]] std::size_t project_lanes_wide(
+    const matrix4d& m, const std::array<int, 4>& viewport, int height, int scale, float near_plane, const FVector& eye,
+    std::span<const FVector> points, std::span<projected_point> out, std::span<float> distances) {
+    return project_lanes(m, viewport, height, scale, near_plane, eye, points, out, distances);
+}
+#endif
+
+}  // namespace
+
+void scanline_view::project_all(std::span<const FVector> points, std::span<projected_point> out,
+                                std::span<float> distances) const {
+#if defined(__x86_64__)
+    std::size_t done =
+        has_wide_vectors()
+            ? project_lanes_wide(combined_, viewport_, height, scale, near_plane, eye, points, out, distances)
+            : project_lanes_plain(combined_, viewport_, height, scale, near_plane, eye, points, out, distances);
+#else
+    std::size_t done =
+        project_lanes_plain(combined_, viewport_, height, scale, near_plane, eye, points, out, distances);
+#endif
+    for (; done < points.size(); ++done) {
+        out[done] = project(points[done]);
+        distances[done] = (points[done] - eye).length();
+    }
+}
 
 // Where x = (a . p + a0) / (w . p + w0) and p = c + d with |d| <= r, x - x(c) = (g . d) / (w(c) (w(c) + w . d)) with
 // g = a w(c) - (a . c + a0) w, so the rectangle is at most |g| r / (w(c) (w(c) - |w| r)) x the viewport wide.
@@ -260,18 +377,46 @@ struct scanline_scene::post_row {
             const int c = static_cast<int>(i);
             if (!needed(c)) continue;
             const float height = level.value_or(elevation[i]);
-            position[i] =
+            // Worked on as a local: read back from the array just written, the point would wait for its stores.
+            const FVector at =
                 scene.flat_ ? scene.flat_->scene_point(c, height, row) : scene.shape_.map_scene_point(c, height, row);
-            const projected_point projected = scene.view_.project(position[i]);
+            position[i] = at;
+            const projected_point projected = scene.view_.project(at);
             point[i] = projected.point();
             seen[i] = static_cast<std::uint8_t>(
                 (projected.in_depth() ? post_sight::in_depth : 0) | (projected.in_front ? post_sight::in_front : 0) |
                 (projected.x != projected.x || projected.y != projected.y ? post_sight::not_a_number : 0));
-            distance[i] = scene.distance_from_eye(position[i]);
+            distance[i] = scene.distance_from_eye(at);
         }
     }
     void fill(const scanline_scene& scene, int new_row, std::optional<float> level) {
         fill(scene, new_row, level, [](int) { return true; });
+    }
+    // Every post at its own elevation, as fill gives them: placed, then projected some dozens at a time.
+    void fill_all(const scanline_scene& scene, int new_row) {
+        row = new_row;
+        std::ranges::fill(known, 0);
+        const std::span<const float> elevations = scene.hf_.row(row);
+        std::ranges::copy(elevations, elevation.begin());
+        constexpr std::size_t chunk = 64;
+        std::array<projected_point, chunk> projected;
+        for (std::size_t first = 0; first < elevation.size(); first += chunk) {
+            const std::size_t count = std::min(chunk, elevation.size() - first);
+            for (std::size_t i = first; i < first + count; ++i) {
+                const int c = static_cast<int>(i);
+                position[i] = scene.flat_ ? scene.flat_->scene_point(c, elevation[i], row)
+                                          : scene.shape_.map_scene_point(c, elevation[i], row);
+            }
+            scene.view_.project_all(std::span(position).subspan(first, count), projected,
+                                    std::span(distance).subspan(first, count));
+            for (std::size_t i = first; i < first + count; ++i) {
+                const projected_point& at = projected[i - first];
+                point[i] = at.point();
+                seen[i] = static_cast<std::uint8_t>((at.in_depth() ? post_sight::in_depth : 0) |
+                                                    (at.in_front ? post_sight::in_front : 0) |
+                                                    (at.x != at.x || at.y != at.y ? post_sight::not_a_number : 0));
+            }
+        }
     }
 
     bool in_front(std::size_t column) const { return (seen[column] & post_sight::in_front) != 0; }
@@ -420,7 +565,9 @@ private:
 // after cell, the bumps and rocks; then the parts of the target draw the cells in their order, each its own columns.
 // The last row of posts is the first of the next band.
 struct scanline_scene::band {
-    static constexpr int rows = 64;
+    // Each band's passes wait for all the cores and hand its draws to the parts once, which on a wide terrain costs
+    // more than a band's memory saves: 128 rows took a seventh less time than 64 over 4096 posts, and 256 no less.
+    static constexpr int rows = 128;
 
     int first_row = 0;
     int cell_rows = 0;
@@ -966,8 +1113,7 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
 
 void scanline_scene::prepare_terrain_band(band& cells, const water_culling& culling) {
     const int first = cells.first_row;
-    cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows,
-                   [&](int k) { cells.post(k).fill(*this, first + k, std::nullopt); });
+    cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows, [&](int k) { cells.post(k).fill_all(*this, first + k); });
     cells.for_rows(0, cells.cell_rows - 1, [&](int k) { judge_terrain_row(cells, k, culling); });
     cells.for_rows(0, cells.cell_rows, [&](int k) { shade_terrain_posts(cells, k); });
 }
@@ -982,12 +1128,23 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
     std::optional<int_rect> covered;
     column_groups groups(view_.width * view_.scale);
     bool all_plain = true;  // so far
+    const bool rocks_weigh_one = weights_.rocks.weighs_one();
     float last_chance = std::numeric_limits<float>::quiet_NaN();
     int last_rock_draw = -1;
-    // Whether the rocks of every cell of a run that ends at this column are known to lie below the level of detail.
-    constexpr int rock_run = 16;
-    int rock_run_last = -1;
-    bool rock_run_unseen = false;
+    // Whether the rocks of every cell of a run that ends at this column are known to lie below the level of detail:
+    // a run of eight, or where its ball is too large, one of four within it. A longer run's ball grows with its
+    // length and is seen larger than the level of detail over much of a view whose cells' balls are not; these are
+    // not much larger than a cell's, and nearly all of them pass.
+    struct rock_run {
+        int length;
+        int last = -1;
+        bool unseen = false;
+    };
+    std::array<rock_run, 2> rock_runs{{{8}, {4}}};
+    // Worked out once for the runs and the cells.
+    rock_heights rock_cells;
+    const bool rocks_measured = settings_.rocks && flat_;
+    if (rocks_measured) rock_cells.measure(top.elevation, bottom.elevation, 0, columns - 2);
     for (int c = 0; c + 1 < columns; ++c) {
         const auto left = static_cast<std::size_t>(c);
         const auto right = left + 1;
@@ -1014,18 +1171,28 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
             static_cast<std::uint8_t>(scanline_decision::drawn | (first_culled ? scanline_decision::first_culled : 0) |
                                       (second_culled ? scanline_decision::second_culled : 0));
         if (settings_.rocks) {
-            if (c > rock_run_last) {
-                rock_run_last = std::min(c + rock_run - 1, columns - 2);
-                rock_run_unseen = rocks_below_detail_along(top, bottom, c, rock_run_last);
+            bool run_unseen = false;
+            int run_end = columns - 2;
+            for (rock_run& run : rock_runs) {
+                if (c > run.last) {
+                    run.last = std::min(c + run.length - 1, run_end);
+                    run.unseen = rocks_measured && rocks_below_detail_along(r, rock_cells, c, run.last);
+                }
+                if (run.unseen) {
+                    run_unseen = true;
+                    break;
+                }
+                run_end = run.last;
             }
             // Without a mask, or across most of one, the chance stays the same from cell to cell.
-            const float chance = weights_.rocks.weight_at(c, r) * settings_.rock_factor();
+            const float chance = (rocks_weigh_one ? 1.0f : weights_.rocks.weight_at(c, r)) * settings_.rock_factor();
             if (!(chance == last_chance)) {
                 last_chance = chance;
                 last_rock_draw = scanline_random::largest_draw_within(chance);
             }
             decision.rock_draw = last_rock_draw;
-            if (rock_run_unseen || rocks_below_detail(c, r, elevations)) {
+            if (run_unseen ||
+                (rocks_measured && rocks_below_detail(c, r, rock_cells.middle[left], rock_cells.height[left]))) {
                 decision.flags |= scanline_decision::rocks_unseen;
             }
         }
@@ -1046,26 +1213,40 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
     cells.groups[static_cast<std::size_t>(k)] = groups;
 }
 
-// The normals, and colours, of the posts that drawn cells touch.
+// The normals, and colours, of the posts that drawn cells touch, in runs of neighbouring posts.
 void scanline_scene::shade_terrain_posts(band& cells, int k) const {
     const int columns = hf_.width();
     const bool colored = target_.wants_colors();
     post_row& posts = cells.post(k);
     const cell_rows_view view = cells.view();
+    // A post is touched by the cells on either side of it in the rows of cells above and below it: those of either
+    // row, merged by column first.
+    const auto cell_columns = static_cast<std::size_t>(std::max(columns - 1, 0));
+    std::vector<std::uint8_t> drawn_beside(cell_columns);
+    for (int r = std::max(k - 1, 0); r <= std::min(k, cells.cell_rows - 1); ++r) {
+        const std::uint8_t* const row = view.drawn_cells + static_cast<std::size_t>(r) * cell_columns;
+        for (std::size_t c = 0; c < cell_columns; ++c) drawn_beside[c] |= row[c];
+    }
+    const auto touched = [&](int c) {
+        const auto i = static_cast<std::size_t>(c);
+        return (c > 0 && drawn_beside[i - 1]) || (i < cell_columns && drawn_beside[i]);
+    };
     for (int c = 0; c < columns;) {
-        if (!view.touches_drawn_cell(k, c)) {
+        if (!touched(c)) {
             ++c;
             continue;
         }
         int end = c + 1;
-        while (end < columns && view.touches_drawn_cell(k, end)) ++end;
+        while (end < columns && touched(end)) ++end;
         if (flat_) {
             flat_->vertex_normals(posts.row, c, end, posts.normal);
             for (int i = c; i < end; ++i) posts.known[static_cast<std::size_t>(i)] |= 1;
+        } else {
+            for (int i = c; i < end; ++i) vertex_normal(posts, i);
         }
-        for (int i = c; i < end; ++i) {
-            vertex_normal(posts, i);
-            if (colored) heixel_color(posts, i);
+        if (colored) {
+            shading_.shade_heixels(posts.row, c, end, posts.color);
+            for (int i = c; i < end; ++i) posts.known[static_cast<std::size_t>(i)] |= 2;
         }
         c = end;
     }
@@ -1299,10 +1480,9 @@ void scanline_scene::work_out_bumps(band& cells) {
     }
 }
 
-bool scanline_scene::rocks_below_detail_along(const post_row& top, const post_row& bottom, int first, int last) const {
+bool scanline_scene::rocks_below_detail_along(int row, const rock_heights& cells, int first, int last) const {
     if (!flat_) return false;
-    const std::optional<scene_ball> ball =
-        rock_ball_along(*flat_, top.row, top.elevation, bottom.elevation, first, last);
+    const std::optional<scene_ball> ball = rock_ball_along(*flat_, row, cells, first, last);
     return ball && view_.ball_projects_below(ball->centre, ball->radius, settings_.level_of_detail);
 }
 

@@ -78,10 +78,22 @@ struct scene_ball {
     float radius = 0;
 };
 
+// Of each cell between two rows of posts, what its rock is placed by: the middle and the difference of its highest and
+// lowest corner elevations, by column.
+struct rock_heights {
+    std::vector<float> middle;
+    std::vector<float> height;
+
+    // Of the cells from column `first` to `last`, given the elevations of the row's posts and of the next row's.
+    void measure(std::span<const float> top, std::span<const float> bottom, int first, int last);
+};
+
 // Around every rock that the cells from column `first` to `last` of a row may place on the flat shape, given the
-// elevations of the row's posts and of the next row's; none when an elevation is not finite.
+// elevations of the row's posts and of the next row's, or the cells' measures; none when an elevation is not finite.
 std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, std::span<const float> top,
                                           std::span<const float> bottom, int first, int last);
+std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, const rock_heights& cells, int first,
+                                          int last);
 
 // Whether a triangle turns its back on the eye, or has no area. The normalised dot product that decides has the sign of
 // the plain one, so no lengths are taken. Here, so that the pass over every cell inlines it.
@@ -239,6 +251,11 @@ struct scanline_view {
         return result;
     }
 
+    // What project gives for each of `points`, into `out`, and their distances from the eye: four at a time where the
+    // processor has the registers, by the same steps on each lane, so to the same bits.
+    void project_all(std::span<const quorin::FVector> points, std::span<projected_point> out,
+                     std::span<float> distances) const;
+
     // Whether every point within `radius` of `centre` lies in front of the eye and projects, in pane pixels, into
     // a rectangle narrower and lower than `side`. False whenever that cannot be shown.
     bool ball_projects_below(const quorin::FVector& centre, float radius, double side) const;
@@ -333,9 +350,10 @@ private:
     // One that the cell's draw has placed, in front of the level of detail as far as is known.
     void place_rock(int column, int row, const std::array<float, 4>& elevations);
     bool rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const;
-    // The same for each of the cells from column `first` to `last` between two rows of posts, if it can be shown for
-    // all of them at once.
-    bool rocks_below_detail_along(const post_row& top, const post_row& bottom, int first, int last) const;
+    bool rocks_below_detail(int column, int row, float middle, float height) const;
+    // The same for each of the cells from column `first` to `last` of a row, if it can be shown for all of them at
+    // once.
+    bool rocks_below_detail_along(int row, const rock_heights& cells, int first, int last) const;
 
     struct rock {
         quorin::_RGBcolor color;

@@ -135,6 +135,22 @@ _RGBcolor hf_shading_context::shade_heixel(int column, int row) const {
     return color;
 }
 
+// Without texture, light, tint, mask or shadow a heixel's colour is its band's, which a loop without calls looks up.
+void hf_shading_context::shade_heixels(int row, int first, int end, std::span<_RGBcolor> colors) const {
+    const bool band_alone = !use_texture && !light_by_normal && lighting_quality != lighting_level::quick &&
+                            !tint_under_water && !show_mask && !(shadows && shadow_brightness < 1);
+    if (!band_alone) {
+        for (int column = first; column < end; ++column)
+            colors[static_cast<std::size_t>(column)] = shade_heixel(column, row);
+        return;
+    }
+    const std::span<const float> elevations = hf_.row(row);
+    for (int column = first; column < end; ++column) {
+        const auto i = static_cast<std::size_t>(column);
+        colors[i] = band_at(elevations[i]);
+    }
+}
+
 _RGBcolor hf_shading_context::under_water(_RGBcolor color, int column, int row) const {
     if (use_water_texture) {
         blend_texture(color, water_.texture, column, row, water_opacity);

@@ -68,6 +68,8 @@ public:
 
     // The heixels must be on the heightfield.
     quorin::_RGBcolor shade_heixel(int column, int row) const;
+    // Those of columns `first` to `end` - 1 of a row, into `colors` by column.
+    void shade_heixels(int row, int first, int end, std::span<quorin::_RGBcolor> colors) const;
 
     // For a point in grid coordinates: the band, the texture, and with a normal the quick lighting.
     quorin::_RGBcolor shade_point(const quorin::FVector& normal, const quorin::FVector& point) const;

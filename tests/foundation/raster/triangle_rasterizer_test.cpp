@@ -123,31 +123,59 @@ std::map<int, std::pair<int, int>> walked_ends(const std::array<int_point, 3>& c
     return ends;
 }
 
+// Large triangles, and small ones, whose short edges are walked step by step, across all four sides of the clip.
 TEST(triangle_rasterizer, finds_the_rows_ends_where_the_line_walk_would) {
-    const int_rect clip = int_rect::of_size(40, 30);
-    std::uint32_t state = 12345;
-    const auto next = [&state](int range) {
-        state = state * 1103515245u + 12345u;
-        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(range)) - range / 4;
+    struct trials {
+        int_size clip;
+        int across;
+        int down;
     };
-    for (int trial = 0; trial < 300; ++trial) {
-        const std::array<int_point, 3> corners{{{next(80), next(60)}, {next(80), next(60)}, {next(80), next(60)}}};
-        struct widths_only : triangle_rasterizer {
-            using triangle_rasterizer::triangle_rasterizer;
-            void begin_edge(int, int) override {}
-            void left_moved(int, double) override {}
-            void right_moved(int, double) override {}
-            void begin_row(int y, int width) override { widths[y] = width; }
-            void pixel(int, double) override {}
-            std::map<int, int> widths;
-        } rasterizer(clip);
-        rasterizer.rasterize(corners);
+    for (const trials& kind : {trials{{40, 30}, 80, 60}, trials{{8, 6}, 16, 12}}) {
+        const int_rect clip = int_rect::of_size(kind.clip);
+        std::uint32_t state = 12345;
+        const auto next = [&state](int range) {
+            state = state * 1103515245u + 12345u;
+            return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(range)) - range / 4;
+        };
+        for (int trial = 0; trial < 2000; ++trial) {
+            const int a = kind.across;
+            const int d = kind.down;
+            const std::array<int_point, 3> corners{{{next(a), next(d)}, {next(a), next(d)}, {next(a), next(d)}}};
+            struct widths_only : triangle_rasterizer {
+                using triangle_rasterizer::triangle_rasterizer;
+                void begin_edge(int, int) override {}
+                void left_moved(int, double) override {}
+                void right_moved(int, double) override {}
+                void begin_row(int y, int width) override {
+                    widths[y] = width;
+                    row = y;
+                }
+                void pixel(int x, double) override {
+                    auto [entry, fresh] = drawn.try_emplace(row, x, x);
+                    entry->second.first = std::min(entry->second.first, x);
+                    entry->second.second = std::max(entry->second.second, x);
+                }
+                std::map<int, int> widths;
+                std::map<int, std::pair<int, int>> drawn;
+                int row = 0;
+            } rasterizer(clip);
+            rasterizer.rasterize(corners);
 
-        const auto expected = walked_ends(corners, clip);
-        if (rasterizer.widths.empty()) continue;
-        for (const auto& [y, width] : rasterizer.widths) {
-            ASSERT_TRUE(expected.contains(y)) << trial;
-            EXPECT_EQ(width, expected.at(y).second - expected.at(y).first) << trial << " row " << y;
+            const auto expected = walked_ends(corners, clip);
+            if (rasterizer.widths.empty()) continue;
+            for (const auto& [y, width] : rasterizer.widths) {
+                ASSERT_TRUE(expected.contains(y)) << trial;
+                const auto [left, right] = expected.at(y);
+                EXPECT_EQ(width, right - left) << trial << " row " << y;
+                // Within the clip rectangle, whose edges belong to it.
+                const int first = std::max(left, clip.left);
+                const int last = std::min(right, clip.right);
+                if (first > last) {
+                    EXPECT_FALSE(rasterizer.drawn.contains(y)) << trial << " row " << y;
+                } else {
+                    EXPECT_EQ(rasterizer.drawn[y], std::make_pair(first, last)) << trial << " row " << y;
+                }
+            }
         }
     }
 }

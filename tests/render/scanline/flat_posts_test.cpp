@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/system/processors.h"
 #include "heightfield/surface/normals.h"
 #include "scene/base_shapes/hf_uv_map.h"
 #include "support/grids.h"
@@ -21,15 +22,18 @@ bool same_bits(const FVector& a, const FVector& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// Steep enough that the normals lean every way, with a flat stretch and a negative zero.
+// Steep enough that the normals lean every way, with a flat stretch, a negative zero and a post so high that the
+// squares of the lengths overflow.
 float steep(int column, int row) {
     if (column == 2 && row == 1) return -0.0f;
+    if (column == 20 && row == 9) return 1e25f;
     if (row == 3) return 7;
     return test::rough(column, row) * 3 - 150;
 }
 
-TEST(flat_posts, give_the_points_and_normals_of_the_shape_and_its_surface) {
-    const int_size sizes[] = {{1, 5}, {6, 1}, {2, 2}, {3, 7}, {17, 6}, {33, 29}};
+// Long runs are worked out eight posts at a time, with the processor's widest registers or without them.
+void expect_the_points_and_normals_of_the_shape_and_its_surface() {
+    const int_size sizes[] = {{1, 5}, {6, 1}, {2, 2}, {3, 7}, {17, 6}, {33, 29}, {70, 4}};
     const normal_method methods[] = {normal_method::one_triangle, normal_method::four_triangles,
                                      normal_method::six_triangles, normal_method::eight_triangles};
     for (const int_size size : sizes) {
@@ -64,6 +68,12 @@ TEST(flat_posts, give_the_points_and_normals_of_the_shape_and_its_surface) {
             }
         }
     }
+}
+
+TEST(flat_posts, give_the_points_and_normals_of_the_shape_and_its_surface) {
+    expect_the_points_and_normals_of_the_shape_and_its_surface();
+    const plain_vectors_only plain;
+    expect_the_points_and_normals_of_the_shape_and_its_surface();
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
 
 #include "foundation/drawing/dib.h"
 #include "foundation/geometry/matrix.h"
+#include "foundation/system/processors.h"
 #include "foundation/system/strips.h"
 #include "render/raytracer/render_masks.h"
 #include "render/scanline/flat_posts.h"
@@ -278,6 +280,49 @@ TEST_F(scanline_parts, a_ball_below_the_level_of_detail_holds_only_boxes_below_i
     EXPECT_GT(above, 1000);
 }
 
+// Rows of posts are projected four at a time: the same bits as one by one, also for points at, beside and behind the
+// eye, not a number, or so far that the square of their distance overflows.
+TEST_F(scanline_parts, points_projected_together_are_projected_as_each_alone) {
+    view->camera.position = {3, 40, -60};
+    view->camera.look_at({0, 0, 0});
+    const int_size size{397, 301};
+    const scene_projection projection = project_scene(pane(), view->camera, size);
+    const FVector eye{view->camera.position.x, view->camera.position.y, -view->camera.position.z};
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> offset(-1, 1);
+    std::uniform_real_distribution<float> place(-300, 300);
+    std::vector<FVector> points;
+    for (int i = 0; i < 1001; ++i) {
+        points.push_back(i % 3 == 0 ? eye + FVector{offset(random), offset(random), offset(random)}
+                                    : FVector{place(random), place(random) * 0.2f, place(random)});
+    }
+    points[5] = eye;
+    points[6] = {std::numeric_limits<float>::quiet_NaN(), 0, 0};
+    points[7] = {3e19f, 0, 0};
+    points[8] = {-2e38f, 1e38f, 3e38f};
+    points[9] = {std::numeric_limits<float>::infinity(), 0, 0};
+    const auto same_bits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const int scale : {1, 2}) {
+        const scanline_view seen(projection.transform, projection.near_plane, size, scale, eye);
+        for (const bool plain : {false, true}) {
+            std::optional<plain_vectors_only> only_plain;
+            if (plain) only_plain.emplace();
+            std::vector<projected_point> together(points.size());
+            std::vector<float> distances(points.size());
+            seen.project_all(points, together, distances);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const projected_point alone = seen.project(points[i]);
+                ASSERT_TRUE(same_bits(together[i].x, alone.x) && same_bits(together[i].y, alone.y) &&
+                            same_bits(together[i].depth, alone.depth) && together[i].in_front == alone.in_front &&
+                            together[i].projected == alone.projected)
+                    << i << ", scale " << scale << (plain ? ", plain" : "");
+                ASSERT_TRUE(same_bits(distances[i], (points[i] - eye).length()))
+                    << i << ", scale " << scale << (plain ? ", plain" : "");
+            }
+        }
+    }
+}
+
 // A cell's box is taken from its corners' pixels rather than from their projections: the same boxes, also for corners
 // beside and behind the eye, whose pixels saturate.
 TEST_F(scanline_parts, a_cells_box_from_its_pixels_is_the_box_from_its_projected_corners) {
@@ -428,6 +473,7 @@ public:
     void draw_parts(const scanline_part_drawing& draw, const scanline_load&,
                     const std::function<void()>& beside) override {
         draw(*this, {});
+        rasterizer.finish_pixels();
         if (beside) beside();
     }
     void draw_triangle(const std::array<scanline_vertex, 3>& corners, bool in_front) override {

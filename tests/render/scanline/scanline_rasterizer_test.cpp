@@ -29,6 +29,7 @@ protected:
         rasterizer.vertex_colors = {color, color, color};
         rasterizer.set_triangle({FVector{0, height, 0}, FVector{8, height, 0}, FVector{0, height, 8}});
         rasterizer.draw({int_point{0, 0}, int_point{8, 0}, int_point{0, 8}});
+        rasterizer.finish_pixels();
     }
 
     dib picture;
@@ -77,6 +78,72 @@ TEST_F(rasterizer_test, notes_each_visible_pixel_with_its_unlit_colour) {
     EXPECT_FLOAT_EQ(sample->color.g, 128 / 255.0f);
     EXPECT_EQ(picture.get_pixel24(0, 0), (packed_color{180, 90, 0}));
     EXPECT_FALSE(cache.fetch(9, 9));
+}
+
+// Only the last of the pixels that win one place before they are lit reaches the picture; the cache keeps the last
+// that was lit, since one on the light is not noted.
+TEST_F(rasterizer_test, lights_only_the_last_winner_of_a_pixel) {
+    scanline_cache cache;
+    cache.resize(10, 10);
+    rasterizer.cache = &cache;
+    rasterizer.light = {100, 100, 0};
+    const auto draw_held = [&](const _RGBcolor& color, float height) {
+        rasterizer.vertex_colors = {color, color, color};
+        rasterizer.set_triangle({FVector{0, height, 0}, FVector{8, height, 0}, FVector{0, height, 8}});
+        rasterizer.draw({int_point{0, 0}, int_point{8, 0}, int_point{0, 8}});
+    };
+    draw_held({1, 0, 0}, 0);
+    draw_held({0, 1, 0}, 1);
+    EXPECT_EQ(picture.get_pixel24(0, 0), (packed_color{0, 0, 0}));  // nothing lit yet
+    EXPECT_FALSE(cache.fetch(0, 0));
+    rasterizer.finish_pixels();
+    // 99 / |(100, 99, 0)| = 0.70355 of 255
+    EXPECT_EQ(picture.get_pixel24(0, 0), (packed_color{0, 179, 0}));
+    ASSERT_TRUE(cache.fetch(0, 0));
+    EXPECT_EQ(cache.fetch(0, 0)->point, (FVector{0, 1, 0}));
+
+    // A nearer one whose corner lies on the light, after a lit one since the last finish: black, and the cache keeps
+    // the lit one.
+    draw_held({0, 0, 1}, 2);
+    rasterizer.light = {0, 3, 0};
+    draw_held({1, 1, 1}, 3);
+    rasterizer.finish_pixels();
+    EXPECT_EQ(picture.get_pixel24(0, 0), (packed_color{0, 0, 0}));
+    ASSERT_TRUE(cache.fetch(0, 0));
+    EXPECT_EQ(cache.fetch(0, 0)->point, (FVector{0, 2, 0}));
+    EXPECT_EQ(cache.fetch(0, 0)->color.to_colorref(), (packed_color{0, 0, 255}));
+    // Beside the light, in its plane: black too, but noted.
+    EXPECT_TRUE(cache.fetch(1, 1));
+}
+
+// More pixels than are held at once: those lit early are lit again by what wins them later.
+TEST(my_triangle_rasterizer, a_picture_covered_twice_before_it_is_finished_shows_the_nearer_cover) {
+    const int side = 300;
+    dib picture(side, side, 24);
+    scanline_cache cache;
+    cache.resize(side, side);
+    my_triangle_rasterizer rasterizer(int_rect::of_size(side, side), 1000);
+    rasterizer.target = &picture;
+    rasterizer.cache = &cache;
+    rasterizer.eye = {0, 100, 0};
+    rasterizer.light = {0, 1000, 0};
+    rasterizer.vertex_normals = {FVector{0, 1, 0}, FVector{0, 1, 0}, FVector{0, 1, 0}};
+    const auto cover = [&](const _RGBcolor& color, float height) {
+        rasterizer.vertex_colors = {color, color, color};
+        const float far = side;
+        rasterizer.set_triangle({FVector{0, height, 0}, FVector{far, height, 0}, FVector{0, height, far}});
+        rasterizer.draw({int_point{0, 0}, int_point{side * 2, 0}, int_point{0, side * 2}});
+    };
+    cover({1, 0, 0}, 0);
+    cover({0, 0, 1}, 10);
+    rasterizer.finish_pixels();
+    for (int y = 0; y < side; y += 7) {
+        for (int x = 0; x < side; x += 7) {
+            ASSERT_GT(picture.get_pixel24(x, y).blue, 200) << x << ", " << y;
+            ASSERT_EQ(picture.get_pixel24(x, y).red, 0) << x << ", " << y;
+            ASSERT_EQ(cache.fetch(x, y)->color.to_colorref(), (packed_color{0, 0, 255})) << x << ", " << y;
+        }
+    }
 }
 
 TEST_F(rasterizer_test, faces_eye_for_a_triangle_turned_away_or_without_area) {
@@ -131,6 +198,8 @@ TEST(my_triangle_rasterizer, drops_exactly_the_micropolygons_that_draw_leaves_ou
             ASSERT_EQ(a.triangles_drawn, b.triangles_drawn) << point.x << ", " << point.y;
         }
     }
+    early.finish_pixels();
+    plain.finish_pixels();
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 6; ++x) {
             EXPECT_EQ(early.depth_at(x, y), plain.depth_at(x, y)) << x << ", " << y;
@@ -196,7 +265,12 @@ TEST(my_triangle_rasterizer, draws_triangles_of_a_few_rows_as_the_base_class_wal
                 }
                 few_rows.rasterizer.draw(points);
                 walked.rasterizer.rasterize(points);
+                // Now and then, so that some pixels are lit more than once.
+                if (trial % 700 == 0) few_rows.rasterizer.finish_pixels();
+                if (trial % 900 == 0) walked.rasterizer.finish_pixels();
             }
+            few_rows.rasterizer.finish_pixels();
+            walked.rasterizer.finish_pixels();
             const triangle_counters &a = few_rows.rasterizer.counters(), &b = walked.rasterizer.counters();
             EXPECT_EQ(a.triangles_drawn, b.triangles_drawn);
             EXPECT_GT(a.triangles_drawn, 500u);

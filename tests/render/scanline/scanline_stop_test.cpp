@@ -113,9 +113,9 @@ protected:
     }
 };
 
-// 129 x 129 flat posts make two bands of rows of cells: 0 to 63 and 64 to 127.
+// 257 x 257 flat posts make two bands of rows of cells: 0 to 127 and 128 to 255.
 TEST_F(scanline_stop, escape_seen_while_the_next_band_is_decided_ends_the_rendering_after_that_cell) {
-    set_terrain(heightfield(129, 129));
+    set_terrain(heightfield(257, 257));
     view->camera.position = {0, 40, 0};
     scanline_render_settings settings;
     settings.bumpy_terrain = true;  // cells of some 4 pixels: bumps of 3 x 3 and 5 x 5 posts
@@ -127,14 +127,14 @@ TEST_F(scanline_stop, escape_seen_while_the_next_band_is_decided_ends_the_render
     EXPECT_FALSE(run(stopped));
     ASSERT_TRUE(stopped.stopped);
 
-    // The cell of a triangle, by its corner nearest to the first post: the posts lie at -64 to 64.
+    // The cell of a triangle, by its corner nearest to the first post: the posts lie at -128 to 128.
     const auto cell_of = [](const std::array<FVector, 3>& triangle) {
         float x = triangle[0].x, z = triangle[0].z;
         for (const FVector& corner : triangle) {
             x = std::min(x, corner.x);
             z = std::min(z, corner.z);
         }
-        return int_point{static_cast<int>(std::floor(x + 64)), static_cast<int>(std::floor(z + 64))};
+        return int_point{static_cast<int>(std::floor(x + 128)), static_cast<int>(std::floor(z + 128))};
     };
     // What was drawn is what a whole rendering draws first, up to and with every triangle of the cell where the stop
     // was seen, which lies in the second band.
@@ -144,21 +144,21 @@ TEST_F(scanline_stop, escape_seen_while_the_next_band_is_decided_ends_the_render
     for (std::size_t i = 0; i < drawn; ++i) ASSERT_EQ(stopped.triangles[i], whole.triangles[i]) << i;
     const int_point last = cell_of(stopped.triangles.back());
     EXPECT_NE(cell_of(whole.triangles[drawn]), last);
-    EXPECT_GE(last.y, 64);
+    EXPECT_GE(last.y, 128);
     EXPECT_GT(whole.triangles.size() - drawn, 100u);
 
     // Every row before the stop is finished, and none from its row on.
     std::vector<int> rows_before(static_cast<std::size_t>(last.y));
     std::iota(rows_before.begin(), rows_before.end(), 0);
     EXPECT_EQ(stopped.rows, rows_before);
-    EXPECT_EQ(whole.rows.size(), 128u);
+    EXPECT_EQ(whole.rows.size(), 256u);
 }
 
 // Progress is told once for each band of rows, when all of them are shown, with the fraction of the band's last row:
 // (r + 1) / (rows - 1) of the pass, which takes [0, 0.5] for the water and [0.5, 1] for the terrain after it, or
-// [0, 1] alone. 129 posts make two bands of 64 rows of cells.
+// [0, 1] alone. 257 posts make two bands of 128 rows of cells.
 TEST_F(scanline_stop, progress_reaches_the_end_of_each_pass_band_by_band) {
-    set_terrain(heightfield(129, 129));
+    set_terrain(heightfield(257, 257));
     view->camera.position = {0, 40, 0};
     scanline_render_settings settings;
     settings.bumpy_terrain = false;
@@ -170,12 +170,12 @@ TEST_F(scanline_stop, progress_reaches_the_end_of_each_pass_band_by_band) {
             water ? std::vector<float>{0.25f, 0.5f, 0.75f, 1} : std::vector<float>{0.5f, 1};
         EXPECT_EQ(target.fractions, expected) << "water " << water;
         const std::vector<std::size_t> bands_finished =
-            water ? std::vector<std::size_t>{64, 128, 192, 256} : std::vector<std::size_t>{64, 128};
+            water ? std::vector<std::size_t>{128, 256, 384, 512} : std::vector<std::size_t>{128, 256};
         EXPECT_EQ(target.rows_before_progress, bands_finished) << "water " << water;
         // Each pass finishes every row, in order.
         std::vector<int> all_rows;
         for (int pass = 0; pass < (water ? 2 : 1); ++pass) {
-            for (int row = 0; row < 128; ++row) all_rows.push_back(row);
+            for (int row = 0; row < 256; ++row) all_rows.push_back(row);
         }
         EXPECT_EQ(target.rows, all_rows) << "water " << water;
     }

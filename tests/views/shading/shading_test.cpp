@@ -84,6 +84,36 @@ TEST_F(shading, pixels_are_truncated_and_the_quick_path_agrees_with_the_full_one
     EXPECT_EQ(picture.get_pixel24(29, 19).green, static_cast<int>(context.shade_heixel(61, 26).g * 255));
 }
 
+// A row of heixels shaded at once has the colours of each heixel alone, with the bands alone and with every option that
+// adds to them.
+TEST_F(shading, a_row_of_heixels_has_the_colours_of_each_alone) {
+    test::set_posts(hf, 64, 64, test::rough);
+    hf.update_range();
+    document.set_water_level(hf.current_min() + 0.4f * (hf.current_max() - hf.current_min()));
+    document.selection.set_value(12, 9, 40000);
+    const auto expect_the_row_alike = [&](const char* options) {
+        context.begin();
+        std::vector<_RGBcolor> row(64);
+        context.shade_heixels(9, 3, 61, row);
+        for (int column = 3; column < 61; ++column) {
+            ASSERT_EQ(row[static_cast<std::size_t>(column)], context.shade_heixel(column, 9)) << options << column;
+        }
+    };
+    expect_the_row_alike("bands alone, at ");
+    context.lighting_quality = lighting_level::quick;
+    expect_the_row_alike("quick light, at ");
+    context.lighting_quality = lighting_level::none;
+    context.tint_under_water = true;
+    expect_the_row_alike("under water, at ");
+    context.tint_under_water = false;
+    context.show_mask = true;
+    expect_the_row_alike("mask, at ");
+    context.show_mask = false;
+    context.shadows = true;
+    context.light_position = {0, 30, 1000};
+    expect_the_row_alike("shadows, at ");
+}
+
 TEST_F(shading, water_tints_what_lies_below_it) {
     hf.post(9, 9) = 10;
     hf.update_range();
