@@ -11,6 +11,7 @@
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/message_box.h"
+#include "foundation/system/strips.h"
 #include "foundation/text/format_text.h"
 #include "heightfield/surface/normal_method_scope.h"
 #include "images/bitmaps/bitmap_provider.h"
@@ -26,8 +27,20 @@
 namespace mesaform {
 namespace {
 
-// Rows rendered at a time when the writer asks for one that is not there yet.
-constexpr int disk_band_rows = 32;
+// Rows rendered at a time when the writer asks for one that is not there yet. Every band ends with cores waiting for
+// its last rows, so a band gives each core a good many; its floats stay within a few tens of megabytes however wide
+// the picture is.
+constexpr int least_band_rows = 32;
+constexpr int band_rows_per_core = 16;
+constexpr std::size_t most_band_pixels = std::size_t{1} << 22;
+
+int band_rows_for(int width, int height) {
+    const int cores =
+        quorin::count_strips(quorin::int_rect{0, 0, width - 1, height - 1}, quorin::strip_direction::rows);
+    const auto fitting = static_cast<int>(std::min<std::size_t>(
+        most_band_pixels / static_cast<std::size_t>(std::max(width, 1)), static_cast<std::size_t>(height)));
+    return std::max(least_band_rows, std::min(band_rows_per_core * cores, fitting));
+}
 
 std::string text_of_current_exception() {
     try {
@@ -53,7 +66,11 @@ int percent_of(std::uint64_t done, std::uint64_t count) {
 class disk_raytracer::provider : public quorin::bitmap_provider {
 public:
     provider(disk_raytracer& tracer, int width, int height)
-        : tracer_(tracer), width_(width), height_(height), served_(static_cast<std::size_t>(height)) {}
+        : tracer_(tracer),
+          width_(width),
+          height_(height),
+          band_rows_(band_rows_for(width, height)),
+          served_(static_cast<std::size_t>(height)) {}
 
     quorin::int_size get_size() override { return {width_, height_}; }
 
@@ -69,12 +86,13 @@ public:
             return;
         }
         bring_in(y);
-        const std::size_t row = static_cast<std::size_t>(y - band_top_) * width_;
-        for (std::size_t i = 0; i < colors.size(); ++i) {
-            const int column = x + static_cast<int>(i);
-            const quorin::FVector c = column < width_ && !band_.empty() ? band_[row + column] : quorin::FVector{};
+        const quorin::FVector* row = band_.data() + static_cast<std::size_t>(y - band_top_) * width_;
+        const std::size_t inside = x < width_ ? std::min(colors.size(), static_cast<std::size_t>(width_ - x)) : 0;
+        for (std::size_t i = 0; i < inside; ++i) {
+            const quorin::FVector& c = row[x + i];
             colors[i] = {c.x, c.y, c.z};
         }
+        std::fill(colors.begin() + static_cast<std::ptrdiff_t>(inside), colors.end(), quorin::_RGBcolor{0, 0, 0});
         // Each pixel that was rendered counts once, however often a writer asks for it.
         if (!finished_[static_cast<std::size_t>(y - band_top_)]) return;
         int& served = served_[static_cast<std::size_t>(y)];
@@ -89,24 +107,36 @@ private:
     void bring_in(int y) {
         if (!band_.empty() && y >= band_top_ && y < band_top_ + band_count_) return;
         band_top_ = y;
-        band_count_ = std::min(disk_band_rows, height_ - y);
-        band_.assign(static_cast<std::size_t>(band_count_) * width_, quorin::FVector{});
+        band_count_ = std::min(band_rows_, height_ - y);
+        // Rendered rows are written whole, so only the others need clearing.
+        band_.resize(static_cast<std::size_t>(band_rows_) * width_);
         finished_.assign(static_cast<std::size_t>(band_count_), 0);
-        if (!tracer_.failure_.empty()) return tracer_.mark_unrendered_rows(band_top_, band_count_, finished_);
-        // Rows that a failure cut short stay black.
-        try {
-            tracer_.render_rows(band_top_, band_count_, band_, finished_);
-        } catch (const quorin::user_cancelled_process&) {
-            tracer_.stopped_ = true;
-            tracer_.failure_ = quorin::user_cancelled_process().what();
-        } catch (...) {
-            tracer_.failure_ = text_of_current_exception();
+        if (tracer_.failure_.empty()) {
+            try {
+                tracer_.render_rows(band_top_, band_count_, band_, finished_);
+            } catch (const quorin::user_cancelled_process&) {
+                tracer_.stopped_ = true;
+                tracer_.failure_ = quorin::user_cancelled_process().what();
+            } catch (...) {
+                tracer_.failure_ = text_of_current_exception();
+            }
+        } else {
+            tracer_.mark_unrendered_rows(band_top_, band_count_, finished_);
+        }
+        // Rows outside the subsection, and rows that a failure cut short, are black.
+        for (int i = 0; i < band_count_; ++i) {
+            const int row = band_top_ + i;
+            if (finished_[static_cast<std::size_t>(i)] && row >= tracer_.first_row_ && row <= tracer_.last_row_)
+                continue;
+            const auto begin = band_.begin() + static_cast<std::ptrdiff_t>(i) * width_;
+            std::fill(begin, begin + width_, quorin::FVector{});
         }
     }
 
     disk_raytracer& tracer_;
     int width_;
     int height_;
+    int band_rows_;
     std::vector<int> served_;  // of each row, the columns from 0 that were handed out
     std::vector<quorin::FVector> band_;
     std::vector<char> finished_;  // rows of the band
