@@ -8,12 +8,16 @@
 #include <QPushButton>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "flat_scene.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/system/strips.h"
 #include "platform/desktop/power_off.h"
 #include "render/raytracer/raytrace_commands.h"
 #include "support/dialog_user.h"
+#include "support/grids.h"
 #include "support/run_shell.h"
 #include "support/scratch_folder.h"
 #include "ui/commands/command_table.h"
@@ -88,6 +92,50 @@ TEST_F(raytracing_to_disk, floating_point_pictures_keep_the_colours_unmapped) {
     std::vector<char> finished(1);
     tracer.render_rows(15, 1, colors, finished);
     EXPECT_EQ(colors[0], (quorin::FVector{0.2f, 0.5f, 0.9f}));
+}
+
+// The bands of rows follow the number of cores, and a band's first row traces the edge above it itself.
+TEST_F(raytracing_to_disk, threads_and_their_bands_give_the_same_file_as_one) {
+    quorin::heightfield rough;
+    test::set_posts(rough, 300, 300, [](int column, int row) { return test::rough(column, row) * 0.5f; });
+    set_terrain(rough);
+    settings().projection = ray_projection::perspective;
+    view->camera.position = quorin::FVector{-200, 120, 180};
+    view->camera.look_at({0, 20, 0});
+    output("scene.tga");
+    disk_render_settings& chosen = document.disk_render;
+    chosen.width = 120;
+    chosen.height = 150;
+    const auto written = [&] {
+        raytrace_job job;
+        job.shown = view.get();
+        job.settings = &settings();
+        job.width = chosen.width;
+        job.height = chosen.height;
+        disk_raytracer tracer(job, chosen);
+        tracer.raytrace();
+        EXPECT_EQ(tracer.failure(), "");
+        EXPECT_EQ(tracer.pixels_done(), tracer.pixel_count());
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    for (const int samples : {1, 3}) {
+        for (const bool partial : {false, true}) {
+            settings().samples_per_side = samples;
+            chosen.partial = partial;
+            chosen.first_row = 40;
+            chosen.last_row = 140;
+            std::string alone;
+            {
+                const quorin::forced_strip_count one(1);
+                alone = written();
+            }
+            const quorin::forced_strip_count many(5);
+            const std::string shared = written();
+            ASSERT_GT(alone.size(), 120u * 150 * 3);
+            EXPECT_TRUE(alone == shared) << samples << " " << partial;
+        }
+    }
 }
 
 TEST_F(raytracing_to_disk, the_computer_is_shut_down_only_after_a_whole_render_and_with_every_change_saved) {
