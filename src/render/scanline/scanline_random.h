@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace mesaform {
 
@@ -64,6 +65,40 @@ public:
         state_ = state;
     }
 
+    // The same for cells that are all drawn, with rocks, given each one's `rock_limit`: two cells at a time. Whether
+    // the first one's rock comes out only chooses between the states that may follow, and the second one's rock draw
+    // from either of them is worked out alongside, so that the cells wait for each other half as long.
+    template <bool bumps, int rock_draws>
+    void draw_for_drawn_small_cells(std::span<const std::int32_t> rock_limit) {
+        constexpr int to_rock = (bumps ? 1 : 0) + 1;
+        constexpr int past_rock = to_rock + rock_draws;
+        constexpr step one = steps(to_rock);
+        constexpr step placed = steps(past_rock);
+        constexpr step neither = steps(2 * to_rock);
+        constexpr step either = steps(to_rock + past_rock);
+        constexpr step both = steps(2 * past_rock);
+        const std::size_t count = rock_limit.size();
+        std::uint32_t state = state_;
+        std::size_t i = 0;
+        for (; i + 2 <= count; i += 2) {
+            const std::uint32_t first_draw = one.apply(state);
+            const std::uint32_t unplaced_then_draw = neither.apply(state);
+            const std::uint32_t placed_then_draw = either.apply(state);
+            const std::uint32_t placed_twice = both.apply(state);
+            const bool first = draw_of(first_draw) <= rock_limit[i];
+            const bool second_after_unplaced = draw_of(unplaced_then_draw) <= rock_limit[i + 1];
+            const bool second_after_placed = draw_of(placed_then_draw) <= rock_limit[i + 1];
+            const std::uint32_t after_unplaced = second_after_unplaced ? placed_then_draw : unplaced_then_draw;
+            const std::uint32_t after_placed = second_after_placed ? placed_twice : placed_then_draw;
+            state = first ? after_placed : after_unplaced;
+        }
+        if (i < count) {
+            const std::uint32_t drawn = one.apply(state);
+            state = draw_of(drawn) <= rock_limit[i] ? placed.apply(state) : drawn;
+        }
+        state_ = state;
+    }
+
     // Moves on by one draw, and by `count` more when that draw is below `limit`, without a branch.
     template <int count>
     void next_and_more_below(int limit) {
@@ -101,7 +136,10 @@ private:
     struct step {
         std::uint32_t multiplier;
         std::uint32_t increment;
+
+        constexpr std::uint32_t apply(std::uint32_t state) const { return state * multiplier + increment; }
     };
+    static constexpr int draw_of(std::uint32_t state) { return static_cast<int>((state >> 16) & 0x7FFFu); }
     static constexpr step steps(int count) {
         step total{1, 0};
         for (int i = 0; i < count; ++i)

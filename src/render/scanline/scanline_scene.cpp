@@ -578,6 +578,10 @@ struct scanline_scene::band {
     row_made_array<scanline_columns> reaches;
     row_made_array<scanline_decision> decisions;
     row_made_array<std::uint8_t> drawn_cells;  // kept apart, since the posts' pass looks at four for each post
+    // Of each row, the rock limits of its drawn cells one after the other, and how many there are: a row of cells all
+    // too small for bumps and rocks makes its draws from these alone.
+    row_made_array<std::int32_t> drawn_rock_limits;
+    std::vector<std::uint32_t> drawn_count;
     // What the drawn cells of each row cover, if anything.
     std::vector<std::optional<int_rect>> covered;
     // Where in each row the cells lie that reach each group of columns.
@@ -617,6 +621,8 @@ struct scanline_scene::band {
           reaches(cells.size()),
           decisions(cells.size()),
           drawn_cells(cells.size()),
+          drawn_rock_limits(cells.size()),
+          drawn_count(rows),
           covered(rows),
           groups(rows, column_groups(picture_width)),
           all_plain(rows),
@@ -630,6 +636,7 @@ struct scanline_scene::band {
             reaches.make(first, cell_columns());
             decisions.make(first, cell_columns());
             drawn_cells.make(first, cell_columns());
+            drawn_rock_limits.make(first, cell_columns());
         });
     }
 
@@ -1143,6 +1150,9 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
     std::array<rock_run, 2> rock_runs{{{8}, {4}}};
     // Worked out once for the runs and the cells.
     rock_heights rock_cells;
+    std::int32_t* const drawn_rock_limits =
+        cells.drawn_rock_limits.data() + static_cast<std::size_t>(k) * cells.cell_columns();
+    std::uint32_t drawn_count = 0;
     const bool rocks_measured = settings_.rocks && flat_;
     if (rocks_measured) rock_cells.measure(top.elevation, bottom.elevation, 0, columns - 2);
     for (int c = 0; c + 1 < columns; ++c) {
@@ -1191,11 +1201,13 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
                 last_rock_draw = scanline_random::largest_draw_within(chance);
             }
             decision.rock_draw = last_rock_draw;
+            drawn_rock_limits[drawn_count] = last_rock_draw;
             if (run_unseen ||
                 (rocks_measured && rocks_below_detail(c, r, rock_cells.middle[left], rock_cells.height[left]))) {
                 decision.flags |= scanline_decision::rocks_unseen;
             }
         }
+        ++drawn_count;
         decision.extent = box->extent();
         // Most cells of a distant view are too small for bumps and rocks, and only make their draws.
         if ((!settings_.bumpy_terrain || decision.extent < 3) &&
@@ -1209,6 +1221,7 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
         }
     }
     cells.all_plain[static_cast<std::size_t>(k)] = all_plain;
+    cells.drawn_count[static_cast<std::size_t>(k)] = drawn_count;
     cells.covered[static_cast<std::size_t>(k)] = covered;
     cells.groups[static_cast<std::size_t>(k)] = groups;
 }
@@ -1279,6 +1292,19 @@ std::optional<scanline_scene::ordered_stop> scanline_scene::make_terrain_draws(b
 
 // The draws of a row whose drawn cells are all too small for bumps and rocks, in one run; whether it has any.
 bool scanline_scene::make_plain_row_draws(const band& cells, int k, int first_column) {
+    if (first_column == 0) {
+        // Only the drawn cells draw, and without rocks they all draw alike.
+        const std::size_t count = cells.drawn_count[static_cast<std::size_t>(k)];
+        if (settings_.rocks) {
+            const std::span<const std::int32_t> limits{
+                cells.drawn_rock_limits.data() + static_cast<std::size_t>(k) * cells.cell_columns(), count};
+            settings_.bumpy_terrain ? random_.draw_for_drawn_small_cells<true, draws_of_a_hidden_rock>(limits)
+                                    : random_.draw_for_drawn_small_cells<false, draws_of_a_hidden_rock>(limits);
+        } else if (settings_.bumpy_terrain) {
+            random_.discard(count);
+        }
+        return count != 0;
+    }
     const scanline_decision* const row = &cells.decision(k, 0);
     const std::span<const scanline_decision> plain{row + first_column, row + hf_.width() - 1};
     const auto drawn = [&](std::size_t i) { return plain[i].has(scanline_decision::drawn); };

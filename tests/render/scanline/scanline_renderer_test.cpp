@@ -133,6 +133,27 @@ void expect_a_run_to_draw_as_its_cells(const std::vector<int>& drawn, const std:
         if (rocks && single.next() <= limits[i]) single.discard<8>();
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(run.next(), single.next()) << bumps << rocks;
+
+    // The same run given only the drawn cells' limits, of every length, so that both ends of a pair are met.
+    if constexpr (rocks) {
+        std::vector<std::int32_t> drawn_limits;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            if (drawn[i]) drawn_limits.push_back(limits[i]);
+        }
+        for (const std::size_t length :
+             {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, drawn_limits.size()}) {
+            scanline_random compact;
+            scanline_random each;
+            compact.seed(11);
+            each.seed(11);
+            compact.draw_for_drawn_small_cells<bumps, 8>(std::span(drawn_limits).first(length));
+            for (std::size_t i = 0; i < length; ++i) {
+                if (bumps) each.next();
+                if (each.next() <= drawn_limits[i]) each.discard<8>();
+            }
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(compact.next(), each.next()) << bumps << ", " << length;
+        }
+    }
 }
 
 TEST(scanline_random, a_run_of_small_cells_draws_as_the_cells_one_by_one) {
