@@ -184,6 +184,7 @@ TEST_F(containing_folder_on_display, opens_the_folder_that_holds_the_document_th
         << get_active_document()->path().str() << testing::PrintToString(user.texts());
     run_command("file.open_containing_folder");
     const bool asked = QTest::qWaitFor([&] { return std::filesystem::exists(opener + ".asked"); }, 5000);
+    QTest::qWait(1000);  // so that the opener ends, and the program lets go of it, within the test
     qputenv("PATH", path);
     ASSERT_TRUE(asked);
     const QUrl url(QString::fromStdString(folder.read("bin/xdg-open.asked")));
