@@ -14,6 +14,7 @@
 #include "flat_scene.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/system/strips.h"
+#include "images/codecs/codecs.h"
 #include "platform/desktop/power_off.h"
 #include "render/raytracer/raytrace_commands.h"
 #include "support/dialog_user.h"
@@ -221,6 +222,62 @@ TEST_F(raytracing_to_disk, a_failure_half_way_keeps_a_readable_file_when_the_use
     user.will_answer(quorin::answer::no);
     render();
     EXPECT_FALSE(std::filesystem::exists(path));
+    set_shader_runner(nullptr);
+}
+
+// Counts the pixels that it colours, row by row.
+class counting_shader : public running_shader {
+public:
+    explicit counting_shader(std::vector<int>& shaded) : shaded_(shaded) {}
+    const shader_requests& requests() const override { return requests_; }
+    void shade(shading_sample& sample) override {
+        ++shaded_.at(static_cast<std::size_t>(sample.pixel.y));
+        sample.color = {1, 1, 1};
+    }
+
+private:
+    std::vector<int>& shaded_;
+    shader_requests requests_;
+};
+
+class counting_runner : public shader_runner {
+public:
+    std::vector<shader_choice> shaders() const override { return {{"Counter 1.0", shader_kind::colorizer}}; }
+    void edit_settings(const std::string&, shader_settings&) override {}
+    std::unique_ptr<running_shader> start(shader_kind, shader_slot, const shader_attachment&) override {
+        return std::make_unique<counting_shader>(shaded);
+    }
+
+    std::vector<int> shaded;
+};
+
+// A writer that asks for the rows from the bottom up gets each one rendered once, as one that asks from the top does.
+TEST_F(raytracing_to_disk, rows_asked_for_from_the_bottom_up_are_rendered_once_each) {
+    counting_runner runner;
+    set_shader_runner(&runner);
+    set_shader_lookup([](std::string_view) { return std::optional(shader_settings()); });
+    settings().shaders.assign(shader_kind::colorizer, shader_slot::background, {"Counter 1.0", {}});
+    disk_render_settings& chosen = document.disk_render;
+    chosen.width = 30;
+    chosen.height = 200;
+    chosen.partial = false;
+    for (const bool bottom_up : {false, true}) {
+        output("scene.tga");
+        auto* options = dynamic_cast<quorin::TGA_write_params*>(chosen.output.write_params());
+        ASSERT_NE(options, nullptr);
+        options->bottom_up = bottom_up;
+        runner.shaded.assign(200, 0);
+        raytrace_job job;
+        job.shown = view.get();
+        job.settings = &settings();
+        job.width = chosen.width;
+        job.height = chosen.height;
+        disk_raytracer tracer(job, chosen);
+        tracer.raytrace();
+        EXPECT_EQ(tracer.failure(), "");
+        EXPECT_EQ(tracer.pixels_done(), tracer.pixel_count());
+        EXPECT_THAT(runner.shaded, testing::Each(30)) << (bottom_up ? "bottom-up" : "top-down");
+    }
     set_shader_runner(nullptr);
 }
 

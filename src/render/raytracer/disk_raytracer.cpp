@@ -106,8 +106,15 @@ public:
 private:
     void bring_in(int y) {
         if (!band_.empty() && y >= band_top_ && y < band_top_ + band_count_) return;
-        band_top_ = y;
-        band_count_ = std::min(band_rows_, height_ - y);
+        // A writer that works upwards, as a bottom-up file is written, asks next for the row just above the band: the
+        // new band then ends at that row, so that no row is rendered twice.
+        if (!band_.empty() && y == band_top_ - 1) {
+            band_top_ = std::max(0, y - band_rows_ + 1);
+            band_count_ = y - band_top_ + 1;
+        } else {
+            band_top_ = y;
+            band_count_ = std::min(band_rows_, height_ - y);
+        }
         // Rendered rows are written whole, so only the others need clearing.
         band_.resize(static_cast<std::size_t>(band_rows_) * width_);
         finished_.assign(static_cast<std::size_t>(band_count_), 0);
