@@ -3,12 +3,18 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "flat_scene.h"
@@ -228,15 +234,17 @@ TEST_F(raytracing_to_disk, a_failure_half_way_keeps_a_readable_file_when_the_use
 // Counts the pixels that it colours, row by row.
 class counting_shader : public running_shader {
 public:
-    explicit counting_shader(std::vector<int>& shaded) : shaded_(shaded) {}
+    counting_shader(std::vector<int>& shaded, const std::function<void()>& first) : shaded_(shaded), first_(first) {}
     const shader_requests& requests() const override { return requests_; }
     void shade(shading_sample& sample) override {
+        if (first_ && std::ranges::all_of(shaded_, [](int count) { return count == 0; })) first_();
         ++shaded_.at(static_cast<std::size_t>(sample.pixel.y));
         sample.color = {1, 1, 1};
     }
 
 private:
     std::vector<int>& shaded_;
+    std::function<void()> first_;
     shader_requests requests_;
 };
 
@@ -245,10 +253,11 @@ public:
     std::vector<shader_choice> shaders() const override { return {{"Counter 1.0", shader_kind::colorizer}}; }
     void edit_settings(const std::string&, shader_settings&) override {}
     std::unique_ptr<running_shader> start(shader_kind, shader_slot, const shader_attachment&) override {
-        return std::make_unique<counting_shader>(shaded);
+        return std::make_unique<counting_shader>(shaded, on_first_pixel);
     }
 
     std::vector<int> shaded;
+    std::function<void()> on_first_pixel;  // before it is shaded
 };
 
 // A writer that asks for the rows from the bottom up gets each one rendered once, as one that asks from the top does.
@@ -278,6 +287,40 @@ TEST_F(raytracing_to_disk, rows_asked_for_from_the_bottom_up_are_rendered_once_e
         EXPECT_EQ(tracer.pixels_done(), tracer.pixel_count());
         EXPECT_THAT(runner.shaded, testing::Each(30)) << (bottom_up ? "bottom-up" : "top-down");
     }
+    set_shader_runner(nullptr);
+}
+
+// With a shader attached the rows are rendered on the UI thread alone, which hears Escape only between bands: those
+// are then as short as for a single core, whatever the number of cores.
+TEST_F(raytracing_to_disk, escape_with_a_shader_attached_is_heard_after_a_band_of_one_core) {
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    counting_runner runner;
+    runner.on_first_pixel = [&window] {
+        QApplication::postEvent(window.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    set_shader_runner(&runner);
+    set_shader_lookup([](std::string_view) { return std::optional(shader_settings()); });
+    settings().shaders.assign(shader_kind::colorizer, shader_slot::background, {"Counter 1.0", {}});
+    disk_render_settings& chosen = document.disk_render;
+    chosen.width = 30;
+    chosen.height = 400;
+    chosen.partial = false;
+    output("scene.tga");
+    runner.shaded.assign(400, 0);
+    raytrace_job job;
+    job.shown = view.get();
+    job.settings = &settings();
+    job.width = chosen.width;
+    job.height = chosen.height;
+    const quorin::forced_strip_count cores(8);
+    disk_raytracer tracer(job, chosen);
+    tracer.raytrace();
+    EXPECT_TRUE(tracer.stopped());
+    const auto rendered = std::ranges::count_if(runner.shaded, [](int count) { return count != 0; });
+    EXPECT_EQ(rendered, 32);
     set_shader_runner(nullptr);
 }
 

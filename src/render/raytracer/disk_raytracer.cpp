@@ -29,14 +29,16 @@ namespace {
 
 // Rows rendered at a time when the writer asks for one that is not there yet. Every band ends with cores waiting for
 // its last rows, so a band gives each core a good many; its floats stay within a few tens of megabytes however wide
-// the picture is.
+// the picture is. Rows that the UI thread renders alone, as with a shader attached, come in the bands of one core,
+// since it looks for Escape only between them.
 constexpr int least_band_rows = 32;
 constexpr int band_rows_per_core = 16;
 constexpr std::size_t most_band_pixels = std::size_t{1} << 22;
 
-int band_rows_for(int width, int height) {
+int band_rows_for(int width, int height, bool threads) {
     const int cores =
-        quorin::count_strips(quorin::int_rect{0, 0, width - 1, height - 1}, quorin::strip_direction::rows);
+        threads ? quorin::count_strips(quorin::int_rect{0, 0, width - 1, height - 1}, quorin::strip_direction::rows)
+                : 1;
     const auto fitting = static_cast<int>(std::min<std::size_t>(
         most_band_pixels / static_cast<std::size_t>(std::max(width, 1)), static_cast<std::size_t>(height)));
     return std::max(least_band_rows, std::min(band_rows_per_core * cores, fitting));
@@ -69,7 +71,7 @@ public:
         : tracer_(tracer),
           width_(width),
           height_(height),
-          band_rows_(band_rows_for(width, height)),
+          band_rows_(band_rows_for(width, height, tracer.threads_allowed())),
           served_(static_cast<std::size_t>(height)) {}
 
     quorin::int_size get_size() override { return {width_, height_}; }
