@@ -74,6 +74,7 @@ bool doc::init_content() {
 
 void doc::replace_content(doc_state& source) {
     const bool had_selection = selection.has_selection();
+    const bool was_modified = is_modified();
     {
         const work_scope working(*this);
         const bool had_content = hf.has_elevations();
@@ -83,7 +84,7 @@ void doc::replace_content(doc_state& source) {
             markers.assign(source.markers);
             copy_options(source);
         } catch (...) {
-            if (had_content) roll_back({.replaces_heightfield = true, .changes_selection = true});
+            if (had_content) roll_back({.replaces_heightfield = true, .changes_selection = true}, was_modified);
             throw;
         }
         clear_undo_buffer();

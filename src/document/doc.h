@@ -188,7 +188,9 @@ private:
 
     void run_edit(doc_edit& edit, quorin::progress_reporter* reporter);
     void commit_edit(std::unique_ptr<doc_edit> edit);
-    void roll_back(const edit_flags& touched);
+    // The document becomes what its journal holds, and so is as modified as it was before the edit began; unless the
+    // journal could not give it back, which leaves what the edit did.
+    void roll_back(const edit_flags& touched, bool was_modified);
     void repair_selection();
 
     void read_file(const quorin::pathspec& path, bool reverting);

@@ -69,6 +69,7 @@ void doc::prepare_edit(doc_edit& edit) {
 
 void doc::perform_edit(std::unique_ptr<doc_edit> edit, quorin::progress_reporter* reporter) {
     const hf_size_watch size_watch(*this);
+    const bool was_modified = is_modified();
     bool failed = false;
     bool must_rebuild = false;
     {
@@ -88,7 +89,7 @@ void doc::perform_edit(std::unique_ptr<doc_edit> edit, quorin::progress_reporter
 
     const edit_flags touched = edit->flags;
     edit.reset();
-    if (must_rebuild) roll_back(touched);
+    if (must_rebuild) roll_back(touched, was_modified);
     size_watch.check();
     throw quorin::general_error("most recent action did not complete");
 }
@@ -107,9 +108,9 @@ void doc::run_edit(doc_edit& edit, quorin::progress_reporter* reporter) {
     edit.apply(*this, reporter);
 }
 
-void doc::roll_back(const edit_flags& touched) {
+void doc::roll_back(const edit_flags& touched, bool was_modified) {
     try {
-        journal.restore_last_good(touched);
+        if (journal.restore_last_good(touched)) set_modified(was_modified);
     } catch (...) {
         // The document keeps what the edit left, so the slabs and range are found for those elevations, before the
         // journal may start again from them.

@@ -73,10 +73,13 @@ bool may_run(const plugin& ran, const doc& document) {
     }
 }
 
-// What a plug-in changed without an entry goes: the document becomes what its journal holds.
-void restore_from_journal(doc& document) {
+// What a plug-in changed without an entry goes: the document becomes what its journal holds, and is as modified as it
+// was before the run.
+void restore_from_journal(doc& document, bool was_modified) {
     try {
-        document.journal.restore_last_good({.changes_heightfield = true, .changes_selection = true});
+        if (document.journal.restore_last_good({.changes_heightfield = true, .changes_selection = true})) {
+            if (!was_modified) document.clear_modified();
+        }
     } catch (...) {
         quorin::message_box("The document could not be restored to its most recent state.",
                             quorin::message_kind::warning);
@@ -164,6 +167,7 @@ void run_plugin_command(doc& document, int32_t command_id) {
     set_status_text(status);
     quorin::command_log().write_message("%s\n", status.c_str());
 
+    const bool was_modified = document.is_modified();
     bool cancelled = true;
     bool failed = false;
     std::exception_ptr stopped;  // the user's Escape, which the catch ladder reports as the stop it is
@@ -197,7 +201,7 @@ void run_plugin_command(doc& document, int32_t command_id) {
 
     if (failed || stopped) {
         // Nothing of it is kept: the document becomes what its journal holds.
-        restore_from_journal(document);
+        restore_from_journal(document, was_modified);
     } else if (!cancelled) {
         if (is_journaled(ran->kind)) {
             document.add_edit(std::make_unique<plugin_edit>(*ran));
@@ -208,7 +212,7 @@ void run_plugin_command(doc& document, int32_t command_id) {
             document.hf.announce_range();
         }
     } else {
-        if (ran->changed_in_dialog) restore_from_journal(document);
+        if (ran->changed_in_dialog) restore_from_journal(document, was_modified);
         quorin::command_log().write_message("Plug-in cancelled.\n");
     }
     set_status_text("_");

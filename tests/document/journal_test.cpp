@@ -205,6 +205,7 @@ TEST_F(journal, a_failed_edit_is_rolled_back_and_reported) {
     const doc_state before = document;
     for (const auto& [fail, expected] : cases) {
         boxes.clear();
+        document.clear_modified();  // as just saved: what is given back is what the file holds
         const doc_step failing = change<whole_hf_edit>([&, &fail = fail](doc_state& state) {
             EXPECT_TRUE(document.is_busy());
             state.hf.resize(3, 3);
@@ -213,6 +214,7 @@ TEST_F(journal, a_failed_edit_is_rolled_back_and_reported) {
         EXPECT_THROW(failing(document), quorin::general_error);
         EXPECT_EQ(boxes.texts(), expected);
         EXPECT_EQ(differences(document, before), "");
+        EXPECT_FALSE(document.is_modified());
         EXPECT_EQ(document.journal.count(), 1);
         EXPECT_EQ(document.hf.selection_mask(), nullptr);
     }

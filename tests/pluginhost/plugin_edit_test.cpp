@@ -155,9 +155,22 @@ TEST_F(plugin_runs, a_run_that_fails_half_way_leaves_document_and_journal_as_the
     EXPECT_TRUE(all_posts_are(2.0F));
 }
 
+// What the journal gives back is the document as it was, saved or not.
+TEST_F(plugin_runs, a_run_that_fails_leaves_the_document_as_modified_as_it_was) {
+    run(add_one);
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved" : "unsaved");
+        if (saved) document.clear_modified();
+        run(mishap);
+        EXPECT_EQ(document.is_modified(), !saved);
+        EXPECT_TRUE(all_posts_are(1.0F));
+    }
+}
+
 // Escape heard in the host's progress entry stops the run as the user's cancel, not as the plug-in's failure.
 TEST_F(plugin_runs, escape_during_a_run_stops_it_and_puts_the_document_back) {
     run(add_one);
+    document.clear_modified();
     QWidget window;
     window.show();
     window.activateWindow();
@@ -168,6 +181,7 @@ TEST_F(plugin_runs, escape_during_a_run_stops_it_and_puts_the_document_back) {
     EXPECT_THAT(user.texts(), ElementsAre("Operation stopped."));
     EXPECT_TRUE(all_posts_are(1.0F));
     EXPECT_EQ(document.journal.count(), 1);
+    EXPECT_FALSE(document.is_modified());
     // The kept cancel went with that run: the next one is not stopped by it.
     run(add_one);
     EXPECT_TRUE(all_posts_are(2.0F));

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -189,25 +190,40 @@ TEST_F(raytracing_to_disk, the_preview_of_a_narrow_picture_is_one_pixel_across) 
     }
 }
 
+// Fails from row 15 on; given a window, it presses Escape there too, as a user who sees the render stop would.
 class failing_shader : public running_shader {
 public:
+    explicit failing_shader(QWidget* escape_to) : escape_to_(escape_to) {}
     const shader_requests& requests() const override { return requests_; }
     void shade(shading_sample& sample) override {
-        if (sample.pixel.y >= 15) throw shader_error();
-        sample.color = {1, 1, 1};
+        if (sample.pixel.y < 15) {
+            sample.color = {1, 1, 1};
+            return;
+        }
+        if (escape_to_ && !escaped_.exchange(true)) {
+            QApplication::postEvent(escape_to_->windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        }
+        throw shader_error();
     }
 
 private:
     shader_requests requests_;
+    QWidget* escape_to_;
+    std::atomic<bool> escaped_{false};
 };
 
 class failing_runner : public shader_runner {
 public:
+    explicit failing_runner(QWidget* escape_to = nullptr) : escape_to_(escape_to) {}
     std::vector<shader_choice> shaders() const override { return {{"Broken 1.0", shader_kind::colorizer}}; }
     void edit_settings(const std::string&, shader_settings&) override {}
     std::unique_ptr<running_shader> start(shader_kind, shader_slot, const shader_attachment&) override {
-        return std::make_unique<failing_shader>();
+        return std::make_unique<failing_shader>(escape_to_);
     }
+
+private:
+    QWidget* escape_to_;
 };
 
 TEST_F(raytracing_to_disk, a_failure_half_way_keeps_a_readable_file_when_the_user_wants_it) {
@@ -321,6 +337,26 @@ TEST_F(raytracing_to_disk, escape_with_a_shader_attached_is_heard_after_a_band_o
     EXPECT_TRUE(tracer.stopped());
     const auto rendered = std::ranges::count_if(runner.shaded, [](int count) { return count != 0; });
     EXPECT_EQ(rendered, 32);
+    set_shader_runner(nullptr);
+}
+
+// After a stop the rest of a picture is written in black, which at a large size takes a while: the writer still
+// reports how far it is, and Escape then ends the file there, leaving none.
+TEST_F(raytracing_to_disk, escape_while_the_rest_is_blacked_out_ends_the_file) {
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    failing_runner runner(&window);
+    set_shader_runner(&runner);
+    set_shader_lookup([](std::string_view) { return std::optional(shader_settings()); });
+    settings().shaders.assign(shader_kind::colorizer, shader_slot::background, {"Broken 1.0", {}});
+    render();
+
+    // The writer stopped short of the rows that were rendered, and nobody is asked about a file that is not there.
+    EXPECT_THAT(user.texts(),
+                testing::ElementsAre(HasSubstr("of the image done, the following occurred: shader error.")));
+    EXPECT_FALSE(std::filesystem::exists(path));
     set_shader_runner(nullptr);
 }
 

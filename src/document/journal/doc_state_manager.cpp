@@ -148,22 +148,24 @@ void doc_state_manager::go_to(int target, bool force) {
     travel(target, force, {});
 }
 
-void doc_state_manager::restore_last_good(const edit_flags& touched) {
+bool doc_state_manager::restore_last_good(const edit_flags& touched) {
     if (!initial_is_whole_) throw quorin::memory_full_exception();
     drop_undone_edits();
     changes made{touched, quorin::whole_grid};
     made.parts.repaint_now = false;
-    travel(position_, true, made);
+    return travel(position_, true, made);
 }
 
-void doc_state_manager::travel(int target, bool force, changes made) {
+bool doc_state_manager::travel(int target, bool force, changes made) {
     try {
         move_document(target, force, made);
         position_ = target;
         announce(made);
         if (target == initial_position) document_.update_views_and_titles();
+        return true;
     } catch (...) {
         start_over_after_failure(made);
+        return false;
     }
 }
 

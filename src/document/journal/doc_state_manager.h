@@ -57,8 +57,9 @@ public:
     void go_to(int target, bool force = false);
 
     // Rebuilds the document after something has left it half changed, in the parts that `touched` names. What had been
-    // undone cannot be redone afterwards.
-    void restore_last_good(const edit_flags& touched);
+    // undone cannot be redone afterwards. False when the replay failed and the journal started again from what the
+    // document had become.
+    bool restore_last_good(const edit_flags& touched);
 
     // ---- Costs, in seconds and in bytes ----
 
@@ -83,7 +84,7 @@ private:
     void fold_while_over_limit();
     float time_of(int first, int last) const;
 
-    void travel(int target, bool force, changes made);
+    bool travel(int target, bool force, changes made);  // false after a failure
     void move_document(int target, bool force, changes& made);
     void replay(int first, int last, quorin::progress_reporter* progress, changes& made);
     void restore_backing_stores(int target);

@@ -58,6 +58,8 @@ std::string text_of_current_exception() {
     }
 }
 
+constexpr const char* finishing_in_black = "Writing the rest of the picture in black; Escape ends the file here...";
+
 int percent_of(std::uint64_t done, std::uint64_t count) {
     return count ? static_cast<int>(std::trunc(static_cast<double>(done) / static_cast<double>(count) * 100 + 0.5)) : 0;
 }
@@ -193,9 +195,15 @@ void disk_raytracer::raytrace() {
     pixels_done_ = 0;
     status_busy_scope busy("Raytracing scene to disk...",
                            {.cancellable = true, .repaint = true, .title_progress = true});
-    // Escape must not throw through the writer's frames: it is noted, and the rest comes out black.
-    quorin::progress_reporter progress([this, &busy](float fraction) {
-        if (!failure_.empty()) return;
+    // The first Escape is noted, and the rest comes out black. At a large size that takes a while, so the meter goes
+    // on, and a second Escape ends the writing there.
+    bool blacking_out = false;
+    quorin::progress_reporter progress([this, &busy, &blacking_out](float fraction) {
+        if (!failure_.empty() && !blacking_out) {
+            blacking_out = true;
+            busy.set_message(finishing_in_black);
+        }
+        if (blacking_out) return busy.report(fraction);
         try {
             busy.report(fraction);
         } catch (const quorin::user_cancelled_process& stop) {

@@ -17,7 +17,8 @@ public:
     disk_raytracer(const raytrace_job& job, const disk_render_settings& settings);
 
     // Writes the file. Escape, or a failure while rendering, blacks out the rest, so that the writer still finishes
-    // the file; a failure of the writer itself leaves none. Neither throws: `failure` says what happened.
+    // the file; a failure of the writer itself, or Escape while the rest is blacked out, leaves none. Neither throws:
+    // `failure` says what happened.
     void raytrace() override;
 
     std::uint64_t pixels_done() const { return pixels_done_; }

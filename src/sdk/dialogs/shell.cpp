@@ -1,10 +1,11 @@
 #include "sdk/dialogs/shell.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -40,7 +41,18 @@ bool shell_open(const char* parameters, QWidget*, const char* file) {
     const char* const target = file && *file ? file : parameters;
     if (!target || !*target) return false;
     const QUrl url = QUrl::fromUserInput(QString::fromUtf8(target), QDir::currentPath(), QUrl::AssumeLocalFile);
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (!url.isValid()) return false;
+    // The desktop's opener, started as the program starts it: the address is its one argument, no shell sees it, and
+    // what the opener or the program it finds print does not land on the program's terminal.
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty()) return false;
+    QProcess opening;
+    opening.setProgram(opener);
+    opening.setArguments({QString::fromLatin1(url.toEncoded())});
+    opening.setStandardInputFile(QProcess::nullDevice());
+    opening.setStandardOutputFile(QProcess::nullDevice());
+    opening.setStandardErrorFile(QProcess::nullDevice());
+    return opening.startDetached();
 }
 
 void pump_mouse_messages() {
