@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <vector>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/progress_reporter.h"
@@ -96,10 +97,51 @@ void run_strip_workers(const int_rect& area, int count, strip_direction directio
 }
 
 void run_item_workers(int count, std::size_t items, const item_function& work, const std::function<void()>& first) {
+    const item_stage only{.items = items, .work = work, .waits = false};
+    run_item_stages(count, {&only, 1}, first);
+}
+
+void run_item_stages(int count, std::span<const item_stage> stages, const std::function<void()>& first) {
+    // Where each stage's items begin in the one count over all of them, and how many of each have ended.
+    std::vector<std::size_t> starts(stages.size() + 1, 0);
+    for (std::size_t s = 0; s < stages.size(); ++s) starts[s + 1] = starts[s] + stages[s].items;
+    const std::size_t items = starts.back();
+    std::vector<std::atomic<std::size_t>> ended(stages.size());
     std::atomic<std::size_t> next{0};
+    // Every item taken ends, also when it is given up or throws, and whoever waits for its stage is woken; one that
+    // throws is known to have failed before it ends, so that no item that waits for it begins.
+    std::atomic<bool> failed = false;
+    const auto end = [&](std::size_t stage) {
+        ++ended[stage];
+        ended[stage].notify_all();
+    };
     run_strip_workers({0, 0, count - 1, 0}, count, strip_direction::columns, [&](const work_strip& strip) {
         if (first && strip.index == 0) first();
-        for (std::size_t item = next++; item < items && !strip.cancelled(); item = next++) work(strip, item);
+        std::size_t stage = 0;
+        for (;;) {
+            const std::size_t item = next++;
+            if (item >= items) return;
+            while (item >= starts[stage + 1]) ++stage;
+            // All the items of the stages before were taken before this one, so they are being worked on and end.
+            const auto given_up = [&] { return failed || strip.cancelled(); };
+            for (std::size_t before = stage; stages[before].waits && before > 0 && !given_up(); --before) {
+                std::atomic<std::size_t>& done = ended[before - 1];
+                const std::size_t all = stages[before - 1].items;
+                for (std::size_t now = done; now < all && !given_up(); now = done) done.wait(now);
+            }
+            if (given_up()) {
+                end(stage);
+                return;
+            }
+            try {
+                stages[stage].work(strip, item - starts[stage]);
+            } catch (...) {
+                failed = true;
+                end(stage);
+                throw;
+            }
+            end(stage);
+        }
     });
 }
 
