@@ -896,33 +896,37 @@ void scanline_scene::water_pass(float progress_scale) {
                                        });
                                    },
                                .waits = false});
-        work.stages.push_back({.items = cell_rows, .work = [&](const work_strip&, std::size_t row) {
-                                   const auto k = static_cast<int>(row);
-                                   const post_row& top = cells.post(k);
-                                   const post_row& bottom = cells.post(k + 1);
-                                   // Gathered here and stored once: neighbouring rows are worked out on other threads.
-                                   std::optional<int_rect> covered;
-                                   column_groups groups(view_.width * view_.scale);
-                                   std::uint32_t drawn_here = 0;
-                                   for (int c = 0; c + 1 < columns; ++c) {
-                                       const auto left = static_cast<std::size_t>(c);
-                                       cells.drawn(k, c) = 0;
-                                       cells.reach(k, c) = band::nowhere;
-                                       if (on_shore(depth_under(top, bottom, left)) &&
-                                           depth_under(top, bottom, left) < -1)
-                                           continue;
-                                       const std::optional<cell_box> box = cell_box_between(top, bottom, left);
-                                       if (!box) continue;
-                                       cells.drawn(k, c) = 1;
-                                       ++drawn_here;
-                                       grow(covered, *box, picture);
-                                       cells.reach(k, c) = reach_of(*box);
-                                       groups.add(cells.reach(k, c), c);
-                                   }
-                                   cells.drawn_in_row[row] = drawn_here;
-                                   cells.covered[row] = covered;
-                                   cells.groups[row] = groups;
-                               }});
+        work.stages.push_back({.items = cell_rows,
+                               .work =
+                                   [&](const work_strip&, std::size_t row) {
+                                       const auto k = static_cast<int>(row);
+                                       const post_row& top = cells.post(k);
+                                       const post_row& bottom = cells.post(k + 1);
+                                       // Gathered here and stored once: neighbouring rows are worked out on other
+                                       // threads.
+                                       std::optional<int_rect> covered;
+                                       column_groups groups(view_.width * view_.scale);
+                                       std::uint32_t drawn_here = 0;
+                                       for (int c = 0; c + 1 < columns; ++c) {
+                                           const auto left = static_cast<std::size_t>(c);
+                                           cells.drawn(k, c) = 0;
+                                           cells.reach(k, c) = band::nowhere;
+                                           if (on_shore(depth_under(top, bottom, left)) &&
+                                               depth_under(top, bottom, left) < -1)
+                                               continue;
+                                           const std::optional<cell_box> box = cell_box_between(top, bottom, left);
+                                           if (!box) continue;
+                                           cells.drawn(k, c) = 1;
+                                           ++drawn_here;
+                                           grow(covered, *box, picture);
+                                           cells.reach(k, c) = reach_of(*box);
+                                           groups.add(cells.reach(k, c), c);
+                                       }
+                                       cells.drawn_in_row[row] = drawn_here;
+                                       cells.covered[row] = covered;
+                                       cells.groups[row] = groups;
+                                   },
+                               .window = item_window{.behind = 0, .ahead = 1}});
         // With waves, four draws for each drawn cell: a row's start where the rows before it leave the generator, so
         // that the rows take theirs at the same time as the posts their normals and colours.
         work.stages.push_back({.items = 1, .work = [&](const work_strip&, std::size_t) {
@@ -1168,7 +1172,9 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
 }
 
 // A band's posts, then its cells, which read the posts of their two rows, then the normals and colours of the posts
-// that drawn cells touch. Every post of the band is worked out here, its first row too, so that no band reads another.
+// that drawn cells touch, which read the rows of cells on either side. A row begins as soon as the rows that it reads
+// are done; each writes only its own row. Every post of the band is worked out here, its first row too, so that no
+// band reads another.
 scanline_side_work scanline_scene::terrain_preparation(band& cells, const water_culling& culling) {
     const auto cell_rows = static_cast<std::size_t>(cells.cell_rows);
     scanline_side_work work;
@@ -1183,9 +1189,11 @@ scanline_side_work scanline_scene::terrain_preparation(band& cells, const water_
          .waits = false},
         {.items = cell_rows,
          .work = [this, &cells, &culling](const work_strip&,
-                                          std::size_t k) { judge_terrain_row(cells, static_cast<int>(k), culling); }},
+                                          std::size_t k) { judge_terrain_row(cells, static_cast<int>(k), culling); },
+         .window = item_window{.behind = 0, .ahead = 1}},
         {.items = cell_rows + 1,
-         .work = [this, &cells](const work_strip&, std::size_t k) { shade_terrain_posts(cells, static_cast<int>(k)); }},
+         .work = [this, &cells](const work_strip&, std::size_t k) { shade_terrain_posts(cells, static_cast<int>(k)); },
+         .window = item_window{.behind = 1, .ahead = 0}},
     };
     return work;
 }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <latch>
@@ -142,6 +143,37 @@ TEST(strips, stages_that_wait_begin_after_the_stage_before_and_the_others_run_be
     EXPECT_TRUE(slow_saw_beside_end);
     EXPECT_EQ(begun_too_early, 0);
     EXPECT_THAT(std::vector<int>(visits.begin(), visits.end()), Each(1));
+}
+
+// Row k of the second stage reads rows k and k + 1 of the first: it begins once those are done, also while the last
+// row of the first is held up until the second's first row has run.
+TEST(strips, an_item_with_a_window_waits_only_for_the_items_that_it_needs) {
+    constexpr std::size_t rows = 10;
+    std::array<std::atomic<bool>, rows> first_done{};
+    std::atomic<bool> second_begun = false;
+    std::atomic<bool> last_saw_second = false;
+    std::atomic<int> begun_too_early = 0;
+    const item_stage stages[] = {{.items = rows,
+                                  .work =
+                                      [&](const work_strip&, std::size_t k) {
+                                          if (k + 1 == rows) {
+                                              for (int waited = 0; waited < 5000 && !second_begun; ++waited)
+                                                  wait_milliseconds(1);
+                                              last_saw_second = second_begun.load();
+                                          }
+                                          first_done[k] = true;
+                                      },
+                                  .waits = false},
+                                 {.items = rows - 1,
+                                  .work =
+                                      [&](const work_strip&, std::size_t k) {
+                                          if (!first_done[k] || !first_done[k + 1]) ++begun_too_early;
+                                          second_begun = true;
+                                      },
+                                  .window = item_window{.behind = 0, .ahead = 1}}};
+    run_item_stages(3, stages);
+    EXPECT_TRUE(last_saw_second);
+    EXPECT_EQ(begun_too_early, 0);
 }
 
 // Items that wait for a stage in which one has thrown are woken and end the run with its exception.
