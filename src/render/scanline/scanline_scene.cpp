@@ -867,103 +867,100 @@ void scanline_scene::water_pass(float progress_scale) {
     // are being worked out.
     const auto cell_columns = static_cast<std::size_t>(std::max(columns - 1, 0));
     std::vector<std::uint8_t> cells_gone(settings_.water_waves ? 2 * (band::rows + 1) * cell_columns : 0);
-    // A band's posts, its cells, where its rows' draws begin, then its posts' normals and colours and its cells'
-    // shades. Every post of the band is worked out here, its first row too, so that no band reads another. The shades
-    // draw from the generator as the bands before have left it, which happens before the parts draw the band before.
+    // Posts whose cells are all left out are not projected.
+    const auto fill_posts = [&](band& cells, int k) {
+        const int r = cells.first_row + k;
+        post_row& posts = cells.post(k);
+        if (!settings_.water_waves) return posts.fill(*this, r, level);
+        std::uint8_t* const above = &cells_gone[2 * static_cast<std::size_t>(k) * cell_columns];
+        std::uint8_t* const below = above + cell_columns;
+        for (int c = 0; c + 1 < columns; ++c) {
+            above[c] = r == 0 || left_out(c, r - 1);
+            below[c] = r + 1 >= rows || left_out(c, r);
+        }
+        posts.fill(*this, r, level, [&](int c) {
+            const bool left_gone = c == 0 || (above[c - 1] && below[c - 1]);
+            const bool right_gone = c + 1 >= columns || (above[c] && below[c]);
+            return !(left_gone && right_gone);
+        });
+    };
+    const auto judge_row = [&](band& cells, int k) {
+        const post_row& top = cells.post(k);
+        const post_row& bottom = cells.post(k + 1);
+        // Gathered here and stored once: neighbouring rows are worked out on other threads.
+        std::optional<int_rect> covered;
+        column_groups groups(view_.width * view_.scale);
+        std::uint32_t drawn_here = 0;
+        for (int c = 0; c + 1 < columns; ++c) {
+            const auto left = static_cast<std::size_t>(c);
+            cells.drawn(k, c) = 0;
+            cells.reach(k, c) = band::nowhere;
+            if (on_shore(depth_under(top, bottom, left)) && depth_under(top, bottom, left) < -1) continue;
+            const std::optional<cell_box> box = cell_box_between(top, bottom, left);
+            if (!box) continue;
+            cells.drawn(k, c) = 1;
+            ++drawn_here;
+            grow(covered, *box, picture);
+            cells.reach(k, c) = reach_of(*box);
+            groups.add(cells.reach(k, c), c);
+        }
+        cells.drawn_in_row[static_cast<std::size_t>(k)] = drawn_here;
+        cells.covered[static_cast<std::size_t>(k)] = covered;
+        cells.groups[static_cast<std::size_t>(k)] = groups;
+    };
+    // With waves, four draws for each drawn cell: a row's start where the rows before it leave the generator, so that
+    // the rows take theirs at the same time as the posts their normals and colours.
+    const auto count_drawn = [](band& cells) {
+        std::uint64_t so_far = 0;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(cells.cell_rows); ++k) {
+            cells.drawn_before[k] = so_far;
+            so_far += cells.drawn_in_row[k];
+        }
+        cells.drawn_in_band = so_far;
+    };
+    const auto shade_row = [&](band& cells, int k) {
+        post_row& posts = cells.post(k);
+        const cell_rows_view view = cells.view();
+        for (int c = 0; c < columns; ++c) {
+            if (!view.touches_drawn_cell(k, c)) continue;
+            displacement(posts, c);
+            if (!colored) continue;
+            for (int r = std::max(k - 1, 0); r <= std::min(k, cells.cell_rows - 1); ++r) {
+                for (int left = std::max(c - 1, 0); left <= std::min(c, columns - 2); ++left) {
+                    if (view.drawn(r, left) &&
+                        on_shore(depth_under(cells.post(r), cells.post(r + 1), static_cast<std::size_t>(left)))) {
+                        heixel_color(posts, c);
+                    }
+                }
+            }
+        }
+        if (!settings_.water_waves || k == cells.cell_rows) return;
+        scanline_random row_random = random_;
+        row_random.discard(4 * cells.drawn_before[static_cast<std::size_t>(k)]);
+        for (int c = 0; c + 1 < columns; ++c) {
+            if (!cells.drawn(k, c)) continue;
+            for (float& shade : cells.cell(k, c).shades) shade = row_random.fraction() * 0.2f + 0.8f;
+        }
+    };
+    // A band's posts, its cells, which read the posts of their two rows, where its rows' draws begin, then its posts'
+    // normals and colours and its cells' shades. Each row writes only its own. Every post of the band is worked out
+    // here, its first row too, so that no band reads another. The shades draw from the generator as the bands before
+    // have left it, which they do before the parts draw the band before this one.
     const auto preparation_of = [&](band& cells) {
-        scanline_side_work work;
-        work.strips = count_worthwhile_strips({0, 0, std::max(columns - 2, 0), cells.cell_rows}, strip_direction::rows,
-                                              band::cost_of_a_post);
         const auto cell_rows = static_cast<std::size_t>(cells.cell_rows);
-        // Posts whose cells are all left out are not projected.
-        work.stages.push_back({.items = cell_rows + 1,
-                               .work =
-                                   [&](const work_strip&, std::size_t row) {
-                                       const auto k = static_cast<int>(row);
-                                       const int r = cells.first_row + k;
-                                       post_row& posts = cells.post(k);
-                                       if (!settings_.water_waves) return posts.fill(*this, r, level);
-                                       std::uint8_t* const above = &cells_gone[2 * row * cells.cell_columns()];
-                                       std::uint8_t* const below = above + cells.cell_columns();
-                                       for (int c = 0; c + 1 < columns; ++c) {
-                                           above[c] = r == 0 || left_out(c, r - 1);
-                                           below[c] = r + 1 >= rows || left_out(c, r);
-                                       }
-                                       posts.fill(*this, r, level, [&](int c) {
-                                           const bool left_gone = c == 0 || (above[c - 1] && below[c - 1]);
-                                           const bool right_gone = c + 1 >= columns || (above[c] && below[c]);
-                                           return !(left_gone && right_gone);
-                                       });
-                                   },
-                               .waits = false});
-        work.stages.push_back({.items = cell_rows,
-                               .work =
-                                   [&](const work_strip&, std::size_t row) {
-                                       const auto k = static_cast<int>(row);
-                                       const post_row& top = cells.post(k);
-                                       const post_row& bottom = cells.post(k + 1);
-                                       // Gathered here and stored once: neighbouring rows are worked out on other
-                                       // threads.
-                                       std::optional<int_rect> covered;
-                                       column_groups groups(view_.width * view_.scale);
-                                       std::uint32_t drawn_here = 0;
-                                       for (int c = 0; c + 1 < columns; ++c) {
-                                           const auto left = static_cast<std::size_t>(c);
-                                           cells.drawn(k, c) = 0;
-                                           cells.reach(k, c) = band::nowhere;
-                                           if (on_shore(depth_under(top, bottom, left)) &&
-                                               depth_under(top, bottom, left) < -1)
-                                               continue;
-                                           const std::optional<cell_box> box = cell_box_between(top, bottom, left);
-                                           if (!box) continue;
-                                           cells.drawn(k, c) = 1;
-                                           ++drawn_here;
-                                           grow(covered, *box, picture);
-                                           cells.reach(k, c) = reach_of(*box);
-                                           groups.add(cells.reach(k, c), c);
-                                       }
-                                       cells.drawn_in_row[row] = drawn_here;
-                                       cells.covered[row] = covered;
-                                       cells.groups[row] = groups;
-                                   },
-                               .window = item_window{.behind = 0, .ahead = 1}});
-        // With waves, four draws for each drawn cell: a row's start where the rows before it leave the generator, so
-        // that the rows take theirs at the same time as the posts their normals and colours.
-        work.stages.push_back({.items = 1, .work = [&](const work_strip&, std::size_t) {
-                                   std::uint64_t so_far = 0;
-                                   for (std::size_t k = 0; k < static_cast<std::size_t>(cells.cell_rows); ++k) {
-                                       cells.drawn_before[k] = so_far;
-                                       so_far += cells.drawn_in_row[k];
-                                   }
-                                   cells.drawn_in_band = so_far;
-                               }});
-        work.stages.push_back(
-            {.items = cell_rows + 1, .work = [&](const work_strip&, std::size_t row) {
-                 const auto k = static_cast<int>(row);
-                 post_row& posts = cells.post(k);
-                 const cell_rows_view view = cells.view();
-                 for (int c = 0; c < columns; ++c) {
-                     if (!view.touches_drawn_cell(k, c)) continue;
-                     displacement(posts, c);
-                     if (!colored) continue;
-                     for (int r = std::max(k - 1, 0); r <= std::min(k, cells.cell_rows - 1); ++r) {
-                         for (int left = std::max(c - 1, 0); left <= std::min(c, columns - 2); ++left) {
-                             if (view.drawn(r, left) && on_shore(depth_under(cells.post(r), cells.post(r + 1),
-                                                                             static_cast<std::size_t>(left)))) {
-                                 heixel_color(posts, c);
-                             }
-                         }
-                     }
-                 }
-                 if (!settings_.water_waves || k == cells.cell_rows) return;
-                 scanline_random row_random = random_;
-                 row_random.discard(4 * cells.drawn_before[row]);
-                 for (int c = 0; c + 1 < columns; ++c) {
-                     if (!cells.drawn(k, c)) continue;
-                     for (float& shade : cells.cell(k, c).shades) shade = row_random.fraction() * 0.2f + 0.8f;
-                 }
-             }});
-        return work;
+        const auto by_row = [&cells](const auto& work) {
+            return [&cells, &work](const work_strip&, std::size_t k) { work(cells, static_cast<int>(k)); };
+        };
+        scanline_side_work preparation;
+        preparation.strips = count_worthwhile_strips({0, 0, static_cast<int>(cell_columns), cells.cell_rows},
+                                                     strip_direction::rows, band::cost_of_a_post);
+        preparation.stages = {
+            {.items = cell_rows + 1, .work = by_row(fill_posts), .waits = false},
+            {.items = cell_rows, .work = by_row(judge_row), .window = item_window{.behind = 0, .ahead = 1}},
+            {.items = 1, .work = [&cells, &count_drawn](const work_strip&, std::size_t) { count_drawn(cells); }},
+            {.items = cell_rows + 1, .work = by_row(shade_row)},
+        };
+        return preparation;
     };
 
     if (rows < 2) {
