@@ -721,6 +721,20 @@ struct scanline_scene::band {
         return {{triangles.get(), triangle_count}, triangle_sight, triangle_reaches};
     }
 
+    // Exchanges the room for bumps and rocks, of which neither holds any, with `other`'s: only the two bands whose
+    // draws are made or drawn need it, and the third, which is being worked out, never grows its own.
+    void swap_shape_room(band& other) {
+        std::swap(bumpy, other.bumpy);
+        std::swap(heights, other.heights);
+        std::swap(triangles, other.triangles);
+        std::swap(triangle_room, other.triangle_room);
+        std::swap(triangle_sight, other.triangle_sight);
+        std::swap(triangle_reaches, other.triangle_reaches);
+        std::swap(run_reaches, other.run_reaches);
+        std::swap(boxes, other.boxes);
+        std::swap(box_reaches, other.box_reaches);
+    }
+
     // After the cells before `end` have been drawn.
     void drawn_up_to(std::size_t end) {
         drawn_from = end;
@@ -1161,6 +1175,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                          progress_offset);
         if (!more) break;
         stopped_in = finish_terrain_draws(*upcoming, upcoming_due);
+        // The band just drawn is worked out next; the one worked out meanwhile has its draws made next.
+        if (later) band_at(2).swap_shape_room(*current);
         std::ranges::rotate(turn, turn.begin() + 1);
         current = upcoming;
     }
