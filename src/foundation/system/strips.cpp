@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <vector>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/progress_reporter.h"
@@ -96,10 +97,69 @@ void run_strip_workers(const int_rect& area, int count, strip_direction directio
 }
 
 void run_item_workers(int count, std::size_t items, const item_function& work, const std::function<void()>& first) {
+    const item_stage only{.items = items, .work = work, .waits = false};
+    run_item_stages(count, {&only, 1}, first);
+}
+
+void run_item_stages(int count, std::span<const item_stage> stages, const std::function<void()>& first) {
+    // Where each stage's items begin in the one count over all of them, how many of each stage have ended, and which.
+    std::vector<std::size_t> starts(stages.size() + 1, 0);
+    for (std::size_t s = 0; s < stages.size(); ++s) starts[s + 1] = starts[s] + stages[s].items;
+    const std::size_t items = starts.back();
+    std::vector<std::atomic<std::size_t>> ended(stages.size());
+    std::vector<std::atomic<bool>> item_ended(items);
     std::atomic<std::size_t> next{0};
+    // Every item taken ends, also when it is given up or throws, and whoever waits for it is woken; one that throws is
+    // known to have failed before it ends, so that no item that waits for it begins.
+    std::atomic<bool> failed = false;
+    const auto end = [&](std::size_t stage, std::size_t item) {
+        item_ended[item] = true;
+        item_ended[item].notify_all();
+        ++ended[stage];
+        ended[stage].notify_all();
+    };
     run_strip_workers({0, 0, count - 1, 0}, count, strip_direction::columns, [&](const work_strip& strip) {
         if (first && strip.index == 0) first();
-        for (std::size_t item = next++; item < items && !strip.cancelled(); item = next++) work(strip, item);
+        const auto given_up = [&] { return failed || strip.cancelled(); };
+        // All the items of the stages before were taken before this one, so they are being worked on and end.
+        const auto wait_for_stage = [&](std::size_t stage) {
+            std::atomic<std::size_t>& done = ended[stage];
+            for (std::size_t now = done; now < stages[stage].items && !given_up(); now = done) done.wait(now);
+        };
+        const auto wait_for_item = [&](std::size_t item) {
+            while (!item_ended[item] && !given_up()) item_ended[item].wait(false);
+        };
+        std::size_t stage = 0;
+        for (;;) {
+            const std::size_t item = next++;
+            if (item >= items) return;
+            while (item >= starts[stage + 1]) ++stage;
+            for (std::size_t before = stage; stages[before].waits && before > 0 && !given_up(); --before) {
+                const std::optional<item_window>& window = stages[before].window;
+                const std::size_t earlier = stages[before - 1].items;
+                // The items in the window waited for what they need in turn.
+                if (before == stage && window && earlier > 0) {
+                    const std::size_t own = item - starts[stage];
+                    const std::size_t from = own > window->behind ? own - window->behind : 0;
+                    const std::size_t to = std::min(own + window->ahead, earlier - 1);
+                    for (std::size_t needed = from; needed <= to; ++needed) wait_for_item(starts[before - 1] + needed);
+                    break;
+                }
+                wait_for_stage(before - 1);
+            }
+            if (given_up()) {
+                end(stage, item);
+                return;
+            }
+            try {
+                stages[stage].work(strip, item - starts[stage]);
+            } catch (...) {
+                failed = true;
+                end(stage, item);
+                throw;
+            }
+            end(stage, item);
+        }
     });
 }
 

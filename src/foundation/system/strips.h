@@ -18,6 +18,8 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <span>
 
 #include "foundation/geometry/int_rect.h"
 
@@ -63,6 +65,24 @@ void run_strip_workers(const int_rect& area, int count, strip_direction directio
 // strips' rectangles say nothing about the items.
 using item_function = std::function<void(const work_strip& strip, std::size_t item)>;
 void run_item_workers(int count, std::size_t items, const item_function& work, const std::function<void()>& first = {});
+
+// Items that are taken in stages, one stage after the other from the same counter: the items of a stage that waits
+// are begun only once every item of the stage just before it has ended, while the strips that finish early go on to
+// the next stages rather than wait for the slowest item of all. A stage that does not wait may run beside the one
+// before it, so independent work fills the time that another's uneven items leave. With a window, item i of a stage
+// that waits needs only the items from i - behind to i + ahead of the stage before, those that there are: rows that
+// read their neighbours' results begin as soon as those are done.
+struct item_window {
+    std::size_t behind = 0;
+    std::size_t ahead = 0;
+};
+struct item_stage {
+    std::size_t items = 0;
+    item_function work;
+    bool waits = true;
+    std::optional<item_window> window = {};
+};
+void run_item_stages(int count, std::span<const item_stage> stages, const std::function<void()>& first = {});
 
 // These choose the count, and keep work that is too small to share on the calling thread. `cell_cost` is roughly how
 // many times more a cell takes than an addition does. Rows are the faster cut wherever the algorithm allows both.

@@ -175,8 +175,16 @@ public:
     // beyond them.
     void draw_parts(const scanline_part_drawing& draw, const scanline_load& load,
                     const std::function<void()>& beside) override {
+        draw_parts_then(draw, load, beside, {});
+    }
+
+    // The cores take the parts first and the work after them next, so that a core whose parts end early goes on to
+    // that rather than wait for the slowest part.
+    void draw_parts_then(const scanline_part_drawing& draw, const scanline_load& load,
+                         const std::function<void()>& beside, const scanline_side_work& after) override {
         if (parts_.empty()) {
             if (beside) beside();
+            run_item_stages(after.strips, after.stages);
             return;
         }
         const int_rect& whole = rasterizer_.clip();
@@ -195,19 +203,21 @@ public:
         // What goes on beside the parts takes strip 0, the calling thread's, which then helps with the parts.
         const bool alongside = beside && threads_ < max_strips;
         if (beside && !alongside) beside();
-        run_item_workers(
-            alongside ? threads_ + 1 : threads_, parts_.size(),
-            [&](const work_strip&, std::size_t i) {
-                rasterizing_part& part = *parts_[i];
-                try {
-                    draw(part, part.columns());
-                } catch (...) {
-                    part.finish_pixels();  // what was drawn before the error is shown
-                    throw;
-                }
-                part.finish_pixels();
-            },
-            alongside ? beside : std::function<void()>{});
+        std::vector<item_stage> stages{{.items = parts_.size(),
+                                        .work =
+                                            [&](const work_strip&, std::size_t i) {
+                                                rasterizing_part& part = *parts_[i];
+                                                try {
+                                                    draw(part, part.columns());
+                                                } catch (...) {
+                                                    part.finish_pixels();  // what was drawn before the error is shown
+                                                    throw;
+                                                }
+                                                part.finish_pixels();
+                                            },
+                                        .waits = false}};
+        stages.insert(stages.end(), after.stages.begin(), after.stages.end());
+        run_item_stages(alongside ? threads_ + 1 : threads_, stages, alongside ? beside : std::function<void()>{});
     }
 
     // Escape is looked at once a second, the first time a second after the rendering started.

@@ -563,7 +563,8 @@ private:
 
 // A band of rows of cells. Its posts and cells are worked out on all the cores; then the random draws decide, cell
 // after cell, the bumps and rocks; then the parts of the target draw the cells in their order, each its own columns.
-// The last row of posts is the first of the next band.
+// A band works out its last row of posts, which is also the next band's first, by itself: while one band is drawn, the
+// next is worked out on the cores that are free, and the two share nothing.
 struct scanline_scene::band {
     // Each band's passes wait for all the cores and hand its draws to the parts once, which on a wide terrain costs
     // more than a band's memory saves: 128 rows took a seventh less time than 64 over 4096 posts, and 256 no less.
@@ -589,6 +590,8 @@ struct scanline_scene::band {
     // Whether a row's drawn cells are all too small for bumps and rocks, whatever the draws.
     std::vector<std::uint8_t> all_plain;
     std::vector<std::uint32_t> drawn_in_row;  // of the water
+    std::vector<std::uint64_t> drawn_before;  // of the water: its drawn cells in the band's rows before each
+    std::uint64_t drawn_in_band = 0;
     // The cells to be drawn next, by their index: those decided since the last were drawn.
     std::size_t drawn_from = 0;
     std::size_t drawn_to = 0;
@@ -626,7 +629,8 @@ struct scanline_scene::band {
           covered(rows),
           groups(rows, column_groups(picture_width)),
           all_plain(rows),
-          drawn_in_row(rows) {
+          drawn_in_row(rows),
+          drawn_before(rows) {
         // Tens of megabytes, whose pages are first touched as they are filled: on all the cores.
         for_rows(0, rows, [&](int k) {
             post(k).size_for(columns);
@@ -669,16 +673,7 @@ struct scanline_scene::band {
     const post_row& post(int row) const { return posts[static_cast<std::size_t>(row)]; }
     post_row& post(int row) { return posts[static_cast<std::size_t>(row)]; }
 
-    // Moves on to the band of cell rows from `first`, keeping the last row of posts as the first.
-    void advance(int first, int last_cell_row) {
-        if (first > 0) std::swap(posts[0], posts[static_cast<std::size_t>(cell_rows)]);
-        start(first, last_cell_row);
-    }
-    // Becomes the band after `before`, whose last row of posts it takes as its first.
-    void follow(const band& before, int last_cell_row) {
-        posts[0] = before.post(before.cell_rows);
-        start(before.first_row + before.cell_rows, last_cell_row);
-    }
+    // Becomes the band of cell rows from `first`, up to `last_cell_row` at most.
     void start(int first, int last_cell_row) {
         first_row = first;
         cell_rows = std::min(rows, last_cell_row + 1 - first);
@@ -726,6 +721,20 @@ struct scanline_scene::band {
         return {{triangles.get(), triangle_count}, triangle_sight, triangle_reaches};
     }
 
+    // Exchanges the room for bumps and rocks, of which neither holds any, with `other`'s: only the two bands whose
+    // draws are made or drawn need it, and the third, which is being worked out, never grows its own.
+    void swap_shape_room(band& other) {
+        std::swap(bumpy, other.bumpy);
+        std::swap(heights, other.heights);
+        std::swap(triangles, other.triangles);
+        std::swap(triangle_room, other.triangle_room);
+        std::swap(triangle_sight, other.triangle_sight);
+        std::swap(triangle_reaches, other.triangle_reaches);
+        std::swap(run_reaches, other.run_reaches);
+        std::swap(boxes, other.boxes);
+        std::swap(box_reaches, other.box_reaches);
+    }
+
     // After the cells before `end` have been drawn.
     void drawn_up_to(std::size_t end) {
         drawn_from = end;
@@ -747,11 +756,12 @@ struct scanline_scene::band {
         return reach;
     }
 
+    static constexpr int cost_of_a_post = 200;
+
     // Runs `work` on each of rows `from` to `to` of the band, on all the cores.
     template <class Work>
     void for_rows(int from, int to, const Work& work) const {
         if (from > to) return;
-        constexpr int cost_of_a_post = 200;
         for_each_row({0, from, std::max(columns - 1, 0), to}, nullptr, work, cost_of_a_post);
     }
 };
@@ -867,89 +877,122 @@ void scanline_scene::water_pass(float progress_scale) {
         return on_shore(depth) && depth < -1;
     };
 
-    band& cells = reused_band(0);
-    // For each row of posts, whether each cell above it and below it is left out, or missing.
-    std::vector<std::uint8_t> cells_gone(settings_.water_waves ? 2 * (band::rows + 1) * cells.cell_columns() : 0);
-    for (int first = 0; first + 1 < rows; first += band::rows) {
-        cells.advance(first, rows - 2);
-        // Posts whose cells are all left out are not projected. The last row of a band is also the next band's first.
-        cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows, [&](int k) {
-            const int r = first + k;
-            post_row& posts = cells.post(k);
-            if (!settings_.water_waves) return posts.fill(*this, r, level);
-            std::uint8_t* const above = &cells_gone[2 * static_cast<std::size_t>(k) * cells.cell_columns()];
-            std::uint8_t* const below = above + cells.cell_columns();
-            for (int c = 0; c + 1 < columns; ++c) {
-                above[c] = r == 0 || left_out(c, r - 1);
-                below[c] = r + 1 >= rows || left_out(c, r);
-            }
-            posts.fill(*this, r, level, [&](int c) {
-                const bool left_gone = c == 0 || (above[c - 1] && below[c - 1]);
-                const bool right_gone = c + 1 >= columns || (above[c] && below[c]);
-                return !(left_gone && right_gone);
-            });
-        });
-        cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
-            const post_row& top = cells.post(k);
-            const post_row& bottom = cells.post(k + 1);
-            // Gathered here and stored once: neighbouring rows are worked out on other threads.
-            std::optional<int_rect> covered;
-            column_groups groups(view_.width * view_.scale);
-            std::uint32_t drawn_here = 0;
-            for (int c = 0; c + 1 < columns; ++c) {
-                const auto left = static_cast<std::size_t>(c);
-                cells.drawn(k, c) = 0;
-                cells.reach(k, c) = band::nowhere;
-                if (on_shore(depth_under(top, bottom, left)) && depth_under(top, bottom, left) < -1) continue;
-                const std::optional<cell_box> box = cell_box_between(top, bottom, left);
-                if (!box) continue;
-                cells.drawn(k, c) = 1;
-                ++drawn_here;
-                grow(covered, *box, picture);
-                cells.reach(k, c) = reach_of(*box);
-                groups.add(cells.reach(k, c), c);
-            }
-            cells.drawn_in_row[static_cast<std::size_t>(k)] = drawn_here;
-            cells.covered[static_cast<std::size_t>(k)] = covered;
-            cells.groups[static_cast<std::size_t>(k)] = groups;
-        });
-        // With waves, four draws for each drawn cell: a row's start where the rows before it leave the generator, so
-        // that the rows take theirs at the same time as the posts their normals and colours.
-        std::vector<std::uint64_t> drawn_before(static_cast<std::size_t>(cells.cell_rows));
-        std::uint64_t so_far = 0;
-        for (int k = 0; k < cells.cell_rows; ++k) {
-            drawn_before[static_cast<std::size_t>(k)] = so_far;
-            so_far += cells.drawn_in_row[static_cast<std::size_t>(k)];
+    // For each row of posts, whether each cell above it and below it is left out, or missing; of the band whose posts
+    // are being worked out.
+    const auto cell_columns = static_cast<std::size_t>(std::max(columns - 1, 0));
+    std::vector<std::uint8_t> cells_gone(settings_.water_waves ? 2 * (band::rows + 1) * cell_columns : 0);
+    // Posts whose cells are all left out are not projected.
+    const auto fill_posts = [&](band& cells, int k) {
+        const int r = cells.first_row + k;
+        post_row& posts = cells.post(k);
+        if (!settings_.water_waves) return posts.fill(*this, r, level);
+        std::uint8_t* const above = &cells_gone[2 * static_cast<std::size_t>(k) * cell_columns];
+        std::uint8_t* const below = above + cell_columns;
+        for (int c = 0; c + 1 < columns; ++c) {
+            above[c] = r == 0 || left_out(c, r - 1);
+            below[c] = r + 1 >= rows || left_out(c, r);
         }
-        cells.for_rows(0, cells.cell_rows, [&](int k) {
-            post_row& posts = cells.post(k);
-            const cell_rows_view view = cells.view();
-            for (int c = 0; c < columns; ++c) {
-                if (!view.touches_drawn_cell(k, c)) continue;
-                displacement(posts, c);
-                if (!colored) continue;
-                for (int r = std::max(k - 1, 0); r <= std::min(k, cells.cell_rows - 1); ++r) {
-                    for (int left = std::max(c - 1, 0); left <= std::min(c, columns - 2); ++left) {
-                        if (view.drawn(r, left) &&
-                            on_shore(depth_under(cells.post(r), cells.post(r + 1), static_cast<std::size_t>(left)))) {
-                            heixel_color(posts, c);
-                        }
+        posts.fill(*this, r, level, [&](int c) {
+            const bool left_gone = c == 0 || (above[c - 1] && below[c - 1]);
+            const bool right_gone = c + 1 >= columns || (above[c] && below[c]);
+            return !(left_gone && right_gone);
+        });
+    };
+    const auto judge_row = [&](band& cells, int k) {
+        const post_row& top = cells.post(k);
+        const post_row& bottom = cells.post(k + 1);
+        // Gathered here and stored once: neighbouring rows are worked out on other threads.
+        std::optional<int_rect> covered;
+        column_groups groups(view_.width * view_.scale);
+        std::uint32_t drawn_here = 0;
+        for (int c = 0; c + 1 < columns; ++c) {
+            const auto left = static_cast<std::size_t>(c);
+            cells.drawn(k, c) = 0;
+            cells.reach(k, c) = band::nowhere;
+            if (on_shore(depth_under(top, bottom, left)) && depth_under(top, bottom, left) < -1) continue;
+            const std::optional<cell_box> box = cell_box_between(top, bottom, left);
+            if (!box) continue;
+            cells.drawn(k, c) = 1;
+            ++drawn_here;
+            grow(covered, *box, picture);
+            cells.reach(k, c) = reach_of(*box);
+            groups.add(cells.reach(k, c), c);
+        }
+        cells.drawn_in_row[static_cast<std::size_t>(k)] = drawn_here;
+        cells.covered[static_cast<std::size_t>(k)] = covered;
+        cells.groups[static_cast<std::size_t>(k)] = groups;
+    };
+    // With waves, four draws for each drawn cell: a row's start where the rows before it leave the generator, so that
+    // the rows take theirs at the same time as the posts their normals and colours.
+    const auto count_drawn = [](band& cells) {
+        std::uint64_t so_far = 0;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(cells.cell_rows); ++k) {
+            cells.drawn_before[k] = so_far;
+            so_far += cells.drawn_in_row[k];
+        }
+        cells.drawn_in_band = so_far;
+    };
+    const auto shade_row = [&](band& cells, int k) {
+        post_row& posts = cells.post(k);
+        const cell_rows_view view = cells.view();
+        for (int c = 0; c < columns; ++c) {
+            if (!view.touches_drawn_cell(k, c)) continue;
+            displacement(posts, c);
+            if (!colored) continue;
+            for (int r = std::max(k - 1, 0); r <= std::min(k, cells.cell_rows - 1); ++r) {
+                for (int left = std::max(c - 1, 0); left <= std::min(c, columns - 2); ++left) {
+                    if (view.drawn(r, left) &&
+                        on_shore(depth_under(cells.post(r), cells.post(r + 1), static_cast<std::size_t>(left)))) {
+                        heixel_color(posts, c);
                     }
                 }
             }
-            if (!settings_.water_waves || k == cells.cell_rows) return;
-            scanline_random row_random = random_;
-            row_random.discard(4 * drawn_before[static_cast<std::size_t>(k)]);
-            for (int c = 0; c + 1 < columns; ++c) {
-                if (!cells.drawn(k, c)) continue;
-                for (float& shade : cells.cell(k, c).shades) shade = row_random.fraction() * 0.2f + 0.8f;
-            }
-        });
+        }
+        if (!settings_.water_waves || k == cells.cell_rows) return;
+        scanline_random row_random = random_;
+        row_random.discard(4 * cells.drawn_before[static_cast<std::size_t>(k)]);
+        for (int c = 0; c + 1 < columns; ++c) {
+            if (!cells.drawn(k, c)) continue;
+            for (float& shade : cells.cell(k, c).shades) shade = row_random.fraction() * 0.2f + 0.8f;
+        }
+    };
+    // A band's posts, its cells, which read the posts of their two rows, where its rows' draws begin, then its posts'
+    // normals and colours and its cells' shades. Each row writes only its own. Every post of the band is worked out
+    // here, its first row too, so that no band reads another. The shades draw from the generator as the bands before
+    // have left it, which they do before the parts draw the band before this one.
+    const auto preparation_of = [&](band& cells) {
+        const auto cell_rows = static_cast<std::size_t>(cells.cell_rows);
+        const auto by_row = [&cells](const auto& work) {
+            return [&cells, &work](const work_strip&, std::size_t k) { work(cells, static_cast<int>(k)); };
+        };
+        scanline_side_work preparation;
+        preparation.strips = count_worthwhile_strips({0, 0, static_cast<int>(cell_columns), cells.cell_rows},
+                                                     strip_direction::rows, band::cost_of_a_post);
+        preparation.stages = {
+            {.items = cell_rows + 1, .work = by_row(fill_posts), .waits = false},
+            {.items = cell_rows, .work = by_row(judge_row), .window = item_window{.behind = 0, .ahead = 1}},
+            {.items = 1, .work = [&cells, &count_drawn](const work_strip&, std::size_t) { count_drawn(cells); }},
+            {.items = cell_rows + 1, .work = by_row(shade_row)},
+        };
+        return preparation;
+    };
 
+    if (rows < 2) {
+        if (textured) texture.end_lookup();
+        return;
+    }
+    // Two bands in turn: the cores that have no part of one left to draw work out the next.
+    const auto next_of = [&](const band& cells) { return cells.first_row + cells.cell_rows; };
+    std::size_t current = 0;
+    reused_band(current).start(0, rows - 2);
+    const scanline_side_work first = preparation_of(reused_band(current));
+    run_item_stages(first.strips, first.stages);
+    for (;;) {
+        band& cells = reused_band(current);
         // Without waves, the normals carry over from cell to cell.
         cells.carried_normals = normals;
         if (settings_.water_waves) {
-            random_.discard(4 * so_far);
+            random_.discard(4 * cells.drawn_in_band);
         } else {
             // Each drawn cell moves the normals along by one, so only the last two leave theirs.
             std::array<FVector, 2> last;
@@ -965,14 +1008,19 @@ void scanline_scene::water_pass(float progress_scale) {
             if (found == 1) normals[0] = normals[1];
             if (found >= 1) normals[1] = last[0];
         }
-        target_.draw_parts(
+        const bool more = next_of(cells) + 1 < rows;
+        band* upcoming = more ? &reused_band(1 - current) : nullptr;
+        if (upcoming) upcoming->start(next_of(cells), rows - 2);
+        target_.draw_parts_then(
             [&](scanline_part& part, const scanline_columns& columns) { draw_water_cells(cells, part, columns); },
-            load_of(cells), {});
+            load_of(cells), {}, upcoming ? preparation_of(*upcoming) : scanline_side_work{});
 
         // The band's rows are finished at once; the progress display, which also looks for Escape and lets the
         // picture be painted, is told once for all of them.
-        for (int k = 0; k < cells.cell_rows; ++k) target_.row_finished(first + k, std::nullopt);
-        target_.progress(static_cast<float>(first + cells.cell_rows) * progress_scale / static_cast<float>(rows - 1));
+        for (int k = 0; k < cells.cell_rows; ++k) target_.row_finished(cells.first_row + k, std::nullopt);
+        target_.progress(static_cast<float>(next_of(cells)) * progress_scale / static_cast<float>(rows - 1));
+        if (!more) break;
+        current = 1 - current;
     }
     if (textured) texture.end_lookup();
 }
@@ -1075,24 +1123,39 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                                 .level = level};
     decided_cells_ = 0;
 
-    // Two bands, so that the next one's draws are made while the parts draw this one.
-    band* current = &reused_band(0);
-    band* upcoming = &reused_band(1);
+    // Three bands in turn. While the parts draw one, the calling thread makes the next one's draws, and the cores
+    // that have no part left to take work out the posts and cells of the one after it, so that none of them waits
+    // for the slowest part. Each band's preparation writes that band alone and reads the grid and the view, the draws
+    // read the next band and go on with the random sequence, and the parts read the drawn band: none of it meets, so
+    // the bytes stay what one core would make.
     if (rows < 2) return true;
-    current->advance(0, rows - 2);
+    const auto next_of = [&](const band& cells) { return cells.first_row + cells.cell_rows; };
+    const auto has_next = [&](const band& cells) { return next_of(cells) + 1 < rows; };
+    std::array<std::size_t, 3> turn{0, 1, 2};  // the current band, the upcoming one and the one after it
+    const auto band_at = [&](std::size_t place) -> band& { return reused_band(turn[place]); };
+    band* current = &band_at(0);
+    current->start(0, rows - 2);
     prepare_terrain_band(*current, culling);
     std::optional<int> stopped_in = finish_terrain_draws(*current, make_terrain_draws(*current, 0));
+    if (!stopped_in && has_next(*current)) {
+        band_at(1).start(next_of(*current), rows - 2);
+        prepare_terrain_band(band_at(1), culling);
+    }
     for (;;) {
         const band& cells = *current;
-        const bool more = !stopped_in && cells.first_row + cells.cell_rows + 1 < rows;
+        const bool more = !stopped_in && has_next(cells);
+        band* upcoming = more ? &band_at(1) : nullptr;
+        const bool later = more && has_next(*upcoming);
         std::optional<ordered_stop> upcoming_due;
-        if (more) {
-            upcoming->follow(cells, rows - 2);
-            prepare_terrain_band(*upcoming, culling);
-        }
         if (!stopped_in) {
             const std::size_t all = static_cast<std::size_t>(cells.cell_rows) * cells.cell_columns();
-            if (more) {
+            if (later) {
+                band& after = band_at(2);
+                after.start(next_of(*upcoming), rows - 2);
+                draw_terrain_band(
+                    *current, all, [&] { upcoming_due = make_terrain_draws(*upcoming, 0); },
+                    terrain_preparation(after, culling));
+            } else if (more) {
                 draw_terrain_band(*current, all, [&] { upcoming_due = make_terrain_draws(*upcoming, 0); });
             } else {
                 draw_terrain_band(*current, all, {});
@@ -1112,17 +1175,45 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                          progress_offset);
         if (!more) break;
         stopped_in = finish_terrain_draws(*upcoming, upcoming_due);
-        std::swap(current, upcoming);
+        // The band just drawn is worked out next; the one worked out meanwhile has its draws made next.
+        if (later) band_at(2).swap_shape_room(*current);
+        std::ranges::rotate(turn, turn.begin() + 1);
+        current = upcoming;
     }
     recording_ = nullptr;
     return true;
 }
 
+// A band's posts, then its cells, which read the posts of their two rows, then the normals and colours of the posts
+// that drawn cells touch, which read the rows of cells on either side. A row begins as soon as the rows that it reads
+// are done; each writes only its own row. Every post of the band is worked out here, its first row too, so that no
+// band reads another.
+scanline_side_work scanline_scene::terrain_preparation(band& cells, const water_culling& culling) {
+    const auto cell_rows = static_cast<std::size_t>(cells.cell_rows);
+    scanline_side_work work;
+    work.strips = count_worthwhile_strips({0, 0, std::max(cells.columns - 1, 0), cells.cell_rows},
+                                          strip_direction::rows, band::cost_of_a_post);
+    work.stages = {
+        {.items = cell_rows + 1,
+         .work =
+             [this, &cells](const work_strip&, std::size_t k) {
+                 cells.post(static_cast<int>(k)).fill_all(*this, cells.first_row + static_cast<int>(k));
+             },
+         .waits = false},
+        {.items = cell_rows,
+         .work = [this, &cells, &culling](const work_strip&,
+                                          std::size_t k) { judge_terrain_row(cells, static_cast<int>(k), culling); },
+         .window = item_window{.behind = 0, .ahead = 1}},
+        {.items = cell_rows + 1,
+         .work = [this, &cells](const work_strip&, std::size_t k) { shade_terrain_posts(cells, static_cast<int>(k)); },
+         .window = item_window{.behind = 1, .ahead = 0}},
+    };
+    return work;
+}
+
 void scanline_scene::prepare_terrain_band(band& cells, const water_culling& culling) {
-    const int first = cells.first_row;
-    cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows, [&](int k) { cells.post(k).fill_all(*this, first + k); });
-    cells.for_rows(0, cells.cell_rows - 1, [&](int k) { judge_terrain_row(cells, k, culling); });
-    cells.for_rows(0, cells.cell_rows, [&](int k) { shade_terrain_posts(cells, k); });
+    const scanline_side_work work = terrain_preparation(cells, culling);
+    run_item_stages(work.strips, work.stages);
 }
 
 void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& culling) const {
@@ -1382,12 +1473,13 @@ bool scanline_scene::make_cell_draws(band& cells, int k, int c) {
     return cells.is_full();
 }
 
-void scanline_scene::draw_terrain_band(band& cells, std::size_t end, const std::function<void()>& beside) {
+void scanline_scene::draw_terrain_band(band& cells, std::size_t end, const std::function<void()>& beside,
+                                       const scanline_side_work& after) {
     work_out_bumps(cells);
     cells.drawn_to = end;
-    target_.draw_parts(
+    target_.draw_parts_then(
         [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); },
-        load_of(cells), beside);
+        load_of(cells), beside, after);
     cells.drawn_up_to(end);
 }
 

@@ -166,6 +166,12 @@ struct scanline_load {
     int shift = 0;
 };
 
+// Work in stages of items (see run_item_stages), and how many strips it is worth on its own.
+struct scanline_side_work {
+    int strips = 1;
+    std::vector<quorin::item_stage> stages;
+};
+
 class scanline_target {
 public:
     virtual ~scanline_target() = default;
@@ -182,6 +188,13 @@ public:
     // the calling thread meanwhile or afterwards, and touches nothing that the parts read.
     virtual void draw_parts(const scanline_part_drawing& draw, const scanline_load& load,
                             const std::function<void()>& beside) = 0;
+    // The same, with `after` for the cores that have no part left to take: work that touches nothing that the parts
+    // or `beside` touch, and ends before this returns. By default it follows the parts.
+    virtual void draw_parts_then(const scanline_part_drawing& draw, const scanline_load& load,
+                                 const std::function<void()>& beside, const scanline_side_work& after) {
+        draw_parts(draw, load, beside);
+        quorin::run_item_stages(after.strips, after.stages);
+    }
 
     // After every so many cells that were decided; true stops the rendering.
     virtual bool stop_requested() { return false; }
@@ -298,7 +311,7 @@ public:
 private:
     struct post_row;
     struct band;
-    // The water's band is the terrain's first: made once, since first touching its memory costs much.
+    // The water's two bands are the terrain's first two: made once, since first touching their memory costs much.
     band& reused_band(std::size_t index);
     const quorin::FVector& vertex_normal(post_row& posts, int column) const;
     const quorin::_RGBcolor& heixel_color(post_row& posts, int column) const;
@@ -307,9 +320,9 @@ private:
 
     void water_pass(float progress_scale);
 
-    // The terrain, band after band: the posts and cells of a band are worked out on all the cores; then the random
-    // draws decide, cell after cell, its bumps and rocks, while the parts draw the band before; whenever its shapes
-    // fill up, and at its end, they are drawn.
+    // The terrain, band after band: the posts and cells of a band are worked out on all the cores, while the parts
+    // draw the band two before it; then the random draws decide, cell after cell, its bumps and rocks, while the
+    // parts draw the band before; whenever its shapes fill up, and at its end, they are drawn.
     struct water_culling;
     // The cells before `end` are decided, and have to be drawn before the next: the band is full, or stopped.
     struct ordered_stop {
@@ -318,6 +331,8 @@ private:
     };
     bool terrain_pass(float progress_offset, float progress_scale);
     void prepare_terrain_band(band& cells, const water_culling& culling);
+    // The same as work that the cores may take on while the parts draw another band.
+    scanline_side_work terrain_preparation(band& cells, const water_culling& culling);
     void judge_terrain_row(band& cells, int k, const water_culling& culling) const;
     void shade_terrain_posts(band& cells, int k) const;
     // The draws for bumps and rocks, in order, from cell `from` of the band on; the bumps and the rocks' boxes are
@@ -325,7 +340,8 @@ private:
     std::optional<ordered_stop> make_terrain_draws(band& cells, std::size_t from);
     bool make_plain_row_draws(const band& cells, int k, int first_column);
     bool make_cell_draws(band& cells, int k, int c);
-    void draw_terrain_band(band& cells, std::size_t end, const std::function<void()>& beside);
+    void draw_terrain_band(band& cells, std::size_t end, const std::function<void()>& beside,
+                           const scanline_side_work& after = {});
     std::optional<int> finish_terrain_draws(band& cells, std::optional<ordered_stop> due);
     void draw_water_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     void draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
@@ -379,7 +395,7 @@ private:
     scanline_random random_;
 
     band* recording_ = nullptr;  // the band whose rocks are being worked out
-    std::array<std::unique_ptr<band>, 2> bands_;
+    std::array<std::unique_ptr<band>, 3> bands_;
     // Asking costs more than most cells.
     static constexpr unsigned cells_between_stop_checks = 64;
     unsigned decided_cells_ = 0;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <latch>
@@ -107,6 +108,89 @@ TEST(strips, stop_taking_items_once_one_has_thrown) {
     };
     EXPECT_THROW(run_item_workers(4, 1000, fail_at_once), math_error);
     EXPECT_LT(done, 999);
+}
+
+// A slow item of the first stage holds its strip until the second stage, which does not wait, has ended on the others;
+// the third waits for the second, also across an empty stage between them.
+TEST(strips, stages_that_wait_begin_after_the_stage_before_and_the_others_run_beside_it) {
+    constexpr std::size_t many = 40;
+    std::vector<std::atomic<int>> visits(3 * many + 1);
+    std::atomic<std::size_t> beside_done = 0;
+    std::atomic<bool> slow_saw_beside_end = false;
+    std::atomic<int> begun_too_early = 0;
+    const item_function slow = [&](const work_strip&, std::size_t) {
+        ++visits[0];
+        for (int waited = 0; waited < 5000 && beside_done < many; ++waited) wait_milliseconds(1);
+        slow_saw_beside_end = beside_done == many;
+    };
+    const item_function beside = [&](const work_strip&, std::size_t item) {
+        ++visits[1 + item];
+        wait_milliseconds(1);
+        ++beside_done;
+    };
+    const auto after = [&](std::size_t offset) {
+        return [&, offset](const work_strip&, std::size_t item) {
+            if (beside_done != many) ++begun_too_early;
+            ++visits[offset + item];
+        };
+    };
+    const item_stage stages[] = {{.items = 1, .work = slow, .waits = false},
+                                 {.items = many, .work = beside, .waits = false},
+                                 {.items = many, .work = after(1 + many)},
+                                 {.items = 0, .work = after(0)},
+                                 {.items = many, .work = after(1 + 2 * many)}};
+    run_item_stages(4, stages);
+    EXPECT_TRUE(slow_saw_beside_end);
+    EXPECT_EQ(begun_too_early, 0);
+    EXPECT_THAT(std::vector<int>(visits.begin(), visits.end()), Each(1));
+}
+
+// Row k of the second stage reads rows k and k + 1 of the first: it begins once those are done, also while the last
+// row of the first is held up until the second's first row has run.
+TEST(strips, an_item_with_a_window_waits_only_for_the_items_that_it_needs) {
+    constexpr std::size_t rows = 10;
+    std::array<std::atomic<bool>, rows> first_done{};
+    std::atomic<bool> second_begun = false;
+    std::atomic<bool> last_saw_second = false;
+    std::atomic<int> begun_too_early = 0;
+    const item_stage stages[] = {{.items = rows,
+                                  .work =
+                                      [&](const work_strip&, std::size_t k) {
+                                          if (k + 1 == rows) {
+                                              for (int waited = 0; waited < 5000 && !second_begun; ++waited)
+                                                  wait_milliseconds(1);
+                                              last_saw_second = second_begun.load();
+                                          }
+                                          first_done[k] = true;
+                                      },
+                                  .waits = false},
+                                 {.items = rows - 1,
+                                  .work =
+                                      [&](const work_strip&, std::size_t k) {
+                                          if (!first_done[k] || !first_done[k + 1]) ++begun_too_early;
+                                          second_begun = true;
+                                      },
+                                  .window = item_window{.behind = 0, .ahead = 1}}};
+    run_item_stages(3, stages);
+    EXPECT_TRUE(last_saw_second);
+    EXPECT_EQ(begun_too_early, 0);
+}
+
+// Items that wait for a stage in which one has thrown are woken and end the run with its exception.
+TEST(strips, a_throw_before_a_stage_that_waits_ends_the_run) {
+    for (const int strips : {1, 2, 8}) {
+        std::atomic<int> after_done = 0;
+        const item_stage stages[] = {{.items = 16,
+                                      .work =
+                                          [](const work_strip&, std::size_t item) {
+                                              wait_milliseconds(1);
+                                              if (item == 5) throw math_error();
+                                          },
+                                      .waits = false},
+                                     {.items = 16, .work = [&](const work_strip&, std::size_t) { ++after_done; }}};
+        EXPECT_THROW(run_item_stages(strips, stages), math_error) << strips;
+        EXPECT_EQ(after_done, 0) << strips;
+    }
 }
 
 TEST(strips, a_cancel_returns_only_after_every_worker_has_ended) {
