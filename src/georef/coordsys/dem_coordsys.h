@@ -92,7 +92,6 @@ public:
 
     void prepare() override;
     lon_lat pixel_to_geographic_cached(DPoint pixel) const;
-    DPoint geographic_to_pixel_cached(lon_lat place) const;
     void pixel_to_geographic_cached(std::span<double> xs, std::span<double> zs) const;
     void geographic_to_pixel_cached(std::span<double> lons, std::span<double> lats) const;
 
