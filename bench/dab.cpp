@@ -1,10 +1,9 @@
 // One dab of the largest Raise brush on grids of two sizes, whose cost must follow the dab and not the grid.
 #include "dabs.h"
 
-#include <QApplication>
-
 #include "document/doc.h"
 #include "images/io/picture_loading.h"
+#include "qt_application.h"
 #include "terrain.h"
 #include "tools/brushes/brush_tool.h"
 #include "tools/tool_manager.h"
@@ -17,10 +16,7 @@ namespace bench {
 using namespace mesaform;
 
 void brush_dabs(benchmark::State& state, int side, tool_id brush, std::span<tool_plugin* const> plugins) {
-    int argument_count = 1;
-    char program_name[] = "bench";
-    char* arguments[] = {program_name};
-    const QApplication application(argument_count, arguments);
+    const qt_application qt;
     quorin::install_picture_loader();
 
     doc document;

@@ -6,6 +6,7 @@
 #include "document/doc.h"
 #include "document/parts/hf_markerset.h"
 #include "images/io/picture_loading.h"
+#include "qt_application.h"
 #include "terrain.h"
 #include "tools/tool_manager.h"
 #include "views/input/pointer_input_context.h"
@@ -58,10 +59,7 @@ public:
     view* active_view() override { return shown.get(); }
     map_pane& map() const { return shown->map(); }
 
-    int argument_count = 1;
-    char program_name[6] = "bench";
-    char* arguments[1] = {program_name};
-    QApplication application{argument_count, arguments};
+    bench::qt_application qt;
     doc document;
     std::unique_ptr<view> shown;
     int_point press;

@@ -198,16 +198,6 @@ void doc::get_viewpoint(int index, quorin::camera& camera) const {
     viewpoints.get(index, camera);
 }
 
-int doc::counter_for(int key) const {
-    const auto index = static_cast<std::size_t>(key) - first_counter_key;
-    return index < output_counters_.size() ? output_counters_[index] : 0;
-}
-
-void doc::set_counter(int key, int value) {
-    const auto index = static_cast<std::size_t>(key) - first_counter_key;
-    if (index < output_counters_.size()) output_counters_[index] = value;
-}
-
 std::size_t doc::memory_used() const {
     return doc_state::memory_used() + journal.journal_memory() + sizeof(doc) - sizeof(doc_state) - sizeof journal;
 }

@@ -160,10 +160,6 @@ public:
         return *static_cast<Record*>(held.get());
     }
 
-    // The output commands number their files with the keys 39 to 42. Any other counts 0.
-    int counter_for(int key) const;
-    void set_counter(int key, int value);
-
     // ---- Reports and plug-ins ----
 
     void describe_properties(std::string& text) const;
@@ -177,8 +173,6 @@ public:
 
 private:
     friend class doc_state_manager;
-
-    static constexpr int first_counter_key = 39;
 
     void bind_coordsys() override;
     void set_modified(bool modified);
@@ -205,7 +199,6 @@ private:
     double edit_start_time_ = 0;
 
     std::vector<doc_view*> views_;
-    std::array<int, 4> output_counters_{};
     std::unordered_map<std::type_index, std::shared_ptr<void>> attachments_;
 };
 

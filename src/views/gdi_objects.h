@@ -10,7 +10,6 @@ using quorin::null_pen;
 
 inline constexpr quorin::pen black_pen{quorin::packed_color::black()};
 inline constexpr quorin::pen white_pen{quorin::packed_color::white()};
-inline constexpr quorin::pen grey_wide_pen{quorin::packed_color::grey(192), 3};
 inline constexpr quorin::pen red_pen{{255, 0, 0}};
 
 }  // namespace mesaform::GDI_objects

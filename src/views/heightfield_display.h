@@ -124,15 +124,12 @@ public:
     void set_hf_tx_opacity(float opacity, display_change cost) { change(aspects.objects.hf.txo, opacity, cost); }
     virtual void set_water_do(bool on, display_change cost) { change(aspects.objects.shown.water, on, cost); }
     void set_water_do_o(bool on, display_change cost) { change(aspects.objects.water.useOs, on, cost); }
-    void set_water_do_tx(bool on, display_change cost) { change(aspects.objects.water.tx, on, cost); }
-    void set_water_opacity(float opacity, display_change cost) { change(aspects.objects.water.Os, opacity, cost); }
     void set_cam_do(bool on, display_change cost) { change(aspects.objects.shown.camera, on, cost); }
     void set_light_do(bool on, display_change cost) { change(aspects.objects.shown.light, on, cost); }
     void set_markers_do(bool on, display_change cost) { change(aspects.objects.shown.markers, on, cost); }
     void set_refshapes_do(bool on, display_change cost) { change(aspects.objects.shown.reference_shapes, on, cost); }
     void set_grid_do(bool on, display_change cost) { change(aspects.objects.shown.grid, on, cost); }
     void set_grid_do_captions(bool on, display_change cost) { change(aspects.objects.grid.inccaps, on, cost); }
-    void set_pathshape_do(bool on, display_change cost) { change(aspects.objects.shown.path_shape, on, cost); }
     void set_shadows(bool on, display_change cost) { change(aspects.general.solid.shadows, on, cost); }
     virtual void set_lighting(lighting_level level, display_change cost) {
         change(aspects.general.solid.lighting, level, cost);

@@ -338,7 +338,7 @@ protected:
     }
     ~scene_description_paths() override { scene_description().forget_borrowed(); }
 
-    static double at(std::string_view path) { return scene_description().get_double_at(path); }
+    static double at(std::string_view path) { return scene_description().get_float_at(path); }
 };
 
 TEST_F(scene_description_paths, the_scene_fill_answers_by_name_and_type) {

@@ -16,8 +16,8 @@ TEST(user_elevs_test, they_mean_what_the_active_document_makes_of_them) {
 
     quorin::elevation_coordsys mapping;
     elevs.active_mapping = [&] { return &mapping; };
-    EXPECT_EQ(elevs.get_double_at("primary"), 10);
-    EXPECT_EQ(elevs.get_double_at("secondary"), 0);
+    EXPECT_EQ(elevs.get_float_at("primary"), 10);
+    EXPECT_EQ(elevs.get_float_at("secondary"), 0);
     EXPECT_THROW(elevs.get_property("tertiary"), quorin::invalid_argument);
 
     elevs.primary.text = "10 m";

@@ -108,11 +108,4 @@ void export_dataset(hf_dataset& source, const quorin::hf_output_ref& destination
     output->close();
 }
 
-void save_state_as_terragen(const doc_state& state, const quorin::pathspec& path, quorin::progress_reporter* progress) {
-    msfdoc_dataset source;
-    source.attach(state);
-    source.void_unselected = false;
-    export_dataset(source, quorin::hf_output_ref(path, quorin::data_format_id::terragen), progress);
-}
-
 }  // namespace mesaform

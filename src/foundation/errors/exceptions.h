@@ -181,9 +181,6 @@ QUORIN_DECLARE_ERROR(bad_keyword, scene_parser_context_exception, "invalid keywo
 // The user cancelled a dialog or a confirmation. The operation ends without a message.
 class dialog_cancelled {};
 
-// The user stopped a render.
-class user_cancelled_render {};
-
 // A text file could not be understood. Its reader words the message.
 struct text_parser_exception {
     std::string message;

@@ -34,8 +34,4 @@ constexpr Number in_byte_order(Number value, byte_order order) {
 // Reverses each of `count` items of 16, 32 or 64 bits in place. Items of other sizes are left alone.
 void swap_array(void* data, std::size_t count, int bits);
 
-inline void swap_bytes64(void* value) {
-    swap_array(value, 1, 64);
-}
-
 }  // namespace quorin

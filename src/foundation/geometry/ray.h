@@ -20,8 +20,6 @@ struct fray {
     FVector direction;
 
     void set_origin(const FVector& point) { origin = point; }
-    void move_origin(const FVector& offset) { origin += offset; }
-    void set_direction(const FVector& vector, bool normalize) { direction = normalize ? vector.normalized() : vector; }
     void aim_at(const FVector& target) { direction = (target - origin).normalized(); }
 
     constexpr FVector point_at(float t) const { return t * direction + origin; }

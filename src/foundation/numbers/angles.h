@@ -9,7 +9,6 @@ namespace quorin {
 inline constexpr float pi = 3.1415925f;
 inline constexpr float two_pi = pi + pi;
 inline constexpr float half_pi = pi / 2;
-inline constexpr float half_degree_in_radians = pi / 360;
 
 template <std::floating_point Real>
 constexpr Real to_radians(Real degrees) {

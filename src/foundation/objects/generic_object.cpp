@@ -24,10 +24,10 @@ property_value generic_object::get_property_at(std::string_view path) {
 }
 
 int generic_object::get_int_at(std::string_view path) {
-    return to_int(get_double_at(path));
+    return to_int(get_float_at(path));
 }
 
-double generic_object::get_double_at(std::string_view path) {
+double generic_object::get_float_at(std::string_view path) {
     const property_value value = get_property_at(path);
     if (const int* whole = std::get_if<int>(&value)) return *whole;
     if (const double* real = std::get_if<double>(&value)) return *real;

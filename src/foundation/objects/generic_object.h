@@ -28,7 +28,7 @@ public:
 
     // Either kind of number is converted to the one asked for; any other property throws invalid_argument.
     int get_int_at(std::string_view path);
-    double get_double_at(std::string_view path);
+    double get_float_at(std::string_view path);
 
 private:
     generic_object& walk_to_last_name(std::string_view& path);

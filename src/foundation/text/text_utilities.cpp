@@ -8,12 +8,6 @@
 
 namespace quorin {
 
-std::string to_lower(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) c = to_lower(c);
-    return lowered;
-}
-
 int compare_nocase(std::string_view a, std::string_view b) {
     const auto code_at = [](std::string_view text, std::size_t i) {
         return i < text.size() ? static_cast<unsigned char>(to_lower(text[i])) : 0;

@@ -24,8 +24,6 @@ constexpr char to_lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-[[nodiscard]] std::string to_lower(std::string_view text);
-
 // Negative, zero or positive, like strcmp.
 int compare_nocase(std::string_view a, std::string_view b);
 

@@ -221,16 +221,6 @@ void dem_coordsys::prepare() {
     transform();
 }
 
-lon_lat dem_coordsys::pixel_to_geographic_cached(DPoint pixel) const {
-    pixel_to_geographic_cached({&pixel.x, 1}, {&pixel.y, 1});
-    return {pixel.x, pixel.y};
-}
-
-DPoint dem_coordsys::geographic_to_pixel_cached(lon_lat place) const {
-    geographic_to_pixel_cached({&place.lon, 1}, {&place.lat, 1});
-    return {place.lon, place.lat};
-}
-
 void dem_coordsys::pixel_to_geographic_cached(std::span<double> xs, std::span<double> zs) const {
     pixels_to_ground_cached(xs, zs);
     if (!transform().to_degrees(xs, zs)) throw text_error("can't convert coordinate");

@@ -91,8 +91,6 @@ public:
     // These use the axes as of the last prepare(), and throw "can't convert coordinate". Arrays are converted in place.
 
     void prepare() override;
-    lon_lat pixel_to_geographic_cached(DPoint pixel) const;
-    DPoint geographic_to_pixel_cached(lon_lat place) const;
     void pixel_to_geographic_cached(std::span<double> xs, std::span<double> zs) const;
     void geographic_to_pixel_cached(std::span<double> lons, std::span<double> lats) const;
 

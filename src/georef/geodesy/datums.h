@@ -11,8 +11,6 @@ struct datum_info {
     const char* name;
 };
 
-inline constexpr int nad27_datum = 6267;
-inline constexpr int nad83_datum = 6269;
 inline constexpr int wgs84_datum = 6326;
 
 std::span<const datum_info> supported_datums();  // by code

@@ -46,7 +46,6 @@ public:
     // These throw text_error "Empty measurement string" when there is no such term.
     quantity term(std::size_t index) const;
     double value_at(std::size_t index) const { return term(index).value; }
-    const unit& unit_at(std::size_t index) const { return *term(index).unit; }
 
     // The one that all terms share. Throws "Empty measurement string" or "Conflicting unit categories".
     unit_category category() const;

@@ -124,6 +124,10 @@ public:
                 report();
                 lock.lock();
             }
+            lock.unlock();
+            // The other strips may have taken and done every row before this one had any, or the last of them after
+            // its last report: the end is told all the same.
+            if (!strip.cancelled()) report();
         });
     }
 

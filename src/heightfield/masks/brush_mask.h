@@ -27,11 +27,7 @@ public:
 extern template class basic_brush_mask<intensity_map8>;
 extern template class basic_brush_mask<intensity_map32>;
 
-class brush_mask : public basic_brush_mask<intensity_map8> {
-public:
-    std::uint8_t get_byte(int x, int y) const { return get_value(x, y); }
-    void set_byte(int x, int y, std::uint8_t byte) { set_value(x, y, byte); }
-};
+class brush_mask : public basic_brush_mask<intensity_map8> {};
 
 class brush_mask_float : public basic_brush_mask<intensity_map32> {
 public:

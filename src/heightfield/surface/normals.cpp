@@ -92,8 +92,8 @@ template <class Value>
 template <class Value, class Elevation>
 [[gnu::always_inline]] inline post_vector<Value> fan_sum(const Elevation& elevation, fan triangles) {
     const Value centre = elevation(int_point{});
-    // (centre - second) x (third - second) at unit length, turned upward; triangle_normal has it so. The offsets are
-    // subtracted as whole numbers, since some compilers turn 0.0f - x into -x, which is -0 for x = 0.
+    // (centre - second) x (third - second) at unit length, turned upward. The offsets are subtracted as whole
+    // numbers, since some compilers turn 0.0f - x into -x, which is -0 for x = 0.
     const auto upward_normal = [&](const fan_triangle& triangle) {
         const int_point a = triangle.second, b = triangle.third;
         const Value second = elevation(a);

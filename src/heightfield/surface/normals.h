@@ -42,14 +42,4 @@ struct fan_triangle {
 // For a grid of at least 2 x 2 posts. On its border the method makes no difference.
 std::span<const fan_triangle> normal_fan(int_size grid, int_point post, normal_method method);
 
-// (p0 - p1) x (p2 - p1) at unit length.
-inline FVector triangle_normal(const FVector& p0, const FVector& p1, const FVector& p2) {
-    return cross(p0 - p1, p2 - p1).normalized();
-}
-
-inline FVector upward_triangle_normal(const FVector& p0, const FVector& p1, const FVector& p2) {
-    const FVector normal = triangle_normal(p0, p1, p2);
-    return normal.y < 0 ? -normal : normal;
-}
-
 }  // namespace quorin

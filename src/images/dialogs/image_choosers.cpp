@@ -63,8 +63,6 @@ protected:
     }
 
     choice_field& format_field() { return *format_field_; }
-    data_format_id chosen_format_id() const { return format_id_; }
-    const pathspec& chosen_path() const { return path_; }
     void choose_format(data_format_id id) {
         format_id_ = id;
         format_field_->set_value(id);

@@ -69,14 +69,6 @@ int_size whole_bitmap_io::get_size() {
     return open_dataset()->size();
 }
 
-int whole_bitmap_io::bits_per_pixel() {
-    return 8 * pixel_format_bytes(open_dataset()->layout);
-}
-
-bool whole_bitmap_io::has_alpha() {
-    return open_dataset()->has_alpha;
-}
-
 std::unique_ptr<bitmap> whole_bitmap_io::read(const channel_mapping_hook& hook) {
     const auto source = open_dataset(hook);
     auto picture = read_dataset(*source, progress);

@@ -39,8 +39,6 @@ public:
 
     bool probe();  // whether the header can be read
     int_size get_size();
-    int bits_per_pixel();
-    bool has_alpha();
 
     std::unique_ptr<bitmap> read(const channel_mapping_hook& hook = {});
     void write(bitmap_provider& picture);

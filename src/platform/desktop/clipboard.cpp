@@ -93,10 +93,6 @@ clipboard::clipboard() : held_(std::make_unique<held_bytes>()) {
 
 clipboard::~clipboard() = default;
 
-std::size_t clipboard::data_size() const {
-    return static_cast<std::size_t>(held_->bytes.size());
-}
-
 void clipboard::empty() {
     QGuiApplication::clipboard()->clear();
 }

@@ -50,7 +50,6 @@ public:
     // Bytes that stay until this object's next put or get, or until the program itself changes the clipboard. A
     // text comes as UTF-8, without a terminator.
     std::span<const std::uint8_t> get_data(const clipboard_format& format);
-    std::size_t data_size() const;
 
     std::string get_text();
     dib get_image() const;  // 24 bits, top-down

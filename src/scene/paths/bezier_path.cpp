@@ -44,10 +44,6 @@ int bezier_path::count_marked(path_marks which) const {
     }));
 }
 
-bool bezier_path::equals(const bezier_path& other) const {
-    return items_ == other.items_ && (empty() || closed_ == other.closed_);
-}
-
 float bezier_path::segment_length(int segment) const {
     FPoint previous = item(segment).anchor;
     const path_item& end = segment_end(segment);

@@ -65,10 +65,6 @@ public:
     int count_marked(path_marks which) const;
     bool has_marked() const { return count_marked(path_marks::both) > 0; }
 
-    // Empty paths are equal, closed or not.
-    bool equals(const bezier_path& other) const;
-    bool operator==(const bezier_path& other) const { return equals(other); }
-
     // Geometry. Segment i leads from item i to the next one, which after the last is the first.
 
     int segment_count() const { return empty() || closed_ ? count() : count() - 1; }

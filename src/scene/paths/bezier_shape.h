@@ -25,15 +25,8 @@ public:
     std::string note;
     std::array<std::int32_t, 2> user_values{};  // for whoever holds the shape
 
-    // The same path in the same colours and width.
-    bool equals(const bezier_shape& other) const;
-    bool operator==(const bezier_shape& other) const { return equals(other); }
-
     // With its handles, when any anchor is marked.
     void draw(drawing_context& dc, const path_view& view) const;
-
-    void fill(drawing_context& dc, bool in_own_color) const;    // or else in black
-    void stroke(drawing_context& dc, bool in_own_color) const;  // likewise
 };
 
 }  // namespace quorin

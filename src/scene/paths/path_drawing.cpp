@@ -53,10 +53,6 @@ void paint_outline(drawing_context& dc, const drawing_path& outline, drawing_sty
     dc.set_style(previous);
 }
 
-drawing_path outline_on_bitmap(const bezier_path& path, const drawing_context& dc) {
-    return path.build_gdi_path({.last_row = dc.target().height() - 1}, false);
-}
-
 }  // namespace
 
 drawing_path bezier_path::build_gdi_path(const path_view& view, bool mark_single_point) const {
@@ -93,11 +89,6 @@ void bezier_path::draw_handles(drawing_context& dc, const path_view& view) const
     }
 }
 
-bool bezier_shape::equals(const bezier_shape& other) const {
-    return bezier_path::equals(other) && paint.fill_color == other.paint.fill_color &&
-           paint.stroke_color == other.paint.stroke_color && paint.stroke_width == other.paint.stroke_width;
-}
-
 void bezier_shape::draw(drawing_context& dc, const path_view& view) const {
     const drawing_path outline = build_gdi_path(view, true);
     if (paint.outline_only) {
@@ -106,20 +97,6 @@ void bezier_shape::draw(drawing_context& dc, const path_view& view) const {
         paint_outline(dc, outline, painted_style(paint, view.scale));
     }
     if (has_marked()) draw_handles(dc, view);
-}
-
-void bezier_shape::fill(drawing_context& dc, bool in_own_color) const {
-    const packed_color color = in_own_color ? paint.fill_color.to_colorref() : packed_color::black();
-    paint_outline(dc, outline_on_bitmap(*this, dc), {null_pen, color});
-}
-
-void bezier_shape::stroke(drawing_context& dc, bool in_own_color) const {
-    pen outline_pen = stroke_pen(paint, 1);
-    if (!in_own_color) outline_pen.color = packed_color::black();
-    const drawing_style previous = dc.style();
-    dc.set_pen(outline_pen);
-    dc.stroke_path(outline_on_bitmap(*this, dc));
-    dc.set_style(previous);
 }
 
 }  // namespace quorin

@@ -13,9 +13,8 @@ class bezier_path;
 class bezier_shape;
 class diskfile;
 
-// Reads on to the end of the file's next path. At the end of the drawing the answer is false, and the path holds what
-// was read so far. A shape also takes paint and note; it keeps its colours and width until the file sets others.
-bool read_vector_path(bezier_path& path, diskfile& file);
+// Reads on to the end of the file's next path, with its paint and note. At the end of the drawing the answer is false,
+// and the shape holds what was read so far. It keeps its colours and width until the file sets others.
 bool read_vector_path(bezier_shape& shape, diskfile& file);
 
 // What the "msl" form needs to make a shape list's polyline of a path.

@@ -142,13 +142,6 @@ private:
 
 }  // namespace
 
-bool read_vector_path(bezier_path& path, diskfile& file) {
-    bezier_shape shape;
-    const bool found = path_reader(shape, file).read();
-    path = shape;
-    return found;
-}
-
 bool read_vector_path(bezier_shape& shape, diskfile& file) {
     path_reader reader(shape, file);
     if (!reader.read()) return false;

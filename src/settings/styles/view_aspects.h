@@ -18,7 +18,6 @@
 #include "foundation/geometry/matrix.h"
 
 namespace quorin {
-class diskfile;
 class stream;
 }  // namespace quorin
 
@@ -229,10 +228,6 @@ struct object_view_aspects : quorin::archivable {
     // Neither stored nor compared.
     quorin::_RGBcolor light_color{1, 1, 1};
     quorin::FVector light_position;
-
-    // The light as a statement of an exported scene, whose lengths are `scale` times ours.
-    void write_povray_light(quorin::diskfile& file, float scale) const;
-    void write_polyray_light(quorin::diskfile& file, float scale) const;
 
     void archive(const quorin::archiver& ar) override;
     bool operator==(const object_view_aspects& other) const;

@@ -216,7 +216,8 @@ TEST_F(export_commands, save_a_state_as_a_terragen_terrain) {
     grid_file({{0, 120}, {35.5, 300}});
     run("gdal_translate -q -ot Float32 -a_srs EPSG:32610 -a_ullr 500000 5000000 500060 4999940 posts.asc utm.tif");
     const auto document = imported(geotiff_entry, folder.path("utm.tif"));
-    save_state_as_terragen(*document, quorin::pathspec(folder.path("scene.ter")));
+    export_document_heightfield(*document,
+                                quorin::hf_output_ref(folder.path("scene.ter"), quorin::data_format_id::terragen));
     const auto again = imported("Terragen Terrain (*.ter;*.terrain)", folder.path("scene.ter"));
     const test::rows read = test::real_rows_of(*again);
     const test::rows expected{{0, 120}, {35.5, 300}};

@@ -36,10 +36,10 @@ TEST(crgb_color, is_stored_as_one_item_of_three_floats) {
 
 TEST(crgb_color, channels_are_read_by_their_exact_names) {
     CRGBColor color(1, 0.5f, 0.25f);
-    EXPECT_EQ(color.get_double_at("red"), 1);
-    EXPECT_EQ(color.get_double_at("green"), 0.5);
-    EXPECT_EQ(color.get_double_at("blue"), 0.25);
-    EXPECT_THROW(color.get_double_at("Red"), unfindable_object);
+    EXPECT_EQ(color.get_float_at("red"), 1);
+    EXPECT_EQ(color.get_float_at("green"), 0.5);
+    EXPECT_EQ(color.get_float_at("blue"), 0.25);
+    EXPECT_THROW(color.get_float_at("Red"), unfindable_object);
 }
 
 }  // namespace

@@ -59,12 +59,12 @@ TEST(matrix, squaring_up_keeps_forward_and_handedness) {
 
 TEST(matrix, components_are_read_by_path) {
     CFMatrix matrix{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
-    EXPECT_EQ(matrix.get_double_at("right/y"), 2);
-    EXPECT_EQ(matrix.get_double_at("up/x"), 4);
-    EXPECT_EQ(matrix.get_double_at("forward/z"), 9);
-    for (const char* path : {"right/w", "Up/x", "x"}) EXPECT_THROW(matrix.get_double_at(path), unfindable_object);
-    EXPECT_EQ(CFPoint(1, 2).get_double_at("y"), 2);
-    EXPECT_THROW(CFPoint().get_double_at("z"), unfindable_object);
+    EXPECT_EQ(matrix.get_float_at("right/y"), 2);
+    EXPECT_EQ(matrix.get_float_at("up/x"), 4);
+    EXPECT_EQ(matrix.get_float_at("forward/z"), 9);
+    for (const char* path : {"right/w", "Up/x", "x"}) EXPECT_THROW(matrix.get_float_at(path), unfindable_object);
+    EXPECT_EQ(CFPoint(1, 2).get_float_at("y"), 2);
+    EXPECT_THROW(CFPoint().get_float_at("z"), unfindable_object);
 }
 
 TEST(matrix, vectors_tilt_with_a_normal) {

@@ -89,7 +89,7 @@ TEST(generic_object, resolves_paths) {
 
     EXPECT_EQ(root.find_by_path("next/next"), &last);
     EXPECT_EQ(root.get_int_at("next/next/depth"), 5);
-    EXPECT_EQ(root.get_double_at("next/next/half"), 2.5);
+    EXPECT_EQ(root.get_float_at("next/next/half"), 2.5);
     EXPECT_STREQ(std::get<const char*>(root.get_property_at("kind")), "link");
 
     for (const char* path : {"", "next/", "Next/depth", "/depth", "next/next/next/depth"}) {

@@ -90,7 +90,7 @@ TEST(markers, are_reached_by_paths) {
     EXPECT_EQ(set.get_int_at("count"), 2);
     EXPECT_EQ(set.get_int_at("1/id"), -7);
     EXPECT_EQ(set.get_int_at("1/selected"), 1);
-    EXPECT_EQ(set.get_double_at("1/pos/y"), 5);
+    EXPECT_EQ(set.get_float_at("1/pos/y"), 5);
     for (const char* path : {"2/id", "-1/id", "a/id", "0/name", "0/size/x", "total"}) {
         EXPECT_THROW(set.get_property_at(path), unfindable_object) << path;
     }

@@ -95,8 +95,8 @@ TEST(colormap, compares_and_shows_its_entries) {
     EXPECT_FALSE(map.nearly_equals(far));
 
     EXPECT_EQ(map.get_int_at("count"), 2);
-    EXPECT_EQ(map.get_double_at("1/pos"), 1);
-    EXPECT_EQ(map.get_double_at("1/color/red"), 1);
+    EXPECT_EQ(map.get_float_at("1/pos"), 1);
+    EXPECT_EQ(map.get_float_at("1/color/red"), 1);
     for (const char* name : {"2", "-1", "1x", ""}) EXPECT_THROW(map.find_child(name), unfindable_object);
     EXPECT_EQ(map.describe(),
               "Colormap '':\n\tPoints: 2\n\t\tPosition: 0.000000, color: 000000\n"

@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "plugin_api.h"
+#include "plain_answers.h"
 #include "plugin_calls.h"
 
 #ifdef PLAINSHADE_RED_ONLY
@@ -39,19 +40,6 @@ __attribute__((constructor)) static void on_load(void) {
 
 __attribute__((destructor)) static void on_unload(void) {
     plugin_calls_note(MODULE_NAME, "unload");
-}
-
-/* At most `length` characters and the terminating zero. */
-static void answer_text(void* destination, uint32_t length, const char* text) {
-    size_t size = strlen(text);
-    if (!destination) return;
-    if (size > length) size = length;
-    memcpy(destination, text, size);
-    ((char*)destination)[size] = 0;
-}
-
-static void answer_integer(void* destination, int32_t value) {
-    if (destination) memcpy(destination, &value, sizeof value);
 }
 
 EXPORT MSF_ERRCODE MesaformPIDLL_Init(const MSF_HOST_TABLE* table, int32_t* count) {

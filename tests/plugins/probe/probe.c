@@ -17,6 +17,7 @@
 #include <string.h>
 
 #include "plugin_api.h"
+#include "plain_answers.h"
 #include "plugin_calls.h"
 
 #define EXPORT __attribute__((visibility("default")))
@@ -759,18 +760,6 @@ EXPORT MSF_ERRCODE MesaformPlugin_Init(uint32_t index) {
 
 EXPORT void MesaformPlugin_Shutdown(uint32_t index) {
     (void)index;
-}
-
-static void answer_text(void* destination, uint32_t length, const char* text) {
-    size_t size = strlen(text);
-    if (!destination) return;
-    if (size > length) size = length;
-    memcpy(destination, text, size);
-    ((char*)destination)[size] = 0;
-}
-
-static void answer_integer(void* destination, int32_t value) {
-    if (destination) memcpy(destination, &value, sizeof value);
 }
 
 EXPORT MSF_ERRCODE MesaformPlugin_About(uint32_t index, int32_t code, void* destination, uint32_t length) {

@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "plugin_api.h"
+#include "plain_answers.h"
 #include "plugin_calls.h"
 
 #define MODULE_NAME "skyshade"
@@ -33,18 +34,6 @@ static void note_number(const char* what, uintptr_t number) {
     char text[32];
     snprintf(text, sizeof text, "%s %lu", what, (unsigned long)number);
     plugin_calls_note(MODULE_NAME, text);
-}
-
-static void answer_text(void* destination, uint32_t length, const char* text) {
-    size_t size = strlen(text);
-    if (!destination) return;
-    if (size > length) size = length;
-    memcpy(destination, text, size);
-    ((char*)destination)[size] = 0;
-}
-
-static void answer_integer(void* destination, int32_t value) {
-    if (destination) memcpy(destination, &value, sizeof value);
 }
 
 static const char* name_of(uint32_t index) {

@@ -76,8 +76,8 @@ TEST(object_3D, is_read_by_path) {
     camera eye;
     eye.position.y = 7;
     eye.look_at({-4, 7, 0});
-    EXPECT_EQ(eye.get_double_at("pos/y"), 7);
-    EXPECT_EQ(eye.get_double_at("orientation/forward/x"), -1);
+    EXPECT_EQ(eye.get_float_at("pos/y"), 7);
+    EXPECT_EQ(eye.get_float_at("orientation/forward/x"), -1);
     EXPECT_THROW(eye.find_child("Pos"), unfindable_object);
     EXPECT_THROW(eye.get_property("fov"), unfindable_object);
 }
