@@ -1,11 +1,11 @@
 // A scanline rendering of the rough terrain at 1920 x 1080, with bumps, rocks and waves and without antialias.
-#include <QApplication>
 #include <memory>
 
 #include "bench.h"
 #include "document/doc.h"
 #include "document/doc_state.h"
 #include "images/io/picture_loading.h"
+#include "qt_application.h"
 #include "render/scanline/scanline_renderer.h"
 #include "render/scanline/scanline_settings.h"
 #include "terrain.h"
@@ -17,10 +17,7 @@ namespace {
 using namespace mesaform;
 
 void scanline_1080(benchmark::State& state) {
-    int argument_count = 1;
-    char program_name[6] = "bench";
-    char* arguments[1] = {program_name};
-    const QApplication application(argument_count, arguments);
+    const bench::qt_application qt;
     quorin::install_picture_loader();
 
     doc document;
@@ -47,10 +44,7 @@ MESAFORM_BENCHMARK(scanline_1080);
 // A flat 1025 x 1025 grid seen from one unit above it, looking along the ground, with the dialog's first settings:
 // bumps on cells next to the eye that cover much of the picture.
 void scanline_along_the_ground(benchmark::State& state) {
-    int argument_count = 1;
-    char program_name[6] = "bench";
-    char* arguments[1] = {program_name};
-    const QApplication application(argument_count, arguments);
+    const bench::qt_application qt;
     quorin::install_picture_loader();
 
     doc document;
