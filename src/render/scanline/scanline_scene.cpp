@@ -854,44 +854,59 @@ void scanline_scene::water_pass(float progress_scale) {
     if (textured) texture.begin_lookup(columns, rows);
 
     std::array<FVector, 3> normals{FVector::unit_y(), FVector::unit_y(), FVector::unit_y()};
-    // The terrain's colour blends in along the shore; with waves, water under land more than 1 above it is left out.
-    const auto depth_under = [&](const post_row& top, const post_row& bottom, std::size_t left) {
-        return level - corner_max({top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
-                                   bottom.elevation[left + 1]});
-    };
-    const auto on_shore = [&](float depth) { return settings_.water_waves && depth <= settings_.shore_depth; };
-
-    const auto left_out = [&](int c, int r) {
-        const cell_elevations cell = hf_.cell_corners(c, r);
-        const float depth = level - corner_max({cell.top_left, cell.top_right, cell.bottom_left, cell.bottom_right});
-        return on_shore(depth) && depth < -1;
-    };
 
     band& cells = reused_band(0);
-    // For each row of posts, whether each cell above it and below it is left out, or missing.
-    std::vector<std::uint8_t> cells_gone(settings_.water_waves ? 2 * (band::rows + 1) * cells.cell_columns() : 0);
+    // With waves, what the shore does to each cell, worked out once for its row of cells: the posts of the rows above
+    // and below it, the cell itself and the colours of its corners all ask. By cell row from the band's first - 1 to
+    // its last + 1, since the band's first and last rows of posts also touch the cells of the bands beside it.
+    enum shore : std::uint8_t { gone = 1, blended = 2 };  // left out, or missing; on the shore
+    const std::size_t cell_columns = cells.cell_columns();
+    std::vector<std::uint8_t> shores(settings_.water_waves ? (band::rows + 2) * cell_columns : 0);
+    const auto shores_of = [&](int k) { return &shores[static_cast<std::size_t>(k + 1) * cell_columns]; };
     for (int first = 0; first + 1 < rows; first += band::rows) {
         cells.advance(first, rows - 2);
+        // The terrain's colour blends in along the shore; with waves, water under land more than 1 above it is left
+        // out. The highest corner is taken as corner_max takes it, so NaN falls the same way.
+        if (settings_.water_waves) {
+            cells.for_rows(-1, cells.cell_rows, [&](int k) {
+                const int r = first + k;
+                std::uint8_t* const row = shores_of(k);
+                if (r < 0 || r + 1 >= rows) {
+                    std::fill_n(row, cell_columns, std::uint8_t{gone});
+                    return;
+                }
+                const float* const top = hf_.row(r).data();
+                const float* const bottom = hf_.row(r + 1).data();
+                const float shore_depth = settings_.shore_depth;
+                for (std::size_t c = 0; c < cell_columns; ++c) {
+                    float highest = top[c];
+                    highest = highest < top[c + 1] ? top[c + 1] : highest;
+                    highest = highest < bottom[c] ? bottom[c] : highest;
+                    highest = highest < bottom[c + 1] ? bottom[c + 1] : highest;
+                    const float depth = level - highest;
+                    const bool on_shore = depth <= shore_depth;
+                    row[c] = static_cast<std::uint8_t>((on_shore ? blended : 0) | (on_shore && depth < -1 ? gone : 0));
+                }
+            });
+        }
         // Posts whose cells are all left out are not projected. The last row of a band is also the next band's first.
         cells.for_rows(first == 0 ? 0 : 1, cells.cell_rows, [&](int k) {
             const int r = first + k;
             post_row& posts = cells.post(k);
             if (!settings_.water_waves) return posts.fill(*this, r, level);
-            std::uint8_t* const above = &cells_gone[2 * static_cast<std::size_t>(k) * cells.cell_columns()];
-            std::uint8_t* const below = above + cells.cell_columns();
-            for (int c = 0; c + 1 < columns; ++c) {
-                above[c] = r == 0 || left_out(c, r - 1);
-                below[c] = r + 1 >= rows || left_out(c, r);
-            }
+            const std::uint8_t* const above = shores_of(k - 1);
+            const std::uint8_t* const below = shores_of(k);
             posts.fill(*this, r, level, [&](int c) {
-                const bool left_gone = c == 0 || (above[c - 1] && below[c - 1]);
-                const bool right_gone = c + 1 >= columns || (above[c] && below[c]);
+                const auto i = static_cast<std::size_t>(c);
+                const bool left_gone = c == 0 || (above[i - 1] & below[i - 1] & gone);
+                const bool right_gone = c + 1 >= columns || (above[i] & below[i] & gone);
                 return !(left_gone && right_gone);
             });
         });
         cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
             const post_row& top = cells.post(k);
             const post_row& bottom = cells.post(k + 1);
+            const std::uint8_t* const row_shores = settings_.water_waves ? shores_of(k) : nullptr;
             // Gathered here and stored once: neighbouring rows are worked out on other threads.
             std::optional<int_rect> covered;
             column_groups groups(view_.width * view_.scale);
@@ -900,7 +915,7 @@ void scanline_scene::water_pass(float progress_scale) {
                 const auto left = static_cast<std::size_t>(c);
                 cells.drawn(k, c) = 0;
                 cells.reach(k, c) = band::nowhere;
-                if (on_shore(depth_under(top, bottom, left)) && depth_under(top, bottom, left) < -1) continue;
+                if (row_shores && (row_shores[left] & gone)) continue;
                 const std::optional<cell_box> box = cell_box_between(top, bottom, left);
                 if (!box) continue;
                 cells.drawn(k, c) = 1;
@@ -928,10 +943,10 @@ void scanline_scene::water_pass(float progress_scale) {
                 if (!view.touches_drawn_cell(k, c)) continue;
                 displacement(posts, c);
                 if (!colored) continue;
+                if (!settings_.water_waves) continue;
                 for (int r = std::max(k - 1, 0); r <= std::min(k, cells.cell_rows - 1); ++r) {
                     for (int left = std::max(c - 1, 0); left <= std::min(c, columns - 2); ++left) {
-                        if (view.drawn(r, left) &&
-                            on_shore(depth_under(cells.post(r), cells.post(r + 1), static_cast<std::size_t>(left)))) {
+                        if (view.drawn(r, left) && (shores_of(r)[static_cast<std::size_t>(left)] & blended)) {
                             heixel_color(posts, c);
                         }
                     }
