@@ -32,10 +32,38 @@ std::optional<cell_box> visible_box(const cell_box& box, int width, int height) 
     return box;
 }
 
-// Of the picture only: beside the eye a box may reach as far as int goes, past where a rectangle can be measured.
-void grow(std::optional<int_rect>& area, const cell_box& box, const int_rect& picture) {
-    const int_rect cell = int_rect{box.min_x, box.min_y, box.max_x, box.max_y}.intersected(picture);
-    area = area ? area->united(cell) : cell;
+// What the drawn cells of a row cover of the picture; of the picture only, since beside the eye a box may reach as
+// far as int goes, past where a rectangle can be measured. Every box that is drawn meets the picture, and cutting a
+// number to the picture keeps the order of numbers, so the bounds of the boxes cut to the picture are the bounds of
+// each box cut to it: a row's loop keeps four plain minima and maxima.
+struct covered_area {
+    int min_x = std::numeric_limits<int>::max();
+    int min_y = std::numeric_limits<int>::max();
+    int max_x = std::numeric_limits<int>::min();
+    int max_y = std::numeric_limits<int>::min();
+
+    void add(const cell_box& box) {
+        min_x = std::min(min_x, box.min_x);
+        min_y = std::min(min_y, box.min_y);
+        max_x = std::max(max_x, box.max_x);
+        max_y = std::max(max_y, box.max_y);
+    }
+    std::optional<int_rect> within(const int_rect& picture) const {
+        if (min_x > max_x) return std::nullopt;
+        return int_rect{min_x, min_y, max_x, max_y}.intersected(picture);
+    }
+};
+
+// Truncation keeps the order of values, so the truncated least is the least of the truncated; only NaN, which the least
+// of doubles passes over, breaks that. Each value on its own: packed into vectors, the points would wait for their
+// stores to be read back. Inlined into the loops over every cell, which then keep the box in registers.
+[[gnu::always_inline]] inline std::optional<cell_box> box_of_pixels(int_point a, int_point b, int_point c, int_point d,
+                                                                    int width, int height) {
+    const int ax = a.x, bx = b.x, cx = c.x, dx = d.x;
+    const int ay = a.y, by = b.y, cy = c.y, dy = d.y;
+    const cell_box box{std::min(std::min(ax, bx), std::min(cx, dx)), std::min(std::min(ay, by), std::min(cy, dy)),
+                       std::max(std::max(ax, bx), std::max(cx, dx)), std::max(std::max(ay, by), std::max(cy, dy))};
+    return visible_box(box, width, height);
 }
 
 }  // namespace
@@ -53,15 +81,8 @@ std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corner
         height);
 }
 
-// Truncation keeps the order of values, so the truncated least is the least of the truncated; only NaN, which the least
-// of doubles passes over, breaks that. Each value on its own: packed into vectors, the points would wait for their
-// stores to be read back.
 std::optional<cell_box> cell_box_of(int_point a, int_point b, int_point c, int_point d, int width, int height) {
-    const int ax = a.x, bx = b.x, cx = c.x, dx = d.x;
-    const int ay = a.y, by = b.y, cy = c.y, dy = d.y;
-    const cell_box box{std::min(std::min(ax, bx), std::min(cx, dx)), std::min(std::min(ay, by), std::min(cy, dy)),
-                       std::max(std::max(ax, bx), std::max(cx, dx)), std::max(std::max(ay, by), std::max(cy, dy))};
-    return visible_box(box, width, height);
+    return box_of_pixels(a, b, c, d, width, height);
 }
 
 // Each value as the per-cell test of the rocks takes it, so that a run's ball and a cell's agree to the bit.
@@ -785,8 +806,10 @@ const FVector& scanline_scene::displacement(post_row& posts, int column) const {
     return posts.normal[i];
 }
 
-std::optional<cell_box> scanline_scene::cell_box_between(const post_row& top, const post_row& bottom,
-                                                         std::size_t column) const {
+// Inlined into the loops over every cell, as box_of_pixels.
+[[gnu::always_inline]] inline std::optional<cell_box> scanline_scene::cell_box_between(const post_row& top,
+                                                                                       const post_row& bottom,
+                                                                                       std::size_t column) const {
     const std::size_t left = column;
     const std::size_t right = column + 1;
     const unsigned seen = top.seen[left] | top.seen[right] | bottom.seen[left] | bottom.seen[right];
@@ -798,7 +821,7 @@ std::optional<cell_box> scanline_scene::cell_box_between(const post_row& top, co
                             view_.project(bottom.position[left]), view_.project(bottom.position[right])},
                            width, height);
     }
-    return cell_box_of(top.point[left], top.point[right], bottom.point[left], bottom.point[right], width, height);
+    return box_of_pixels(top.point[left], top.point[right], bottom.point[left], bottom.point[right], width, height);
 }
 
 scanline_columns scanline_scene::reach_of(const cell_box& box) const {
@@ -896,19 +919,21 @@ void scanline_scene::water_pass(float progress_scale) {
             if (!settings_.water_waves) return posts.fill(*this, r, level);
             const std::uint8_t* const above = shores_of(k - 1);
             const std::uint8_t* const below = shores_of(k);
-            posts.fill(*this, r, level, [&](int c) {
-                const auto i = static_cast<std::size_t>(c);
-                const bool left_gone = c == 0 || (above[i - 1] & below[i - 1] & gone);
-                const bool right_gone = c + 1 >= columns || (above[i] & below[i] & gone);
-                return !(left_gone && right_gone);
-            });
+            // Asked of every post, so inlined into the loop.
+            posts.fill(
+                *this, r, level, [&](int c) __attribute__((always_inline)) {
+                    const auto i = static_cast<std::size_t>(c);
+                    const bool left_gone = c == 0 || (above[i - 1] & below[i - 1] & gone);
+                    const bool right_gone = c + 1 >= columns || (above[i] & below[i] & gone);
+                    return !(left_gone && right_gone);
+                });
         });
         cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
             const post_row& top = cells.post(k);
             const post_row& bottom = cells.post(k + 1);
             const std::uint8_t* const row_shores = settings_.water_waves ? shores_of(k) : nullptr;
             // Gathered here and stored once: neighbouring rows are worked out on other threads.
-            std::optional<int_rect> covered;
+            covered_area covered;
             column_groups groups(view_.width * view_.scale);
             std::uint32_t drawn_here = 0;
             for (int c = 0; c + 1 < columns; ++c) {
@@ -920,12 +945,12 @@ void scanline_scene::water_pass(float progress_scale) {
                 if (!box) continue;
                 cells.drawn(k, c) = 1;
                 ++drawn_here;
-                grow(covered, *box, picture);
+                covered.add(*box);
                 cells.reach(k, c) = reach_of(*box);
                 groups.add(cells.reach(k, c), c);
             }
             cells.drawn_in_row[static_cast<std::size_t>(k)] = drawn_here;
-            cells.covered[static_cast<std::size_t>(k)] = covered;
+            cells.covered[static_cast<std::size_t>(k)] = covered.within(picture);
             cells.groups[static_cast<std::size_t>(k)] = groups;
         });
         // With waves, four draws for each drawn cell: a row's start where the rows before it leave the generator, so
@@ -1147,7 +1172,7 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
     const post_row& bottom = cells.post(k + 1);
     const int_rect picture = int_rect::of_size(view_.width * view_.scale, view_.height * view_.scale);
     // Gathered here and stored once: neighbouring rows are worked out on other threads.
-    std::optional<int_rect> covered;
+    covered_area covered;
     column_groups groups(view_.width * view_.scale);
     bool all_plain = true;  // so far
     const bool rocks_weigh_one = weights_.rocks.weighs_one();
@@ -1188,7 +1213,7 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
         const std::optional<cell_box> box = cell_box_between(top, bottom, left);
         if (!box) continue;
         cells.drawn(k, c) = 1;
-        grow(covered, *box, picture);
+        covered.add(*box);
         cells.reach(k, c) = reach_of(*box);
         groups.add(cells.reach(k, c), c);
         scanline_decision& decision = cells.decision(k, c);
@@ -1237,7 +1262,7 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
     }
     cells.all_plain[static_cast<std::size_t>(k)] = all_plain;
     cells.drawn_count[static_cast<std::size_t>(k)] = drawn_count;
-    cells.covered[static_cast<std::size_t>(k)] = covered;
+    cells.covered[static_cast<std::size_t>(k)] = covered.within(picture);
     cells.groups[static_cast<std::size_t>(k)] = groups;
 }
 
