@@ -333,8 +333,10 @@ namespace {
 
 // Corners (c, r), (c + 1, r), (c, r + 1), (c + 1, r + 1), with the colours and normals of the first triangle set in
 // `triangle`, which then holds the second.
-void draw_cell_triangles(std::array<scanline_vertex, 3>& triangle, const std::array<scanline_vertex, 4>& corners,
-                         std::array<bool, 4> front, bool first_culled, bool second_culled, scanline_part& target) {
+[[gnu::always_inline]] inline void draw_cell_triangles(std::array<scanline_vertex, 3>& triangle,
+                                                       const std::array<scanline_vertex, 4>& corners,
+                                                       std::array<bool, 4> front, bool first_culled, bool second_culled,
+                                                       scanline_part& target) {
     if (!first_culled) {
         for (std::size_t i = 0; i < 3; ++i) {
             triangle[i].position = corners[i].position;
@@ -1556,6 +1558,10 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
     const int post_columns = hf_.width();
     const int picture_last = view_.width * view_.scale - 1;
     const bool colored = part.wants_colors();
+    // A target may leave out a triangle on one row of the picture but for one on a single pixel, as it clamps rows.
+    const bool seen_only = target_.ignores_unseen_triangles();
+    const int picture_end = view_.height * view_.scale;
+    const auto row_in_picture = [picture_end](int y) { return std::clamp(y, 0, picture_end); };
     std::array<scanline_vertex, 3> triangle{};
     std::array<scanline_vertex, 4> corners{};  // made once: each cell sets all that it reads of them
     const std::size_t cell_columns = cells.cell_columns();
@@ -1591,9 +1597,10 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                 const auto in_front = [&](std::size_t i) { return owners[i]->in_front(indices[i]); };
                 // Most cells of a distant view fall on one pixel, and most of those lie behind what it shows.
                 bool first_culled = decision.has(scanline_decision::first_culled);
-                const bool second_culled = decision.has(scanline_decision::second_culled);
-                const int_point& at = top.point[left];
-                if (!first_culled && at == top.point[right] && at == bottom.point[left] && at == bottom.point[right]) {
+                bool second_culled = decision.has(scanline_decision::second_culled);
+                const int_point &at = top.point[left], &b = top.point[right], &d = bottom.point[left],
+                                &e = bottom.point[right];
+                if (!first_culled && at == b && at == d && at == e) {
                     first_culled = part.drops_micropolygon(at, top.distance[left], top.distance[right],
                                                            in_front(0) && in_front(1) && in_front(2));
                     if (first_culled &&
@@ -1601,16 +1608,24 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                                                                   in_front(1) && in_front(3) && in_front(2)))) {
                         continue;
                     }
+                } else if (seen_only && row_in_picture(std::min(std::min(at.y, b.y), std::min(d.y, e.y))) ==
+                                            row_in_picture(std::max(std::max(at.y, b.y), std::max(d.y, e.y)))) {
+                    // With all four corners on one row, as the rasterizer clamps rows, so are both triangles, which
+                    // the target leaves out unless one falls on a single pixel: in a distant view, many cells.
+                    first_culled = first_culled || !(at == b && at == d);
+                    second_culled = second_culled || !(b == e && b == d);
                 }
-                for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
-                for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = owners[i]->normal[indices[i]];
-                corners[3].normal = bottom.normal[right];
-                if (colored) {
-                    for (std::size_t i = 0; i < 3; ++i) triangle[i].color = owners[i]->color[indices[i]];
-                    corners[3].color = bottom.color[right];
+                if (!first_culled || !second_culled) {
+                    for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
+                    for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = owners[i]->normal[indices[i]];
+                    corners[3].normal = bottom.normal[right];
+                    if (colored) {
+                        for (std::size_t i = 0; i < 3; ++i) triangle[i].color = owners[i]->color[indices[i]];
+                        corners[3].color = bottom.color[right];
+                    }
+                    draw_cell_triangles(triangle, corners, {in_front(0), in_front(1), in_front(2), in_front(3)},
+                                        first_culled, second_culled, part);
                 }
-                draw_cell_triangles(triangle, corners, {in_front(0), in_front(1), in_front(2), in_front(3)},
-                                    first_culled, second_culled, part);
             }
             if (!with_shapes) continue;
             const scanline_cell& cell = cells.cell(k, c);
