@@ -921,14 +921,12 @@ void scanline_scene::water_pass(float progress_scale) {
             if (!settings_.water_waves) return posts.fill(*this, r, level);
             const std::uint8_t* const above = shores_of(k - 1);
             const std::uint8_t* const below = shores_of(k);
-            // Asked of every post, so inlined into the loop.
-            posts.fill(
-                *this, r, level, [&](int c) __attribute__((always_inline)) {
-                    const auto i = static_cast<std::size_t>(c);
-                    const bool left_gone = c == 0 || (above[i - 1] & below[i - 1] & gone);
-                    const bool right_gone = c + 1 >= columns || (above[i] & below[i] & gone);
-                    return !(left_gone && right_gone);
-                });
+            posts.fill(*this, r, level, [&](int c) {
+                const auto i = static_cast<std::size_t>(c);
+                const bool left_gone = c == 0 || (above[i - 1] & below[i - 1] & gone);
+                const bool right_gone = c + 1 >= columns || (above[i] & below[i] & gone);
+                return !(left_gone && right_gone);
+            });
         });
         cells.for_rows(0, cells.cell_rows - 1, [&](int k) {
             const post_row& top = cells.post(k);
