@@ -53,20 +53,6 @@ void triangle_rasterizer::set_columns(int first, int last) {
     last_column_ = last;
 }
 
-bool triangle_rasterizer::misses_every_row(const std::array<int_point, 3>& vertices) const {
-    return lies_on_one_row(vertices, clip_.top, clip_.bottom + 1);
-}
-
-bool triangle_rasterizer::lies_on_one_row(const std::array<int_point, 3>& vertices, int top, int end) {
-    if (vertices[0] == vertices[1] && vertices[0] == vertices[2]) return false;
-    const int highest = std::min({vertices[0].y, vertices[1].y, vertices[2].y});
-    const int lowest = std::max({vertices[0].y, vertices[1].y, vertices[2].y});
-    // The rows are clamped to the clip rectangle with its bottom taken as the row after it, so that a triangle from the
-    // last row down beyond the picture keeps that row.
-    const auto row_in_clip = [&](int y) { return std::min(std::max(y, top), end); };
-    return row_in_clip(highest) == row_in_clip(lowest);
-}
-
 void triangle_rasterizer::draw_micropolygon(int_point point) {
     if (!owns_column(std::min(std::max(point.x, clip_.left), clip_.right))) return;
     ++counters_.micropolygons_generated;

@@ -31,10 +31,20 @@ public:
 
     // Whether rasterize would drop the triangle without a call or a count: it is no micropolygon, and its highest and
     // lowest rows, each moved to the nearest of the clip rectangle's rows or the row just below them, are one.
-    bool misses_every_row(const std::array<int_point, 3>& vertices) const;
+    bool misses_every_row(const std::array<int_point, 3>& vertices) const {
+        return lies_on_one_row(vertices, clip_.top, clip_.bottom + 1);
+    }
     // The same for a clip rectangle from row `top` down to the row before `end`, for those who make triangles before
-    // they are handed to a rasterizer.
-    static bool lies_on_one_row(const std::array<int_point, 3>& vertices, int top, int end);
+    // they are handed to a rasterizer. Here, since the loops over every cell of a picture ask it.
+    static bool lies_on_one_row(const std::array<int_point, 3>& vertices, int top, int end) {
+        if (vertices[0] == vertices[1] && vertices[0] == vertices[2]) return false;
+        const int highest = std::min({vertices[0].y, vertices[1].y, vertices[2].y});
+        const int lowest = std::max({vertices[0].y, vertices[1].y, vertices[2].y});
+        // The rows are clamped to the clip rectangle with its bottom taken as the row after it, so that a triangle from
+        // the last row down beyond the picture keeps that row.
+        const auto row_in_clip = [&](int y) { return std::min(std::max(y, top), end); };
+        return row_in_clip(highest) == row_in_clip(lowest);
+    }
 
     const int_rect& clip() const { return clip_; }
     const triangle_counters& counters() const { return counters_; }

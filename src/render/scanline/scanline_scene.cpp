@@ -32,10 +32,38 @@ std::optional<cell_box> visible_box(const cell_box& box, int width, int height) 
     return box;
 }
 
-// Of the picture only: beside the eye a box may reach as far as int goes, past where a rectangle can be measured.
-void grow(std::optional<int_rect>& area, const cell_box& box, const int_rect& picture) {
-    const int_rect cell = int_rect{box.min_x, box.min_y, box.max_x, box.max_y}.intersected(picture);
-    area = area ? area->united(cell) : cell;
+// What the drawn cells of a row cover of the picture; of the picture only, since beside the eye a box may reach as
+// far as int goes, past where a rectangle can be measured. Every box that is drawn meets the picture, and cutting a
+// number to the picture keeps the order of numbers, so the bounds of the boxes cut to the picture are the bounds of
+// each box cut to it: a row's loop keeps four plain minima and maxima.
+struct covered_area {
+    int min_x = std::numeric_limits<int>::max();
+    int min_y = std::numeric_limits<int>::max();
+    int max_x = std::numeric_limits<int>::min();
+    int max_y = std::numeric_limits<int>::min();
+
+    void add(const cell_box& box) {
+        min_x = std::min(min_x, box.min_x);
+        min_y = std::min(min_y, box.min_y);
+        max_x = std::max(max_x, box.max_x);
+        max_y = std::max(max_y, box.max_y);
+    }
+    std::optional<int_rect> within(const int_rect& picture) const {
+        if (min_x > max_x) return std::nullopt;
+        return int_rect{min_x, min_y, max_x, max_y}.intersected(picture);
+    }
+};
+
+// Truncation keeps the order of values, so the truncated least is the least of the truncated; only NaN, which the least
+// of doubles passes over, breaks that. Each value on its own: packed into vectors, the points would wait for their
+// stores to be read back. Inlined into the loops over every cell, which then keep the box in registers.
+[[gnu::always_inline]] inline std::optional<cell_box> box_of_pixels(int_point a, int_point b, int_point c, int_point d,
+                                                                    int width, int height) {
+    const int ax = a.x, bx = b.x, cx = c.x, dx = d.x;
+    const int ay = a.y, by = b.y, cy = c.y, dy = d.y;
+    const cell_box box{std::min(std::min(ax, bx), std::min(cx, dx)), std::min(std::min(ay, by), std::min(cy, dy)),
+                       std::max(std::max(ax, bx), std::max(cx, dx)), std::max(std::max(ay, by), std::max(cy, dy))};
+    return visible_box(box, width, height);
 }
 
 }  // namespace
@@ -53,15 +81,8 @@ std::optional<cell_box> cell_box_of(const std::array<projected_point, 4>& corner
         height);
 }
 
-// Truncation keeps the order of values, so the truncated least is the least of the truncated; only NaN, which the least
-// of doubles passes over, breaks that. Each value on its own: packed into vectors, the points would wait for their
-// stores to be read back.
 std::optional<cell_box> cell_box_of(int_point a, int_point b, int_point c, int_point d, int width, int height) {
-    const int ax = a.x, bx = b.x, cx = c.x, dx = d.x;
-    const int ay = a.y, by = b.y, cy = c.y, dy = d.y;
-    const cell_box box{std::min(std::min(ax, bx), std::min(cx, dx)), std::min(std::min(ay, by), std::min(cy, dy)),
-                       std::max(std::max(ax, bx), std::max(cx, dx)), std::max(std::max(ay, by), std::max(cy, dy))};
-    return visible_box(box, width, height);
+    return box_of_pixels(a, b, c, d, width, height);
 }
 
 // Each value as the per-cell test of the rocks takes it, so that a run's ball and a cell's agree to the bit.
@@ -312,8 +333,10 @@ namespace {
 
 // Corners (c, r), (c + 1, r), (c, r + 1), (c + 1, r + 1), with the colours and normals of the first triangle set in
 // `triangle`, which then holds the second.
-void draw_cell_triangles(std::array<scanline_vertex, 3>& triangle, const std::array<scanline_vertex, 4>& corners,
-                         std::array<bool, 4> front, bool first_culled, bool second_culled, scanline_part& target) {
+[[gnu::always_inline]] inline void draw_cell_triangles(std::array<scanline_vertex, 3>& triangle,
+                                                       const std::array<scanline_vertex, 4>& corners,
+                                                       std::array<bool, 4> front, bool first_culled, bool second_culled,
+                                                       scanline_part& target) {
     if (!first_culled) {
         for (std::size_t i = 0; i < 3; ++i) {
             triangle[i].position = corners[i].position;
@@ -590,6 +613,7 @@ struct scanline_scene::band {
     // Whether a row's drawn cells are all too small for bumps and rocks, whatever the draws.
     std::vector<std::uint8_t> all_plain;
     std::vector<std::uint32_t> drawn_in_row;  // of the water
+    std::vector<std::uint8_t> shores;         // of the water with waves: see water_pass
     std::vector<std::uint64_t> drawn_before;  // of the water: its drawn cells in the band's rows before each
     std::uint64_t drawn_in_band = 0;
     // The cells to be drawn next, by their index: those decided since the last were drawn.
@@ -795,8 +819,10 @@ const FVector& scanline_scene::displacement(post_row& posts, int column) const {
     return posts.normal[i];
 }
 
-std::optional<cell_box> scanline_scene::cell_box_between(const post_row& top, const post_row& bottom,
-                                                         std::size_t column) const {
+// Inlined into the loops over every cell, as box_of_pixels.
+[[gnu::always_inline]] inline std::optional<cell_box> scanline_scene::cell_box_between(const post_row& top,
+                                                                                       const post_row& bottom,
+                                                                                       std::size_t column) const {
     const std::size_t left = column;
     const std::size_t right = column + 1;
     const unsigned seen = top.seen[left] | top.seen[right] | bottom.seen[left] | bottom.seen[right];
@@ -808,7 +834,7 @@ std::optional<cell_box> scanline_scene::cell_box_between(const post_row& top, co
                             view_.project(bottom.position[left]), view_.project(bottom.position[right])},
                            width, height);
     }
-    return cell_box_of(top.point[left], top.point[right], bottom.point[left], bottom.point[right], width, height);
+    return box_of_pixels(top.point[left], top.point[right], bottom.point[left], bottom.point[right], width, height);
 }
 
 scanline_columns scanline_scene::reach_of(const cell_box& box) const {
@@ -864,62 +890,75 @@ void scanline_scene::water_pass(float progress_scale) {
     if (textured) texture.begin_lookup(columns, rows);
 
     std::array<FVector, 3> normals{FVector::unit_y(), FVector::unit_y(), FVector::unit_y()};
-    // The terrain's colour blends in along the shore; with waves, water under land more than 1 above it is left out.
-    const auto depth_under = [&](const post_row& top, const post_row& bottom, std::size_t left) {
-        return level - corner_max({top.elevation[left], top.elevation[left + 1], bottom.elevation[left],
-                                   bottom.elevation[left + 1]});
-    };
-    const auto on_shore = [&](float depth) { return settings_.water_waves && depth <= settings_.shore_depth; };
 
-    const auto left_out = [&](int c, int r) {
-        const cell_elevations cell = hf_.cell_corners(c, r);
-        const float depth = level - corner_max({cell.top_left, cell.top_right, cell.bottom_left, cell.bottom_right});
-        return on_shore(depth) && depth < -1;
-    };
-
-    // For each row of posts, whether each cell above it and below it is left out, or missing; of the band whose posts
-    // are being worked out.
+    // With waves, what the shore does to each cell, worked out once for its row of cells: the posts of the rows above
+    // and below it, the cell itself and the colours of its corners all ask. Each band keeps its own, by cell row from
+    // its first - 1 to its last + 1, since its first and last rows of posts also touch the cells of the bands beside
+    // it.
+    enum shore : std::uint8_t { gone = 1, blended = 2 };  // left out, or missing; on the shore
     const auto cell_columns = static_cast<std::size_t>(std::max(columns - 1, 0));
-    std::vector<std::uint8_t> cells_gone(settings_.water_waves ? 2 * (band::rows + 1) * cell_columns : 0);
+    const auto shores_of = [cell_columns](band& cells, int k) {
+        return &cells.shores[static_cast<std::size_t>(k + 1) * cell_columns];
+    };
+    // The terrain's colour blends in along the shore; with waves, water under land more than 1 above it is left out.
+    // The highest corner is taken as corner_max takes it, so NaN falls the same way.
+    const auto judge_shores = [&](band& cells, int k) {
+        const int r = cells.first_row + k;
+        std::uint8_t* const row = shores_of(cells, k);
+        if (r < 0 || r + 1 >= rows) {
+            std::fill_n(row, cell_columns, std::uint8_t{gone});
+            return;
+        }
+        const float* const top = hf_.row(r).data();
+        const float* const bottom = hf_.row(r + 1).data();
+        const float shore_depth = settings_.shore_depth;
+        for (std::size_t c = 0; c < cell_columns; ++c) {
+            float highest = top[c];
+            highest = highest < top[c + 1] ? top[c + 1] : highest;
+            highest = highest < bottom[c] ? bottom[c] : highest;
+            highest = highest < bottom[c + 1] ? bottom[c + 1] : highest;
+            const float depth = level - highest;
+            const bool on_shore = depth <= shore_depth;
+            row[c] = static_cast<std::uint8_t>((on_shore ? blended : 0) | (on_shore && depth < -1 ? gone : 0));
+        }
+    };
     // Posts whose cells are all left out are not projected.
     const auto fill_posts = [&](band& cells, int k) {
         const int r = cells.first_row + k;
         post_row& posts = cells.post(k);
         if (!settings_.water_waves) return posts.fill(*this, r, level);
-        std::uint8_t* const above = &cells_gone[2 * static_cast<std::size_t>(k) * cell_columns];
-        std::uint8_t* const below = above + cell_columns;
-        for (int c = 0; c + 1 < columns; ++c) {
-            above[c] = r == 0 || left_out(c, r - 1);
-            below[c] = r + 1 >= rows || left_out(c, r);
-        }
+        const std::uint8_t* const above = shores_of(cells, k - 1);
+        const std::uint8_t* const below = shores_of(cells, k);
         posts.fill(*this, r, level, [&](int c) {
-            const bool left_gone = c == 0 || (above[c - 1] && below[c - 1]);
-            const bool right_gone = c + 1 >= columns || (above[c] && below[c]);
+            const auto i = static_cast<std::size_t>(c);
+            const bool left_gone = c == 0 || (above[i - 1] & below[i - 1] & gone);
+            const bool right_gone = c + 1 >= columns || (above[i] & below[i] & gone);
             return !(left_gone && right_gone);
         });
     };
     const auto judge_row = [&](band& cells, int k) {
         const post_row& top = cells.post(k);
         const post_row& bottom = cells.post(k + 1);
+        const std::uint8_t* const row_shores = settings_.water_waves ? shores_of(cells, k) : nullptr;
         // Gathered here and stored once: neighbouring rows are worked out on other threads.
-        std::optional<int_rect> covered;
+        covered_area covered;
         column_groups groups(view_.width * view_.scale);
         std::uint32_t drawn_here = 0;
         for (int c = 0; c + 1 < columns; ++c) {
             const auto left = static_cast<std::size_t>(c);
             cells.drawn(k, c) = 0;
             cells.reach(k, c) = band::nowhere;
-            if (on_shore(depth_under(top, bottom, left)) && depth_under(top, bottom, left) < -1) continue;
+            if (row_shores && (row_shores[left] & gone)) continue;
             const std::optional<cell_box> box = cell_box_between(top, bottom, left);
             if (!box) continue;
             cells.drawn(k, c) = 1;
             ++drawn_here;
-            grow(covered, *box, picture);
+            covered.add(*box);
             cells.reach(k, c) = reach_of(*box);
             groups.add(cells.reach(k, c), c);
         }
         cells.drawn_in_row[static_cast<std::size_t>(k)] = drawn_here;
-        cells.covered[static_cast<std::size_t>(k)] = covered;
+        cells.covered[static_cast<std::size_t>(k)] = covered.within(picture);
         cells.groups[static_cast<std::size_t>(k)] = groups;
     };
     // With waves, four draws for each drawn cell: a row's start where the rows before it leave the generator, so that
@@ -938,11 +977,10 @@ void scanline_scene::water_pass(float progress_scale) {
         for (int c = 0; c < columns; ++c) {
             if (!view.touches_drawn_cell(k, c)) continue;
             displacement(posts, c);
-            if (!colored) continue;
+            if (!colored || !settings_.water_waves) continue;
             for (int r = std::max(k - 1, 0); r <= std::min(k, cells.cell_rows - 1); ++r) {
                 for (int left = std::max(c - 1, 0); left <= std::min(c, columns - 2); ++left) {
-                    if (view.drawn(r, left) &&
-                        on_shore(depth_under(cells.post(r), cells.post(r + 1), static_cast<std::size_t>(left)))) {
+                    if (view.drawn(r, left) && (shores_of(cells, r)[static_cast<std::size_t>(left)] & blended)) {
                         heixel_color(posts, c);
                     }
                 }
@@ -956,10 +994,11 @@ void scanline_scene::water_pass(float progress_scale) {
             for (float& shade : cells.cell(k, c).shades) shade = row_random.fraction() * 0.2f + 0.8f;
         }
     };
-    // A band's posts, its cells, which read the posts of their two rows, where its rows' draws begin, then its posts'
-    // normals and colours and its cells' shades. Each row writes only its own. Every post of the band is worked out
-    // here, its first row too, so that no band reads another. The shades draw from the generator as the bands before
-    // have left it, which they do before the parts draw the band before this one.
+    // A band's shores with waves, its posts, which read the shores of the cells on either side, its cells, which read
+    // the posts of their two rows, where its rows' draws begin, then its posts' normals and colours and its cells'
+    // shades. Each row writes only its own. Every post of the band is worked out here, its first row too, so that no
+    // band reads another. The shades draw from the generator as the bands before have left it, which they do before
+    // the parts draw the band before this one.
     const auto preparation_of = [&](band& cells) {
         const auto cell_rows = static_cast<std::size_t>(cells.cell_rows);
         const auto by_row = [&cells](const auto& work) {
@@ -968,12 +1007,25 @@ void scanline_scene::water_pass(float progress_scale) {
         scanline_side_work preparation;
         preparation.strips = count_worthwhile_strips({0, 0, static_cast<int>(cell_columns), cells.cell_rows},
                                                      strip_direction::rows, band::cost_of_a_post);
-        preparation.stages = {
-            {.items = cell_rows + 1, .work = by_row(fill_posts), .waits = false},
-            {.items = cell_rows, .work = by_row(judge_row), .window = item_window{.behind = 0, .ahead = 1}},
-            {.items = 1, .work = [&cells, &count_drawn](const work_strip&, std::size_t) { count_drawn(cells); }},
-            {.items = cell_rows + 1, .work = by_row(shade_row)},
-        };
+        if (settings_.water_waves) {
+            // Here, on the calling thread, since the cores may not allocate.
+            cells.shores.resize((band::rows + 2) * cell_columns);
+            preparation.stages.push_back(
+                {.items = cell_rows + 2,
+                 .work = [&cells, &judge_shores](const work_strip&,
+                                                 std::size_t i) { judge_shores(cells, static_cast<int>(i) - 1); },
+                 .waits = false});
+            // The posts of band row k touch the cells of rows k - 1 and k, the shores' items k and k + 1.
+            preparation.stages.push_back(
+                {.items = cell_rows + 1, .work = by_row(fill_posts), .window = item_window{.behind = 0, .ahead = 1}});
+        } else {
+            preparation.stages.push_back({.items = cell_rows + 1, .work = by_row(fill_posts), .waits = false});
+        }
+        preparation.stages.push_back(
+            {.items = cell_rows, .work = by_row(judge_row), .window = item_window{.behind = 0, .ahead = 1}});
+        preparation.stages.push_back(
+            {.items = 1, .work = [&cells, &count_drawn](const work_strip&, std::size_t) { count_drawn(cells); }});
+        preparation.stages.push_back({.items = cell_rows + 1, .work = by_row(shade_row)});
         return preparation;
     };
 
@@ -1223,7 +1275,7 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
     const post_row& bottom = cells.post(k + 1);
     const int_rect picture = int_rect::of_size(view_.width * view_.scale, view_.height * view_.scale);
     // Gathered here and stored once: neighbouring rows are worked out on other threads.
-    std::optional<int_rect> covered;
+    covered_area covered;
     column_groups groups(view_.width * view_.scale);
     bool all_plain = true;  // so far
     const bool rocks_weigh_one = weights_.rocks.weighs_one();
@@ -1264,7 +1316,7 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
         const std::optional<cell_box> box = cell_box_between(top, bottom, left);
         if (!box) continue;
         cells.drawn(k, c) = 1;
-        grow(covered, *box, picture);
+        covered.add(*box);
         cells.reach(k, c) = reach_of(*box);
         groups.add(cells.reach(k, c), c);
         scanline_decision& decision = cells.decision(k, c);
@@ -1313,7 +1365,7 @@ void scanline_scene::judge_terrain_row(band& cells, int k, const water_culling& 
     }
     cells.all_plain[static_cast<std::size_t>(k)] = all_plain;
     cells.drawn_count[static_cast<std::size_t>(k)] = drawn_count;
-    cells.covered[static_cast<std::size_t>(k)] = covered;
+    cells.covered[static_cast<std::size_t>(k)] = covered.within(picture);
     cells.groups[static_cast<std::size_t>(k)] = groups;
 }
 
@@ -1608,6 +1660,10 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
     const int post_columns = hf_.width();
     const int picture_last = view_.width * view_.scale - 1;
     const bool colored = part.wants_colors();
+    // A target may leave out a triangle on one row of the picture but for one on a single pixel, as it clamps rows.
+    const bool seen_only = target_.ignores_unseen_triangles();
+    const int picture_end = view_.height * view_.scale;
+    const auto row_in_picture = [picture_end](int y) { return std::clamp(y, 0, picture_end); };
     std::array<scanline_vertex, 3> triangle{};
     std::array<scanline_vertex, 4> corners{};  // made once: each cell sets all that it reads of them
     const std::size_t cell_columns = cells.cell_columns();
@@ -1643,9 +1699,10 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                 const auto in_front = [&](std::size_t i) { return owners[i]->in_front(indices[i]); };
                 // Most cells of a distant view fall on one pixel, and most of those lie behind what it shows.
                 bool first_culled = decision.has(scanline_decision::first_culled);
-                const bool second_culled = decision.has(scanline_decision::second_culled);
-                const int_point& at = top.point[left];
-                if (!first_culled && at == top.point[right] && at == bottom.point[left] && at == bottom.point[right]) {
+                bool second_culled = decision.has(scanline_decision::second_culled);
+                const int_point &at = top.point[left], &b = top.point[right], &d = bottom.point[left],
+                                &e = bottom.point[right];
+                if (!first_culled && at == b && at == d && at == e) {
                     first_culled = part.drops_micropolygon(at, top.distance[left], top.distance[right],
                                                            in_front(0) && in_front(1) && in_front(2));
                     if (first_culled &&
@@ -1653,16 +1710,24 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                                                                   in_front(1) && in_front(3) && in_front(2)))) {
                         continue;
                     }
+                } else if (seen_only && row_in_picture(std::min(std::min(at.y, b.y), std::min(d.y, e.y))) ==
+                                            row_in_picture(std::max(std::max(at.y, b.y), std::max(d.y, e.y)))) {
+                    // With all four corners on one row, as the rasterizer clamps rows, so are both triangles, which
+                    // the target leaves out unless one falls on a single pixel: in a distant view, many cells.
+                    first_culled = first_culled || !(at == b && at == d);
+                    second_culled = second_culled || !(b == e && b == d);
                 }
-                for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
-                for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = owners[i]->normal[indices[i]];
-                corners[3].normal = bottom.normal[right];
-                if (colored) {
-                    for (std::size_t i = 0; i < 3; ++i) triangle[i].color = owners[i]->color[indices[i]];
-                    corners[3].color = bottom.color[right];
+                if (!first_culled || !second_culled) {
+                    for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);
+                    for (std::size_t i = 0; i < 3; ++i) triangle[i].normal = owners[i]->normal[indices[i]];
+                    corners[3].normal = bottom.normal[right];
+                    if (colored) {
+                        for (std::size_t i = 0; i < 3; ++i) triangle[i].color = owners[i]->color[indices[i]];
+                        corners[3].color = bottom.color[right];
+                    }
+                    draw_cell_triangles(triangle, corners, {in_front(0), in_front(1), in_front(2), in_front(3)},
+                                        first_culled, second_culled, part);
                 }
-                draw_cell_triangles(triangle, corners, {in_front(0), in_front(1), in_front(2), in_front(3)},
-                                    first_culled, second_culled, part);
             }
             if (!with_shapes) continue;
             const scanline_cell& cell = cells.cell(k, c);
