@@ -327,12 +327,6 @@ void scanline_scene::place_rock(int column, int row, const std::array<float, 4>&
 // On the flat shape a cell's rock lies within half a diagonal of the cell's corner, at the middle height, and measures
 // at most 1.5 x its height x 1.5; a ball around all of those that lies below the level of detail holds every rock the
 // cell can place. This is worked out for all cells at once, before the draws.
-bool scanline_scene::rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const {
-    const float low = corner_min(elevations);
-    const float high = corner_max(elevations);
-    return rocks_below_detail(column, row, (high + low) / 2, high - low);
-}
-
 bool scanline_scene::rocks_below_detail(int column, int row, float middle, float height) const {
     if (!flat_) return false;
     const FVector corner = flat_->scene_point(column, middle, row);

@@ -1697,7 +1697,8 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                 const post_row* const owners[4] = {&top, &top, &bottom, &bottom};
                 const std::size_t indices[4] = {left, right, left, right};
                 const auto in_front = [&](std::size_t i) { return owners[i]->in_front(indices[i]); };
-                // Most cells of a distant view fall on one pixel, and most of those lie behind what it shows.
+                // Most cells of a distant view fall on one pixel, and most of those lie behind what it shows. Only
+                // the cell's own triangles are left out then: its rocks may still stand out beside that pixel.
                 bool first_culled = decision.has(scanline_decision::first_culled);
                 bool second_culled = decision.has(scanline_decision::second_culled);
                 const int_point &at = top.point[left], &b = top.point[right], &d = bottom.point[left],
@@ -1705,10 +1706,9 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                 if (!first_culled && at == b && at == d && at == e) {
                     first_culled = part.drops_micropolygon(at, top.distance[left], top.distance[right],
                                                            in_front(0) && in_front(1) && in_front(2));
-                    if (first_culled &&
-                        (second_culled || part.drops_micropolygon(at, top.distance[right], bottom.distance[right],
-                                                                  in_front(1) && in_front(3) && in_front(2)))) {
-                        continue;
+                    if (first_culled && !second_culled) {
+                        second_culled = part.drops_micropolygon(at, top.distance[right], bottom.distance[right],
+                                                                in_front(1) && in_front(3) && in_front(2));
                     }
                 } else if (seen_only && row_in_picture(std::min(std::min(at.y, b.y), std::min(d.y, e.y))) ==
                                             row_in_picture(std::max(std::max(at.y, b.y), std::max(d.y, e.y)))) {

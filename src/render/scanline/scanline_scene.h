@@ -365,7 +365,6 @@ private:
                                      micro_rows& points, const micro_triangle_slots& into) const;
     // One that the cell's draw has placed, in front of the level of detail as far as is known.
     void place_rock(int column, int row, const std::array<float, 4>& elevations);
-    bool rocks_below_detail(int column, int row, const std::array<float, 4>& elevations) const;
     bool rocks_below_detail(int column, int row, float middle, float height) const;
     // The same for each of the cells from column `first` to `last` of a row, if it can be shown for all of them at
     // once.

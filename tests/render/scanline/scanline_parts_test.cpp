@@ -456,6 +456,53 @@ void pass(scene_pane& pane, scanline_render_settings& settings, scanline_target&
     ASSERT_TRUE(scene.run());
 }
 
+// Counts the boxes that it is given, and drops every micropolygon, or none.
+class box_counting_target : public scanline_target, public scanline_part {
+public:
+    explicit box_counting_target(bool drops) : drops_(drops) {}
+
+    bool wants_colors() const override { return true; }
+    void draw_parts(const scanline_part_drawing& draw, const scanline_load&,
+                    const std::function<void()>& beside) override {
+        draw(*this, {});
+        if (beside) beside();
+    }
+    void draw_triangle(const std::array<scanline_vertex, 3>&, bool) override {}
+    bool drops_micropolygon(int_point, float, float, bool) override { return drops_; }
+    void draw_box(const scanline_box&) override { ++boxes; }
+    void row_finished(int, const std::optional<int_rect>&) override {}
+    void progress(float) override {}
+
+    int boxes = 0;
+
+private:
+    bool drops_;
+};
+
+// A cell's rocks stand on it whatever became of its two triangles: where a far cell falls on one pixel and both its
+// micropolygons are dropped, as behind nearer ground or in another part's columns, its rocks are drawn all the same.
+TEST_F(scanline_parts, rocks_are_drawn_whatever_became_of_their_cells_micropolygons) {
+    heightfield terrain;
+    test::set_posts(terrain, 65, 65, hilly);
+    set_terrain(terrain);
+    pane().aspects.objects.shown.water = false;
+    view->camera.position = {0, 450, -450};
+    view->camera.look_at({0, 0, 0});
+    scanline_render_settings settings;
+    settings.bumpy_terrain = false;
+    settings.rocks = true;
+    settings.rock_strength = 100;
+    settings.level_of_detail = 1;
+    const auto boxes_drawn = [&](bool drops) {
+        box_counting_target target(drops);
+        pass(pane(), settings, target);
+        return target.boxes;
+    };
+    const int kept = boxes_drawn(false);
+    EXPECT_GT(kept, 100);
+    EXPECT_EQ(boxes_drawn(true), kept);
+}
+
 // Draws every triangle that it is given with one rasterizer over the whole picture, as the renderer's parts do; it may
 // say that it ignores the triangles that the rasterizer neither draws nor counts, and is then spared them.
 class rasterizing_target : public scanline_target, public scanline_part {

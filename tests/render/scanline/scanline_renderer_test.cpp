@@ -11,6 +11,7 @@
 #include "pluginhost/services/host_binding.h"
 #include "pluginhost/services/host_entries.h"
 #include "render/scanline/scanline_random.h"
+#include "render/scanline/scanline_rasterizer.h"
 #include "render/scanline/scanline_relight.h"
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/curved_maps.h"
@@ -20,6 +21,7 @@
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
 #include "views/layout/pane_layout.h"
+#include "views/scene/scanline_cache.h"
 #include "views/scene/scene_pane.h"
 
 namespace {
@@ -237,6 +239,74 @@ TEST_F(scanline, colorize_lights_the_cache_again_without_rendering) {
     // A camera move empties the cache, and Colorize has nothing to work on.
     pane().camera_changed();
     EXPECT_FALSE(scanline_cache_matches_pane(pane()));
+}
+
+// From under the water the water plane is drawn as from above, never culled, and lit by where the light is, while the
+// ground, seen from below, faces away: straight up, the middle pixel is the water's own colour under a light high above
+// it and black under one below it, where the cache still keeps that colour unlit for Colorize to show.
+TEST_F(scanline, water_seen_from_below_is_drawn_and_cached_unlit) {
+    set_terrain(heightfield(65, 65));
+    view->lights_linked = false;
+    pane().aspects.objects.shown.water = true;
+    pane().aspects.objects.shown.fog = false;
+    pane().aspects.objects.hf.wcull = true;
+    pane().aspects.objects.water.c = {0.2f, 0.4f, 0.6f};
+    document.set_water_level(200);
+    const packed_color water = pack_scanline_color(pane().aspects.objects.water.c);
+    for (const float height : {199.0f, 100.0f, -100.0f}) {
+        view->camera.position = {0, height, 0};
+        view->camera.orientation = {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}};
+        view->camera.fov = 60;
+        pane().set_light_position({0, 1000, 0});
+        render();
+        EXPECT_EQ(pane().scene_dib().color_at(200, 200), water) << height;
+
+        pane().set_light_position({0, 150, 0});
+        render();
+        EXPECT_EQ(pane().scene_dib().color_at(200, 200), (packed_color{0, 0, 0})) << height;
+        const std::optional<scanline_sample> sample = pane().scanline_cache().fetch(200, 200);
+        ASSERT_TRUE(sample) << height;
+        EXPECT_EQ(sample->point.y, 200) << height;
+        EXPECT_EQ(sample->normal, FVector::unit_y()) << height;
+        pane().set_light_position({0, 1000, 0});
+        relight_scanline(pane());
+        EXPECT_EQ(pane().scene_dib().color_at(200, 200), water) << height;
+    }
+}
+
+// The cache keeps each pixel's unlit colour in bytes and its normal in 16-bit fractions, so Colorize without changes
+// gives the picture again to within one level, also for water with waves and shore blending, under fog.
+TEST_F(scanline, colorize_without_changes_gives_water_with_waves_and_shores_again) {
+    heightfield terrain;
+    test::set_posts(terrain, 67, 53, [](int column, int row) {
+        return static_cast<float>(40 + 15 * std::sin(column / 9.0) * std::cos(row / 7.0));
+    });
+    set_terrain(terrain);
+    pane().aspects.objects.shown.water = true;
+    pane().aspects.objects.shown.fog = true;
+    pane().aspects.objects.fog.dist = 300;
+    document.set_water_level(40);
+    view->camera.position = {5, 80, -60};
+    view->camera.look_at({0, 20, 0});
+    settings.water_waves = true;
+    settings.shore_depth = 2;
+    render();
+    const std::vector<std::uint8_t> rendered = picture_bytes();
+    int water = 0;
+    const scanline_cache& cache = pane().scanline_cache();
+    for (int y = 0; y < cache.height(); ++y) {
+        for (int x = 0; x < cache.width(); ++x) {
+            const auto sample = cache.fetch(x, y);
+            water += sample && sample->point.y == 40;
+        }
+    }
+    EXPECT_GT(water, 20000);
+    relight_scanline(pane());
+    const std::vector<std::uint8_t> relit = picture_bytes();
+    ASSERT_EQ(relit.size(), rendered.size());
+    int apart = 0;
+    for (std::size_t i = 0; i < relit.size(); ++i) apart += std::abs(relit[i] - rendered[i]) > 1;
+    EXPECT_EQ(apart, 0);
 }
 
 TEST_F(scanline, deferred_geometry_is_coloured_in_the_cache_and_shown_by_colorize) {
