@@ -129,24 +129,31 @@ void run_item_stages(int count, std::span<const item_stage> stages, const std::f
         const auto wait_for_item = [&](std::size_t item) {
             while (!item_ended[item] && !given_up()) item_ended[item].wait(false);
         };
+        // Item `own` of `stage` needs every item of the stage before it and, as those may have waited for only some of
+        // theirs, every item of the stage before that one when that one waits too, and so on back to a stage that does
+        // not wait. A window narrows the first step to the items that it names; they waited for what they need in
+        // turn, so nothing further back is waited for.
+        const auto wait_for_needs = [&](std::size_t stage, std::size_t own) {
+            for (std::size_t before = stage; stages[before].waits && before > 0 && !given_up(); --before) {
+                const std::optional<item_window>& window = stages[before].window;
+                const std::size_t earlier = stages[before - 1].items;
+                if (before == stage && window && earlier > 0) {
+                    const std::size_t from = own > window->behind ? own - window->behind : 0;
+                    const std::size_t to = std::min(own + window->ahead, earlier - 1);
+                    for (std::size_t needed = from; needed <= to; ++needed) wait_for_item(starts[before - 1] + needed);
+                    return;
+                }
+                wait_for_stage(before - 1);
+            }
+        };
         std::size_t stage = 0;
         for (;;) {
             const std::size_t item = next++;
             if (item >= items) return;
             while (item >= starts[stage + 1]) ++stage;
-            for (std::size_t before = stage; stages[before].waits && before > 0 && !given_up(); --before) {
-                const std::optional<item_window>& window = stages[before].window;
-                const std::size_t earlier = stages[before - 1].items;
-                // The items in the window waited for what they need in turn.
-                if (before == stage && window && earlier > 0) {
-                    const std::size_t own = item - starts[stage];
-                    const std::size_t from = own > window->behind ? own - window->behind : 0;
-                    const std::size_t to = std::min(own + window->ahead, earlier - 1);
-                    for (std::size_t needed = from; needed <= to; ++needed) wait_for_item(starts[before - 1] + needed);
-                    break;
-                }
-                wait_for_stage(before - 1);
-            }
+            wait_for_needs(stage, item - starts[stage]);
+            // An item that was given up has ended without its work, so what waited for it gives up as well: it sees
+            // the failure or the cancel that the item saw, since it read the item's end after that.
             if (given_up()) {
                 end(stage, item);
                 return;

@@ -71,7 +71,9 @@ void run_item_workers(int count, std::size_t items, const item_function& work, c
 // the next stages rather than wait for the slowest item of all. A stage that does not wait may run beside the one
 // before it, so independent work fills the time that another's uneven items leave. With a window, item i of a stage
 // that waits needs only the items from i - behind to i + ahead of the stage before, those that there are: rows that
-// read their neighbours' results begin as soon as those are done.
+// read their neighbours' results begin as soon as those are done. A stage that does not wait has no use for a window.
+// No item waits for one taken after it, so the strips never wait for each other in a circle; an item that throws
+// ends the run once the items being worked on have ended, and none begins after it.
 struct item_window {
     std::size_t behind = 0;
     std::size_t ahead = 0;

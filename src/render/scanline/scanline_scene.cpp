@@ -1185,9 +1185,11 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
     const auto has_next = [&](const band& cells) { return next_of(cells) + 1 < rows; };
     std::array<std::size_t, 3> turn{0, 1, 2};  // the current band, the upcoming one and the one after it
     const auto band_at = [&](std::size_t place) -> band& { return reused_band(turn[place]); };
+    // Nothing is drawn yet for the first band and the second to be worked out beside, so those take all the cores.
     band* current = &band_at(0);
     current->start(0, rows - 2);
     prepare_terrain_band(*current, culling);
+    // The row of the current band where Escape was seen, once its draws are made: rows from there on are not finished.
     std::optional<int> stopped_in = finish_terrain_draws(*current, make_terrain_draws(*current, 0));
     if (!stopped_in && has_next(*current)) {
         band_at(1).start(next_of(*current), rows - 2);
@@ -1227,7 +1229,8 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                          progress_offset);
         if (!more) break;
         stopped_in = finish_terrain_draws(*upcoming, upcoming_due);
-        // The band just drawn is worked out next; the one worked out meanwhile has its draws made next.
+        // The band just drawn is worked out next; the one worked out meanwhile has its draws made next, in the room
+        // for bumps and rocks that the drawn one no longer needs.
         if (later) band_at(2).swap_shape_room(*current);
         std::ranges::rotate(turn, turn.begin() + 1);
         current = upcoming;

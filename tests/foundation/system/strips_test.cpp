@@ -193,6 +193,51 @@ TEST(strips, a_throw_before_a_stage_that_waits_ends_the_run) {
     }
 }
 
+// Rows of two stages with windows, after one row of the first has thrown: a row that needs it, or a row that was given
+// up for it, never begins, while rows whose needs were done before the throw may; the run ends with the exception.
+TEST(strips, an_item_with_a_window_begins_only_once_its_needs_are_done_also_after_a_throw) {
+    constexpr std::size_t rows = 24;
+    for (const int strips : {1, 2, 3, 8}) {
+        for (int repeat = 0; repeat < 20; ++repeat) {
+            std::array<std::atomic<bool>, rows> first_done{};
+            std::array<std::atomic<bool>, rows> second_done{};
+            std::atomic<int> begun_without_needs = 0;
+            const auto needs_done = [](const std::array<std::atomic<bool>, rows>& done, std::size_t from,
+                                       std::size_t to) {
+                for (std::size_t k = from; k <= std::min(to, rows - 1); ++k) {
+                    if (!done[k]) return false;
+                }
+                return true;
+            };
+            const item_stage stages[] = {{.items = rows,
+                                          .work =
+                                              [&](const work_strip&, std::size_t k) {
+                                                  if (k == 9) throw math_error();
+                                                  if (k % 3 == 0) wait_milliseconds(1);
+                                                  first_done[k] = true;
+                                              },
+                                          .waits = false},
+                                         {.items = rows,
+                                          .work =
+                                              [&](const work_strip&, std::size_t k) {
+                                                  if (!needs_done(first_done, k, k + 1)) ++begun_without_needs;
+                                                  second_done[k] = true;
+                                              },
+                                          .window = item_window{.behind = 0, .ahead = 1}},
+                                         {.items = rows,
+                                          .work =
+                                              [&](const work_strip&, std::size_t k) {
+                                                  if (!needs_done(second_done, k == 0 ? 0 : k - 1, k))
+                                                      ++begun_without_needs;
+                                              },
+                                          .window = item_window{.behind = 1, .ahead = 0}}};
+            EXPECT_THROW(run_item_stages(strips, stages), math_error) << strips;
+            EXPECT_EQ(begun_without_needs, 0) << strips;
+            EXPECT_FALSE(second_done[8] || second_done[9]) << strips;
+        }
+    }
+}
+
 TEST(strips, a_cancel_returns_only_after_every_worker_has_ended) {
     const forced_strip_count four(4);
     progress_reporter escape([](float) { throw user_cancelled_process(); });

@@ -142,6 +142,35 @@ TEST_F(scanline_parts, any_number_of_parts_renders_the_same_bytes) {
     }
 }
 
+// While the parts draw one band of rows, the next one's draws are made and the one after it is worked out on the
+// cores that are free: the bytes stay those of one core for a grid of one and of two rows of cells, of exactly one
+// band, of one band and a row, and of three bands and some rows, which passes the bands through every turn; seen from
+// above the water, and from below it, where the water hides the terrain above it.
+TEST_F(scanline_parts, the_bands_render_the_same_bytes_on_any_number_of_cores) {
+    view->panes().resize_scene_to({161, 121});
+    QTest::qWait(250);
+    pane().aspects.objects.hf.wcull = true;
+    for (const int breadth : {2, 3, 129, 130, 400}) {
+        const float near_edge = -static_cast<float>(breadth) / 2 - 60;
+        for (const bool under_water : {false, true}) {
+            const scene_case scene{
+                "bands", 41,    breadth, {3, 75, near_edge}, {0, 36, static_cast<float>(breadth) / 4}, true, true, true,
+                true,    false, 3};
+            set_scene(scene);
+            if (under_water) document.set_water_level(80);
+            const auto rendered_in = [&](int cores) {
+                const forced_strip_count forced(cores);
+                return render(scene);
+            };
+            const rendering one = rendered_in(1);
+            ASSERT_FALSE(one.cache.empty()) << breadth << ", under water " << under_water;
+            for (const int cores : {2, 3, std::min(active_processor_count(), max_strips)}) {
+                EXPECT_TRUE(rendered_in(cores) == one) << breadth << ", under water " << under_water << ", " << cores;
+            }
+        }
+    }
+}
+
 // Bumps and rocks beside the eye reach across many parts' columns, each part drawing only those of their triangles that
 // reach its own; on an odd picture size the parts' seams fall anywhere.
 TEST_F(scanline_parts, bumps_and_rocks_near_the_eye_render_the_same_bytes_in_any_number_of_parts) {

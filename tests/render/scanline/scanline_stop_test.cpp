@@ -29,7 +29,7 @@ using namespace quorin;
 constexpr _RGBcolor white{1, 1, 1};
 
 // What the scene hands over, in order. Asked whether to stop, it says yes once, the first time it is asked while the
-// draws for the next band are being made beside the drawing of a band.
+// draws for the next band are being made beside the drawing of a band that has drawn something.
 class recording_target : public scanline_target, public scanline_part {
 public:
     explicit recording_target(bool stop_ahead) : stop_ahead_(stop_ahead) {}
@@ -46,7 +46,7 @@ public:
     }
 
     bool stop_requested() override {
-        if (!stop_ahead_ || !deciding_ahead_ || stopped) return false;
+        if (!stop_ahead_ || !deciding_ahead_ || stopped || triangles.empty()) return false;
         return stopped = true;
     }
 
@@ -113,45 +113,57 @@ protected:
     }
 };
 
-// 257 x 257 flat posts make two bands of rows of cells: 0 to 127 and 128 to 255.
+// Flat posts 257 wide make bands of 128 rows of cells. The view takes in the rows about a band's end: of the first
+// band, or of the third, which is worked out beside the drawing of the first and has its draws made in the room that
+// the first hands on; the stop is seen in the band after it.
 TEST_F(scanline_stop, escape_seen_while_the_next_band_is_decided_ends_the_rendering_after_that_cell) {
-    set_terrain(heightfield(257, 257));
-    view->camera.position = {0, 40, 0};
-    scanline_render_settings settings;
-    settings.bumpy_terrain = true;  // cells of some 4 pixels: bumps of 3 x 3 and 5 x 5 posts
-
-    const auto run = [&](recording_target& target) { return run_scene(settings, target); };
-    recording_target whole(false);
-    ASSERT_TRUE(run(whole));
-    recording_target stopped(true);
-    EXPECT_FALSE(run(stopped));
-    ASSERT_TRUE(stopped.stopped);
-
-    // The cell of a triangle, by its corner nearest to the first post: the posts lie at -128 to 128.
-    const auto cell_of = [](const std::array<FVector, 3>& triangle) {
-        float x = triangle[0].x, z = triangle[0].z;
-        for (const FVector& corner : triangle) {
-            x = std::min(x, corner.x);
-            z = std::min(z, corner.z);
-        }
-        return int_point{static_cast<int>(std::floor(x + 128)), static_cast<int>(std::floor(z + 128))};
+    struct stop_case {
+        int rows;
+        float camera_z;
+        int band_end;  // the first row of cells of the band where the stop is seen
     };
-    // What was drawn is what a whole rendering draws first, up to and with every triangle of the cell where the stop
-    // was seen, which lies in the second band.
-    const std::size_t drawn = stopped.triangles.size();
-    ASSERT_GT(drawn, 0u);
-    ASSERT_LT(drawn, whole.triangles.size());
-    for (std::size_t i = 0; i < drawn; ++i) ASSERT_EQ(stopped.triangles[i], whole.triangles[i]) << i;
-    const int_point last = cell_of(stopped.triangles.back());
-    EXPECT_NE(cell_of(whole.triangles[drawn]), last);
-    EXPECT_GE(last.y, 128);
-    EXPECT_GT(whole.triangles.size() - drawn, 100u);
+    for (const stop_case& scene : {stop_case{257, 0, 128}, stop_case{513, -128, 384}}) {
+        set_terrain(heightfield(257, scene.rows));
+        view->camera.position = {0, 40, scene.camera_z};
+        scanline_render_settings settings;
+        settings.bumpy_terrain = true;  // cells of some 4 pixels: bumps of 3 x 3 and 5 x 5 posts
 
-    // Every row before the stop is finished, and none from its row on.
-    std::vector<int> rows_before(static_cast<std::size_t>(last.y));
-    std::iota(rows_before.begin(), rows_before.end(), 0);
-    EXPECT_EQ(stopped.rows, rows_before);
-    EXPECT_EQ(whole.rows.size(), 256u);
+        const auto run = [&](recording_target& target) { return run_scene(settings, target); };
+        recording_target whole(false);
+        ASSERT_TRUE(run(whole));
+        recording_target stopped(true);
+        EXPECT_FALSE(run(stopped));
+        ASSERT_TRUE(stopped.stopped);
+
+        // The cell of a triangle, by its corner nearest to the first post: the posts lie at -128 to 128 across, and
+        // from half the rows before the middle to half after it.
+        const float first_row = -static_cast<float>(scene.rows - 1) / 2;
+        const auto cell_of = [first_row](const std::array<FVector, 3>& triangle) {
+            float x = triangle[0].x, z = triangle[0].z;
+            for (const FVector& corner : triangle) {
+                x = std::min(x, corner.x);
+                z = std::min(z, corner.z);
+            }
+            return int_point{static_cast<int>(std::floor(x + 128)), static_cast<int>(std::floor(z - first_row))};
+        };
+        // What was drawn is what a whole rendering draws first, up to and with every triangle of the cell where the
+        // stop was seen, which lies in the band after the view's first.
+        const std::size_t drawn = stopped.triangles.size();
+        ASSERT_GT(drawn, 0u) << scene.rows;
+        ASSERT_LT(drawn, whole.triangles.size()) << scene.rows;
+        for (std::size_t i = 0; i < drawn; ++i) ASSERT_EQ(stopped.triangles[i], whole.triangles[i]) << i;
+        const int_point last = cell_of(stopped.triangles.back());
+        EXPECT_NE(cell_of(whole.triangles[drawn]), last) << scene.rows;
+        EXPECT_GE(last.y, scene.band_end) << scene.rows;
+        EXPECT_LT(last.y, scene.band_end + 128) << scene.rows;
+        EXPECT_GT(whole.triangles.size() - drawn, 100u) << scene.rows;
+
+        // Every row before the stop is finished, and none from its row on.
+        std::vector<int> rows_before(static_cast<std::size_t>(last.y));
+        std::iota(rows_before.begin(), rows_before.end(), 0);
+        EXPECT_EQ(stopped.rows, rows_before) << scene.rows;
+        EXPECT_EQ(whole.rows.size(), static_cast<std::size_t>(scene.rows - 1)) << scene.rows;
+    }
 }
 
 // Progress is told once for each band of rows, when all of them are shown, with the fraction of the band's last row:
