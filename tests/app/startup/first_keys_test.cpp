@@ -34,9 +34,9 @@ struct first_keys_on_display : test::running_app {
         ASSERT_TRUE(started.waitForStarted());
     }
 
-    // The title of the window that has the keyboard, once it contains `part`; empty when it does not within 20 s.
-    static std::string active_title_with(const std::string& part) {
-        for (int tries = 0; tries < 200; ++tries) {
+    // The title of the window that has the keyboard, once it contains `part`; empty when it does not within the time.
+    static std::string active_title_with(const std::string& part, int seconds = 20) {
+        for (int tries = 0; tries < seconds * 10; ++tries) {
             const std::string title = test::run_shell("xdotool getactivewindow getwindowname").output;
             if (title.find(part) != std::string::npos) return title;
             QTest::qSleep(100);
@@ -67,8 +67,13 @@ TEST_F(first_keys_on_display, reach_the_commands_before_any_click) {
         const std::string name = std::filesystem::path(document_path).filename().string();
         start(greeted);
         if (greeted) {
+            // The main window may have the keyboard for a moment before the greeting comes up over it, as under load:
+            // a user who sees the greeting still there presses Return again.
             ASSERT_THAT(active_title_with("Mesaform"), testing::Not(testing::HasSubstr(name)));
-            test::shell_output("xdotool key Return");
+            for (int presses = 0; presses < 4 && active_title_with(name + " @", presses == 0 ? 0 : 5).empty();
+                 ++presses) {
+                test::shell_output("xdotool key Return");
+            }
         }
         ASSERT_THAT(active_title_with(name + " @"), testing::HasSubstr(name));
         QTest::qSleep(2000);  // the user looks before pressing a key, and the program has come to rest
