@@ -11,6 +11,7 @@
 
 #include "foundation/raster/triangle_rasterizer.h"
 #include "heightfield/surface/sampling.h"
+#include "render/scanline/scanline_band.h"
 #include "render/scanline/scanline_scene.h"
 #include "render/scanline/scanline_settings.h"
 #include "scene/base_shapes/hf_uv_map.h"
@@ -397,6 +398,163 @@ bool scanline_scene::draw_rock_box(const rock& box) {
     }
     record_box(corners);
     return true;
+}
+
+// Each value as the per-cell test of the rocks takes it, so that a run's ball and a cell's agree to the bit.
+void rock_heights::measure(std::span<const float> top, std::span<const float> bottom, int first, int last) {
+    const auto count = static_cast<std::size_t>(std::max(last + 1, 0));
+    if (middle.size() < count) {
+        middle.resize(count);
+        height.resize(count);
+    }
+    for (int c = first; c <= last; ++c) {
+        const auto left = static_cast<std::size_t>(c);
+        const std::array<float, 4> elevations{top[left], top[left + 1], bottom[left], bottom[left + 1]};
+        const float low = corner_min(elevations);
+        const float high = corner_max(elevations);
+        middle[left] = (high + low) / 2;
+        height[left] = high - low;
+    }
+}
+
+std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, std::span<const float> top,
+                                          std::span<const float> bottom, int first, int last) {
+    rock_heights cells;
+    cells.measure(top, bottom, first, last);
+    return rock_ball_along(posts, row, cells, first, last);
+}
+
+// Every cell's rocks lie within half a diagonal of the cell's corner at its middle height, in boxes of at most 1.5 x
+// its height x 1.5. Those corners lie in the box between the lowest middle height at the run's first corner and the
+// highest at its last, and no cell's height is more than the largest.
+std::optional<scene_ball> rock_ball_along(const flat_posts& posts, int row, const rock_heights& cells, int first,
+                                          int last) {
+    float lowest_middle = std::numeric_limits<float>::max();
+    float highest_middle = std::numeric_limits<float>::lowest();
+    float largest_height = 0;
+    for (int c = first; c <= last; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        lowest_middle = std::min(lowest_middle, cells.middle[i]);
+        highest_middle = std::max(highest_middle, cells.middle[i]);
+        largest_height = std::max(largest_height, cells.height[i]);
+    }
+    if (!std::isfinite(lowest_middle) || !std::isfinite(highest_middle) || !std::isfinite(largest_height)) {
+        return std::nullopt;
+    }
+    const FVector from = posts.scene_point(first, lowest_middle, row);
+    const FVector to = posts.scene_point(last, highest_middle, row);
+    const float rounding = 4 * std::numeric_limits<float>::epsilon() *
+                           std::max({std::abs(from.x), std::abs(from.y), std::abs(from.z), std::abs(to.x),
+                                     std::abs(to.y), std::abs(to.z), 1.0f});
+    constexpr float widest = 1.5f;
+    const FVector largest{widest, std::max(largest_height, 0.25f), widest};
+    const float radius = (0.5f * (to - from).length() + 0.5f * largest.length() + 0.70711f) * 1.0001f + 3 * rounding;
+    return scene_ball{(from + to) * 0.5f, radius};
+}
+
+void scanline_scene::work_out_bumps(band& cells) {
+    // Each bumpy cell in pieces of some rows of micro-cells, so that the few large ones next to the eye are shared out
+    // as well as the many small ones.
+    constexpr int rows_in_a_piece = 16;
+    struct piece {
+        std::uint32_t cell;
+        int first_row;
+        scanline_columns reach = nowhere_columns;
+        // Of the runs of triangles that it shares with the pieces before and after it, what its own triangles reach.
+        std::size_t first_run = 0;
+        std::size_t last_run = 0;
+        scanline_columns first_run_reach = nowhere_columns;
+        scanline_columns last_run_reach = nowhere_columns;
+    };
+    std::vector<piece> pieces;
+    for (std::size_t i = 0; i < cells.bumpy.size(); ++i) {
+        for (int first = 0; first + 1 < cells.bumpy[i].size; first += rows_in_a_piece) {
+            pieces.push_back({static_cast<std::uint32_t>(i), first});
+        }
+    }
+    constexpr std::size_t run = band::triangles_in_a_run;
+    cells.run_reaches.assign((cells.triangle_count + run - 1) / run, nowhere_columns);
+    if (pieces.empty()) return;
+
+    // The runs' reaches from the triangles of a piece, while they are still in the core's cache: the runs that lie
+    // wholly in it are its alone.
+    const auto reach_runs = [&](piece& done, std::size_t begin, std::size_t end) {
+        done.first_run = begin / run;
+        done.last_run = (end - 1) / run;
+        for (std::size_t index = done.first_run; index <= done.last_run; ++index) {
+            const std::size_t from = std::max(index * run, begin);
+            const std::size_t to = std::min((index + 1) * run, end);
+            scanline_columns reach = nowhere_columns;
+            for (std::size_t i = from; i < to; ++i) {
+                if (cells.triangle_sight[i] != micro_triangle_slots::none) unite(reach, cells.triangle_reaches[i]);
+            }
+            if (index == done.first_run && from != index * run) {
+                done.first_run_reach = reach;
+            } else if (index == done.last_run && to != (index + 1) * run && to != cells.triangle_count) {
+                done.last_run_reach = reach;
+            } else {
+                cells.run_reaches[index] = reach;
+            }
+        }
+    };
+
+    // The heights first: the few large grids next to the eye a quarter at a time, and the largest first, so that the
+    // cores finish together.
+    constexpr int quartered_size = 65;
+    struct heights_work {
+        std::uint32_t cell;
+        int quarter;  // or -1 for the whole grid
+        int side;
+    };
+    std::vector<heights_work> heights;
+    for (std::uint32_t i = 0; i < cells.bumpy.size(); ++i) {
+        const bumpy_cell& cell = cells.bumpy[i];
+        if (cell.size < quartered_size) {
+            heights.push_back({i, -1, cell.size});
+            continue;
+        }
+        displace_micro_grid_middle(cells.heights_of(cell), cell.amplitude, cell.random);
+        for (int quarter = 0; quarter < 4; ++quarter) heights.push_back({i, quarter, cell.size / 2 + 1});
+    }
+    std::ranges::stable_sort(heights, std::greater{}, &heights_work::side);
+    const int_rect grids{0, 0, static_cast<int>(heights.size()) - 1, 0};
+    run_item_workers(count_strips(grids, strip_direction::columns), heights.size(),
+                     [&](const work_strip&, std::size_t i) {
+                         const bumpy_cell& cell = cells.bumpy[heights[i].cell];
+                         if (heights[i].quarter >= 0) {
+                             displace_micro_grid_quarter(cells.heights_of(cell), heights[i].quarter, cell.amplitude,
+                                                         cell.quarters[static_cast<std::size_t>(heights[i].quarter)]);
+                         } else {
+                             scanline_random random = cell.random;
+                             displace_micro_grid(cells.heights_of(cell), cell.amplitude, random);
+                         }
+                     });
+
+    const int_rect area{0, 0, static_cast<int>(pieces.size()) - 1, 0};
+    const int strips = count_strips(area, strip_direction::columns);
+    for (int i = 0; i < strips; ++i) {
+        std::unique_ptr<micro_rows>& points = micro_rows_[static_cast<std::size_t>(i)];
+        if (!points) points = std::make_unique<micro_rows>(rows_in_a_piece);
+    }
+    const micro_triangle_slots into = cells.triangle_slots();
+    // Whichever core takes a piece, it fills only that piece's own slots.
+    run_item_workers(strips, pieces.size(), [&](const work_strip& strip, std::size_t i) {
+        micro_rows& points = *micro_rows_[static_cast<std::size_t>(strip.index)];
+        piece& done = pieces[i];
+        const bumpy_cell& cell = cells.bumpy[done.cell];
+        done.reach = draw_micro_rows(cell, cells.heights_of(cell), done.first_row, points, into);
+        const std::size_t per_row = 2 * static_cast<std::size_t>(cell.size - 1);
+        const int end_row = std::min(done.first_row + rows_in_a_piece, cell.size - 1);
+        reach_runs(done, cell.first_triangle + per_row * static_cast<std::size_t>(done.first_row),
+                   cell.first_triangle + per_row * static_cast<std::size_t>(end_row));
+    });
+    for (const piece& done : pieces) {
+        const bumpy_cell& cell = cells.bumpy[done.cell];
+        unite(cells.reach(cell.band_row, cell.column), done.reach);
+        cells.groups[static_cast<std::size_t>(cell.band_row)].add(done.reach, cell.column);
+        unite(cells.run_reaches[done.first_run], done.first_run_reach);
+        unite(cells.run_reaches[done.last_run], done.last_run_reach);
+    }
 }
 
 }  // namespace mesaform
