@@ -110,11 +110,8 @@ QUORIN_DECLARE_ERROR(multiple_singleton_error, exception, "a singleton was insta
 QUORIN_DECLARE_ERROR(user_cancelled_process, exception, "operation stopped");
 QUORIN_DECLARE_ERROR(math_error, exception, "mathematical error");
 QUORIN_DECLARE_ERROR(invalid_hf, exception, "invalid heightfield");
-// The "cannot do that" branch of the tree. An object asked for an operation that it does not offer (a read-only format
-// asked to write, say) throws function_not_supported. Nothing throws the base itself: it is the root of the branch, so
-// that a handler which catches it takes every refusal of this kind, the ones derived later included.
-QUORIN_DECLARE_ERROR(function_not_implemented, exception, "function not implemented");
-QUORIN_DECLARE_ERROR(function_not_supported, function_not_implemented, "function not supported");
+// An object asked for an operation that it does not offer (a read-only format asked to write, say).
+QUORIN_DECLARE_ERROR(function_not_supported, exception, "function not supported");
 
 class enum_error : public range_error {
 public:

@@ -45,7 +45,7 @@ static_assert(is_on_branch<cant_open_file, bad_fid> && is_on_branch<cant_create_
 static_assert(is_on_branch<bad_fid, filesystem_exception> && !std::is_base_of_v<bad_fid, file_not_found>);
 static_assert(is_on_branch<unexpected_eof, file_exception> && !std::is_base_of_v<file_exception, file_not_found>);
 static_assert(is_on_branch<memory_full_exception, memory_exception> && is_on_branch<enum_error, range_error>);
-static_assert(is_on_branch<function_not_supported, function_not_implemented>);
+static_assert(is_on_branch<function_not_supported, exception>);
 static_assert(is_on_branch<url_invalid, url_exception> && is_on_branch<bad_numeric_argument, bad_argument>);
 static_assert(is_on_branch<end_of_context, scene_parser_context_exception>);
 static_assert(is_on_branch<script_arg_syntax_error, script_args_exception>);

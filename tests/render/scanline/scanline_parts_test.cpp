@@ -89,6 +89,16 @@ protected:
         view->camera.look_at(scene.target);
     }
 
+    // Hills of the given size without water, seen from `eye`.
+    void show_dry_hills(int width, int breadth, const FVector& eye, const FVector& target) {
+        heightfield terrain;
+        test::set_posts(terrain, width, breadth, hilly);
+        set_terrain(terrain);
+        pane().aspects.objects.shown.water = false;
+        view->camera.position = eye;
+        view->camera.look_at(target);
+    }
+
     rendering render(const scene_case& scene) {
         scanline_render_settings settings;
         settings.bumpy_terrain = scene.bumps;
@@ -511,12 +521,7 @@ private:
 // A cell's rocks stand on it whatever became of its two triangles: where a far cell falls on one pixel and both its
 // micropolygons are dropped, as behind nearer ground or in another part's columns, its rocks are drawn all the same.
 TEST_F(scanline_parts, rocks_are_drawn_whatever_became_of_their_cells_micropolygons) {
-    heightfield terrain;
-    test::set_posts(terrain, 65, 65, hilly);
-    set_terrain(terrain);
-    pane().aspects.objects.shown.water = false;
-    view->camera.position = {0, 450, -450};
-    view->camera.look_at({0, 0, 0});
+    show_dry_hills(65, 65, {0, 450, -450}, {0, 0, 0});
     scanline_render_settings settings;
     settings.bumpy_terrain = false;
     settings.rocks = true;
@@ -581,12 +586,7 @@ private:
 // the last, come out the same in every pixel and every count whether the target is spared them or not, also at twice
 // the size.
 TEST_F(scanline_parts, micro_triangles_left_out_are_those_that_the_rasterizer_drops) {
-    heightfield terrain;
-    test::set_posts(terrain, 33, 29, hilly);
-    set_terrain(terrain);
-    pane().aspects.objects.shown.water = false;
-    view->camera.position = {5, 62, -30};
-    view->camera.look_at({0, 40, 0});
+    show_dry_hills(33, 29, {5, 62, -30}, {0, 40, 0});
     scanline_render_settings settings;
     settings.level_of_detail = 6;
     for (const int scale : {1, 2}) {
