@@ -204,20 +204,43 @@ TEST_F(journal, a_failed_edit_is_rolled_back_and_reported) {
     elevate(3)(document);
     const doc_state before = document;
     for (const auto& [fail, expected] : cases) {
-        boxes.clear();
-        document.clear_modified();  // as just saved: what is given back is what the file holds
-        const doc_step failing = change<whole_hf_edit>([&, &fail = fail](doc_state& state) {
-            EXPECT_TRUE(document.is_busy());
-            state.hf.resize(3, 3);
-            fail();
-        });
-        EXPECT_THROW(failing(document), quorin::general_error);
-        EXPECT_EQ(boxes.texts(), expected);
-        EXPECT_EQ(differences(document, before), "");
-        EXPECT_FALSE(document.is_modified());
-        EXPECT_EQ(document.journal.count(), 1);
-        EXPECT_EQ(document.hf.selection_mask(), nullptr);
+        // What is given back is the document as it was, so a saved one is as its file holds it, and an unsaved one
+        // still has changes to save.
+        for (const bool saved : {true, false}) {
+            boxes.clear();
+            saved ? document.clear_modified() : document.mark_changed();
+            const doc_step failing = change<whole_hf_edit>([&, &fail = fail](doc_state& state) {
+                EXPECT_TRUE(document.is_busy());
+                state.hf.resize(3, 3);
+                fail();
+            });
+            EXPECT_THROW(failing(document), quorin::general_error);
+            EXPECT_EQ(boxes.texts(), expected);
+            EXPECT_EQ(differences(document, before), "");
+            EXPECT_EQ(document.is_modified(), !saved) << (saved ? "saved" : "unsaved");
+            EXPECT_EQ(document.journal.count(), 1);
+            EXPECT_EQ(document.hf.selection_mask(), nullptr);
+        }
     }
+}
+
+// When the replay that should give the document back fails as well, the document is neither what the edit left nor
+// what its file holds: it must not pass for saved.
+TEST_F(journal, a_saved_document_that_the_journal_cannot_give_back_has_changes_to_save) {
+    int runs = 0;
+    change<hf_edit>([&](doc_state& state) {
+        if (runs++) throw quorin::range_error();
+        state.hf.post(1, 1) = 50;
+    })(document);
+    document.clear_modified();
+    const doc_step failing = change<hf_edit>([](doc_state& state) {
+        state.hf.post(0, 0) = 999;
+        throw quorin::range_error();
+    });
+    EXPECT_THROW(failing(document), quorin::general_error);
+    EXPECT_TRUE(document.journal.empty());
+    EXPECT_NE(document.hf.elevation(1, 1), 50);
+    EXPECT_TRUE(document.is_modified());
 }
 
 TEST_F(journal, an_edit_that_handled_its_own_failure_is_left_alone) {

@@ -165,6 +165,12 @@ TEST_F(plugin_runs, a_run_that_fails_leaves_the_document_as_modified_as_it_was) 
         EXPECT_EQ(document.is_modified(), !saved);
         EXPECT_TRUE(all_posts_are(1.0F));
     }
+    // Unless the journal cannot give it back: then it is not what its file holds, and has changes to save.
+    plugin_calls_set_value("testkit", "add one fails", 1);
+    run(mishap);
+    EXPECT_FALSE(document.journal.can_undo());
+    EXPECT_FALSE(all_posts_are(1.0F));
+    EXPECT_TRUE(document.is_modified());
 }
 
 // Escape heard in the host's progress entry stops the run as the user's cancel, not as the plug-in's failure.
