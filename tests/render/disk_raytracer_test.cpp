@@ -340,6 +340,45 @@ TEST_F(raytracing_to_disk, escape_with_a_shader_attached_is_heard_after_a_band_o
     set_shader_runner(nullptr);
 }
 
+// Escape stops the rendering, not the writing: the file is finished with the rest in black, and the user keeps it or
+// not. With a shader attached the first band is one core's 32 rows, of the 400 here: 8% of the picture.
+TEST_F(raytracing_to_disk, escape_leaves_a_whole_file_that_the_user_may_keep) {
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    counting_runner runner;
+    runner.on_first_pixel = [&window] {
+        QApplication::postEvent(window.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    set_shader_runner(&runner);
+    set_shader_lookup([](std::string_view) { return std::optional(shader_settings()); });
+    settings().shaders.assign(shader_kind::colorizer, shader_slot::background, {"Counter 1.0", {}});
+    output("scene.bmp");
+    for (const auto answer : {quorin::answer::yes, quorin::answer::no}) {
+        runner.shaded.assign(400, 0);
+        user.clear();
+        user.expect("Raytrace Scene to Disk", [](test::dialog_driver& dialog) {
+            dialog.set("Size", 32).set("by", 400).set("Render subsection only", false).ok();
+        });
+        user.will_answer(answer);
+        test::run_command("scene.raytrace_to_disk", *view);
+        EXPECT_THAT(user.texts(),
+                    testing::ElementsAre("Error occurred: with 8% of the image done, the following occurred: "
+                                         "operation stopped.",
+                                         HasSubstr("Raytracing to disk stopped. 8% of the image was written.")));
+        if (answer == quorin::answer::no) {
+            EXPECT_FALSE(std::filesystem::exists(path));
+            continue;
+        }
+        EXPECT_THAT(test::shell_output("gdalinfo '" + path + "'"), HasSubstr("Size is 32, 400"));
+        EXPECT_EQ(pixel(0, 31), "255\n255\n255\n");
+        EXPECT_EQ(pixel(0, 32), "0\n0\n0\n");
+        EXPECT_EQ(pixel(31, 399), "0\n0\n0\n");
+    }
+    set_shader_runner(nullptr);
+}
+
 // After a stop the rest of a picture is written in black, which at a large size takes a while: the writer still
 // reports how far it is, and Escape then ends the file there, leaving none.
 TEST_F(raytracing_to_disk, escape_while_the_rest_is_blacked_out_ends_the_file) {

@@ -58,7 +58,7 @@ std::string text_of_current_exception() {
     }
 }
 
-constexpr const char* finishing_in_black = "Writing the rest of the picture in black; Escape ends the file here...";
+constexpr const char* finishing_in_black = "Writing the rest of the picture in black; Escape discards the file...";
 
 int percent_of(std::uint64_t done, std::uint64_t count) {
     return count ? static_cast<int>(std::trunc(static_cast<double>(done) / static_cast<double>(count) * 100 + 0.5)) : 0;
@@ -196,7 +196,7 @@ void disk_raytracer::raytrace() {
     status_busy_scope busy("Raytracing scene to disk...",
                            {.cancellable = true, .repaint = true, .title_progress = true});
     // The first Escape is noted, and the rest comes out black. At a large size that takes a while, so the meter goes
-    // on, and a second Escape ends the writing there.
+    // on, and a second Escape ends the writing there; an unfinished file is no picture, so the writer removes it.
     bool blacking_out = false;
     quorin::progress_reporter progress([this, &busy, &blacking_out](float fraction) {
         if (!failure_.empty() && !blacking_out) {
