@@ -390,12 +390,18 @@ TEST_F(raytracing_to_disk, escape_while_the_rest_is_blacked_out_ends_the_file) {
     set_shader_runner(&runner);
     set_shader_lookup([](std::string_view) { return std::optional(shader_settings()); });
     settings().shaders.assign(shader_kind::colorizer, shader_slot::background, {"Broken 1.0", {}});
-    render();
+    // Every format that the dialog offers, each with a writer of its own.
+    for (const char* name : {"scene.bmp", "scene.png", "scene.jpg", "scene.tif", "scene.exr", "scene.hdr"}) {
+        SCOPED_TRACE(name);
+        output(name);
+        user.clear();
+        render();
 
-    // The writer stopped short of the rows that were rendered, and nobody is asked about a file that is not there.
-    EXPECT_THAT(user.texts(),
-                testing::ElementsAre(HasSubstr("of the image done, the following occurred: shader error.")));
-    EXPECT_FALSE(std::filesystem::exists(path));
+        // The writer stopped short of the rows that were rendered, and nobody is asked about a file that is not there.
+        EXPECT_THAT(user.texts(),
+                    testing::ElementsAre(HasSubstr("of the image done, the following occurred: shader error.")));
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "nothing is left of the file, nor beside it";
+    }
     set_shader_runner(nullptr);
 }
 
