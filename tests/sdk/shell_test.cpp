@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTest>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "support/scratch_folder.h"
 
@@ -40,6 +42,19 @@ TEST_F(fake_opener, a_file_goes_to_the_opener_as_one_address_and_nothing_is_prin
     // A relative name lies in the current folder; the parameters stand for the file when there is none.
     const std::string here = QDir::currentPath().toStdString();
     EXPECT_EQ(folder.read("xdg-open.out"), "[file://" + here + "/a%20b;$(id).txt]");
+    // A name that begins like an option, or holds quotes, is still a file address: nothing of it is read as an option
+    // or quoting, and only what an address may not hold is escaped.
+    const std::pair<const char*, std::string> names[] = {
+        {"-n.txt", "[file://" + here + "/-n.txt]"},
+        {"--help", "[file://" + here + "/--help]"},
+        {"it's \"q\".txt", "[file://" + here + "/it's%20%22q%22.txt]"},
+    };
+    for (const auto& [name, expected] : names) {
+        std::filesystem::remove(opener + ".out");
+        ASSERT_TRUE(mesaform::sdk::shell_open("", nullptr, name)) << name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(opener + ".out"); })) << name;
+        EXPECT_EQ(folder.read("xdg-open.out"), expected);
+    }
     std::filesystem::remove(opener + ".out");
     ASSERT_TRUE(mesaform::sdk::shell_open("https://localhost/maps", nullptr, nullptr));
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(opener + ".out"); }));
