@@ -44,6 +44,43 @@ struct first_keys_on_display : test::running_app {
         return {};
     }
 
+    static std::string without_newline(std::string text) {
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+    static std::string active_window() {
+        return without_newline(test::run_shell("xdotool getactivewindow 2>/dev/null").output);
+    }
+
+    // Once the window with the keyboard is a greeting, a message box of the program, its id; empty once it is the
+    // window whose title holds `part` instead, or after 20 s. A window that closes while it is looked at makes xdotool
+    // report an X error, which is no window.
+    static std::string greeting_unless(const std::string& part) {
+        for (int tries = 0; tries < 200; ++tries) {
+            const std::string window = active_window();
+            const std::string title =
+                window.empty()
+                    ? std::string()
+                    : without_newline(test::run_shell("xdotool getwindowname " + window + " 2>/dev/null").output);
+            if (title.find(part) != std::string::npos) return {};
+            if (title == "Mesaform" &&
+                test::run_shell("xprop -id " + window + " _NET_WM_WINDOW_TYPE 2>/dev/null").output.find("_DIALOG") !=
+                    std::string::npos)
+                return window;
+            QTest::qSleep(100);
+        }
+        return {};
+    }
+
+    // Whether `window` gives up the keyboard within 5 s.
+    static bool loses_keyboard(const std::string& window) {
+        for (int tries = 0; tries < 50; ++tries) {
+            if (active_window() != window) return true;
+            QTest::qSleep(100);
+        }
+        return false;
+    }
+
     void TearDown() override {
         if (started.state() == QProcess::NotRunning) return;
         started.kill();
@@ -67,12 +104,14 @@ TEST_F(first_keys_on_display, reach_the_commands_before_any_click) {
         const std::string name = std::filesystem::path(document_path).filename().string();
         start(greeted);
         if (greeted) {
-            // The main window may have the keyboard for a moment before the greeting comes up over it, as under load:
-            // a user who sees the greeting still there presses Return again.
+            // The main window may have the keyboard for a moment before the greeting comes up over it, as under load.
+            // A user presses Return on seeing a greeting with the keyboard, and that Return closes it.
             ASSERT_THAT(active_title_with("Mesaform"), testing::Not(testing::HasSubstr(name)));
-            for (int presses = 0; presses < 4 && active_title_with(name + " @", presses == 0 ? 0 : 5).empty();
-                 ++presses) {
+            for (int greetings = 0; greetings < 4; ++greetings) {
+                const std::string greeting = greeting_unless(name + " @");
+                if (greeting.empty()) break;
                 test::shell_output("xdotool key Return");
+                ASSERT_TRUE(loses_keyboard(greeting)) << "the greeting did not take its Return";
             }
         }
         ASSERT_THAT(active_title_with(name + " @"), testing::HasSubstr(name));
@@ -99,30 +138,14 @@ TEST_F(first_keys_on_display, the_first_tip_of_the_day_takes_the_keys) {
     // The greetings are message boxes, which Return closes; how many there are depends on the keyboard's state.
     // Return goes only to a greeting that has the keyboard, and the next only once it has gone: pressed while the main
     // window waits for the tip, it could reach the tip as it opens and close it.
-    // A window that closes while it is searched makes xdotool report an X error, which is no window found.
     const std::string find_tip = "xdotool search --name '^Tip of the Day$' 2>/dev/null";
-    const auto without_newline = [](std::string text) {
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    };
-    const auto active_window = [&] {
-        return without_newline(test::run_shell("xdotool getactivewindow 2>/dev/null").output);
-    };
-    std::string title;
-    for (int tries = 0; tries < 300 && title != "Tip of the Day"; ++tries) {
-        QTest::qSleep(100);
-        const std::string window = active_window();
-        if (window.empty()) continue;
-        title = without_newline(test::run_shell("xdotool getwindowname " + window + " 2>/dev/null").output);
-        const bool greeting =
-            title == "Mesaform" &&
-            test::run_shell("xprop -id " + window + " _NET_WM_WINDOW_TYPE 2>/dev/null").output.find("_DIALOG") !=
-                std::string::npos;
-        if (!greeting) continue;
+    for (int greetings = 0; greetings < 4; ++greetings) {
+        const std::string greeting = greeting_unless("Tip of the Day");
+        if (greeting.empty()) break;
         test::shell_output("xdotool key Return");
-        for (int wait = 0; wait < 100 && active_window() == window; ++wait) QTest::qSleep(100);
+        ASSERT_TRUE(loses_keyboard(greeting)) << "the greeting did not take its Return";
     }
-    ASSERT_EQ(title, "Tip of the Day");
+    ASSERT_FALSE(active_title_with("Tip of the Day", 2).empty()) << "the tip has the keyboard";
     test::shell_output("xdotool key Escape");
     for (int tries = 0; tries < 50 && !test::run_shell(find_tip).output.empty(); ++tries) QTest::qSleep(100);
     EXPECT_THAT(test::run_shell(find_tip).output, testing::IsEmpty());
