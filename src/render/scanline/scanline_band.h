@@ -433,6 +433,17 @@ struct scanline_scene::band {
     const post_row& post(int row) const { return posts[static_cast<std::size_t>(row)]; }
     post_row& post(int row) { return posts[static_cast<std::size_t>(row)]; }
 
+    // Of the water with waves, which takes four draws for each drawn cell: where each row's draws begin, after those
+    // of the band's rows before it, and how many cells the band draws.
+    void count_drawn_water() {
+        std::uint64_t so_far = 0;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(cell_rows); ++k) {
+            drawn_before[k] = so_far;
+            so_far += drawn_in_row[k];
+        }
+        drawn_in_band = so_far;
+    }
+
     // Becomes the band of cell rows from `first`, up to `last_cell_row` at most.
     void start(int first, int last_cell_row) {
         first_row = first;
