@@ -172,7 +172,7 @@ scanline_side_work scanline_scene::water_preparation(band& cells, const water_sh
     preparation.strips = count_worthwhile_strips({0, 0, static_cast<int>(water.cell_columns), cells.cell_rows},
                                                  strip_direction::rows, band::cost_of_a_post);
     if (settings_.water_waves) {
-        // Here, on the calling thread, since the cores may not allocate.
+        // Sized here, on the calling thread, before the cores write their rows of it.
         cells.shores.resize((band::rows + 2) * water.cell_columns);
         preparation.stages.push_back(
             {.items = cell_rows + 2,
