@@ -226,6 +226,11 @@ private:
 // What the projection of a post says.
 struct post_sight {
     enum : std::uint8_t { in_depth = 1, in_front = 2, not_a_number = 4 };
+
+    static std::uint8_t of(const projected_point& projected) {
+        return static_cast<std::uint8_t>((projected.in_depth() ? in_depth : 0) | (projected.in_front ? in_front : 0) |
+                                         (projected.x != projected.x || projected.y != projected.y ? not_a_number : 0));
+    }
 };
 
 // The posts of one row, each worked out once for the two rows of cells that share it.
@@ -270,9 +275,7 @@ struct scanline_scene::post_row {
             position[i] = at;
             const projected_point projected = scene.view_.project(at);
             point[i] = projected.point();
-            seen[i] = static_cast<std::uint8_t>(
-                (projected.in_depth() ? post_sight::in_depth : 0) | (projected.in_front ? post_sight::in_front : 0) |
-                (projected.x != projected.x || projected.y != projected.y ? post_sight::not_a_number : 0));
+            seen[i] = post_sight::of(projected);
             distance[i] = scene.distance_from_eye(at);
         }
     }
@@ -299,9 +302,7 @@ struct scanline_scene::post_row {
             for (std::size_t i = first; i < first + count; ++i) {
                 const projected_point& at = projected[i - first];
                 point[i] = at.point();
-                seen[i] = static_cast<std::uint8_t>((at.in_depth() ? post_sight::in_depth : 0) |
-                                                    (at.in_front ? post_sight::in_front : 0) |
-                                                    (at.x != at.x || at.y != at.y ? post_sight::not_a_number : 0));
+                seen[i] = post_sight::of(at);
             }
         }
     }
@@ -431,6 +432,17 @@ struct scanline_scene::band {
     static constexpr scanline_columns nowhere = nowhere_columns;
     const post_row& post(int row) const { return posts[static_cast<std::size_t>(row)]; }
     post_row& post(int row) { return posts[static_cast<std::size_t>(row)]; }
+
+    // Of the water with waves, which takes four draws for each drawn cell: where each row's draws begin, after those
+    // of the band's rows before it, and how many cells the band draws.
+    void count_drawn_water() {
+        std::uint64_t so_far = 0;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(cell_rows); ++k) {
+            drawn_before[k] = so_far;
+            so_far += drawn_in_row[k];
+        }
+        drawn_in_band = so_far;
+    }
 
     // Becomes the band of cell rows from `first`, up to `last_cell_row` at most.
     void start(int first, int last_cell_row) {

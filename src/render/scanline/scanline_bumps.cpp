@@ -400,6 +400,14 @@ bool scanline_scene::draw_rock_box(const rock& box) {
     return true;
 }
 
+// Kept with the band whose draws placed it, and the columns that it may draw in.
+void scanline_scene::record_box(const scanline_box& corners) {
+    const auto [left, right] =
+        std::ranges::minmax(corners, {}, [](const scanline_vertex& corner) { return corner.point.x; });
+    recording_->boxes.push_back(corners);
+    recording_->box_reaches.push_back(reach_of_columns(left.point.x, right.point.x));
+}
+
 // Each value as the per-cell test of the rocks takes it, so that a run's ball and a cell's agree to the bit.
 void rock_heights::measure(std::span<const float> top, std::span<const float> bottom, int first, int last) {
     const auto count = static_cast<std::size_t>(std::max(last + 1, 0));

@@ -38,7 +38,7 @@ _RGBcolor relit(const scanline_cache& cache, int x, int y, const relighting& how
 }  // namespace
 
 bool scanline_cache_matches_pane(const scene_pane& pane) {
-    return const_cast<scene_pane&>(pane).scanline_cache().matches(pane.picture_size());
+    return pane.scanline_cache().matches(pane.picture_size());
 }
 
 void relight_scanline(scene_pane& pane) {

@@ -1,5 +1,5 @@
 // The scanline scene's making and its run, with the eye, light, colours and normals that a rendering sets up around
-// it; and of a band, where its work lies across the picture and the boxes of its rocks.
+// it; and where the work of a band lies across the picture, which both passes share out by.
 #include "render/scanline/scanline_scene.h"
 
 #include <algorithm>
@@ -108,13 +108,6 @@ scanline_load scanline_scene::load_of(const band& cells) const {
         }
     }
     return load;
-}
-
-void scanline_scene::record_box(const scanline_box& corners) {
-    const auto [left, right] =
-        std::ranges::minmax(corners, {}, [](const scanline_vertex& corner) { return corner.point.x; });
-    recording_->boxes.push_back(corners);
-    recording_->box_reaches.push_back(reach_of_columns(left.point.x, right.point.x));
 }
 
 }  // namespace mesaform

@@ -318,7 +318,15 @@ private:
     const quorin::FVector& displacement(post_row& posts, int column) const;
     float distance_from_eye(const quorin::FVector& point) const { return (point - view_.eye).length(); }
 
+    // The water, band after band: the posts and cells of the next band are worked out on the cores that have no part
+    // of this one left to draw.
+    struct water_sheet;
     void water_pass(float progress_scale);
+    scanline_side_work water_preparation(band& cells, const water_sheet& water);
+    void judge_shores(band& cells, int k, const water_sheet& water) const;
+    void fill_water_posts(band& cells, int k, const water_sheet& water) const;
+    void judge_water_row(band& cells, int k, const water_sheet& water) const;
+    void shade_water_posts(band& cells, int k, const water_sheet& water) const;
 
     // The terrain, band after band: the posts and cells of a band are worked out on all the cores, while the parts
     // draw the band two before it; then the random draws decide, cell after cell, its bumps and rocks, while the

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "document/doc.h"
+#include "foundation/raster/triangle_rasterizer.h"
 #include "foundation/system/strips.h"
 #include "render/raytracer/render_masks.h"
 #include "render/scanline/scanline_band.h"
@@ -436,10 +437,9 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
     const int post_columns = hf_.width();
     const int picture_last = view_.width * view_.scale - 1;
     const bool colored = part.wants_colors();
-    // A target may leave out a triangle on one row of the picture but for one on a single pixel, as it clamps rows.
+    // A target may leave out a triangle on one row of the picture but for one on a single pixel.
     const bool seen_only = target_.ignores_unseen_triangles();
     const int picture_end = view_.height * view_.scale;
-    const auto row_in_picture = [picture_end](int y) { return std::clamp(y, 0, picture_end); };
     std::array<scanline_vertex, 3> triangle{};
     std::array<scanline_vertex, 4> corners{};  // made once: each cell sets all that it reads of them
     const std::size_t cell_columns = cells.cell_columns();
@@ -486,12 +486,11 @@ void scanline_scene::draw_terrain_cells(const band& cells, scanline_part& part, 
                         second_culled = part.drops_micropolygon(at, top.distance[right], bottom.distance[right],
                                                                 in_front(1) && in_front(3) && in_front(2));
                     }
-                } else if (seen_only && row_in_picture(std::min(std::min(at.y, b.y), std::min(d.y, e.y))) ==
-                                            row_in_picture(std::max(std::max(at.y, b.y), std::max(d.y, e.y)))) {
-                    // With all four corners on one row, as the rasterizer clamps rows, so are both triangles, which
-                    // the target leaves out unless one falls on a single pixel: in a distant view, many cells.
-                    first_culled = first_culled || !(at == b && at == d);
-                    second_culled = second_culled || !(b == e && b == d);
+                } else if (seen_only) {
+                    // The target leaves out a triangle on one row of the picture, as the rasterizer clamps rows,
+                    // unless it falls on a single pixel: in a distant view, many cells.
+                    first_culled = first_culled || triangle_rasterizer::lies_on_one_row({at, b, d}, 0, picture_end);
+                    second_culled = second_culled || triangle_rasterizer::lies_on_one_row({b, e, d}, 0, picture_end);
                 }
                 if (!first_culled || !second_culled) {
                     for (std::size_t i = 0; i < 4; ++i) owners[i]->set_corner(corners[i], indices[i]);

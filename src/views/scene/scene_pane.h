@@ -86,6 +86,7 @@ public:
 
     // What the last scanline rendering found at each of its pixels.
     mesaform::scanline_cache& scanline_cache() { return scanline_cache_; }
+    const mesaform::scanline_cache& scanline_cache() const { return scanline_cache_; }
 
     // Makes the context current, with the viewport and the matrices of the view's camera.
     void setup_projection();

@@ -309,6 +309,56 @@ TEST_F(scanline, colorize_without_changes_gives_water_with_waves_and_shores_agai
     EXPECT_EQ(apart, 0);
 }
 
+// The background picture lies at the top left corner, unscaled: cut at the pane's right edge, with the background
+// colour below it, and with antialias each of its pixels covering the four render pixels of its pane pixel. Colorize
+// shows it again where nothing was drawn.
+TEST_F(scanline, a_background_picture_lies_unscaled_at_the_top_left_of_the_pane) {
+    set_terrain(heightfield(65, 65));
+    pane().aspects.objects.shown.water = false;
+    pane().aspects.objects.shown.fog = false;
+    pane().aspects.objects.background.sky = {0.2f, 0.4f, 0.6f};
+    // Straight up from above the ground, only the background is seen.
+    view->camera.position = {0, 100, 0};
+    view->camera.orientation = {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}};
+
+    // A Targa file wider than the pane and only three rows high, from its top row down.
+    constexpr int width = 450;
+    constexpr int height = 3;
+    const auto color = [](int x, int y) {
+        return packed_color{static_cast<std::uint8_t>(x % 251), static_cast<std::uint8_t>(40 * y + 1),
+                            static_cast<std::uint8_t>(x / 251 * 200)};
+    };
+    std::string targa("\0\0\2\0\0\0\0\0\0\0\0\0", 12);
+    targa += {static_cast<char>(width % 256), static_cast<char>(width / 256), height, 0, 24, 0x20};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const packed_color pixel = color(x, y);
+            targa += {static_cast<char>(pixel.blue), static_cast<char>(pixel.green), static_cast<char>(pixel.red)};
+        }
+    }
+    const test::scratch_folder folder;
+    settings.background = true;
+    settings.background_image = image_input_ref(folder.write("strip.tga", targa));
+
+    const packed_color sky = pack_scanline_color(pane().aspects.objects.background.sky);
+    for (const bool antialias : {false, true}) {
+        settings.antialias = antialias;
+        render();
+        const dib& picture = pane().scene_dib();
+        ASSERT_EQ(picture.size(), (int_size{400, 400}));
+        int wrong = 0;
+        for (int y = 0; y < height + 2; ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                wrong += picture.color_at(x, y) != (y < height ? color(x, y) : sky);
+        }
+        EXPECT_EQ(wrong, 0) << antialias;
+        EXPECT_EQ(picture.color_at(399, 399), sky) << antialias;
+        const std::vector<std::uint8_t> rendered = picture_bytes();
+        relight_scanline(pane());
+        EXPECT_EQ(picture_bytes(), rendered) << antialias;
+    }
+}
+
 TEST_F(scanline, deferred_geometry_is_coloured_in_the_cache_and_shown_by_colorize) {
     scene_a();
     render();
