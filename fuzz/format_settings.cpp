@@ -3,14 +3,17 @@
 // test kit's "Test grid", loaded from the user's plugins folder as the program loads any module.
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "formats/io/hf_formats.h"
 #include "formats/io/hf_io_ref.h"
 #include "foundation/files/diskfile.h"
+#include "foundation/files/file_helpers.h"
 #include "foundation/files/folders.h"
 #include "fuzz_input.h"
 #include "pluginhost/plugin_formats.h"
@@ -21,6 +24,20 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr auto test_grid_id = static_cast<quorin::data_format_id>(4101);
+
+// The host loads a module from a private copy of its file, made once in this process's own folder of temporary files
+// and loaded from there each time. The copy's coverage counters must outlive every unload of the plug-in host, for
+// the fuzzer reads them after each input: each copy is held loaded for good.
+void keep_module_copies() {
+    const fs::path own = fs::path(quorin::temp_folder().native()) / ("modules-" + std::to_string(getpid()));
+    int held = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(own)) {
+        if (entry.path().extension() != ".mtf") continue;
+        if (!dlopen(entry.path().c_str(), RTLD_NOW | RTLD_NODELETE)) __builtin_trap();
+        ++held;
+    }
+    if (held == 0) __builtin_trap();
+}
 
 // Installed as a user installs a module: only its owner may change it or its folders.
 void register_test_grid() {
@@ -34,10 +51,9 @@ void register_test_grid() {
     const fs::path module = folder / "testkit.mtf";
     fs::copy_file(fs::path(MESAFORM_TEST_PLUGINS) / "testkit.mtf", module, fs::copy_options::overwrite_existing);
     fs::permissions(module, owner_only_write);
-    // The module's coverage counters must outlive every unload of the plug-in host, for the fuzzer reads them.
-    if (!dlopen(module.c_str(), RTLD_NOW | RTLD_NODELETE)) __builtin_trap();
     mesaform::register_plugins(nullptr, nullptr);
     if (!quorin::hf_formats::instance().find(test_grid_id)) __builtin_trap();
+    keep_module_copies();
 }
 
 const mesaform::plugin_hf_format& test_grid() {
