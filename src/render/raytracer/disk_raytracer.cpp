@@ -269,7 +269,7 @@ void on_raytrace_to_disk(view& shown) {
     document.disk_render.shut_down = false;
 
     QWidget* window = program_window();
-    const QString title = window ? window->windowTitle() : QString();
+    const QString title = window ? own_window_title(*window) : QString();
     if (chosen.minimize && window) window->showMinimized();
 
     const quorin::wait_cursor waiting;

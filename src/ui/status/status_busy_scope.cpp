@@ -17,18 +17,6 @@ QWidget* main_window_of_bar() {
     return message_bar() ? message_bar()->window() : nullptr;
 }
 
-// The window's own part of its title. A maximised document window adds " - [its title]" to whatever the window's
-// title is set to, so that part is left out of what is shown and put back.
-QString own_title(QWidget& window) {
-    const QString shown = window.windowTitle();
-    for (const QMdiSubWindow* child : window.findChildren<QMdiSubWindow*>()) {
-        if (!child->isMaximized() || child->window() != &window) continue;
-        const QString added = QString(" - [%1]").arg(child->windowTitle());
-        if (shown.endsWith(added)) return shown.chopped(added.size());
-    }
-    return shown;
-}
-
 void show_in_title(float fraction, const QString& title) {
     if (QWidget* window = main_window_of_bar()) {
         const int percent = fraction >= 0 ? static_cast<int>(std::min(fraction, 1.0f) * 100) : 0;
@@ -45,6 +33,18 @@ void forward_progress(float fraction, bool cancellable) {
 }
 
 }  // namespace
+
+// The window's own part of its title. A maximised document window adds " - [its title]" to whatever the window's
+// title is set to, so that part is left out of what is shown and put back.
+QString own_window_title(QWidget& window) {
+    const QString shown = window.windowTitle();
+    for (const QMdiSubWindow* child : window.findChildren<QMdiSubWindow*>()) {
+        if (!child->isMaximized() || child->window() != &window) continue;
+        const QString added = QString(" - [%1]").arg(child->windowTitle());
+        if (shown.endsWith(added)) return shown.chopped(added.size());
+    }
+    return shown;
+}
 
 status_busy_scope::status_busy_scope(std::string_view message, busy_options options) {
     begin(message, options);
@@ -67,7 +67,7 @@ void status_busy_scope::begin(std::string_view message, busy_options options) {
         bar->begin_progress(options.cancellable, options.pump_paint);
     }
     if (options.title_progress) {
-        if (QWidget* window = main_window_of_bar()) saved_title_ = own_title(*window);
+        if (QWidget* window = main_window_of_bar()) saved_title_ = own_window_title(*window);
     }
     reporter_->set_callback([options, this](float fraction) {
         if (saved_title_) show_in_title(fraction, *saved_title_);

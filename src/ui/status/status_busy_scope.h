@@ -15,6 +15,8 @@
 #include "foundation/progress_reporter.h"
 #include "platform/input/input_gate.h"
 
+class QWidget;
+
 namespace mesaform {
 
 struct busy_options {
@@ -23,6 +25,10 @@ struct busy_options {
     bool pump_paint = false;      // invalid panes are drawn anew as the meter moves, so their data must stay whole
     bool title_progress = false;  // the main window's title shows how far the work has got, for when it is minimised
 };
+
+// The main window's own part of its title, without the " - [document]" that a maximised document window adds to it.
+// That part is what a command that changes the title for a while puts back.
+QString own_window_title(QWidget& window);
 
 class status_busy_scope {
 public:

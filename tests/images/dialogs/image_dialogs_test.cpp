@@ -1,4 +1,6 @@
 // The dialogs of the image formats.
+#include <array>
+
 #include <gmock/gmock.h>
 
 #include "foundation/errors/exceptions.h"
@@ -51,6 +53,34 @@ TEST_F(image_dialogs, tiff_refuses_jpeg_at_8_bits) {
     });
     EXPECT_TRUE(params.edit_options({}));
     EXPECT_EQ(params.description(), "Quality: 24 bpp\nCompression: JPEG\nJPEG quality: 60%\n");
+}
+
+// A command that writes only full colour lists no 8-bit choice in any format's options, and a file that was set to
+// 8 bits before comes back at the depth that is offered.
+TEST_F(image_dialogs, options_offer_only_the_depths_that_the_command_allows) {
+    const std::array full_colour{15, 16, 24, 32, 48};
+    BMP_write_params bmp;
+    JPEG_write_params jpeg;
+    TIFF_write_params tiff;
+    const struct {
+        image_write_params& params;
+        const char* title;
+        const char* depth_field;
+    } cases[] = {
+        {bmp, "Windows BMP Output Options", "Quality"},
+        {jpeg, "JPEG Output Options", "Depth"},
+        {tiff, "TIFF/GeoTIFF Output Options", "Quality"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.title);
+        each.params.bpp = 8;
+        user.expect(each.title, [&each](dialog_driver& dialog) {
+            EXPECT_THAT(dialog.entries(each.depth_field), ElementsAre("24 bpp (millions of colors)"));
+            dialog.ok();
+        });
+        EXPECT_TRUE(each.params.edit_options(full_colour));
+        EXPECT_EQ(each.params.bpp, 24);
+    }
 }
 
 TEST_F(image_dialogs, channels_are_mapped_row_by_row) {
