@@ -246,6 +246,32 @@ TEST_F(march_on, the_fast_walk_finds_what_the_plain_block_walk_finds) {
     EXPECT_GT(along_edges, 300);
 }
 
+// Along its length this grid has too many of the largest squares to skip them, and the walk starts there; across it
+// the same squares cover it in one. Either way it meets what the block walk meets.
+TEST_F(march_on, a_long_grid_walked_from_its_largest_squares_finds_what_the_block_walk_finds) {
+    use(1500, 200, [](int column, int row) { return test::rough(column, row) * 3; });
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> along(-20, 1520);
+    std::uniform_real_distribution<double> across(-20, 220);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int compared = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const DVector origin{along(random), 200 + 100 * std::fabs(unit(random)), across(random)};
+        const DVector target{along(random), unit(random) * 50 + 50, across(random)};
+        const grid_ray ray{origin, (target - origin).normalized()};
+        const auto span = box_span(grid, ray);
+        if (!span) continue;
+        const DVector entry = entry_of(grid, ray, *span);
+        const auto fast = march->march(ray, *span, entry);
+        const auto plain = block_walk(grid, *march, ray, *span, entry);
+        ASSERT_EQ(fast.has_value(), plain.has_value()) << i;
+        if (!fast) continue;
+        EXPECT_NEAR(fast->t, plain->t, 1e-6) << i;
+        ++compared;
+    }
+    EXPECT_GT(compared, 500);
+}
+
 TEST_F(march_on, a_slope_on_the_seam_of_two_blocks_is_met) {
     use(257, 257, [](int column, int) { return column >= 128 ? 100.0f : 0.0f; });
     EXPECT_NEAR(*march_t({{10.5, 50, 10.5}, {1, 0, 0}}), 117, 1e-9);

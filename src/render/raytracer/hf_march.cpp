@@ -138,7 +138,24 @@ hf_march::hf_march(const quorin::heightfield& grid, const elevation_pyramid* pyr
       width_(grid.width()),
       breadth_(grid.breadth()),
       lowest_(lowest),
-      highest_(highest) {}
+      highest_(highest) {
+    if (!pyramid_) return;
+    // Squares that span most of the grid's elevations keep few rays out and only add steps. The walk starts at the
+    // finest level with no more than a few squares along either side, which a ray crosses in a few dozen steps.
+    constexpr int most_squares = 16;
+    top_level_ = elevation_pyramid::levels - 1;
+    while (top_level_ > 0 && pyramid_->across(top_level_ - 1) <= most_squares &&
+           pyramid_->down(top_level_ - 1) <= most_squares) {
+        --top_level_;
+    }
+    for (int level = 0; level < elevation_pyramid::levels; ++level) {
+        level_view& view = levels_[level];
+        view.ranges = pyramid_->ranges(level);
+        view.across = static_cast<std::size_t>(pyramid_->across(level));
+        view.last_finer_i = level == 0 ? width_ - 2 : pyramid_->across(level - 1) - 1;
+        view.last_finer_j = level == 0 ? breadth_ - 2 : pyramid_->down(level - 1) - 1;
+    }
+}
 
 std::optional<march_hit> hf_march::march(const grid_ray& ray, const ray_span& span, const DVector& entry) const {
     if (width_ < 2 || breadth_ < 2) return std::nullopt;
@@ -273,30 +290,81 @@ std::optional<march_hit> hf_march::test_cell(int column, int row, const grid_ray
 struct hf_march::ray_walk {
     const grid_ray& ray;
     const ray_span& span;
+    DVector o;  // copies of the ray's origin and direction, read at every step
+    DVector d;
     double inverse_x;  // infinite along an axis that the ray does not move on
     double inverse_z;
     double widening;  // of each stretch, so that rounding at the edges of a square loses no hit
     double slack;     // by which a distance may fall outside the span
     int step_i;
     int step_j;
+    int ahead_i;  // 1 where the next boundary along the axis is a square's far side, else 0
+    int ahead_j;
     const float* posts;
     std::size_t columns;
+    // From one boundary to the next, for cells (at 0) and for the squares of each level (at level + 1).
+    double delta_i[elevation_pyramid::levels + 1];
+    double delta_j[elevation_pyramid::levels + 1];
 };
+
+namespace {
+
+template <int level>
+constexpr double square_side() {
+    if constexpr (level < 0) {
+        return 1;
+    } else {
+        return elevation_pyramid::side(level);
+    }
+}
+
+template <int level>
+void set_deltas(double* delta_i, double* delta_j, double inverse_x, double inverse_z) {
+    if constexpr (level >= -1) {
+        delta_i[level + 1] = square_side<level>() * std::fabs(inverse_x);
+        delta_j[level + 1] = square_side<level>() * std::fabs(inverse_z);
+        set_deltas<level - 1>(delta_i, delta_j, inverse_x, inverse_z);
+    }
+}
+
+}  // namespace
 
 std::optional<march_hit> hf_march::walk_pyramid(const grid_ray& ray, const ray_span& span) const {
     const DVector& d = ray.direction;
-    const ray_walk along{ray,
-                         span,
-                         d.x == 0 ? infinity : 1 / d.x,
-                         d.z == 0 ? infinity : 1 / d.z,
-                         0.001 / std::max(std::fabs(d.x), std::fabs(d.z)),
-                         span_slack(span),
-                         d.x > 0 ? 1 : -1,
-                         d.z > 0 ? 1 : -1,
-                         grid_.elevations().data(),
-                         static_cast<std::size_t>(width_)};
-    constexpr int top = elevation_pyramid::levels - 1;
-    return walk_level<top>(along, 0, 0, pyramid_->across(top) - 1, pyramid_->down(top) - 1, span.t_near, span.t_far);
+    const int step_i = d.x > 0 ? 1 : -1;
+    const int step_j = d.z > 0 ? 1 : -1;
+    ray_walk along{ray,
+                   span,
+                   ray.origin,
+                   d,
+                   d.x == 0 ? infinity : 1 / d.x,
+                   d.z == 0 ? infinity : 1 / d.z,
+                   0.001 / std::max(std::fabs(d.x), std::fabs(d.z)),
+                   span_slack(span),
+                   step_i,
+                   step_j,
+                   step_i > 0 ? 1 : 0,
+                   step_j > 0 ? 1 : 0,
+                   grid_.elevations().data(),
+                   static_cast<std::size_t>(width_),
+                   {},
+                   {}};
+    set_deltas<elevation_pyramid::levels - 1>(along.delta_i, along.delta_j, along.inverse_x, along.inverse_z);
+    march_hit hit;
+    const auto walk_from = [&]<int top>() {
+        return walk_level<top>(along, 0, 0, pyramid_->across(top) - 1, pyramid_->down(top) - 1, span.t_near, span.t_far,
+                               hit);
+    };
+    static_assert(elevation_pyramid::levels == 4);
+    bool found = false;
+    switch (top_level_) {
+        case 0: found = walk_from.template operator()<0>(); break;
+        case 1: found = walk_from.template operator()<1>(); break;
+        case 2: found = walk_from.template operator()<2>(); break;
+        default: found = walk_from.template operator()<3>(); break;
+    }
+    if (!found) return std::nullopt;
+    return hit;
 }
 
 #if defined(__x86_64__)
@@ -310,31 +378,26 @@ std::optional<march_hit> hf_march::walk_pyramid_in_wide_registers(const grid_ray
 // Visits the squares of a level (cells below level 0) in the order in which the ray crosses them between t0 and t1,
 // and goes down into a square only where the ray's elevation over it meets the square's range.
 template <int level>
-std::optional<march_hit> hf_march::walk_level(const ray_walk& along, int left, int top, int right, int bottom,
-                                              double t0, double t1) const {
+bool hf_march::walk_level(const ray_walk& along, int left, int top, int right, int bottom, double t0, double t1,
+                          march_hit& hit) const {
     // A power of two, so that multiplying by its inverse divides exactly.
-    constexpr double side = level < 0 ? 1 : elevation_pyramid::side(level);
+    constexpr double side = square_side<level>();
     constexpr double per_side = 1 / side;
-    const DVector& o = along.ray.origin;
-    const DVector& d = along.ray.direction;
+    const DVector& o = along.o;
+    const DVector& d = along.d;
 
     // Bounds are never negative, so truncating gives what the floor would once clamped.
-    const DVector start = along.ray.point_at(t0);
-    int i = std::clamp(truncated(start.x * per_side), left, right);
-    int j = std::clamp(truncated(start.z * per_side), top, bottom);
+    int i = std::clamp(truncated((o.x + d.x * t0) * per_side), left, right);
+    int j = std::clamp(truncated((o.z + d.z * t0) * per_side), top, bottom);
     const int step_i = along.step_i;
     const int step_j = along.step_j;
-    double next_i = d.x == 0 ? infinity : ((i + (step_i > 0 ? 1 : 0)) * side - o.x) * along.inverse_x;
-    double next_j = d.z == 0 ? infinity : ((j + (step_j > 0 ? 1 : 0)) * side - o.z) * along.inverse_z;
-    const double delta_i = side * std::fabs(along.inverse_x);
-    const double delta_j = side * std::fabs(along.inverse_z);
+    double next_i = d.x == 0 ? infinity : ((i + along.ahead_i) * side - o.x) * along.inverse_x;
+    double next_j = d.z == 0 ? infinity : ((j + along.ahead_j) * side - o.z) * along.inverse_z;
+    const double delta_i = along.delta_i[level + 1];
+    const double delta_j = along.delta_j[level + 1];
 
-    [[maybe_unused]] const quorin::float_range* ranges = nullptr;
-    [[maybe_unused]] std::size_t across = 0;
-    if constexpr (level >= 0) {
-        ranges = pyramid_->ranges(level);
-        across = static_cast<std::size_t>(pyramid_->across(level));
-    }
+    [[maybe_unused]] const level_view* view = nullptr;
+    if constexpr (level >= 0) view = &levels_[level];
 
     double t = t0;
     for (;;) {
@@ -348,28 +411,29 @@ std::optional<march_hit> hf_march::walk_level(const ray_walk& along, int left, i
             const float* const corner = along.posts + static_cast<std::size_t>(j) * along.columns + i;
             const quorin::cell_elevations c{corner[0], corner[1], corner[along.columns], corner[along.columns + 1]};
             if (reaches(c, low, high)) {
-                if (auto hit = meet_triangles(i, j, c, along.ray, along.span, along.slack, low, high)) return hit;
+                if (auto met = meet_triangles(i, j, c, along.ray, along.span, along.slack, low, high)) {
+                    hit = *met;
+                    return true;
+                }
             }
-        } else if (overlaps(low, high, ranges[static_cast<std::size_t>(j) * across + i])) {
+        } else if (overlaps(low, high, view->ranges[static_cast<std::size_t>(j) * view->across + i])) {
             constexpr int b = elevation_pyramid::branching;
-            const int finer_across = level == 0 ? width_ - 2 : pyramid_->across(level - 1) - 1;
-            const int finer_down = level == 0 ? breadth_ - 2 : pyramid_->down(level - 1) - 1;
-            if (auto hit = walk_level<level - 1>(along, i * b, j * b, std::min(i * b + b - 1, finer_across),
-                                                 std::min(j * b + b - 1, finer_down), t, t_exit)) {
-                return hit;
+            if (walk_level<level - 1>(along, i * b, j * b, std::min(i * b + b - 1, view->last_finer_i),
+                                      std::min(j * b + b - 1, view->last_finer_j), t, t_exit, hit)) {
+                return true;
             }
         }
-        if (t_exit >= t1) return std::nullopt;
+        if (t_exit >= t1) return false;
         if (next_i < next_j) {
             i += step_i;
             t = next_i;
             next_i += delta_i;
-            if (i < left || i > right) return std::nullopt;
+            if (i < left || i > right) return false;
         } else {
             j += step_j;
             t = next_j;
             next_j += delta_j;
-            if (j < top || j > bottom) return std::nullopt;
+            if (j < top || j > bottom) return false;
         }
     }
 }

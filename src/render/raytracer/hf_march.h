@@ -107,9 +107,10 @@ private:
     [[gnu::target("avx2"), gnu::flatten]] std::optional<march_hit> walk_pyramid_in_wide_registers(
         const grid_ray& ray, const ray_span& span) const;
 #endif
+    // True with the hit, which is written nowhere else.
     template <int level>
-    std::optional<march_hit> walk_level(const ray_walk& along, int left, int top, int right, int bottom, double t0,
-                                        double t1) const;
+    bool walk_level(const ray_walk& along, int left, int top, int right, int bottom, double t0, double t1,
+                    march_hit& hit) const;
 
     // The triangles of a cell whose corners are known, for a ray that reaches their elevations; `slack` is how far
     // beyond the span a distance may fall by rounding.
@@ -119,6 +120,16 @@ private:
 
     const quorin::heightfield& grid_;
     const elevation_pyramid* pyramid_;
+    // Of each level of the pyramid, read at every step of the walk: its ranges, its squares across, and the last
+    // square or cell of the level below along each axis.
+    struct level_view {
+        const quorin::float_range* ranges = nullptr;
+        std::size_t across = 0;
+        int last_finer_i = 0;
+        int last_finer_j = 0;
+    };
+    level_view levels_[elevation_pyramid::levels];
+    int top_level_ = elevation_pyramid::levels - 1;  // where the walk starts
     int width_;
     int breadth_;
     float lowest_;

@@ -109,6 +109,7 @@ color_mapping::color_mapping(const raytracer_settings& settings)
     : low(settings.tone_low_percent / 100), high(settings.tone_high_percent / 100), inverse_gamma(1 / settings.gamma) {
     if (low > high) std::swap(low, high);
     span_ = high - low;
+    whole_range_ = low == 0 && span_ == 1;
 }
 
 // ---- The camera ----

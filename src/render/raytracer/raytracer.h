@@ -78,11 +78,16 @@ struct color_mapping {
 private:
     // NaN gives 0, and infinities the nearest end.
     static float clamped(float value) { return value >= 0 ? std::min(value, 1.0f) : 0.0f; }
-    // Divided, not multiplied by the inverse, which would round some colours to the next byte.
-    float unit(float c) const { return clamped((c - low) / span_); }
+    // Divided, not multiplied by the inverse, which would round some colours to the next byte. The whole range
+    // leaves every colour as it is, without the division.
+    float unit(float c) const { return whole_range_ ? clamped(c) : clamped((c - low) / span_); }
 
-    float span_ = 1;  // from low to high
-    static std::uint8_t byte_of(float c) { return static_cast<std::uint8_t>(std::trunc(clamped(c) * 255 + 0.5f)); }
+    float span_ = 1;           // from low to high
+    bool whole_range_ = true;  // from 0 to 1
+    // From 0.5 to 255.5 the conversion truncates as std::trunc would, in one instruction.
+    static std::uint8_t byte_of(float c) {
+        return static_cast<std::uint8_t>(static_cast<int>(clamped(c) * 255 + 0.5f));
+    }
 };
 
 // A sub-sample of supersampling.

@@ -118,16 +118,6 @@ raytracer_scene::raytracer_scene(view& shown, const raytracer_settings& settings
                            std::fabs(light_.position.z) <= static_cast<float>(b) / 2;
 }
 
-bool raytracer_scene::has(object_kind kind) const {
-    switch (kind) {
-        case object_kind::background: return true;
-        case object_kind::sky: return sphere_ || plane_;
-        case object_kind::heightfield: return true;
-        case object_kind::water: return water_;
-    }
-    return false;
-}
-
 const hf_march& raytracer_scene::march() const {
     if (const hf_march* made = made_march_.load(std::memory_order_acquire)) return *made;
     std::call_once(march_made_, [this] {

@@ -74,7 +74,15 @@ public:
     raytracer_scene(const raytracer_scene&) = delete;
     raytracer_scene& operator=(const raytracer_scene&) = delete;
 
-    bool has(object_kind kind) const;
+    bool has(object_kind kind) const {
+        switch (kind) {
+            case object_kind::background: return true;
+            case object_kind::sky: return sphere_ || plane_;
+            case object_kind::heightfield: return true;
+            case object_kind::water: return water_;
+        }
+        return false;
+    }
     // Null for objects that shaders may not see masks for.
     bool masked(object_kind kind) const {
         return kind == object_kind::water || (kind == object_kind::heightfield && hf_masked_);

@@ -27,18 +27,12 @@ shader_session::shader_session(const active_shaders& attached, bool with_coloriz
     };
     start_all(shader_kind::bumpmapper, bumpmappers_);
     if (with_colorizers) start_all(shader_kind::colorizer, colorizers_);
+    for (std::size_t i = 0; i < bumpmappers_.size(); ++i) any_ = any_ || bumpmappers_[i] || colorizers_[i];
 }
 
 shader_session::~shader_session() {
     for (auto& shader : bumpmappers_) shader.reset();
     for (auto& shader : colorizers_) shader.reset();
-}
-
-bool shader_session::any() const {
-    for (std::size_t i = 0; i < bumpmappers_.size(); ++i) {
-        if (bumpmappers_[i] || colorizers_[i]) return true;
-    }
-    return false;
 }
 
 }  // namespace mesaform

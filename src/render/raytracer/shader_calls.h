@@ -70,13 +70,14 @@ public:
 
     running_shader* bumpmapper(object_kind kind) const { return bumpmappers_[index(kind)].get(); }
     running_shader* colorizer(object_kind kind) const { return colorizers_[index(kind)].get(); }
-    bool any() const;
+    bool any() const { return any_; }
 
 private:
     static std::size_t index(object_kind kind) { return static_cast<std::size_t>(kind); }
 
     std::array<std::unique_ptr<running_shader>, object_kind_count> bumpmappers_;
     std::array<std::unique_ptr<running_shader>, object_kind_count> colorizers_;
+    bool any_ = false;  // asked for every pixel, so found once
 };
 
 }  // namespace mesaform
