@@ -96,6 +96,9 @@ public:
 
     bool wants_colors() const override { return true; }
 
+    // Each row is shown and the cancel heard as soon as OpenGL has drawn it.
+    bool finishes_each_row() const override { return true; }
+
     // OpenGL draws on this thread, in the scene's order.
     void draw_parts(const scanline_part_drawing& draw, const scanline_load&,
                     const std::function<void()>& beside) override {

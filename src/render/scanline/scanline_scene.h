@@ -199,6 +199,11 @@ public:
     // After every so many cells that were decided; true stops the rendering.
     virtual bool stop_requested() { return false; }
 
+    // Whether each row of the terrain is to be finished, and the progress told, as soon as its cells are drawn, rather
+    // than once for the rows of a band: for a target that draws a band on the calling thread, one cell after the
+    // other, which would otherwise show nothing and hear no cancel until the whole band is drawn.
+    virtual bool finishes_each_row() const { return false; }
+
     // After each row of cells of a pass; `drawn` is what its cells covered of the picture, in render pixels, if
     // anything.
     virtual void row_finished(int row, const std::optional<quorin::int_rect>& drawn) = 0;
@@ -351,6 +356,8 @@ private:
     void draw_terrain_band(band& cells, std::size_t end, const std::function<void()>& beside,
                            const scanline_side_work& after = {});
     std::optional<int> finish_terrain_draws(band& cells, std::optional<ordered_stop> due);
+    // The terrain pass's progress at the end of row `r`.
+    float terrain_progress(int r) const;
     void draw_water_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     void draw_terrain_cells(const band& cells, scanline_part& part, const scanline_columns& columns) const;
     // The picture area of cell `column` between two rows of posts, if the cell is to be drawn.
@@ -406,6 +413,8 @@ private:
     // Asking costs more than most cells.
     static constexpr unsigned cells_between_stop_checks = 64;
     unsigned decided_cells_ = 0;
+    float terrain_progress_offset_ = 0;
+    float terrain_progress_scale_ = 1;
 
     // Each core's points while it works out micro-grids.
     std::array<std::unique_ptr<micro_rows>, quorin::max_strips> micro_rows_;

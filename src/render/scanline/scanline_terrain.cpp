@@ -53,6 +53,9 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                                 .camera_above = level < camera_height,
                                 .level = level};
     decided_cells_ = 0;
+    terrain_progress_offset_ = progress_offset;
+    terrain_progress_scale_ = progress_scale;
+    const bool rows_finished_when_drawn = target_.finishes_each_row();
 
     // Three bands in turn. While the parts draw one, the calling thread makes the next one's draws, and the cores
     // that have no part left to take work out the posts and cells of the one after it, so that none of them waits
@@ -100,12 +103,10 @@ bool scanline_scene::terrain_pass(float progress_offset, float progress_scale) {
                 recording_ = nullptr;
                 return false;
             }
-            target_.row_finished(r, cells.covered[static_cast<std::size_t>(k)]);
+            if (!rows_finished_when_drawn) target_.row_finished(r, cells.covered[static_cast<std::size_t>(k)]);
         }
         // Once for the band's rows, as the water's.
-        target_.progress(static_cast<float>(cells.first_row + cells.cell_rows) * progress_scale /
-                             static_cast<float>(rows - 1) +
-                         progress_offset);
+        if (!rows_finished_when_drawn) target_.progress(terrain_progress(cells.first_row + cells.cell_rows - 1));
         if (!more) break;
         stopped_in = finish_terrain_draws(*upcoming, upcoming_due);
         // The band just drawn is worked out next; the one worked out meanwhile has its draws made next, in the room
@@ -410,11 +411,39 @@ bool scanline_scene::make_cell_draws(band& cells, int k, int c) {
 void scanline_scene::draw_terrain_band(band& cells, std::size_t end, const std::function<void()>& beside,
                                        const scanline_side_work& after) {
     work_out_bumps(cells);
-    cells.drawn_to = end;
-    target_.draw_parts_then(
-        [&](scanline_part& part, const scanline_columns& columns) { draw_terrain_cells(cells, part, columns); },
-        load_of(cells), beside, after);
+    const auto draw = [&](scanline_part& part, const scanline_columns& columns) {
+        draw_terrain_cells(cells, part, columns);
+    };
+    if (!target_.finishes_each_row()) {
+        cells.drawn_to = end;
+        target_.draw_parts_then(draw, load_of(cells), beside, after);
+        cells.drawn_up_to(end);
+        return;
+    }
+    // A row at a time, each finished once its last cell is drawn; the bumps and rocks of the rows still to come stay
+    // until the band's cells before `end` are all drawn.
+    const std::size_t cell_columns = cells.cell_columns();
+    const scanline_load load = load_of(cells);
+    for (std::size_t from = cells.drawn_from; from < end && cell_columns != 0;) {
+        const std::size_t row_end = std::min(end, (from / cell_columns + 1) * cell_columns);
+        cells.drawn_from = from;
+        cells.drawn_to = row_end;
+        target_.draw_parts(draw, load, {});
+        if (row_end % cell_columns == 0) {
+            const int k = static_cast<int>(row_end / cell_columns) - 1;
+            target_.row_finished(cells.first_row + k, cells.covered[static_cast<std::size_t>(k)]);
+            target_.progress(terrain_progress(cells.first_row + k));
+        }
+        from = row_end;
+    }
+    if (beside) beside();
+    run_item_stages(after.strips, after.stages);
     cells.drawn_up_to(end);
+}
+
+float scanline_scene::terrain_progress(int r) const {
+    return static_cast<float>(r + 1) * terrain_progress_scale_ / static_cast<float>(hf_.breadth() - 1) +
+           terrain_progress_offset_;
 }
 
 // The rest of a band's draws, with its cells drawn whenever that is due; the band row where it stopped, if it did.

@@ -204,7 +204,8 @@ TEST_F(scanline_stop, escape_in_the_progress_report_says_so_and_keeps_what_was_d
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     user.expect("Scanline Scene Rendering", [&window](test::dialog_driver& dialog) {
-        dialog.set("Bumpy terrain", false).set("Report statistics upon completion", true).ok();
+        // The dialog keeps its choices from one rendering to the next: this one is the software renderer's.
+        dialog.set("Use OpenGL", false).set("Bumpy terrain", false).set("Report statistics upon completion", true).ok();
         QApplication::postEvent(window.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
     test::run_command("scene.render_scanline", pane());
