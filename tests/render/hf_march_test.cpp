@@ -272,6 +272,104 @@ TEST_F(march_on, a_long_grid_walked_from_its_largest_squares_finds_what_the_bloc
     EXPECT_GT(compared, 500);
 }
 
+// The walk starts at the finest level with few enough squares, so each shape below starts at another level: the
+// finest squares, 16-cell and 64-cell ones and the largest, on sides that are no multiple of any square, one cell
+// wide or long, and a long thin strip. On each the walk meets what the block walk meets, for rays from above, rays that
+// start inside the box (below the ground too), rays along the axes on the seams of every level and on the grid's
+// edges, and rays that leave the grid through its sides.
+TEST_F(march_on, the_walk_from_every_starting_level_finds_what_the_block_walk_finds) {
+    struct shape {
+        int width;
+        int breadth;
+        int finest_start;  // the side of the squares where the walk starts, in cells
+    };
+    const shape shapes[] = {
+        {61, 47, 4}, {2, 300, 64}, {300, 2, 64}, {131, 203, 16}, {513, 130, 64}, {1030, 5, 256},
+    };
+    for (const shape& s : shapes) {
+        SCOPED_TRACE(testing::Message() << s.width << " x " << s.breadth);
+        test::set_posts(grid, s.width, s.breadth, [](int column, int row) { return test::rough(column, row) * 2; });
+        pyramid.emplace(grid);  // also below the side from which the raytracer makes one
+        march.emplace(grid, &*pyramid, grid.current_min(), grid.current_max());
+        // Where the walk starts: the finest level with at most 16 squares along either side.
+        int level = 0;
+        while (level + 1 < elevation_pyramid::levels && (pyramid->across(level) > 16 || pyramid->down(level) > 16)) {
+            ++level;
+        }
+        ASSERT_EQ(elevation_pyramid::side(level), s.finest_start);
+
+        std::mt19937 random(static_cast<unsigned>(s.width * 7 + s.breadth));
+        std::uniform_real_distribution<double> unit(-1, 1);
+        const double w = s.width - 1;
+        const double b = s.breadth - 1;
+        const double low = grid.current_min();
+        const double high = grid.current_max();
+        std::uniform_real_distribution<double> along(-10, w + 10);
+        std::uniform_real_distribution<double> across(-10, b + 10);
+        std::uniform_real_distribution<double> inside_x(0, w);
+        std::uniform_real_distribution<double> inside_z(0, b);
+        std::uniform_real_distribution<double> between(low, high);
+        int met = 0;
+        int missed = 0;
+        for (int i = 0; i < 1200; ++i) {
+            grid_ray ray;
+            switch (i % 4) {
+                case 0: {  // from above, toward anywhere near the grid
+                    const DVector origin{along(random), high + 5 + 40 * std::fabs(unit(random)), across(random)};
+                    const DVector target{along(random), between(random), across(random)};
+                    ray = {origin, (target - origin).normalized()};
+                    break;
+                }
+                case 1: {  // from inside the box, in any direction
+                    const DVector origin{inside_x(random), between(random), inside_z(random)};
+                    ray = {origin, DVector{unit(random), unit(random), unit(random)}.normalized()};
+                    break;
+                }
+                case 2: {  // along an axis, on a seam of some level or just beside it
+                    const int side = 4 << (2 * (i / 4 % 4));
+                    const double seam_x = std::min<double>(side * (i / 16 % 3), w);
+                    const double seam_z = std::min<double>(side * (i / 48 % 3), b);
+                    const double nudge = i / 4 % 3 == 0 ? 0.0 : 1e-9 * (i % 8 < 4 ? 1 : -1);
+                    const double drop = -0.01 - 0.2 * std::fabs(unit(random));
+                    if (i % 8 < 4) {
+                        ray = {{inside_x(random), high + 1, seam_z + nudge}, {i % 16 < 8 ? 1.0 : -1.0, drop, 0}};
+                    } else {
+                        ray = {{seam_x + nudge, high + 1, inside_z(random)}, {0, drop, i % 16 < 8 ? 1.0 : -1.0}};
+                    }
+                    ray.direction = ray.direction.normalized();
+                    break;
+                }
+                default: {  // low and nearly level, out through a side
+                    const DVector origin{inside_x(random), between(random), inside_z(random)};
+                    ray = {origin, DVector{unit(random), -0.02 * std::fabs(unit(random)), unit(random)}.normalized()};
+                    break;
+                }
+            }
+            const auto span = box_span(grid, ray);
+            if (!span) continue;
+            const DVector entry = entry_of(grid, ray, *span);
+            const auto fast = march->march(ray, *span, entry);
+            const auto plain = block_walk(grid, *march, ray, *span, entry);
+            if (fast.has_value() != plain.has_value() || (fast && std::fabs(fast->t - plain->t) > 1e-6)) {
+                // The block walk meets nothing along the grid's far edges; there the nearest triangle decides.
+                const bool on_a_far_edge = (ray.direction.x == 0 && ray.origin.x > w - 1e-6) ||
+                                           (ray.direction.z == 0 && ray.origin.z > b - 1e-6);
+                ASSERT_TRUE(on_a_far_edge && !plain) << "ray " << i;
+                const auto nearest = every_triangle(grid, *march, ray, *span);
+                ASSERT_TRUE(fast && nearest) << "ray " << i;
+                EXPECT_NEAR(fast->t, *nearest, 1e-6) << "ray " << i;
+            }
+            if (fast) {
+                ++met;
+            } else {
+                ++missed;
+            }
+        }
+        EXPECT_GT(met, 200);
+        EXPECT_GT(missed, 20);
+    }
+}
+
 TEST_F(march_on, a_slope_on_the_seam_of_two_blocks_is_met) {
     use(257, 257, [](int column, int) { return column >= 128 ? 100.0f : 0.0f; });
     EXPECT_NEAR(*march_t({{10.5, 50, 10.5}, {1, 0, 0}}), 117, 1e-9);
