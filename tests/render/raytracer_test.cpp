@@ -105,6 +105,41 @@ TEST_F(raytracing, tone_mapping_spreads_its_span_over_the_bytes) {
     EXPECT_THAT(at(10, 10), testing::ElementsAre(76, 182, 255));
 }
 
+// Bytes worked out by hand: trunc(255 x ((c - low) / (high - low)) ^ (1 / gamma) + 0.5), with the fraction clamped to
+// [0, 1] and NaN taken as 0. The whole range, reversed ends and other ranges, with and without a gamma.
+TEST(color_mapping_to_bytes, follows_the_tone_map_and_the_gamma_for_any_colour) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct mapping_case {
+        float low_percent;
+        float high_percent;
+        float gamma;
+        float color;
+        int byte;
+    };
+    const mapping_case cases[] = {
+        {0, 100, 1, 0.5f, 128},   {0, 100, 1, 1, 255},      {0, 100, 1, 1.5f, 255}, {0, 100, 1, -0.5f, 0},
+        {0, 100, 1, 0.2f, 51},    {0, 100, 1, 0.001f, 0},   {0, 100, 1, 0.003f, 1}, {0, 100, 1, nan, 0},
+        {0, 100, 1, inf, 255},    {0, 100, 1, -inf, 0},     {0, 100, 1, -0.0f, 0},  {100, 0, 1, 0.5f, 128},
+        {0, 100, 2, 0.25f, 128},  {0, 100, 2, 0.5f, 180},   {0, 100, 2, 2, 255},    {0, 100, 2, -1, 0},
+        {0, 100, 2, nan, 0},      {0, 100, 0.5f, 0.5f, 64}, {25, 75, 1, 0.5f, 128}, {25, 75, 1, 0.625f, 191},
+        {25, 75, 1, 0.25f, 0},    {25, 75, 1, 0.1f, 0},     {25, 75, 1, 0.9f, 255}, {25, 75, 1, nan, 0},
+        {75, 25, 1, 0.625f, 191}, {0, 50, 2, 0.125f, 128},  {0, 50, 2, 0.5f, 255},  {0, 50, 2, inf, 255},
+        {50, 100, 1, 0.75f, 128}, {50, 100, 1, 1.25f, 255}, {50, 100, 1, -inf, 0},  {0, 100, 1, 254.6f / 255, 255},
+    };
+    for (const mapping_case& c : cases) {
+        raytracer_settings settings;
+        settings.tone_low_percent = c.low_percent;
+        settings.tone_high_percent = c.high_percent;
+        settings.gamma = c.gamma;
+        const color_mapping mapping(settings);
+        std::array<std::uint8_t, 3> pixel{};
+        mapping.to_bgr({c.color, c.color, c.color}, pixel.data());
+        EXPECT_THAT(pixel, testing::Each(c.byte))
+            << c.low_percent << " to " << c.high_percent << ", gamma " << c.gamma << ", colour " << c.color;
+    }
+}
+
 // A shader that does what the test asks of it, under one name.
 class test_shader : public running_shader {
 public:
