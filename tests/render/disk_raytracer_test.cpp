@@ -7,7 +7,12 @@
 #include <QColor>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -29,6 +34,7 @@
 #include "support/run_shell.h"
 #include "support/scratch_folder.h"
 #include "ui/commands/command_table.h"
+#include "ui/status/status_text.h"
 
 namespace mesaform {
 namespace {
@@ -160,6 +166,43 @@ TEST_F(raytracing_to_disk, the_computer_is_shut_down_only_after_a_whole_render_a
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(user.texts().empty());
     quorin::set_power_off_request(previous);
+}
+
+// A maximised document window adds " - [its title]" to the main window's; a minimised render gives the main window
+// back its own part alone, so that the next maximised document shows its title after the program's, not after the
+// first document's.
+TEST_F(raytracing_to_disk, a_minimised_render_gives_the_main_window_its_own_title_back) {
+    QMainWindow window;
+    window.menuBar()->addMenu("&File");
+    auto* area = new QMdiArea;
+    window.setCentralWidget(area);
+    set_message_bar(window.statusBar());
+    window.setWindowTitle("Mesaform");
+    auto* first = new QWidget;
+    first->setWindowTitle("Untitled-1");
+    QMdiSubWindow* first_frame = area->addSubWindow(first);
+    window.resize(480, 300);
+    window.show();
+    first_frame->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.windowTitle().toStdString(), "Mesaform - [Untitled-1]");
+
+    user.expect("Raytrace Scene to Disk", [](test::dialog_driver& dialog) {
+        dialog.set("Size", 40).set("by", 32).set("Run minimized", true).ok();
+    });
+    test::run_command("scene.raytrace_to_disk", *view);
+    EXPECT_THAT(user.texts().back(), HasSubstr("completed"));
+    window.showNormal();
+    QTest::qWait(50);
+    EXPECT_EQ(window.windowTitle().toStdString(), "Mesaform - [Untitled-1]");
+
+    auto* second = new QWidget;
+    second->setWindowTitle("Untitled-2");
+    QMdiSubWindow* second_frame = area->addSubWindow(second);
+    second_frame->showMaximized();
+    area->setActiveSubWindow(second_frame);
+    EXPECT_EQ(window.windowTitle().toStdString(), "Mesaform - [Untitled-2]");
+    set_message_bar(nullptr);
 }
 
 // The preview keeps the size's proportions in its frame of 292 x 176, and stays at least one pixel on a side however
