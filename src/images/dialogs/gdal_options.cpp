@@ -19,8 +19,8 @@ number_field& add_quality(dialog_form& form, std::string_view label, std::int32_
 
 class JPEG_image_output_dialog : public image_output_dialog {
 public:
-    JPEG_image_output_dialog(JPEG_write_params& params, std::span<const int> allowed_depths)
-        : image_output_dialog("JPEG Output Options", params, {{8, "256 grays", true}, true_color}, allowed_depths) {
+    explicit JPEG_image_output_dialog(JPEG_write_params& params)
+        : image_output_dialog("JPEG Output Options", params, {{8, "256 grays", true}, true_color}) {
         depth_field().named("Depth").set_label("&Depth:");
         add_quality(form(), "&Quality:", params.quality);
         form().add_check("&Progressive", params.progressive);
@@ -39,8 +39,8 @@ private:
 
 class TIFF_image_output_dialog : public image_output_dialog {
 public:
-    TIFF_image_output_dialog(TIFF_write_params& params, std::span<const int> allowed_depths)
-        : image_output_dialog("TIFF/GeoTIFF Output Options", params, {indexed, true_color}, allowed_depths) {
+    explicit TIFF_image_output_dialog(TIFF_write_params& params)
+        : image_output_dialog("TIFF/GeoTIFF Output Options", params, {indexed, true_color}) {
         using enum tiff_compression;
         choices offered;
         for (const tiff_compression kind : {none, lzw, deflate, jpeg}) offered.emplace_back(names_of(kind).shown, kind);
@@ -73,16 +73,16 @@ private:
 
 }  // namespace
 
-bool BMP_write_params::edit_options(std::span<const int> allowed_depths) {
-    return image_output_dialog("Windows BMP Output Options", *this, {indexed, true_color}, allowed_depths).confirmed();
+bool BMP_write_params::edit_options(std::span<const int>) {
+    return image_output_dialog("Windows BMP Output Options", *this, {indexed, true_color}).confirmed();
 }
 
 bool GIF_write_params::edit_options(std::span<const int> allowed_depths) {
     return image_output_dialog("GIF Output Options", *this, {indexed}, allowed_depths).confirmed();
 }
 
-bool JPEG_write_params::edit_options(std::span<const int> allowed_depths) {
-    return JPEG_image_output_dialog(*this, allowed_depths).confirmed();
+bool JPEG_write_params::edit_options(std::span<const int>) {
+    return JPEG_image_output_dialog(*this).confirmed();
 }
 
 bool PNG_write_params::edit_options(std::span<const int> allowed_depths) {
@@ -91,8 +91,8 @@ bool PNG_write_params::edit_options(std::span<const int> allowed_depths) {
         .confirmed();
 }
 
-bool TIFF_write_params::edit_options(std::span<const int> allowed_depths) {
-    return TIFF_image_output_dialog(*this, allowed_depths).confirmed();
+bool TIFF_write_params::edit_options(std::span<const int>) {
+    return TIFF_image_output_dialog(*this).confirmed();
 }
 
 }  // namespace quorin

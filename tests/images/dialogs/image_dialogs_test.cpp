@@ -1,5 +1,7 @@
 // The dialogs of the image formats.
 #include <array>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -55,31 +57,36 @@ TEST_F(image_dialogs, tiff_refuses_jpeg_at_8_bits) {
     EXPECT_EQ(params.description(), "Quality: 24 bpp\nCompression: JPEG\nJPEG quality: 60%\n");
 }
 
-// A command that writes only full colour lists no 8-bit choice in any format's options, and a file that was set to
-// 8 bits before comes back at the depth that is offered.
-TEST_F(image_dialogs, options_offer_only_the_depths_that_the_command_allows) {
+// The depths that a command allows narrow the PNG and GIF options alone; BMP, JPEG and TIFF offer both of theirs
+// whatever the command passes, and write an 8-bit picture, with a palette made, when 8 bits are chosen. The allowed
+// depths here are Raytrace to Disk's.
+TEST_F(image_dialogs, only_some_formats_narrow_their_depths_to_what_the_command_allows) {
     const std::array full_colour{15, 16, 24, 32, 48};
     BMP_write_params bmp;
     JPEG_write_params jpeg;
     TIFF_write_params tiff;
+    PNG_write_params png;
     const struct {
         image_write_params& params;
         const char* title;
         const char* depth_field;
+        std::vector<std::string> offered;
+        int after;  // the depth of params set to 8 bits, once confirmed
     } cases[] = {
-        {bmp, "Windows BMP Output Options", "Quality"},
-        {jpeg, "JPEG Output Options", "Depth"},
-        {tiff, "TIFF/GeoTIFF Output Options", "Quality"},
+        {bmp, "Windows BMP Output Options", "Quality", {"8 bpp (256 colors)", "24 bpp (millions of colors)"}, 8},
+        {jpeg, "JPEG Output Options", "Depth", {"8 bpp (256 grays)", "24 bpp (millions of colors)"}, 8},
+        {tiff, "TIFF/GeoTIFF Output Options", "Quality", {"8 bpp (256 colors)", "24 bpp (millions of colors)"}, 8},
+        {png, "PNG Output Options", "Quality", {"16 bpp (65,536 grays)", "24 bpp (millions of colors)"}, 16},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.title);
         each.params.bpp = 8;
         user.expect(each.title, [&each](dialog_driver& dialog) {
-            EXPECT_THAT(dialog.entries(each.depth_field), ElementsAre("24 bpp (millions of colors)"));
+            EXPECT_THAT(dialog.entries(each.depth_field), testing::ElementsAreArray(each.offered));
             dialog.ok();
         });
         EXPECT_TRUE(each.params.edit_options(full_colour));
-        EXPECT_EQ(each.params.bpp, 24);
+        EXPECT_EQ(each.params.bpp, each.after);
     }
 }
 
