@@ -177,6 +177,9 @@ TEST_F(raytracing_to_disk, a_minimised_render_gives_the_main_window_its_own_titl
     auto* area = new QMdiArea;
     window.setCentralWidget(area);
     set_message_bar(window.statusBar());
+    struct bar_release {
+        ~bar_release() { set_message_bar(nullptr); }
+    } const releasing;
     window.setWindowTitle("Mesaform");
     auto* first = new QWidget;
     first->setWindowTitle("Untitled-1");
@@ -202,7 +205,6 @@ TEST_F(raytracing_to_disk, a_minimised_render_gives_the_main_window_its_own_titl
     second_frame->showMaximized();
     area->setActiveSubWindow(second_frame);
     EXPECT_EQ(window.windowTitle().toStdString(), "Mesaform - [Untitled-2]");
-    set_message_bar(nullptr);
 }
 
 // The preview keeps the size's proportions in its frame of 292 x 176, and stays at least one pixel on a side however
