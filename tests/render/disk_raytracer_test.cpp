@@ -52,6 +52,24 @@ protected:
         settings().tone_high_percent = 75;
         output("scene.png");
     }
+    ~raytracing_to_disk() override { set_shader_runner(nullptr); }
+
+    // The shader `name` of `runner` colours the background.
+    void attach_shader(shader_runner& runner, const char* name) {
+        set_shader_runner(&runner);
+        set_shader_lookup([](std::string_view) { return std::optional(shader_settings()); });
+        settings().shaders.assign(shader_kind::colorizer, shader_slot::background, {name, {}});
+    }
+
+    // A window that has the keyboard, for the Escape of a user who watches the render.
+    void show_active_window() {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void press_escape() {
+        QApplication::postEvent(window.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }
 
     void output(const std::string& name) {
         path = folder.path(name);
@@ -77,6 +95,7 @@ protected:
 
     test::scratch_folder folder;
     std::string path;
+    QWidget window;
 };
 
 TEST_F(raytracing_to_disk, a_subsection_is_written_into_a_picture_of_the_whole_size) {
@@ -273,9 +292,7 @@ private:
 
 TEST_F(raytracing_to_disk, a_failure_half_way_keeps_a_readable_file_when_the_user_wants_it) {
     failing_runner runner;
-    set_shader_runner(&runner);
-    set_shader_lookup([](std::string_view) { return std::optional(shader_settings()); });
-    settings().shaders.assign(shader_kind::colorizer, shader_slot::background, {"Broken 1.0", {}});
+    attach_shader(runner, "Broken 1.0");
     user.will_answer(quorin::answer::yes);
     render();
 
@@ -289,7 +306,6 @@ TEST_F(raytracing_to_disk, a_failure_half_way_keeps_a_readable_file_when_the_use
     user.will_answer(quorin::answer::no);
     render();
     EXPECT_FALSE(std::filesystem::exists(path));
-    set_shader_runner(nullptr);
 }
 
 // Counts the pixels that it colours, row by row.
@@ -324,9 +340,7 @@ public:
 // A writer that asks for the rows from the bottom up gets each one rendered once, as one that asks from the top does.
 TEST_F(raytracing_to_disk, rows_asked_for_from_the_bottom_up_are_rendered_once_each) {
     counting_runner runner;
-    set_shader_runner(&runner);
-    set_shader_lookup([](std::string_view) { return std::optional(shader_settings()); });
-    settings().shaders.assign(shader_kind::colorizer, shader_slot::background, {"Counter 1.0", {}});
+    attach_shader(runner, "Counter 1.0");
     disk_render_settings& chosen = document.disk_render;
     chosen.width = 30;
     chosen.height = 200;
@@ -348,23 +362,15 @@ TEST_F(raytracing_to_disk, rows_asked_for_from_the_bottom_up_are_rendered_once_e
         EXPECT_EQ(tracer.pixels_done(), tracer.pixel_count());
         EXPECT_THAT(runner.shaded, testing::Each(30)) << (bottom_up ? "bottom-up" : "top-down");
     }
-    set_shader_runner(nullptr);
 }
 
 // With a shader attached the rows are rendered on the UI thread alone, which hears Escape only between bands: those
 // are then as short as for a single core, whatever the number of cores.
 TEST_F(raytracing_to_disk, escape_with_a_shader_attached_is_heard_after_a_band_of_one_core) {
-    QWidget window;
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(show_active_window());
     counting_runner runner;
-    runner.on_first_pixel = [&window] {
-        QApplication::postEvent(window.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    };
-    set_shader_runner(&runner);
-    set_shader_lookup([](std::string_view) { return std::optional(shader_settings()); });
-    settings().shaders.assign(shader_kind::colorizer, shader_slot::background, {"Counter 1.0", {}});
+    runner.on_first_pixel = [this] { press_escape(); };
+    attach_shader(runner, "Counter 1.0");
     disk_render_settings& chosen = document.disk_render;
     chosen.width = 30;
     chosen.height = 400;
@@ -382,23 +388,15 @@ TEST_F(raytracing_to_disk, escape_with_a_shader_attached_is_heard_after_a_band_o
     EXPECT_TRUE(tracer.stopped());
     const auto rendered = std::ranges::count_if(runner.shaded, [](int count) { return count != 0; });
     EXPECT_EQ(rendered, 32);
-    set_shader_runner(nullptr);
 }
 
 // Escape stops the rendering, not the writing: the file is finished with the rest in black, and the user keeps it or
 // not. With a shader attached the first band is one core's 32 rows, of the 400 here: 8% of the picture.
 TEST_F(raytracing_to_disk, escape_leaves_a_whole_file_that_the_user_may_keep) {
-    QWidget window;
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(show_active_window());
     counting_runner runner;
-    runner.on_first_pixel = [&window] {
-        QApplication::postEvent(window.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    };
-    set_shader_runner(&runner);
-    set_shader_lookup([](std::string_view) { return std::optional(shader_settings()); });
-    settings().shaders.assign(shader_kind::colorizer, shader_slot::background, {"Counter 1.0", {}});
+    runner.on_first_pixel = [this] { press_escape(); };
+    attach_shader(runner, "Counter 1.0");
     output("scene.bmp");
     for (const auto answer : {quorin::answer::yes, quorin::answer::no}) {
         runner.shaded.assign(400, 0);
@@ -421,20 +419,14 @@ TEST_F(raytracing_to_disk, escape_leaves_a_whole_file_that_the_user_may_keep) {
         EXPECT_EQ(pixel(0, 32), "0\n0\n0\n");
         EXPECT_EQ(pixel(31, 399), "0\n0\n0\n");
     }
-    set_shader_runner(nullptr);
 }
 
 // After a stop the rest of a picture is written in black, which at a large size takes a while: the writer still
 // reports how far it is, and Escape then ends the file there, leaving none.
 TEST_F(raytracing_to_disk, escape_while_the_rest_is_blacked_out_ends_the_file) {
-    QWidget window;
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(show_active_window());
     failing_runner runner(&window);
-    set_shader_runner(&runner);
-    set_shader_lookup([](std::string_view) { return std::optional(shader_settings()); });
-    settings().shaders.assign(shader_kind::colorizer, shader_slot::background, {"Broken 1.0", {}});
+    attach_shader(runner, "Broken 1.0");
     // Every format that the dialog offers, each with a writer of its own.
     for (const char* name : {"scene.bmp", "scene.png", "scene.jpg", "scene.tif", "scene.exr", "scene.hdr"}) {
         SCOPED_TRACE(name);
@@ -447,7 +439,6 @@ TEST_F(raytracing_to_disk, escape_while_the_rest_is_blacked_out_ends_the_file) {
                     testing::ElementsAre(HasSubstr("of the image done, the following occurred: shader error.")));
         EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "nothing is left of the file, nor beside it";
     }
-    set_shader_runner(nullptr);
 }
 
 }  // namespace
