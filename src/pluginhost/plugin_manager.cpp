@@ -110,7 +110,8 @@ std::vector<module_file> list_module_files(std::string_view folder_name, std::ve
         quorin::pathspec folder = root / "plugins";
         if (!folder_name.empty()) folder = folder / folder_name;
         if (const std::string reason = unlistable_reason(folder); !reason.empty()) {
-            if (unlistable) unlistable->push_back(folder.str() + ": the plugins folder cannot be read (" + reason + ").");
+            if (unlistable)
+                unlistable->push_back(folder.str() + ": the plugins folder cannot be read (" + reason + ").");
             continue;
         }
         if (!folder.exists(quorin::path_kind::folder)) continue;
@@ -276,9 +277,9 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
     const auto ask_settings = [&](plugin& made) {
         const int32_t size = ask(made.index(), MSF_ABOUT_SETTINGS_SIZE, 0);
         if (!is_acceptable_settings_size(size)) {
-            throw quorin::string_error{quorin::format_text(
-                "MesaformPlugin_About() returned the settings size %d, which is not from 0 to %d.", size,
-                settings_size_limit - 1)};
+            throw quorin::string_error{
+                quorin::format_text("MesaformPlugin_About() returned the settings size %d, which is not from 0 to %d.",
+                                    size, settings_size_limit - 1)};
         }
         made.set_settings_size(static_cast<uint32_t>(size));
         made.replayable = ask(made.index(), MSF_ABOUT_REPLAYABLE, 0) != 0;

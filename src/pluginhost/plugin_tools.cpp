@@ -53,8 +53,8 @@ public:
     // A plain tool that edits on press has its stroke's edit made before the press is sent, and committed after the
     // release; the brush's dabs go to the plug-in from its edit, and nothing else of a brush is recorded.
     int send(doc_state* state, tool_event& event) override {
-        const bool recorded = plugin_.tool_type == MSF_TOOL_TYPE_PLAIN && plugin_.edits_on_press &&
-                              is_pointer_event(event.code);
+        const bool recorded =
+            plugin_.tool_type == MSF_TOOL_TYPE_PLAIN && plugin_.edits_on_press && is_pointer_event(event.code);
         return send_tool_event(plugin_, state, event, recorded ? stroke_edit::inside : stroke_edit::outside);
     }
 
@@ -279,7 +279,8 @@ void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& da
     at.from_map = false;
     event.device = dab.device;
 
-    const int32_t code = send_tool_event(*sending_to_, &state, event, stroke_edit::inside, &mask, frame.footprint.top_left());
+    const int32_t code =
+        send_tool_event(*sending_to_, &state, event, stroke_edit::inside, &mask, frame.footprint.top_left());
     grid.extend_range(quorin::float_range{std::min(lowest, highest), std::max(lowest, highest)});
     if (code == MSF_OK) return;
     if (!replaying_) {

@@ -263,7 +263,8 @@ TEST(plugin_manager, a_file_that_is_no_module_is_reported_with_the_loaders_reaso
     write_module_file("noise.mtf", noise);
     write_module_file("empty.mtf", "");
     // A copy that stopped halfway: its header is whole, its segments lie past its end.
-    write_module_file("cut.mtf", read_file(std::filesystem::path(MESAFORM_TEST_PLUGINS) / "testkit.mtf").substr(0, 5000));
+    write_module_file("cut.mtf",
+                      read_file(std::filesystem::path(MESAFORM_TEST_PLUGINS) / "testkit.mtf").substr(0, 5000));
     const unregister_at_end cleanup;
     test::message_recorder boxes;
     const std::string log = test::registration_log();
@@ -313,10 +314,10 @@ TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_a
 
     // None of the faulty modules' fine filters stays, so the test kit's ids and order are those of a folder without
     // them, and its menus are sorted.
-    EXPECT_THAT(names_and_ids(), ElementsAre("Add One 20000", "Bump... 20001", "Etch 20007", "Flat Render 20011",
-                                             "Gauge Report 20002", "Left Half 20005", "Mishap 20010", "Peek 20006",
-                                             "Ramp import 20004", "Stamp 20008", "Sum output 20003",
-                                             "Test grid 20009"));
+    EXPECT_THAT(names_and_ids(),
+                ElementsAre("Add One 20000", "Bump... 20001", "Etch 20007", "Flat Render 20011", "Gauge Report 20002",
+                            "Left Half 20005", "Mishap 20010", "Peek 20006", "Ramp import 20004", "Stamp 20008",
+                            "Sum output 20003", "Test grid 20009"));
     const mesaform::plugin_menu_layout menus = mesaform::layout_plugin_menus(mesaform::plugins());
     std::vector<std::string> groups;
     for (std::size_t i = 1; i < menus.filter.size(); ++i) groups.push_back(menus.filter[i].name);

@@ -327,9 +327,8 @@ tool_settings_panel* panel_of(const MSF_TOOL_EVENT& event) {
 
 }  // namespace
 
-tool_event_scope::tool_event_scope(doc_state* state, host_client& plugin, const MSF_TOOL_EVENT& event,
-                                   stroke_edit edit, const quorin::intensity_map* brush,
-                                   quorin::int_point brush_placement)
+tool_event_scope::tool_event_scope(doc_state* state, host_client& plugin, const MSF_TOOL_EVENT& event, stroke_edit edit,
+                                   const quorin::intensity_map* brush, quorin::int_point brush_placement)
     : call_(state, nullptr, plugin),
       panel_(panel_of(event)),
       brush_(std::exchange(host().brush, brush)),
