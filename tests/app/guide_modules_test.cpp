@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "../pluginhost/module_files.h"
+#include "app/frames/user_toolbar.h"
 #include "document/doc.h"
 #include "document/open_documents.h"
-#include "app/frames/user_toolbar.h"
 #include "pluginhost/plugin_manager.h"
 #include "pluginhost/plugin_tools.h"
 #include "support/running_app.h"
@@ -33,18 +33,18 @@ void send_mouse(QWidget& window, QEvent::Type type, QPoint point, Qt::MouseButto
 
 struct guide_modules : test::running_app {
     void SetUp() override {
-        for (const char* built : {"guide/myplugins.mtf", "guide/halve.mtf"}) modules.push_back(test::install_module(built));
+        for (const char* built : {"guide/myplugins.mtf", "guide/halve.mtf"})
+            modules.push_back(test::install_module(built));
         running_app::SetUp();
         ASSERT_THAT(user.texts(), testing::IsEmpty());
     }
     void TearDown() override {
         unregister_plugins();
-        for (const std::string& module : modules) std::filesystem::remove(module);  // the tests after this one start
-                                                                                    // without them
+        // The tests after this one start without them.
+        for (const std::string& module : modules) std::filesystem::remove(module);
     }
 
     doc& document() { return *get_active_document(); }
-    float post(int_point at) { return document().hf.elevation(at.x, at.y); }
     int weight(int_point at) { return document().selection.get_value(at.x, at.y); }  // 65535 for 1
 
     // Every post but those listed has `elevation`.
@@ -161,8 +161,7 @@ TEST_F(guide_modules, the_filter_tool_and_selector_are_undone_and_redone_to_the_
     click_plugin_tool("Bump");
     drag_on_map({{10, 10}});
     drag_on_map({{20, 5}, {21, 5}, {21, 5}, {22, 5}});
-    const std::vector<std::pair<int_point, float>> bumped{
-        {{10, 10}, 13}, {{20, 5}, 13}, {{21, 5}, 13}, {{22, 5}, 13}};
+    const std::vector<std::pair<int_point, float>> bumped{{{10, 10}, 13}, {{20, 5}, 13}, {{21, 5}, 13}, {{22, 5}, 13}};
     expect_posts(8, bumped);
 
     undo();
