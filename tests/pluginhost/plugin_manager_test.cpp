@@ -287,7 +287,8 @@ TEST(plugin_manager, a_file_that_is_no_module_is_reported_with_the_loaders_reaso
 
 TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_and_the_scan_goes_on) {
     // Each sorts before testkit.mtf, and each has a fine filter before its faulty plug-in.
-    const char* const faulty[] = {"boomabout", "boomint", "boomreg", "huge", "kind999", "minusone"};
+    const char* const faulty[] = {"boomabout", "boomdefaults", "boomint", "boomreg", "boomshut",
+                                  "huge",      "kind999",      "minusone", "noabout"};
     for (const char* name : faulty) test::install_module("faulty/" + std::string(name) + ".mtf");
     test::install_module("testkit.mtf");
     const unregister_at_end cleanup;
@@ -296,11 +297,14 @@ TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_a
 
     const std::vector<std::string> reasons = {
         "boomabout.mtf: MesaformPlugin_About() threw \"module threw\".",
+        "boomdefaults.mtf: MesaformPlugin_InitSettings() threw \"module threw\".",
         "boomint.mtf: MesaformPlugin_Register() threw an exception.",
         "boomreg.mtf: MesaformPlugin_Register() threw \"module threw\".",
+        "boomshut.mtf: MesaformPIDLL_Shutdown() threw \"module threw\".",
         "huge.mtf: MesaformPlugin_About() returned the settings size 2147483647, which is not from 0 to 16711679.",
         "kind999.mtf: Unknown plug-in type 999",
         "minusone.mtf: MesaformPlugin_About() returned the settings size -1, which is not from 0 to 16711679.",
+        "noabout.mtf: function 'MesaformPlugin_About' not found",
     };
     std::string trouble = "The following plug-ins had trouble loading:\r\n";
     for (const std::string& reason : reasons) {
