@@ -254,6 +254,21 @@ std::string read_file(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Each of `reasons` begins with its module's file name: that module's log line ends in it, and the one warning box
+// lists them all, in this order.
+void expect_left_out(const std::string& log, const test::message_recorder& boxes,
+                     const std::vector<std::string>& reasons) {
+    std::string trouble = "The following plug-ins had trouble loading:\r\n";
+    for (const std::string& reason : reasons) {
+        const std::string file = reason.substr(0, reason.find(':'));
+        EXPECT_THAT(log, HasSubstr("    " + file + ", ERROR (" + reason + ")\r\n"));
+        trouble += "\r\n" + reason;
+    }
+    ASSERT_EQ(boxes.messages().size(), 1U);
+    EXPECT_EQ(boxes.messages()[0].kind, quorin::message_kind::warning);
+    EXPECT_EQ(boxes.messages()[0].text, trouble);
+}
+
 TEST(plugin_manager, a_file_that_is_no_module_is_reported_with_the_loaders_reason_and_the_others_still_register) {
     test::install_module("testkit.mtf");
     test::install_module("extra/x.mtf");
@@ -270,24 +285,16 @@ TEST(plugin_manager, a_file_that_is_no_module_is_reported_with_the_loaders_reaso
     const std::string log = test::registration_log();
 
     // The reasons are the system loader's own, after the name of the file.
-    const std::vector<std::string> reasons = {"cut.mtf: file too short", "empty.mtf: file too short",
-                                              "noise.mtf: invalid ELF header", "x.mtf: invalid ELF header"};
-    std::string trouble = "The following plug-ins had trouble loading:\r\n";
-    for (const std::string& reason : reasons) {
-        const std::string file = reason.substr(0, reason.find(':'));
-        EXPECT_THAT(log, HasSubstr("    " + file + ", ERROR (" + reason + ")\r\n"));
-        trouble += "\r\n" + reason;
-    }
+    expect_left_out(log, boxes,
+                    {"cut.mtf: file too short", "empty.mtf: file too short", "noise.mtf: invalid ELF header",
+                     "x.mtf: invalid ELF header"});
     EXPECT_THAT(log, HasSubstr("    testkit.mtf, 12 plug-ins:\r\n"));
-    ASSERT_EQ(boxes.messages().size(), 1U);
-    EXPECT_EQ(boxes.messages()[0].kind, quorin::message_kind::warning);
-    EXPECT_EQ(boxes.messages()[0].text, trouble);
     EXPECT_EQ(mesaform::plugins()->size(), 12U);
 }
 
 TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_and_the_scan_goes_on) {
     // Each sorts before testkit.mtf, and each has a fine filter before its faulty plug-in.
-    const char* const faulty[] = {"boomabout", "boomdefaults", "boomint", "boomreg", "boomshut",
+    const char* const faulty[] = {"boomabout", "boomdefaults", "boomint",  "boomreg", "boomshut",
                                   "huge",      "kind999",      "minusone", "noabout"};
     for (const char* name : faulty) test::install_module("faulty/" + std::string(name) + ".mtf");
     test::install_module("testkit.mtf");
@@ -295,26 +302,21 @@ TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_a
     test::message_recorder boxes;
     const std::string log = test::registration_log();
 
-    const std::vector<std::string> reasons = {
-        "boomabout.mtf: MesaformPlugin_About() threw \"module threw\".",
-        "boomdefaults.mtf: MesaformPlugin_InitSettings() threw \"module threw\".",
-        "boomint.mtf: MesaformPlugin_Register() threw an exception.",
-        "boomreg.mtf: MesaformPlugin_Register() threw \"module threw\".",
-        "boomshut.mtf: MesaformPIDLL_Shutdown() threw \"module threw\".",
-        "huge.mtf: MesaformPlugin_About() returned the settings size 2147483647, which is not from 0 to 16711679.",
-        "kind999.mtf: Unknown plug-in type 999",
-        "minusone.mtf: MesaformPlugin_About() returned the settings size -1, which is not from 0 to 16711679.",
-        "noabout.mtf: function 'MesaformPlugin_About' not found",
-    };
-    std::string trouble = "The following plug-ins had trouble loading:\r\n";
-    for (const std::string& reason : reasons) {
-        const std::string file = reason.substr(0, reason.find(':'));
-        EXPECT_THAT(log, HasSubstr("    " + file + ", ERROR (" + reason + ")\r\n"));
-        trouble += "\r\n" + reason;
-    }
+    expect_left_out(
+        log, boxes,
+        {
+            "boomabout.mtf: MesaformPlugin_About() threw \"module threw\".",
+            "boomdefaults.mtf: MesaformPlugin_InitSettings() threw \"module threw\".",
+            "boomint.mtf: MesaformPlugin_Register() threw an exception.",
+            "boomreg.mtf: MesaformPlugin_Register() threw \"module threw\".",
+            "boomshut.mtf: MesaformPIDLL_Shutdown() threw \"module threw\".",
+            "huge.mtf: MesaformPlugin_About() returned the settings size 2147483647, which is not from 0 to 16711679.",
+            "kind999.mtf: Unknown plug-in type 999",
+            "minusone.mtf: MesaformPlugin_About() returned the settings size -1, which is not from 0 to 16711679.",
+            "noabout.mtf: function 'MesaformPlugin_About' not found",
+        });
     EXPECT_THAT(log, HasSubstr("    testkit.mtf, 12 plug-ins:\r\n"));
     EXPECT_THAT(log, HasSubstr("    Total:        12\r\n"));
-    EXPECT_THAT(boxes.texts(), ElementsAre(trouble));
 
     // None of the faulty modules' fine filters stays, so the test kit's ids and order are those of a folder without
     // them, and its menus are sorted.
