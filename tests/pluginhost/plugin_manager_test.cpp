@@ -272,6 +272,7 @@ void expect_left_out(const std::string& log, const test::message_recorder& boxes
 TEST(plugin_manager, a_file_that_is_no_module_is_reported_with_the_loaders_reason_and_the_others_still_register) {
     test::install_module("testkit.mtf");
     test::install_module("extra/x.mtf");
+    test::install_module("extra/versioned.mtf");
     std::mt19937 random(40);
     std::string noise(4096, '\0');
     for (char& byte : noise) byte = static_cast<char>(random());
@@ -284,9 +285,12 @@ TEST(plugin_manager, a_file_that_is_no_module_is_reported_with_the_loaders_reaso
     test::message_recorder boxes;
     const std::string log = test::registration_log();
 
-    // The reasons are the system loader's own, after the name of the file.
+    // The reasons are the system loader's own, after the name of the file, which also stands for the path of the
+    // copy that was loaded.
+    const std::string library = std::string(MESAFORM_TEST_PLUGINS) + "/extra/found/libverdep.so";
     expect_left_out(log, boxes,
                     {"cut.mtf: file too short", "empty.mtf: file too short", "noise.mtf: invalid ELF header",
+                     "versioned.mtf: " + library + ": version `VERDEP_1' not found (required by versioned.mtf)",
                      "x.mtf: invalid ELF header"});
     EXPECT_THAT(log, HasSubstr("    testkit.mtf, 12 plug-ins:\r\n"));
     EXPECT_EQ(mesaform::plugins()->size(), 12U);
