@@ -439,11 +439,15 @@ TEST(plugin_manager, a_link_is_followed_to_a_file_and_folder_that_must_be_protec
     mesaform::register_plugins(nullptr, nullptr);
     EXPECT_EQ(mesaform::plugins()->size(), 12U);
 
-    ::chmod(std::filesystem::path(target).parent_path().c_str(), 0777);
-    const std::string log = test::registration_log();
-    EXPECT_THAT(log, HasSubstr("    linked.mtf, ERROR (linked.mtf: not loaded: its folder may be changed"));
-    EXPECT_EQ(mesaform::plugins()->size(), 0U);
-    ::chmod(std::filesystem::path(target).parent_path().c_str(), 0755);
+    // The folder that holds the file, and each folder above it, however the link's own folders are.
+    const std::filesystem::path held = std::filesystem::path(target).parent_path();
+    for (const std::filesystem::path& open : {held, held.parent_path()}) {
+        ::chmod(open.c_str(), 0777);
+        const std::string log = test::registration_log();
+        EXPECT_THAT(log, HasSubstr("    linked.mtf, ERROR (linked.mtf: not loaded: its folder may be changed")) << open;
+        EXPECT_EQ(mesaform::plugins()->size(), 0U) << open;
+        ::chmod(open.c_str(), 0755);
+    }
 }
 
 TEST(plugin_manager, a_users_module_shadows_the_programs_of_the_same_name) {
