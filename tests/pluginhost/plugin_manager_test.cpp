@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/io/hf_formats.h"
 #include "foundation/files/folders.h"
 #include "module_files.h"
 #include "plugin_calls.h"
@@ -332,6 +333,19 @@ TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_a
     std::vector<std::string> groups;
     for (std::size_t i = 1; i < menus.filter.size(); ++i) groups.push_back(menus.filter[i].name);
     EXPECT_THAT(groups, ElementsAre("&A - F", "&G - L", "&M - R"));
+}
+
+// The formats are asked what they are once all modules have registered.
+TEST(plugin_manager, a_format_whose_module_throws_when_asked_what_it_is_is_left_out_and_the_program_goes_on) {
+    test::install_module("faulty/boomformat.mtf");
+    test::install_module("testkit.mtf");
+    const unregister_at_end cleanup;
+    test::message_recorder boxes;
+    const std::string log = test::registration_log();
+    EXPECT_THAT(log, HasSubstr("Faulty boomformat 1.0 (heightfield format): the plug-in threw \"module threw\".\r\n"));
+    const quorin::hf_formats& formats = quorin::hf_formats::instance();
+    EXPECT_NE(formats.find(static_cast<quorin::data_format_id>(4101)), nullptr);  // the test kit's Test grid
+    EXPECT_THAT(boxes.texts(), testing::IsEmpty());
 }
 
 TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported_and_the_others_register) {

@@ -11,6 +11,8 @@
  *                          std::runtime_error("module threw")
  *   FAULTY_THROW_SHUTDOWN  both are fine, but MesaformPIDLL_Shutdown throws std::runtime_error("module threw")
  *   FAULTY_NO_ABOUT        the module does not export MesaformPlugin_About at all
+ *   FAULTY_THROW_FORMAT    the second is a heightfield format whose MesaformPlugin_About throws
+ *                          std::runtime_error("module threw") when asked for its direction
  *   FAULTY_UNJOURNALED     one plain tool "Post Lift", not for a plugins folder to refuse: it does not edit on
  *                          press, yet its press asks begin_modify of slot 1 and, when granted, raises the post by 10;
  *                          it notes the answer as plugin_calls_value("unjournaled", "begin_modify").
@@ -78,6 +80,8 @@ EXPORT MSF_ERRCODE MesaformPlugin_Register(uint32_t index, MSF_REGISTRATION* rec
     if (index == 2) record->kind = static_cast<MSF_PLUGIN_KIND>(999);
 #elif defined(FAULTY_THROW_DEFAULTS)
     if (index == 2) record->kind = MSF_KIND_TOOL;
+#elif defined(FAULTY_THROW_FORMAT)
+    if (index == 2) record->kind = MSF_KIND_HEIGHTFIELD_FORMAT;
 #endif
     return MSF_OK;
 }
@@ -122,6 +126,11 @@ EXPORT MSF_ERRCODE MesaformPlugin_About(uint32_t index, int32_t code, void* dest
             answer_integer(destination, 0);
 #endif
             break;
+#ifdef FAULTY_THROW_FORMAT
+        case MSF_ABOUT_DIRECTION:
+            if (index == 2) throw std::runtime_error("module threw");
+            break;
+#endif
         case MSF_ABOUT_TOOL_TYPE: answer_integer(destination, MSF_TOOL_TYPE_PLAIN); break;
         case MSF_ABOUT_TOOL_TAKES_RIGHT_BUTTON: answer_integer(destination, 0); break;
         case MSF_ABOUT_TOOL_EDITS_ON_PRESS: answer_integer(destination, 0); break;
