@@ -13,6 +13,8 @@
  *   FAULTY_NO_ABOUT        the module does not export MesaformPlugin_About at all
  *   FAULTY_THROW_FORMAT    the second is a heightfield format whose MesaformPlugin_About throws
  *                          std::runtime_error("module threw") when asked for its direction
+ *   FAULTY_THROW_ICON      the second is a tool whose MesaformPlugin_About throws std::runtime_error("module threw")
+ *                          when asked for its toolbar icon
  *   FAULTY_UNJOURNALED     one plain tool "Post Lift", not for a plugins folder to refuse: it does not edit on
  *                          press, yet its press asks begin_modify of slot 1 and, when granted, raises the post by 10;
  *                          it notes the answer as plugin_calls_value("unjournaled", "begin_modify").
@@ -82,6 +84,8 @@ EXPORT MSF_ERRCODE MesaformPlugin_Register(uint32_t index, MSF_REGISTRATION* rec
     if (index == 2) record->kind = MSF_KIND_TOOL;
 #elif defined(FAULTY_THROW_FORMAT)
     if (index == 2) record->kind = MSF_KIND_HEIGHTFIELD_FORMAT;
+#elif defined(FAULTY_THROW_ICON)
+    if (index == 2) record->kind = MSF_KIND_TOOL;
 #endif
     return MSF_OK;
 }
@@ -128,6 +132,11 @@ EXPORT MSF_ERRCODE MesaformPlugin_About(uint32_t index, int32_t code, void* dest
             break;
 #ifdef FAULTY_THROW_FORMAT
         case MSF_ABOUT_DIRECTION:
+            if (index == 2) throw std::runtime_error("module threw");
+            break;
+#endif
+#ifdef FAULTY_THROW_ICON
+        case MSF_ABOUT_TOOLBAR_ICON:
             if (index == 2) throw std::runtime_error("module threw");
             break;
 #endif
