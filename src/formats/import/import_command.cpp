@@ -11,6 +11,7 @@
 #include "formats/io/dataset_transfer.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/progress_reporter.h"
 #include "foundation/text/format_text.h"
 #include "heightfield/operations/values.h"
 #include "settings/colormap_files.h"
@@ -115,6 +116,8 @@ std::shared_ptr<doc> read_imported_document(import_job& job, quorin::progress_re
     const std::string name = source.name();
     refuse_what_memory_cannot_hold(source);
 
+    // What follows the read takes seconds for a large source, with the bar full: Escape must still be heard.
+    const auto heed_escape = [progress] { quorin::report_progress(progress, 1); };
     doc_state state;
     const quorin::float_range read = quorin::read_hf_dataset(source, state, progress);
     if (!job.format->has_elev_coordsys) {
@@ -125,25 +128,22 @@ std::shared_ptr<doc> read_imported_document(import_job& job, quorin::progress_re
         state.sync_coordsys();
     }
     state.hf.update_range_quietly();
+    heed_escape();
 
     // The void map outlives the hand-over, which starts the selection afresh.
     const bool has_voids = job.format->has_void_value;
     std::vector<std::uint16_t> weights;
-    if (has_voids) {
-        for (int y = 0; y < state.hf.breadth(); ++y) {
-            const auto row = state.selection.row(y);
-            weights.insert(weights.end(), row.begin(), row.end());
-        }
-    }
+    if (has_voids) weights.assign(state.selection.values().begin(), state.selection.values().end());
+    heed_escape();
 
     auto document = std::make_shared<doc>();
     document->replace_content(state);
+    heed_escape();
     document->fit_gridlines_to_coordsys();
     if (has_voids) {
-        const std::size_t width = document->hf.width();
-        for (int y = 0; y < document->hf.breadth(); ++y)
-            std::ranges::copy(std::span(weights).subspan(y * width, width), document->selection.row(y).begin());
+        std::ranges::copy(weights, document->selection.values().begin());
         document->selection.update_selection_quietly();
+        heed_escape();
     }
     document->set_title(import_title(job, name));
     document->clear_undo_buffer();

@@ -11,6 +11,8 @@
 #include "formats/import/test_formats.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/file_helpers.h"
+#include "foundation/memory/memory_manager.h"
+#include "foundation/progress_reporter.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_utilities.h"
 #include "georef/coordsys/dem_coordsys.h"
@@ -314,6 +316,30 @@ TEST_F(import_command, refuses_what_memory_cannot_hold_before_reading_it) {
     test::run_command("file.import");
     ASSERT_EQ(windows.documents.size(), 1U);
     EXPECT_EQ(windows.documents.front()->hf.width(), 4000);
+}
+
+// Once the samples are read, a large source still takes seconds to become a document, with the bar full. Escape then
+// stops the import too, and leaves nothing behind: it is heard after each step, here after the first that follows
+// the read's own last report.
+TEST_F(import_command, stops_on_escape_while_the_read_samples_become_a_document) {
+    run("gdal_create -q -of GTiff -outsize 300 200 -ot Int16 -burn 5 -a_nodata -1 some.tif");
+    import_job job;
+    job.format = &quorin::hf_formats::instance().get(data_format_id::tiff);
+    job.set_base(job.format->open(quorin::pathspec(folder.path("some.tif"))));
+    job.base->open(false);
+    job.base->read_info();
+    job.base->window = quorin::int_rect::of_size(job.base->size());
+
+    int reports_of_all_done = 0;
+    quorin::progress_reporter escape_after_the_read([&](float fraction) {
+        if (fraction == 1 && ++reports_of_all_done == 2) throw quorin::user_cancelled_process();
+    });
+    const std::size_t held_before = quorin::memory_manager::instance().total_bytes();
+    const std::size_t open_before = open_documents().size();
+    EXPECT_THROW(read_imported_document(job, &escape_after_the_read), quorin::user_cancelled_process);
+    EXPECT_EQ(reports_of_all_done, 2);
+    EXPECT_EQ(quorin::memory_manager::instance().total_bytes(), held_before);
+    EXPECT_EQ(open_documents().size(), open_before);
 }
 
 TEST(import_title, names_the_kind_of_import) {
