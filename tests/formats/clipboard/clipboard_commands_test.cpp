@@ -112,6 +112,18 @@ TEST_F(clipboard_commands, new_from_clipboard_of_text_selects_the_cells_that_it_
     EXPECT_EQ(made.coordsys()->kind(), quorin::coordsys_kind::raster);
 }
 
+// A block from a document of wider limits takes those of the new one, -4096 to 4096.
+TEST_F(clipboard_commands, new_from_clipboard_holds_a_block_to_the_limits) {
+    document.hf.set_limits({-10000, 10000});
+    test::set_terrain(document, {{5000, -1}, {-6000, 4096}});
+    document.set_coordsys(quorin::raster_hf_coordsys());
+    ASSERT_EQ(test::rows_of(document.hf), (test::rows{{5000, -1}, {-6000, 4096}}));
+    copy_hf_to_clipboard(document);
+    doc_state made;
+    read_clipboard_into(made);
+    EXPECT_EQ(test::rows_of(made.hf), (test::rows{{4096, -1}, {-4096, 4096}}));
+}
+
 TEST_F(clipboard_commands, new_from_clipboard_reads_before_it_makes_a_document) {
     const std::size_t open_before = open_documents().size();
     // A block that claims 30000 x 30000 posts and carries four.
