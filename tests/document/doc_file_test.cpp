@@ -53,10 +53,27 @@ std::string header(int version) {
 constexpr std::int32_t one = 65536;  // in fixed point
 const std::string one_to_six = words({one, 2 * one, 3 * one, 4 * one, 5 * one, 6 * one});
 
+// What a writer of version 7 puts last.
+const std::string last_item = item("end", "");
+
 // Three posts by two.
 std::string chunked_file(int version, const std::string& more_items = {}) {
     const std::string posts = version >= 6 ? bytes_of<float>({1, 2, 3, 4, 5, 6}) : one_to_six;
-    return header(version) + item("hf_w", words({3})) + item("hf_b", words({2})) + item("hf_data", posts) + more_items;
+    return header(version) + item("hf_w", words({3})) + item("hf_b", words({2})) + item("hf_data", posts) + more_items +
+           (version == 7 ? last_item : "");
+}
+
+// The offset at which each item starts, by name.
+std::vector<std::pair<std::string, std::size_t>> item_starts(const std::string& bytes) {
+    std::vector<std::pair<std::string, std::size_t>> starts;
+    for (std::size_t offset = header(7).size(); offset < bytes.size();) {
+        const std::size_t name_length = static_cast<unsigned char>(bytes[offset]);
+        std::uint32_t size = 0;
+        bytes.copy(reinterpret_cast<char*>(&size), sizeof size, offset + 1 + name_length);
+        starts.emplace_back(bytes.substr(offset + 1, name_length), offset);
+        offset += 1 + name_length + sizeof size + size;
+    }
+    return starts;
 }
 
 // Makes permissions count on this thread, even for root.
@@ -226,8 +243,10 @@ TEST_F(doc_file, a_bad_file_is_refused_and_the_document_stays_as_it_was) {
         {header(1) + words({5, 5}) + std::string(60, 'x'), "unexpected end of file encountered"},
         {sound.substr(0, sound.size() - 1), "unexpected end of file encountered"},
         {sound.substr(0, sound.size() - 10), "unexpected end of file encountered"},
-        {header(7) + item("hf_w", words({30000})) + item("hf_b", words({30000})), "Could not read elevation data"},
-        {header(7) + item("hf_w", words({0})) + item("hf_b", words({0})) + item("hf_data", ""), "invalid heightfield"},
+        {header(7) + item("hf_w", words({30000})) + item("hf_b", words({30000})) + last_item,
+         "Could not read elevation data"},
+        {header(7) + item("hf_w", words({0})) + item("hf_b", words({0})) + item("hf_data", "") + last_item,
+         "invalid heightfield"},
         {chunked_file(7, author + item("csclass", words({9}))), "unknown coordinate system type"},
         {chunked_file(7, text_item("el_max", "1 zz") + item("csclass", words({0}))), "Unknown unit label"},
         {"no", "unsupported file type"},
@@ -241,6 +260,33 @@ TEST_F(doc_file, a_bad_file_is_refused_and_the_document_stays_as_it_was) {
 
     EXPECT_EQ(differences(document, before), "");
     EXPECT_TRUE(document.info.author.empty() && document.path().empty() && document.journal.can_redo());
+}
+
+// Any item may be missing, so only the one written last shows that a file of this version was cut between two items.
+TEST_F(doc_file, a_file_cut_between_two_items_is_refused) {
+    quorin::dem_coordsys utm;
+    utm.set_raster_size(document.hf.size());
+    utm.set_origin_x(500000);
+    utm.set_spacing_z(-30);
+    document.set_coordsys(utm);
+    document.save_as(path);
+    const std::string bytes = folder.read("a.ter");
+    const auto starts = item_starts(bytes);
+    ASSERT_EQ(starts.back(), std::pair(std::string("end"), bytes.size() - last_item.size()));
+    std::vector<std::string> names;
+    for (const auto& [name, offset] : starts) names.push_back(name);
+    EXPECT_THAT(names, testing::IsSupersetOf({"hf_data", "csclass", "coordsys_haselevm"}));
+
+    for (const auto& [name, offset] : starts) {
+        boxes.clear();
+        EXPECT_EQ(refusal_of(bytes.substr(0, offset)), archive_error::reason::generic) << "cut before " << name;
+        EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: unexpected end of file encountered")) << name;
+    }
+    boxes.clear();
+    open_bytes(bytes);
+    EXPECT_THAT(boxes.texts(), ElementsAre());
+    ASSERT_NE(quorin::as_dem(*document.coordsys()), nullptr);
+    EXPECT_EQ(document.coordsys()->get_geotransform(), utm.get_geotransform());
 }
 
 TEST_F(doc_file, large_and_terragen_files_are_asked_about) {

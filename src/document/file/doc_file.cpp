@@ -82,7 +82,8 @@ void read_items(quorin::chunkfile& file, doc_state& state, doc_settings& setting
     const bool is_current = file.read_header(document_signature) == document_version;
 
     // An item that is missing is no error, so the end of a file that was cut off would not be missed.
-    if (!file.ends_with_whole_item()) throw quorin::unexpected_eof();
+    if (!file.ends_with_whole_item() || (is_current && !file.seek_item(document_last_item, 0)))
+        throw quorin::unexpected_eof();
 
     const status_busy_scope busy(state.hf.progress(),
                                  is_current ? "Opening document..." : "Opening older version document...",
@@ -131,6 +132,7 @@ void write_document(const quorin::pathspec& path, doc_state& state, doc_settings
     quorin::safe_save save(file, path);
     file.write_header(document_signature, document_version);
     exchange_document_items(quorin::archiver(true, file), state, settings);
+    file.put_item_header(document_last_item, 0);
     save.commit();
 }
 

@@ -18,6 +18,10 @@ struct doc_settings;
 inline constexpr std::string_view document_signature = "trrn";
 inline constexpr int document_version = 7;
 
+// Every writer of the current version puts this empty item last. A reader finds no other sign of a file cut between two
+// items, since any item may be missing; without it a file of the current version is refused. Older readers skip it.
+inline constexpr std::string_view document_last_item = "end";
+
 // A document was not read. The user has already been told why, or has declined it.
 class archive_error : public quorin::exception {
 public:

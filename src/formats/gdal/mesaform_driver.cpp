@@ -227,6 +227,7 @@ void mesaform_gdal_dataset::write_file() {
     coordsys_kind kind = system->kind();
     ar.exchange("csclass", kind);
     ar.exchange_object("coordsys_", *system);
+    file.put_item_header(mesaform::document_last_item, 0);
     file.close();
 }
 
