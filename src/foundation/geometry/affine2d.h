@@ -22,6 +22,7 @@ struct affine2d {
     }
 
     // Both throw code_error when there is no inverse.
+    [[nodiscard]] bool is_invertible() const;
     [[nodiscard]] affine2d invert() const;
     [[nodiscard]] FPoint inverse_transform(FPoint point) const { return invert().transform(point); }
 
