@@ -289,6 +289,51 @@ TEST_F(doc_file, a_file_cut_between_two_items_is_refused) {
     EXPECT_EQ(document.coordsys()->get_geotransform(), utm.get_geotransform());
 }
 
+// Elevations that are not numbers are filled as an import fills voids, with the lowest of the others, and counted.
+TEST_F(doc_file, elevations_that_are_not_numbers_take_the_lowest_of_the_others) {
+    set_posts(document.hf, 20, 10, [](int x, int z) { return static_cast<float>(100 + x + z); });
+    document.hf.update_range(quorin::whole_grid);
+    document.save_as(path);
+    std::string bytes = folder.read("a.ter");
+    const auto starts = item_starts(bytes);
+    const auto data = std::ranges::find(starts, std::string("hf_data"), &std::pair<std::string, std::size_t>::first);
+    ASSERT_NE(data, starts.end());
+    const std::size_t first_post = data->second + 1 + std::string("hf_data").size() + 4;
+
+    // Among them the lowest, 100 at the first post, one of the two of 101 and the highest, 128 at the last post.
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const float damage[] = {std::numeric_limits<float>::quiet_NaN(), infinity, -infinity};
+    const std::vector<std::size_t> damaged = {0, 1, 2, 19, 45, 77, 99, 100, 150, 180, 198, 199};
+    std::vector<float> expected(document.hf.elevations().begin(), document.hf.elevations().end());
+    for (std::size_t n = 0; n < damaged.size(); ++n) {
+        bytes.replace(first_post + damaged[n] * sizeof(float), sizeof(float),
+                      reinterpret_cast<const char*>(&damage[n % 3]), sizeof(float));
+        expected[damaged[n]] = 101;
+    }
+    folder.write("damaged.ter", bytes);
+
+    doc opened;
+    opened.open(folder.path("damaged.ter"));
+    EXPECT_TRUE(std::ranges::equal(opened.hf.elevations(), expected));
+    EXPECT_EQ(opened.hf.current_min(), 101);
+    EXPECT_EQ(opened.hf.current_max(), 127);
+    EXPECT_THAT(boxes.texts(), ElementsAre("12 posts of the document had no valid elevation (not a number, or "
+                                           "infinite) and were given the lowest elevation of the others."));
+
+    // With no elevation left, they become 0.
+    boxes.clear();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    open_bytes(header(7) + item("hf_w", words({2})) + item("hf_b", words({1})) + item("hf_data", bytes_of({nan, nan})) +
+               last_item);
+    EXPECT_EQ(rows_of(document.hf), (rows{{0, 0}}));
+    EXPECT_THAT(boxes.texts(), ElementsAre(StartsWith("2 posts of the document had no valid elevation")));
+
+    // A sound document says nothing.
+    boxes.clear();
+    document.open(path);
+    EXPECT_THAT(boxes.texts(), ElementsAre());
+}
+
 TEST_F(doc_file, large_and_terragen_files_are_asked_about) {
     document_hooks().read_terragen = [](const quorin::pathspec&, doc_state& state, quorin::progress_reporter*) {
         set_posts(state.hf, {{1, 2}, {3, 4}});

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 
 #include "document/doc_state.h"
 #include "document/document_hooks.h"
@@ -16,6 +19,7 @@
 #include "foundation/files/safe_save.h"
 #include "foundation/logging/command_log.h"
 #include "foundation/numbers/to_int.h"
+#include "foundation/text/number_text.h"
 #include "ui/cursors.h"
 #include "ui/status/status_busy_scope.h"
 
@@ -102,6 +106,27 @@ void read_any_version(quorin::chunkfile& file, const quorin::pathspec& path, doc
     read_items(file, state, settings);
 }
 
+// A damaged file may hold elevations that are not numbers, which would leave nothing to draw. They are filled as an
+// import fills voids: with the lowest of the others, or 0 when there are none.
+void fill_non_finite_elevations(quorin::heightfield& hf) {
+    const std::span<float> posts = hf.elevations();
+    const auto is_damaged = [](float elevation) { return !std::isfinite(elevation); };
+    const auto damaged = std::ranges::count_if(posts, is_damaged);
+    if (damaged == 0) return;
+
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const float elevation : posts) {
+        if (!is_damaged(elevation)) lowest = std::min(lowest, elevation);
+    }
+    std::ranges::replace_if(posts, is_damaged, std::isfinite(lowest) ? lowest : 0.0f);
+    hf.update_range_quietly();
+    const bool one = damaged == 1;
+    quorin::message_box(quorin::format_number(static_cast<double>(damaged), 0, ',') + (one ? " post" : " posts") +
+                            " of the document had no valid elevation (not a number, or infinite) and " +
+                            (one ? "was" : "were") + " given the lowest elevation of the others.",
+                        quorin::message_kind::warning);
+}
+
 }  // namespace
 
 archive_error::archive_error(reason why) : exception({text_of(why)}), cause_(why) {}
@@ -116,6 +141,7 @@ bool read_document(const quorin::pathspec& path, doc_state& state, doc_settings&
 
         read_any_version(file, path, state, settings);
         if (!state.hf.has_elevations()) throw quorin::invalid_hf();
+        fill_non_finite_elevations(state.hf);
         return true;
     } catch (const archive_error&) {
         throw;
