@@ -9,11 +9,13 @@
 
 #include <csignal>
 #include <filesystem>
+#include <span>
 
 #include "document/doc_view.h"
 #include "document/document_hooks.h"
 #include "document/edits/sea_level_edit.h"
 #include "georef/coordsys/dem_coordsys.h"
+#include "georef/coordsys/simple_coordsys.h"
 #include "sample_edits.h"
 #include "scene/camera/camera.h"
 #include "settings/prefs.h"
@@ -262,7 +264,8 @@ TEST_F(doc_file, a_bad_file_is_refused_and_the_document_stays_as_it_was) {
     EXPECT_TRUE(document.info.author.empty() && document.path().empty() && document.journal.can_redo());
 }
 
-// Any item may be missing, so only the one written last shows that a file of this version was cut between two items.
+// Any item may be missing, so only the one written last, announced by the first, shows that a file of this version was
+// cut between two items. A file of the same version without the announcement, as older writers made it, opens.
 TEST_F(doc_file, a_file_cut_between_two_items_is_refused) {
     quorin::dem_coordsys utm;
     utm.set_raster_size(document.hf.size());
@@ -272,21 +275,30 @@ TEST_F(doc_file, a_file_cut_between_two_items_is_refused) {
     document.save_as(path);
     const std::string bytes = folder.read("a.ter");
     const auto starts = item_starts(bytes);
+    ASSERT_EQ(starts.front(), std::pair(std::string("endmarked"), header(7).size()));
     ASSERT_EQ(starts.back(), std::pair(std::string("end"), bytes.size() - last_item.size()));
     std::vector<std::string> names;
     for (const auto& [name, offset] : starts) names.push_back(name);
     EXPECT_THAT(names, testing::IsSupersetOf({"hf_data", "csclass", "coordsys_haselevm"}));
 
-    for (const auto& [name, offset] : starts) {
+    // A cut before the announcement leaves no elevations, which is refused for that.
+    for (const auto& [name, offset] : std::span(starts).subspan(1)) {
         boxes.clear();
         EXPECT_EQ(refusal_of(bytes.substr(0, offset)), archive_error::reason::generic) << "cut before " << name;
         EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: unexpected end of file encountered")) << name;
     }
-    boxes.clear();
-    open_bytes(bytes);
-    EXPECT_THAT(boxes.texts(), ElementsAre());
-    ASSERT_NE(quorin::as_dem(*document.coordsys()), nullptr);
-    EXPECT_EQ(document.coordsys()->get_geotransform(), utm.get_geotransform());
+    const std::string announcement = item("endmarked", "");
+    const std::string unannounced = header(7) + bytes.substr(header(7).size() + announcement.size(),
+                                                             bytes.size() - header(7).size() - announcement.size() -
+                                                                 last_item.size());
+    for (const std::string& whole : {bytes, unannounced}) {
+        boxes.clear();
+        document.set_coordsys(quorin::raster_hf_coordsys());
+        open_bytes(whole);
+        EXPECT_THAT(boxes.texts(), ElementsAre());
+        ASSERT_NE(quorin::as_dem(*document.coordsys()), nullptr);
+        EXPECT_EQ(document.coordsys()->get_geotransform(), utm.get_geotransform());
+    }
 }
 
 // Elevations that are not numbers are filled as an import fills voids, with the lowest of the others, and counted.

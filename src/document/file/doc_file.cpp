@@ -86,8 +86,9 @@ void read_items(quorin::chunkfile& file, doc_state& state, doc_settings& setting
     const bool is_current = file.read_header(document_signature) == document_version;
 
     // An item that is missing is no error, so the end of a file that was cut off would not be missed.
-    if (!file.ends_with_whole_item() || (is_current && !file.seek_item(document_last_item, 0)))
-        throw quorin::unexpected_eof();
+    const bool lacks_announced_end =
+        is_current && file.seek_item(document_last_item_announced, 0) && !file.seek_item(document_last_item, 0);
+    if (!file.ends_with_whole_item() || lacks_announced_end) throw quorin::unexpected_eof();
 
     const status_busy_scope busy(state.hf.progress(),
                                  is_current ? "Opening document..." : "Opening older version document...",
@@ -157,6 +158,7 @@ void write_document(const quorin::pathspec& path, doc_state& state, doc_settings
     quorin::chunkfile file;
     quorin::safe_save save(file, path);
     file.write_header(document_signature, document_version);
+    file.put_item_header(document_last_item_announced, 0);
     exchange_document_items(quorin::archiver(true, file), state, settings);
     file.put_item_header(document_last_item, 0);
     save.commit();
