@@ -288,9 +288,9 @@ TEST_F(doc_file, a_file_cut_between_two_items_is_refused) {
         EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: unexpected end of file encountered")) << name;
     }
     const std::string announcement = item("endmarked", "");
-    const std::string unannounced = header(7) + bytes.substr(header(7).size() + announcement.size(),
-                                                             bytes.size() - header(7).size() - announcement.size() -
-                                                                 last_item.size());
+    const std::string unannounced =
+        header(7) + bytes.substr(header(7).size() + announcement.size(),
+                                 bytes.size() - header(7).size() - announcement.size() - last_item.size());
     for (const std::string& whole : {bytes, unannounced}) {
         boxes.clear();
         document.set_coordsys(quorin::raster_hf_coordsys());
