@@ -193,7 +193,8 @@ std::function<void(const std::string&)> tool::whole_number_reading(int lowest, i
         int number = 0;
         const auto [end, failure] = std::from_chars(typed.data(), typed.data() + typed.size(), number);
         if (typed.empty() || failure != std::errc() || end != typed.data() + typed.size()) {
-            throw quorin::text_error(quorin::format_text("Please enter a whole number from %d to %d.", lowest, highest));
+            throw quorin::text_error(
+                quorin::format_text("Please enter a whole number from %d to %d.", lowest, highest));
         }
     };
 }

@@ -24,8 +24,8 @@ TEST_F(global_elevations, a_text_that_reads_as_no_elevation_is_refused_and_one_t
     for (const char* name : {"Primary elevation", "Secondary elevation"}) {
         auto* field = window().findChild<QLineEdit*>(name);
         ASSERT_NE(field, nullptr) << name;
-        elev_measure& stored = name == std::string("Primary elevation") ? user_elevations().primary
-                                                                         : user_elevations().secondary;
+        elev_measure& stored =
+            name == std::string("Primary elevation") ? user_elevations().primary : user_elevations().secondary;
         for (const std::string typed : bad_texts) {
             SCOPED_TRACE(std::string(name) + " given \"" + typed + "\"");
             const std::string before = stored.text;

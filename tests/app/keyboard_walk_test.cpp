@@ -11,8 +11,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
-#include <QKeySequence>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -441,17 +441,16 @@ void return_in_each_field(QDialog& dialog, const std::string& where) {
             }
         }
         if (!field->isVisible() || !field->isEnabled() || field->isReadOnly()) continue;
-        QWidget* const control = field->parentWidget() && field->parentWidget()->focusProxy() == field
-                                     ? field->parentWidget()
-                                     : field;
+        QWidget* const control =
+            field->parentWidget() && field->parentWidget()->focusProxy() == field ? field->parentWidget() : field;
         control->setFocus(Qt::TabFocusReason);
         return_catcher catcher;
         dialog.installEventFilter(&catcher);
         QTest::keyClick(field, Qt::Key_Return);
         dialog.removeEventFilter(&catcher);
         EXPECT_TRUE(catcher.caught) << where << ": Return stays in " << name_of(*control);
-        EXPECT_TRUE(ours->ok_button()->isDefault()) << where << ": the default button is not OK with the focus in "
-                                                    << name_of(*control);
+        EXPECT_TRUE(ours->ok_button()->isDefault())
+            << where << ": the default button is not OK with the focus in " << name_of(*control);
         if (!dialog.isVisible()) return;
     }
     if (dialog.isAncestorOf(start)) start->setFocus(Qt::TabFocusReason);

@@ -27,7 +27,8 @@ struct lost_release_on_display : test::running_app {
     std::vector<float> posts(const doc& document) const {
         std::vector<float> all;
         for (int row = 0; row < document.hf.breadth(); ++row) {
-            for (int column = 0; column < document.hf.width(); ++column) all.push_back(document.hf.elevation(column, row));
+            for (int column = 0; column < document.hf.width(); ++column)
+                all.push_back(document.hf.elevation(column, row));
         }
         return all;
     }
