@@ -79,41 +79,34 @@ public:
 
     bool writes_rows_from_top() const override { return !write_params<TGA_write_params>().bottom_up; }
 
-    // A file is written in its own order of rows. Plain rows from the top go many at a time, since the file system
-    // takes one large write far faster than as many small ones, and lays it out better.
+    // A file is written in its own order of rows.
     void set_next_tile_extent(image_tile& tile) override {
         const int row_above = tile.has_buffer() ? tile.rect.top - 1 : window.bottom;
-        const int row_below = tile.has_buffer() ? tile.rect.bottom + 1 : window.top;
         image_dataset::set_next_tile_extent(tile);
-        if (!is_writing()) return;
-        if (!header_.top_down) {
-            tile.rect.top = tile.rect.bottom = row_above;
-        } else if (!header_.compressed) {
-            const std::size_t row_bytes = header_.pixel_size() * static_cast<std::size_t>(window.width());
-            const int rows = static_cast<int>(std::max<std::size_t>(1, bytes_per_write / row_bytes));
-            tile.rect.top = row_below;
-            tile.rect.bottom = std::min(window.bottom, row_below + rows - 1);
-        }
+        if (is_writing() && !header_.top_down) tile.rect.top = tile.rect.bottom = row_above;
     }
 
 protected:
+    // Plain rows gather into writes of a megabyte: the file system takes one large write far faster than as many
+    // small ones, and lays the file out better. Coded rows are coded one by one.
     void store_tile(const image_tile& tile) override {
-        if (header_.depth == 8 && is_indexed()) return write_tga_row(file, header_, tile.bytes());
-        const std::size_t row_bytes = header_.pixel_size() * static_cast<std::size_t>(tile.rect.width());
-        pixels_.resize(row_bytes * static_cast<std::size_t>(tile.rect.height()));
-        for (int y = tile.rect.top; y <= tile.rect.bottom; ++y) {
-            const std::span<std::uint8_t> row(&pixels_[row_bytes * static_cast<std::size_t>(y - tile.rect.top)],
-                                              row_bytes);
-            if (header_.depth == 8) {
-                std::ranges::transform(tile.row_as<float>(y), row.begin(), clamped_byte);  // into the grey palette
-            } else {
-                true_color_pixels(tile, y, row);
-            }
+        const int y = tile.rect.top;
+        const std::size_t start = rows_.size();
+        rows_.resize(start + header_.pixel_size() * static_cast<std::size_t>(tile.rect.width()));
+        const std::span<std::uint8_t> row = std::span(rows_).subspan(start);
+        if (header_.depth != 8) {
+            true_color_pixels(tile, y, row);
+        } else if (is_indexed()) {
+            std::ranges::copy(tile.row(y), row.begin());
+        } else {
+            std::ranges::transform(tile.row_as<float>(y), row.begin(), clamped_byte);  // into the grey palette
         }
-        if (!header_.compressed) return write_tga_row(file, header_, pixels_);
-        // Each row is coded on its own.
-        for (std::size_t start = 0; start < pixels_.size(); start += row_bytes)
-            write_tga_row(file, header_, std::span(pixels_).subspan(start, row_bytes));
+        if (header_.compressed || rows_.size() >= bytes_per_write) write_rows();
+    }
+
+    void close_after_writing() override {
+        write_rows();
+        file_image_dataset::close_after_writing();
     }
 
 private:
@@ -171,9 +164,14 @@ private:
         }
     }
 
+    void write_rows() {
+        write_tga_row(file, header_, rows_);
+        rows_.clear();
+    }
+
     tga_header header_;
     std::optional<tga_reader> reader_;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> rows_;  // in the file's order, not yet written
     std::vector<float> levels_;
     std::vector<_RGBcolor> decoded_;
 };
