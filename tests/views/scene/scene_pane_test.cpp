@@ -12,11 +12,14 @@
 #include "platform/opengl/gl_context.h"
 #include "platform/screen/dib_image.h"
 #include "scene/base_shapes/plane_map.h"
+#include "support/grids.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
 #include "views/layout/pane_layout.h"
 #include "views/map/map_pane.h"
 #include "views/scene/camera_commands.h"
+#include "views/scene/geometry/scene_projection.h"
+#include "views/scene/geometry/shaped_surface.h"
 
 namespace {
 
@@ -406,6 +409,62 @@ TEST_F(scene, a_drawing_cut_short_leaves_the_last_picture_until_it_is_finished) 
     EXPECT_EQ(to_qimage(pane().scene_dib()), to_qimage(window()));
 }
 
+// Every corner of the terrain's box projects into the picture, between the clipping planes.
+::testing::AssertionResult sees_the_whole_terrain(scene_pane& pane, const quorin::camera& eye) {
+    const int_size picture = pane.picture_size();
+    const scene_projection projection = project_scene(pane, eye, picture);
+    for (const FVector& corner : pane.geometry().surface_bounds().corners()) {
+        const std::optional<DVector> seen = projection.transform.project(corner.as<double>());
+        if (!seen || seen->x < 0 || seen->x > picture.width || seen->y < 0 || seen->y > picture.height ||
+            seen->z <= 0 || seen->z >= 1) {
+            return ::testing::AssertionFailure()
+                   << "from (" << eye.position.x << ", " << eye.position.y << ", " << eye.position.z << ") the corner ("
+                   << corner.x << ", " << corner.y << ", " << corner.z << ") lies at "
+                   << (seen ? ::testing::PrintToString(std::array{seen->x, seen->y, seen->z}) : "the eye");
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(scene, the_first_camera_and_fit_scene_see_the_whole_of_any_terrain) {
+    struct terrain_case {
+        const char* name;
+        int width;
+        int breadth;
+        test::elevation_function elevation;
+    };
+    const terrain_case terrains[] = {
+        // As New from Clipboard makes it of a table of five columns and four rows, from 100 to 530.
+        {"small and tall", 5, 4,
+         [](int column, int row) { return row == 3 && column == 4 ? 530 : 100 + 22 * (5 * row + column); }},
+        {"small and flat", 5, 4, [](int, int) { return 0; }},
+        {"far above zero", 200, 150, [](int column, int row) { return 5000 + test::rough(column, row); }},
+        {"wide and one post deep", 300, 2, test::rough},
+        {"big", 1500, 1200, [](int column, int row) { return 3 * test::rough(column, row); }},
+    };
+    for (const terrain_case& shape : terrains) {
+        SCOPED_TRACE(shape.name);
+        set_terrain(test::grid(shape.width, shape.breadth, shape.elevation));
+        view->show_new_terrain();
+        repaint();
+        EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+        EXPECT_LT(count(sky), 640 * 480) << "the ground is drawn";
+
+        const fbox box = mirror_z(pane().geometry().surface_bounds());
+        for (const FVector astray : {FVector{0, 800, -800}, FVector{0, -698, -12}, FVector{500, 80, 30}}) {
+            view->camera.position = astray;
+            view->camera.look_at((box.min + box.max) / 2.0f);
+            on_fit_scene(*view);
+            EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+        }
+        view->show_new_terrain();
+        on_fit_scene(*view);
+        repaint();
+        EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+        EXPECT_LT(count(sky), 640 * 480) << "the ground is not lost in the distance after Fit Scene";
+    }
+}
+
 TEST_F(scene, fit_scene_frames_the_terrain_and_can_be_taken_back) {
     const FVector start = view->camera.position;
     test::run_command("navigate.return_to_scene");
@@ -418,7 +477,10 @@ TEST_F(scene, fit_scene_frames_the_terrain_and_can_be_taken_back) {
     for (const FVector& corner : fbox{{-31.5f, 0, -31.5f}, {31.5f, 0, 31.5f}}.corners()) {
         widest = std::max(widest, view->camera.orientation.forward.angle_to(corner - view->camera.position, true));
     }
-    EXPECT_NEAR(widest, 25, 0.5);
+    // Half the field of view would reach past the sides of a picture wider than high.
+    EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+    EXPECT_LT(widest, 25);
+    EXPECT_GT(widest, 22) << "no farther back than it must";
 
     test::run_command("navigate.fit_scene");  // has nothing to do, and so saves nothing
     test::run_command("navigate.return_to_scene");
