@@ -1,6 +1,11 @@
 // The scene pane: the terrain under the sky, resizes, and drawing steps.
 #include "views/scene/scene_pane.h"
 
+// Before any other header brings in OpenGL's, for the query of how many triangles a drawing makes.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -15,6 +20,7 @@
 #include "support/grids.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
+#include "views/gl_context_switch.h"
 #include "views/layout/pane_layout.h"
 #include "views/map/map_pane.h"
 #include "views/scene/camera_commands.h"
@@ -88,6 +94,21 @@ protected:
         dib picture(pane().picture_size().width, pane().picture_size().height);
         pane().gl().read_pixels(picture);
         return picture;
+    }
+
+    // The triangles that OpenGL was given for one drawing of the pane.
+    GLuint triangles_of_a_drawing() {
+        make_gl_context_current(pane().gl());
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        repaint();
+        make_gl_context_current(pane().gl());
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        GLuint triangles = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &triangles);
+        glDeleteQueries(1, &query);
+        return triangles;
     }
 
     void look_down_from(const FVector& position) {
@@ -407,6 +428,22 @@ TEST_F(scene, a_drawing_cut_short_leaves_the_last_picture_until_it_is_finished) 
     test::settle();
     EXPECT_EQ(count(red_sky), sky_pixels);
     EXPECT_EQ(to_qimage(pane().scene_dib()), to_qimage(window()));
+}
+
+// A New document's flat grid costs what the pane shows of it, whatever its size, and looks the same. Its 8 x 8 slabs
+// are one rectangle each, the last column and row of slabs being 127 posts wide, which runs of 64, 32 and so on down
+// to 1 cover: at most 8 x 8 rectangles of two triangles in a slab. Walls are off.
+TEST_F(scene, a_flat_grid_is_drawn_with_a_rectangle_for_a_slab) {
+    set_terrain(test::grid(1024, 1024, [](int, int) { return 0; }));
+    view->show_new_terrain();
+    const GLuint flat = triangles_of_a_drawing();
+    EXPECT_GT(flat, 0u);
+    EXPECT_LE(flat, 8u * 8 * 8 * 8 * 2);
+    EXPECT_EQ(count(grass), 640 * 480 - count(sky)) << "one colour";
+
+    // One post out of line takes its slab and the slabs around it back to every post.
+    set_terrain(test::grid(1024, 1024, [](int column, int row) { return column == 500 && row == 500 ? 1 : 0; }));
+    EXPECT_GE(triangles_of_a_drawing(), flat + 2u * 3 * 3 * 127 * 127);
 }
 
 // Every corner of the terrain's box projects into the picture, between the clipping planes.
