@@ -1,26 +1,17 @@
 // The raytracer at 1920 x 1080 and to a 4K file, and POV-Ray's height field on the same terrain as the yardstick of a
 // renderer that a user might choose instead.
 #include <QApplication>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <regex>
-#include <sstream>
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "bench.h"
 #include "document/doc.h"
 #include "foundation/system/strips.h"
-#include "georef/gdal_setup.h"
-#include "images/gdal/gdal_files.h"
 #include "images/io/picture_loading.h"
+#include "povray_scene.h"
 #include "render/raytracer/disk_raytracer.h"
 #include "render/raytracer/raytracer.h"
-#include "terrain.h"
 #include "terrain_view.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
@@ -104,64 +95,16 @@ MESAFORM_BENCHMARK(disk_raytrace_4k);
 
 // ---- POV-Ray ----
 
-// The terrain as a 16-bit PNG, and a scene with the same camera and light.
-struct povray_scene {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "mesaform_povray_bench";
+// The terrain as POV-Ray's height field, seen by the raytracer's camera of the same scene.
+struct povray_of_the_scene {
+    raytraced_scene scene;
+    std::optional<bench::povray_scene> pov;
 
-    povray_scene() {
-        std::filesystem::create_directories(folder);
-        quorin::heightfield terrain;
-        bench::make_rough_terrain(terrain, side);
-        const float highest = terrain.current_max();
-        std::vector<std::uint16_t> levels(static_cast<std::size_t>(side) * side);
-        for (int row = 0; row < side; ++row) {
-            for (int column = 0; column < side; ++column) {
-                levels[static_cast<std::size_t>(row) * side + column] =
-                    static_cast<std::uint16_t>(terrain.elevation(column, row) / highest * 65535 + 0.5f);
-            }
-        }
-        const quorin::gdal_file memory = quorin::create_with_driver("MEM", "", {side, side}, 1, GDT_UInt16);
-        quorin::check_gdal(memory->RasterIO(GF_Write, 0, 0, side, side, levels.data(), side, side, GDT_UInt16, 1,
-                                            nullptr, 0, 0, 0, nullptr));
-        GDALDriver& png = *quorin::use_gdal_driver("PNG");
-        GDALClose(png.CreateCopy((folder / "terrain.png").c_str(), memory.get(), FALSE, nullptr, nullptr, nullptr));
-
-        // POV-Ray's z runs the other way, and its height field fills the unit cube.
-        std::ofstream pov(folder / "scene.pov");
-        const float half = (side - 1) / 2.0f;
-        pov << "camera { location <" << eye.x << ", " << eye.y << ", " << -eye.z << "> look_at <" << target.x << ", "
-            << target.y << ", " << -target.z << "> right x*" << picture_size.width() << "/" << picture_size.height()
-            << " angle " << field_of_view << " }\n"
-            << "light_source { <" << light.x << ", " << light.y << ", " << -light.z << "> color rgb 1 shadowless }\n"
-            << "background { color rgb <0.294, 0.78, 0.961> }\n"
-            << "height_field { png \"terrain.png\" smooth\n"
-            << "  pigment { color rgb 1 } finish { ambient 0 diffuse 1 }\n"
-            << "  scale <" << side - 1 << ", " << highest << ", " << side - 1 << "> translate <" << -half << ", 0, "
-            << -half << "> }\n";
-    }
-    ~povray_scene() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    // The whole run in seconds, and the trace time that POV-Ray reports; none when it fails.
-    std::optional<std::pair<double, double>> run(int threads) const {
-        const std::string command = "cd '" + folder.string() + "' && povray -D -A +WT" + std::to_string(threads) +
-                                    " +W" + std::to_string(picture_size.width()) + " +H" +
-                                    std::to_string(picture_size.height()) + " +Iscene.pov +Oscene_out.png 2>&1";
-        const auto started = std::chrono::steady_clock::now();
-        FILE* output = popen(command.c_str(), "r");
-        if (!output) return std::nullopt;
-        std::string text;
-        char buffer[4096];
-        while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, output)) text.append(buffer, read);
-        const int status = pclose(output);
-        const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::smatch found;
-        if (status != 0 || !std::regex_search(text, found, std::regex(R"(Trace Time:[^(]*\(([0-9.]+) seconds\))"))) {
-            return std::nullopt;
-        }
-        return std::pair{whole, std::stod(found[1].str())};
+    povray_of_the_scene() {
+        scene_pane::rendered_picture display(scene.shown->scene());
+        const raytrace_job job = scene_pane_job(*scene.shown, display);
+        const raytracer tracer(job);
+        pov.emplace(scene.document.hf, tracer, picture_size, light);
     }
 };
 
@@ -171,9 +114,9 @@ int strip_runner_count() {
 }
 
 void run_povray(benchmark::State& state, int threads, bool trace_only) {
-    const povray_scene scene;
+    const povray_of_the_scene scene;
     for (auto _ : state) {
-        const auto times = scene.run(threads);
+        const auto times = scene.pov->run(threads);
         if (!times) {
             state.SkipWithError("POV-Ray did not run");
             break;

@@ -1,10 +1,14 @@
 #include "pluginhost/plugin_manager.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <type_traits>
@@ -49,6 +53,33 @@ bool is_protected(const struct stat& status) {
     return owned && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// A folder further up may be open to all when it is sticky, as /tmp is: nobody but its owner may then rename or
+// remove what others put in it.
+bool is_protected_above(const struct stat& status) {
+    const bool owned = status.st_uid == ::getuid() || status.st_uid == 0;
+    return is_protected(status) || (owned && (status.st_mode & S_ISVTX) != 0);
+}
+
+// Whoever may change any folder on the way from the root may put another folder, and other modules, in its place.
+bool is_protected_path(const std::filesystem::path& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || !is_protected(status)) return false;
+    for (std::filesystem::path above = folder.parent_path();; above = above.parent_path()) {
+        if (::stat(above.c_str(), &status) != 0 || !is_protected_above(status)) return false;
+        if (above == above.root_path() || above.empty()) return true;
+    }
+}
+
+// Why a plugins folder that is there cannot be listed; empty when it can, or when there is none.
+std::string unlistable_reason(const quorin::pathspec& folder) {
+    struct stat status {};
+    if (::lstat(folder.native().c_str(), &status) != 0 && errno == ENOENT) return {};
+    DIR* const listing = ::opendir(folder.native().c_str());
+    if (!listing) return std::strerror(errno);
+    ::closedir(listing);
+    return {};
+}
+
 std::string format_count_line(const char* label, std::size_t count) {
     return quorin::format_text("    %s%3s\r\n", label, quorin::format_text("%d", static_cast<int>(count)).c_str());
 }
@@ -73,11 +104,16 @@ std::unique_ptr<plugin> make_plugin_of_kind(int32_t kind, std::shared_ptr<plugin
 
 // ---- The files ----
 
-std::vector<module_file> list_module_files(std::string_view folder_name) {
+std::vector<module_file> list_module_files(std::string_view folder_name, std::vector<std::string>* unlistable) {
     std::vector<module_file> files;
     for (const quorin::pathspec& root : {quorin::user_folder(), quorin::app_folder()}) {
         quorin::pathspec folder = root / "plugins";
         if (!folder_name.empty()) folder = folder / folder_name;
+        if (const std::string reason = unlistable_reason(folder); !reason.empty()) {
+            if (unlistable)
+                unlistable->push_back(folder.str() + ": the plugins folder cannot be read (" + reason + ").");
+            continue;
+        }
         if (!folder.exists(quorin::path_kind::folder)) continue;
         quorin::dir listing;
         try {
@@ -106,8 +142,7 @@ std::string refusal_to_load(const quorin::pathspec& path) {
     const std::filesystem::path listed = std::filesystem::path(path.native()).parent_path();
     const std::filesystem::path held = std::filesystem::canonical(path.native(), failed).parent_path();
     for (const std::filesystem::path& folder : {listed, held}) {
-        struct stat folder_status {};
-        if (failed || ::stat(folder.c_str(), &folder_status) != 0 || !is_protected(folder_status)) {
+        if (failed || !is_protected_path(folder)) {
             return "not loaded: its folder may be changed by others than its owner and the system.";
         }
     }
@@ -119,39 +154,37 @@ std::string refusal_to_load(const quorin::pathspec& path) {
 plugin_manager::plugin_manager(quorin::diskfile* log, quorin::progress_reporter* progress) {
     trouble_ = "The following plug-ins had trouble loading:\r\n";
     bool had_trouble = false;
-    const std::vector<module_file> files = list_module_files({});
-    if (files.empty()) {
-        if (log) log->puts("  No plug-ins, or plugins folder inaccessible.\r\n");
-        trouble_.clear();
-        return;
+    std::vector<std::string> unlistable;
+    const std::vector<module_file> files = list_module_files({}, &unlistable);
+    for (const std::string& reason : unlistable) {
+        if (log) log->printf("    ERROR (%s)\r\n", reason.c_str());
+        had_trouble = true;
+        trouble_ += "\r\n" + reason;
     }
+    if (files.empty() && log) log->puts("  No plug-ins, or plugins folder inaccessible.\r\n");
 
-    try {
-        for (std::size_t position = 0; position < files.size(); ++position) {
-            const module_file& file = files[position];
-            if (log) log->printf("    %s, ", file.name.c_str());
-            const std::size_t before = plugins_.size();
-            const std::string failure = register_module(file);
-            if (!failure.empty()) {
-                if (log) log->printf("ERROR (%s)\r\n", failure.c_str());
-                had_trouble = true;
-                trouble_ += "\r\n" + failure;
-            } else if (log) {
-                const std::size_t added = plugins_.size() - before;
-                log->printf("%d plug-in%s:\r\n", static_cast<int>(added), added == 1 ? "" : "s");
-                for (std::size_t i = before; i < plugins_.size(); ++i)
-                    log->printf("        %s\r\n", plugins_[i]->describe().c_str());
-                log->puts("\r\n");
-            }
-            if (files.size() > 1) {
-                quorin::report_progress(progress, static_cast<float>(position) / static_cast<float>(files.size() - 1));
-            }
+    for (std::size_t position = 0; position < files.size(); ++position) {
+        const module_file& file = files[position];
+        if (log) log->printf("    %s, ", file.name.c_str());
+        const std::size_t before = plugins_.size();
+        const std::string failure = register_module(file);
+        if (!failure.empty()) {
+            if (log) log->printf("ERROR (%s)\r\n", failure.c_str());
+            had_trouble = true;
+            trouble_ += "\r\n" + failure;
+        } else if (log) {
+            const std::size_t added = plugins_.size() - before;
+            log->printf("%d plug-in%s:\r\n", static_cast<int>(added), added == 1 ? "" : "s");
+            for (std::size_t i = before; i < plugins_.size(); ++i)
+                log->printf("        %s\r\n", plugins_[i]->describe().c_str());
+            log->puts("\r\n");
         }
-        std::ranges::stable_sort(
-            plugins_, [](const auto& a, const auto& b) { return quorin::compare_nocase(a->name(), b->name()) < 0; });
-    } catch (const quorin::text_error& error) {
-        quorin::message_box(error.what(), quorin::message_kind::warning);
+        if (files.size() > 1) {
+            quorin::report_progress(progress, static_cast<float>(position) / static_cast<float>(files.size() - 1));
+        }
     }
+    std::ranges::stable_sort(
+        plugins_, [](const auto& a, const auto& b) { return quorin::compare_nocase(a->name(), b->name()) < 0; });
     if (had_trouble) {
         quorin::message_box(trouble_, quorin::message_kind::warning);
     } else {
@@ -203,7 +236,16 @@ std::string plugin_manager::register_module(const module_file& file) {
         ~unload_scope() { module.unload_after_registration(); }
     } unloading{*module};
 
-    register_plugins_of(module, count);
+    // A module with a plug-in that cannot be registered is left out whole, so that the user meets none of it, and
+    // the ids go on from the plug-ins before it.
+    const std::size_t before = plugins_.size();
+    try {
+        register_plugins_of(module, count);
+    } catch (const quorin::string_error& failure) {
+        while (plugins_.size() > before) plugins_.pop_back();
+        check_module_memory(module.get());
+        return file.name + ": " + failure.text;
+    }
 
     try {
         registrar registering(*module);
@@ -221,9 +263,12 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
     const auto about = module->function<std::remove_pointer_t<MSF_ABOUT_FN>>(MSF_EXPORT_ABOUT);
     registrar registering(*module);
 
+    const char* calling = MSF_EXPORT_REGISTER;  // what a throw from the module is to be blamed on
+
     const auto ask = [&](uint32_t index, int32_t code, int32_t preset) {
         int32_t answer = preset;
         host_call_scope scope(nullptr, nullptr, registering);
+        calling = MSF_EXPORT_ABOUT;
         const MSF_ERRCODE result = about(index, code, &answer, sizeof answer);
         scope.rethrow_kept();
         if (result != MSF_OK) throw quorin::string_error{"MesaformPlugin_About() returned an error."};
@@ -232,7 +277,9 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
     const auto ask_settings = [&](plugin& made) {
         const int32_t size = ask(made.index(), MSF_ABOUT_SETTINGS_SIZE, 0);
         if (!is_acceptable_settings_size(size)) {
-            throw quorin::string_error{"MesaformPlugin_About() returned an error."};
+            throw quorin::string_error{
+                quorin::format_text("MesaformPlugin_About() returned the settings size %d, which is not from 0 to %d.",
+                                    size, settings_size_limit - 1)};
         }
         made.set_settings_size(static_cast<uint32_t>(size));
         made.replayable = ask(made.index(), MSF_ABOUT_REPLAYABLE, 0) != 0;
@@ -245,6 +292,7 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
             const auto command_id = static_cast<int32_t>(first_plugin_command + plugins_.size());
             {
                 host_call_scope scope(nullptr, nullptr, registering);
+                calling = MSF_EXPORT_REGISTER;
                 const MSF_ERRCODE result = register_one(static_cast<uint32_t>(index), &record);
                 scope.rethrow_kept();
                 if (result != MSF_OK) throw quorin::string_error{"Plug-in could not be registered."};
@@ -277,6 +325,7 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
                     ask_settings(*tool);
                     if (tool->settings_size() != 0) {
                         tool->make_settings_block(tool->settings_size());
+                        calling = MSF_EXPORT_INIT_SETTINGS;
                         tool->init_settings();
                     }
                     made = std::move(tool);
@@ -287,13 +336,14 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
                     throw quorin::string_error{"Shader plug-in placed outside of 'shaders' subfolder."};
                 default:
                     made = make_plugin_of_kind(record.kind, module, record, command_id);
-                    if (!made) throw quorin::text_error(quorin::format_text("Unknown plug-in type %d", record.kind));
+                    if (!made) throw quorin::string_error{quorin::format_text("Unknown plug-in type %d", record.kind)};
                     break;
             }
 
             std::array<char, longest_plugin_name + 1> name{};
             {
                 host_call_scope scope(nullptr, nullptr, registering);
+                calling = MSF_EXPORT_ABOUT;
                 const MSF_ERRCODE result = about(i, MSF_ABOUT_NAME, name.data(), longest_plugin_name);
                 scope.rethrow_kept();
                 if (result != MSF_OK) throw quorin::string_error{"MesaformPlugin_About() returned an error."};
@@ -301,16 +351,17 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
             name.back() = '\0';
             made->set_name(name.data());
             plugins_.push_back(std::move(made));
-        } catch (const quorin::text_error&) {
-            throw;
         } catch (const quorin::exception& error) {
-            made.reset();
-            check_module_memory(module.get());
-            throw quorin::text_error(module->file_name() + ": " + error.what());
-        } catch (const quorin::string_error& error) {
-            made.reset();
-            check_module_memory(module.get());
-            throw quorin::text_error(module->file_name() + ": " + error.text);
+            throw quorin::string_error{error.what()};
+        } catch (const quorin::text_error& error) {
+            throw quorin::string_error{error.what()};
+        } catch (const quorin::string_error&) {
+            throw;
+        } catch (const std::exception& thrown) {
+            // Whatever a module throws is its own fault, of whatever type: it only leaves the module out.
+            throw quorin::string_error{quorin::format_text("%s() threw \"%s\".", calling, thrown.what())};
+        } catch (...) {
+            throw quorin::string_error{quorin::format_text("%s() threw an exception.", calling)};
         }
     }
 }

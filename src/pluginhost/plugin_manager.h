@@ -1,7 +1,8 @@
 // Finds the plug-in modules, registers every plug-in that each declares, and keeps them for as long as the program runs
 // or until Reload Plug-ins. Modules lie in the plugins folder of the user folder and of the application folder; the
 // user's copy of a file shadows the application's. Only files that belong to the user or to the system, and that
-// nobody else may change, in a folder protected the same way, are loaded.
+// nobody else may change, in a folder protected the same way, below folders up to the root that nobody else may
+// change either (the system's sticky ones aside), are loaded.
 //
 // Each plug-in's command id is 20000 plus the number registered before it, so ids follow the order of registration
 // and stay fixed when the list is sorted by name.
@@ -38,8 +39,10 @@ struct module_file {
 };
 
 // The "*.mtf" of the user's `folder_name` below plugins, then the application's, sorted by name without regard to case,
-// the user's first among equal names. Names longer than 31 characters are left out.
-std::vector<module_file> list_module_files(std::string_view folder_name);
+// the user's first among equal names. Names longer than 31 characters are left out. A folder that is there but cannot
+// be listed adds a line, beginning with its path, to `unlistable` when that is given.
+std::vector<module_file> list_module_files(std::string_view folder_name,
+                                           std::vector<std::string>* unlistable = nullptr);
 
 // Why a file or its folder may not be loaded, or empty when it may.
 std::string refusal_to_load(const quorin::pathspec& path);
@@ -74,9 +77,10 @@ public:
     void unload_all();
 
 private:
-    // Registers one module's plug-ins. A failure of the module as a whole comes back as its text; one of its plug-ins
-    // that cannot be registered throws a text_error, which ends the scan.
+    // Registers one module's plug-ins. A module that fails, or has a plug-in that cannot be registered, is left out
+    // whole and its text, beginning with its file name, comes back; the scan goes on with the next.
     std::string register_module(const module_file& file);
+    // Throws string_error with what failed, whatever the module threw or answered.
     void register_plugins_of(const std::shared_ptr<plugin_module>& module, int32_t count);
 
     std::vector<std::unique_ptr<plugin>> plugins_;

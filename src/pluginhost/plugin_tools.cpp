@@ -50,7 +50,13 @@ public:
     }
     void release_use() override { plugin_.release(); }
 
-    int send(doc_state* state, tool_event& event) override { return send_tool_event(plugin_, state, event); }
+    // A plain tool that edits on press has its stroke's edit made before the press is sent, and committed after the
+    // release; the brush's dabs go to the plug-in from its edit, and nothing else of a brush is recorded.
+    int send(doc_state* state, tool_event& event) override {
+        const bool recorded =
+            plugin_.tool_type == MSF_TOOL_TYPE_PLAIN && plugin_.edits_on_press && is_pointer_event(event.code);
+        return send_tool_event(plugin_, state, event, recorded ? stroke_edit::inside : stroke_edit::outside);
+    }
 
     std::unique_ptr<doc_edit> make_edit(tool& maker, const tool_event& /*press*/) override {
         std::unique_ptr<doc_edit> edit;
@@ -85,9 +91,9 @@ tool_links& links() {
 
 }  // namespace
 
-int32_t send_tool_event(tool_kind_plugin& plugin, doc_state* state, MSF_TOOL_EVENT& event,
+int32_t send_tool_event(tool_kind_plugin& plugin, doc_state* state, MSF_TOOL_EVENT& event, stroke_edit edit,
                         const quorin::intensity_map* brush, quorin::int_point brush_placement) {
-    tool_event_scope scope(state, plugin, event, brush, brush_placement);
+    tool_event_scope scope(state, plugin, event, edit, brush, brush_placement);
     const int32_t code = plugin.tool_event(event);
     scope.rethrow_kept();
     return code;
@@ -147,7 +153,7 @@ void plugin_tooledit::perform(doc_state& state) {
     try {
         for (const recorded& sent : recorded_) {
             tool_event event = sent.event;
-            const int32_t code = send_tool_event(plugin, &state, event);
+            const int32_t code = send_tool_event(plugin, &state, event, stroke_edit::inside);
             if (code != MSF_OK && sent.code == MSF_OK) throw_plugin_error(tool_event_failure);
         }
     } catch (...) {
@@ -196,7 +202,8 @@ void plugin_brushtool_edit::perform(doc_state& state) {
     start.code = MSF_TOOL_BRUSH_STROKE_BEGINS;
     start.argument = &is_replay;
     try {
-        send_tool_event(plugin, &state, start);
+        // As in the live stroke, where the notice comes before the edit is made.
+        send_tool_event(plugin, &state, start, stroke_edit::outside);
         brushtool_hf_edit::perform(state);
     } catch (...) {
         rethrow_as_replay_failure();
@@ -272,7 +279,8 @@ void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& da
     at.from_map = false;
     event.device = dab.device;
 
-    const int32_t code = send_tool_event(*sending_to_, &state, event, &mask, frame.footprint.top_left());
+    const int32_t code =
+        send_tool_event(*sending_to_, &state, event, stroke_edit::inside, &mask, frame.footprint.top_left());
     grid.extend_range(quorin::float_range{std::min(lowest, highest), std::max(lowest, highest)});
     if (code == MSF_OK) return;
     if (!replaying_) {

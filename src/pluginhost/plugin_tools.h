@@ -13,6 +13,7 @@
 
 #include "foundation/memory/tracked_array.h"
 #include "foundation/plugin/plugin_api.h"
+#include "pluginhost/services/host_binding.h"
 #include "tools/brushes/brushtool_edit.h"
 #include "tools/tool_edit.h"
 #include "tools/tool_plugin.h"
@@ -22,9 +23,10 @@ namespace mesaform {
 class doc_edit;
 class tool_kind_plugin;
 
-// One event through the plug-in's tool-event export, with the host's services on `state` (which may be null). For a
-// dab, `brush` is the mask that get_heightfield_info describes. The caller holds a use.
-int32_t send_tool_event(tool_kind_plugin& plugin, doc_state* state, MSF_TOOL_EVENT& event,
+// One event through the plug-in's tool-event export, with the host's services on `state` (which may be null); `edit`
+// says whether a stroke's edit records it. For a dab, `brush` is the mask that get_heightfield_info describes. The
+// caller holds a use.
+int32_t send_tool_event(tool_kind_plugin& plugin, doc_state* state, MSF_TOOL_EVENT& event, stroke_edit edit,
                         const quorin::intensity_map* brush = nullptr, quorin::int_point brush_placement = {});
 
 // The plug-in's settings as they were when a stroke began.

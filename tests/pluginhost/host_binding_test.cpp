@@ -180,7 +180,7 @@ TEST_F(host_binding, only_the_journalled_kinds_may_change_the_document) {
     } cases[] = {
         {MSF_KIND_FILTER, MSF_OK},
         {MSF_KIND_INPUTTER, MSF_OK},
-        {MSF_KIND_TOOL, MSF_OK},
+        {MSF_KIND_TOOL, MSF_NOT_FOR_THIS_KIND},  // only inside its stroke's edit, below
         {MSF_KIND_OUTPUTTER, MSF_NOT_FOR_THIS_KIND},
         {MSF_KIND_REPORTER, MSF_NOT_FOR_THIS_KIND},
         {MSF_KIND_SELECTOR, MSF_NOT_FOR_THIS_KIND},
@@ -195,6 +195,17 @@ TEST_F(host_binding, only_the_journalled_kinds_may_change_the_document) {
         // A kind that may not change the document may still use its own heightfields.
         const int32_t slot = host_table().new_scratch_heightfield(2, 2);
         EXPECT_EQ(host_table().begin_modify(slot), MSF_OK) << kind;
+    }
+
+    // A tool changes the document in the events that its stroke's edit records, and in no other.
+    test::probe_client tool(MSF_KIND_TOOL);
+    MSF_TOOL_EVENT event{};
+    event.code = MSF_TOOL_LEFT_DRAG;
+    for (const auto& [edit, answer] : {std::pair(mesaform::stroke_edit::inside, MSF_OK),
+                                       std::pair(mesaform::stroke_edit::outside, MSF_NOT_FOR_THIS_KIND)}) {
+        const mesaform::tool_event_scope scope(&document, tool, event, edit);
+        EXPECT_EQ(host_table().begin_modify(1), answer);
+        EXPECT_EQ(host_table().end_modify(1), answer);
     }
 }
 
@@ -446,7 +457,7 @@ TEST_F(host_binding, a_tool_plugin_works_the_controls_of_the_panel_it_was_lent) 
     MSF_TOOL_EVENT event{};
     event.code = MSF_TOOL_BUILD_SETTINGS;
     event.argument = &panel;
-    mesaform::tool_event_scope scope(&document, tool, event);
+    mesaform::tool_event_scope scope(&document, tool, event, mesaform::stroke_edit::outside);
     const auto control = [&](int32_t operation, int32_t index, int32_t kind, double number = 0) {
         MSF_TOOL_CONTROL_REQUEST request{};
         request.operation = operation;

@@ -6,8 +6,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -238,21 +242,86 @@ TEST(plugin_menus, texts_double_the_ampersands_of_names_and_lose_a_trailing_word
     }
 }
 
-TEST(plugin_manager, a_module_that_does_not_load_is_logged_and_reported_and_the_others_still_register) {
+// A file of `bytes` in the user's plugins folder, as only its owner may change it.
+void write_module_file(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = std::filesystem::path(quorin::user_folder().native()) / "plugins" / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    ::chmod(path.c_str(), 0644);
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(plugin_manager, a_file_that_is_no_module_is_reported_with_the_loaders_reason_and_the_others_still_register) {
     test::install_module("testkit.mtf");
     test::install_module("extra/x.mtf");
+    std::mt19937 random(40);
+    std::string noise(4096, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random());
+    write_module_file("noise.mtf", noise);
+    write_module_file("empty.mtf", "");
+    // A copy that stopped halfway: its header is whole, its segments lie past its end.
+    write_module_file("cut.mtf",
+                      read_file(std::filesystem::path(MESAFORM_TEST_PLUGINS) / "testkit.mtf").substr(0, 5000));
     const unregister_at_end cleanup;
     test::message_recorder boxes;
     const std::string log = test::registration_log();
 
+    // The reasons are the system loader's own, after the name of the file.
+    const std::vector<std::string> reasons = {"cut.mtf: file too short", "empty.mtf: file too short",
+                                              "noise.mtf: invalid ELF header", "x.mtf: invalid ELF header"};
+    std::string trouble = "The following plug-ins had trouble loading:\r\n";
+    for (const std::string& reason : reasons) {
+        const std::string file = reason.substr(0, reason.find(':'));
+        EXPECT_THAT(log, HasSubstr("    " + file + ", ERROR (" + reason + ")\r\n"));
+        trouble += "\r\n" + reason;
+    }
     EXPECT_THAT(log, HasSubstr("    testkit.mtf, 12 plug-ins:\r\n"));
-    // A text file is no module, which the loader says with the code that the Parts give it.
-    const std::string reason = "x.mtf: LoadLibrary call failed, error code 193, DLL considered unexecutable";
-    EXPECT_THAT(log, HasSubstr("    x.mtf, ERROR (" + reason));
     ASSERT_EQ(boxes.messages().size(), 1U);
     EXPECT_EQ(boxes.messages()[0].kind, quorin::message_kind::warning);
-    EXPECT_THAT(boxes.messages()[0].text, StartsWith("The following plug-ins had trouble loading:\r\n\r\n" + reason));
+    EXPECT_EQ(boxes.messages()[0].text, trouble);
     EXPECT_EQ(mesaform::plugins()->size(), 12U);
+}
+
+TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_and_the_scan_goes_on) {
+    // Each sorts before testkit.mtf, and each has a fine filter before its faulty plug-in.
+    const char* const faulty[] = {"boomabout", "boomint", "boomreg", "huge", "kind999", "minusone"};
+    for (const char* name : faulty) test::install_module("faulty/" + std::string(name) + ".mtf");
+    test::install_module("testkit.mtf");
+    const unregister_at_end cleanup;
+    test::message_recorder boxes;
+    const std::string log = test::registration_log();
+
+    const std::vector<std::string> reasons = {
+        "boomabout.mtf: MesaformPlugin_About() threw \"module threw\".",
+        "boomint.mtf: MesaformPlugin_Register() threw an exception.",
+        "boomreg.mtf: MesaformPlugin_Register() threw \"module threw\".",
+        "huge.mtf: MesaformPlugin_About() returned the settings size 2147483647, which is not from 0 to 16711679.",
+        "kind999.mtf: Unknown plug-in type 999",
+        "minusone.mtf: MesaformPlugin_About() returned the settings size -1, which is not from 0 to 16711679.",
+    };
+    std::string trouble = "The following plug-ins had trouble loading:\r\n";
+    for (const std::string& reason : reasons) {
+        const std::string file = reason.substr(0, reason.find(':'));
+        EXPECT_THAT(log, HasSubstr("    " + file + ", ERROR (" + reason + ")\r\n"));
+        trouble += "\r\n" + reason;
+    }
+    EXPECT_THAT(log, HasSubstr("    testkit.mtf, 12 plug-ins:\r\n"));
+    EXPECT_THAT(log, HasSubstr("    Total:        12\r\n"));
+    EXPECT_THAT(boxes.texts(), ElementsAre(trouble));
+
+    // None of the faulty modules' fine filters stays, so the test kit's ids and order are those of a folder without
+    // them, and its menus are sorted.
+    EXPECT_THAT(names_and_ids(),
+                ElementsAre("Add One 20000", "Bump... 20001", "Etch 20007", "Flat Render 20011", "Gauge Report 20002",
+                            "Left Half 20005", "Mishap 20010", "Peek 20006", "Ramp import 20004", "Stamp 20008",
+                            "Sum output 20003", "Test grid 20009"));
+    const mesaform::plugin_menu_layout menus = mesaform::layout_plugin_menus(mesaform::plugins());
+    std::vector<std::string> groups;
+    for (std::size_t i = 1; i < menus.filter.size(); ++i) groups.push_back(menus.filter[i].name);
+    EXPECT_THAT(groups, ElementsAre("&A - F", "&G - L", "&M - R"));
 }
 
 TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported_and_the_others_register) {
@@ -295,6 +364,58 @@ TEST(plugin_manager, loads_only_files_that_nobody_but_their_owner_may_change) {
     }
 }
 
+TEST(plugin_manager, loads_only_from_below_folders_that_nobody_else_may_change_up_to_the_root) {
+    const test::scratch_folder scratch;
+    const unregister_at_end cleanup;
+    const quorin::pathspec installed = quorin::app_folder();
+    // The application's modules lie in open/program/plugins; "open" is the folder whose mode each case sets.
+    const std::filesystem::path open = std::filesystem::path(scratch.path()) / "open";
+    const std::filesystem::path program = open / "program";
+    std::filesystem::create_directories(program);
+    test::install_app_module("testkit.mtf", program.string());
+    ::chmod(program.c_str(), 0755);
+    quorin::set_app_folder(program.string());
+    struct case_ {
+        const char* what;
+        mode_t mode;
+        bool loads;
+    };
+    for (const case_& c : {case_{"protected", 0755, true}, case_{"group-writable", 0775, false},
+                           case_{"world-writable", 0777, false}, case_{"world-writable and sticky", 01777, true}}) {
+        ::chmod(open.c_str(), c.mode);
+        test::message_recorder boxes;
+        const std::string log = test::registration_log();
+        EXPECT_EQ(mesaform::plugins()->size(), c.loads ? 12U : 0U) << c.what;
+        EXPECT_EQ(log.find("    testkit.mtf, ERROR (testkit.mtf: not loaded: its folder may be changed by others than "
+                           "its owner and the system.)") != std::string::npos,
+                  !c.loads)
+            << c.what;
+    }
+    ::chmod(open.c_str(), 0755);
+    quorin::set_app_folder(installed);
+}
+
+TEST(plugin_manager, a_plugins_folder_that_cannot_be_listed_is_reported_and_the_others_are_scanned) {
+    const test::scratch_folder app;
+    const unregister_at_end cleanup;
+    const quorin::pathspec installed = quorin::app_folder();
+    quorin::set_app_folder(app.path());
+    test::install_app_module("testkit.mtf", app.path());
+    // The user's plugins folder is a link to itself, which no one can list, whoever the test runs as.
+    const std::filesystem::path plugins = std::filesystem::path(quorin::user_folder().native()) / "plugins";
+    std::filesystem::create_directories(plugins.parent_path());
+    std::filesystem::create_symlink(plugins, plugins);
+
+    test::message_recorder boxes;
+    const std::string log = test::registration_log();
+    const std::string reason = plugins.string() + ": the plugins folder cannot be read (" + std::strerror(ELOOP) + ").";
+    EXPECT_THAT(log, HasSubstr("    ERROR (" + reason + ")\r\n"));
+    EXPECT_THAT(boxes.texts(), ElementsAre("The following plug-ins had trouble loading:\r\n\r\n" + reason));
+    EXPECT_EQ(mesaform::plugins()->size(), 12U);
+    std::filesystem::remove(plugins);
+    quorin::set_app_folder(installed);
+}
+
 TEST(plugin_manager, a_link_is_followed_to_a_file_and_folder_that_must_be_protected_too) {
     const unregister_at_end cleanup;
     const test::scratch_folder elsewhere;
@@ -331,12 +452,12 @@ TEST(plugin_manager, a_users_module_shadows_the_programs_of_the_same_name) {
     EXPECT_EQ(files[1].name, "testkit.mtf");
     EXPECT_EQ(files[1].folder.str(), (quorin::user_folder() / "plugins").str());
 
-    // The shader outside its folder ends the scan with one warning, before testkit.mtf.
+    // The shader outside its folder is left out, and the scan goes on to testkit.mtf.
     test::message_recorder boxes;
     mesaform::register_plugins(nullptr, nullptr);
-    ASSERT_EQ(boxes.texts().size(), 1U);
-    EXPECT_EQ(boxes.texts()[0], "outside.mtf: Shader plug-in placed outside of 'shaders' subfolder.");
-    EXPECT_EQ(mesaform::plugins()->size(), 0U);
+    EXPECT_THAT(boxes.texts(), ElementsAre("The following plug-ins had trouble loading:\r\n\r\n"
+                                           "outside.mtf: Shader plug-in placed outside of 'shaders' subfolder."));
+    EXPECT_EQ(mesaform::plugins()->size(), 12U);
     quorin::set_app_folder(installed);
 }
 

@@ -241,4 +241,21 @@ TEST_F(plugin_tools, the_toolbar_rows_carry_each_tool_plugins_command_and_icon) 
     EXPECT_EQ(pixel(stamp, 0, 0), (std::vector<int>{0, 0, 1}));
 }
 
+// A plain tool that does not edit on press has no edit to record what its events would change.
+struct unjournaled_installed {
+    unjournaled_installed() { test::install_module("faulty/unjournaled.mtf"); }
+};
+
+class unjournaled_tool : public unjournaled_installed, public plugin_tools {};
+
+TEST_F(unjournaled_tool, may_not_change_the_document_from_its_events) {
+    start(id_of("Post Lift"));
+    click({5, 5});
+    EXPECT_EQ(plugin_calls_value("unjournaled", "begin_modify"), MSF_NOT_FOR_THIS_KIND);
+    drag({{8, 8}, {9, 8}});
+    EXPECT_EQ(plugin_calls_value("unjournaled", "begin_modify"), MSF_NOT_FOR_THIS_KIND);
+    EXPECT_EQ(posts(), std::vector<float>(posts().size(), 0.0F));
+    EXPECT_FALSE(document.journal.can_undo());
+}
+
 }  // namespace

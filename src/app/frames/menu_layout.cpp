@@ -209,6 +209,7 @@ menu_items document_menus() {
                           "file.open_containing_folder"};
     // The pictures of the panes, then the outputters and inputters of the plug-ins, when there are any.
     menu_items outputs{"scene.output_bitmap", "map.output_image", "file.output_texture"};
+    if (!plugin_items.output.empty()) outputs.push_back("-");
     outputs.insert(outputs.end(), plugin_items.output.begin(), plugin_items.output.end());
     file_items.push_back(submenu("O&utput", outputs));
     if (!plugin_items.input.empty()) file_items.push_back(submenu("&Input", plugin_items.input));

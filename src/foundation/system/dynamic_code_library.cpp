@@ -26,29 +26,16 @@
 namespace quorin {
 namespace {
 
-struct load_failure {
-    unsigned code;
-    const char* detail;
-};
+// The loader's own reason, without the path of the private copy that it begins with: the caller names the file.
+std::string loader_reason(const std::string& copy, const char* loader_text) {
+    std::string_view reason = loader_text ? loader_text : "";
+    if (reason.starts_with(copy) && reason.substr(copy.size()).starts_with(": ")) reason.remove_prefix(copy.size() + 2);
+    return reason.empty() ? std::string("the system loader gave no reason") : std::string(reason);
+}
 
-constexpr load_failure no_access{5, "details unavailable"};
-constexpr load_failure missing_dependency{126, "dependant submodule not found (debug linkage?)"};
-constexpr load_failure missing_symbol{127, "details unavailable"};
-constexpr load_failure not_a_module{193, "DLL considered unexecutable (not Win32 format)"};
-
-// The loader only has a text to offer, and that in the user's language, so the file itself is asked first.
-load_failure diagnose(const std::string& path, std::string_view loader_text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return no_access;
-    Elf64_Ehdr header{};
-    file.read(reinterpret_cast<char*>(&header), sizeof header);
-    const bool is_module = file && std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
-                           header.e_ident[EI_CLASS] == ELFCLASS64 && header.e_type == ET_DYN;
-    if (!is_module) return not_a_module;
-
-    // The text begins with the name of the file at fault.
-    if (!loader_text.starts_with(path)) return missing_dependency;
-    return loader_text.find(": ", path.size() + 1) == std::string_view::npos ? not_a_module : missing_symbol;
+// What a copy of the module that could not be made says: no load was tried.
+[[noreturn]] void throw_unreadable() {
+    throw text_error("cannot read the file");
 }
 
 // The loader maps a module's segments from its file and only finds out that the file ends too soon when it touches
@@ -77,10 +64,6 @@ bool segments_lie_past_end(const std::string& path) {
         }
     }
     return false;
-}
-
-[[noreturn]] void throw_load_failure(load_failure failure) {
-    throw text_error(format_text("LoadLibrary call failed, error code %u, %s", failure.code, failure.detail));
 }
 
 // The loader maps a module from its file for as long as the module is loaded, and one that may not be unloaded stays
@@ -124,7 +107,7 @@ public:
         const std::lock_guard lock(mutex_);
         const std::string native = source.native();
         const std::optional<file_identity> before = identity_of(native);
-        if (!before) throw_load_failure(no_access);
+        if (!before) throw_unreadable();
 
         const auto known = copies_.find(native);
         if (known != copies_.end() && known->second.source == *before && known->second.path.exists(path_kind::file)) {
@@ -140,7 +123,7 @@ public:
             copy_file(source, copy);
         } catch (...) {
             if (!folder.empty()) remove_folder_tree(folder.str());
-            throw_load_failure(no_access);
+            throw_unreadable();
         }
         if (identity_of(native) != before) {
             remove_folder_tree(folder.str());
@@ -197,11 +180,10 @@ void dynamic_code_library::load(const pathspec& path) {
         throw text_error(format_text("Requested DLL file \"%s\" non-existant.", std::string(path.file_name()).c_str()));
     }
     const std::string copy = module_copies::instance().copy_of(path);
-    if (segments_lie_past_end(copy)) throw_load_failure(not_a_module);
+    // In the words that the loader uses for a file that ends before its header does.
+    if (segments_lie_past_end(copy)) throw text_error("file too short");
     if (void* module = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL)) return module_.reset(module);
-
-    const char* reason = dlerror();
-    throw_load_failure(diagnose(copy, reason ? reason : ""));
+    throw text_error(loader_reason(copy, dlerror()));
 }
 
 void* dynamic_code_library::get_function(const char* name) const {

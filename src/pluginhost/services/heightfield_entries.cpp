@@ -44,10 +44,13 @@ void write(MSF_VEC3& out, const quorin::FVector& vector) {
     out = {vector.x, vector.y, vector.z};
 }
 
-// Slot 1 may be changed only by the kinds whose runs are journalled.
-bool may_modify_document(const host_client* client) {
+// Slot 1 may be changed only by the kinds whose runs are journalled, and by a tool only in the events that its
+// stroke's edit records: a change made from any other event would be lost to Undo.
+bool may_modify_document(const host_binding& binding) {
+    const host_client* const client = binding.client;
     if (!client) return false;
-    return client->kind == MSF_KIND_FILTER || client->kind == MSF_KIND_INPUTTER || client->kind == MSF_KIND_TOOL;
+    if (client->kind == MSF_KIND_TOOL) return binding.in_stroke_edit;
+    return client->kind == MSF_KIND_FILTER || client->kind == MSF_KIND_INPUTTER;
 }
 
 // In grid space a point holds whole numbers, as 32-bit integers in the places of x and z.
@@ -103,7 +106,7 @@ MSF_ERRCODE get_heightfield_size(int32_t slot, int32_t* width, int32_t* breadth)
 
 MSF_ERRCODE begin_modify(int32_t slot) {
     host_binding& binding = bound();
-    if (slot == document_slot && !may_modify_document(binding.client)) return MSF_NOT_FOR_THIS_KIND;
+    if (slot == document_slot && !may_modify_document(binding)) return MSF_NOT_FOR_THIS_KIND;
     heightfield_slot* const found = binding.find_slot(slot);
     if (!found) return MSF_BAD_SLOT;
     ++found->modify_count;
@@ -113,7 +116,7 @@ MSF_ERRCODE begin_modify(int32_t slot) {
 
 MSF_ERRCODE end_modify(int32_t slot) {
     host_binding& binding = bound();
-    if (slot == document_slot && !may_modify_document(binding.client)) return MSF_NOT_FOR_THIS_KIND;
+    if (slot == document_slot && !may_modify_document(binding)) return MSF_NOT_FOR_THIS_KIND;
     heightfield_slot* const found = binding.find_slot(slot);
     if (!found) return MSF_BAD_SLOT;
     if (found->modify_count == 0) return MSF_NOT_MODIFYING;

@@ -327,16 +327,18 @@ tool_settings_panel* panel_of(const MSF_TOOL_EVENT& event) {
 
 }  // namespace
 
-tool_event_scope::tool_event_scope(doc_state* state, host_client& plugin, const MSF_TOOL_EVENT& event,
+tool_event_scope::tool_event_scope(doc_state* state, host_client& plugin, const MSF_TOOL_EVENT& event, stroke_edit edit,
                                    const quorin::intensity_map* brush, quorin::int_point brush_placement)
     : call_(state, nullptr, plugin),
       panel_(panel_of(event)),
       brush_(std::exchange(host().brush, brush)),
-      placement_(std::exchange(host().brush_placement, brush_placement)) {}
+      placement_(std::exchange(host().brush_placement, brush_placement)),
+      in_stroke_edit_(std::exchange(host().in_stroke_edit, edit == stroke_edit::inside)) {}
 
 tool_event_scope::~tool_event_scope() {
     host().brush = brush_;
     host().brush_placement = placement_;
+    host().in_stroke_edit = in_stroke_edit_;
 }
 
 }  // namespace mesaform

@@ -120,6 +120,7 @@ public:
     presenting_target* render_target = nullptr;    // while a renderer plug-in renders
     tool_settings_panel* lent_panel = nullptr;     // in the settings event being served
     const quorin::intensity_map* brush = nullptr;  // the dab mask of the brush event being served
+    bool in_stroke_edit = false;                   // the tool event being served is recorded by its stroke's edit
     quorin::int_point brush_placement;
     std::unique_ptr<lent_map_painter> map_painter;  // lent by get_map_dc
     const quorin::hf_uv_map* uv_map = nullptr;      // of a render in progress; else the active view's is taken
@@ -258,11 +259,15 @@ private:
     tool_settings_panel* previous_;
 };
 
+// Whether a tool event is served inside the edit of a stroke, which journals what the tool changes: only there may a
+// tool change slot 1.
+enum class stroke_edit { outside, inside };
+
 // One event of a tool plug-in: the binding of a call on the tool's document state (or none), with the panel of a
 // settings event lent for that event, and for a dab the brush mask that get_heightfield_info describes.
 class tool_event_scope {
 public:
-    tool_event_scope(doc_state* state, host_client& plugin, const MSF_TOOL_EVENT& event,
+    tool_event_scope(doc_state* state, host_client& plugin, const MSF_TOOL_EVENT& event, stroke_edit edit,
                      const quorin::intensity_map* brush = nullptr, quorin::int_point brush_placement = {});
     ~tool_event_scope();
     tool_event_scope(const tool_event_scope&) = delete;
@@ -275,6 +280,7 @@ private:
     lent_panel_scope panel_;
     const quorin::intensity_map* brush_;
     quorin::int_point placement_;
+    bool in_stroke_edit_;
 };
 
 }  // namespace mesaform

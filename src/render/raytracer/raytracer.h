@@ -131,6 +131,16 @@ public:
     quorin::fray pixel_ray(double x, double y) const;
     float field_of_view() const { return fov_; }  // in degrees, after the calibration
 
+    // The perspective camera that pixel_ray spans: the ray of image point (x, y) leaves `location` along
+    // direction + (x / width - 0.5) right - (y / height - 0.5) up, for another renderer to see what this one sees.
+    struct camera_vectors {
+        quorin::FVector location;
+        quorin::FVector direction;
+        quorin::FVector right;
+        quorin::FVector up;
+    };
+    camera_vectors perspective_camera() const { return {camera_, plane_centre_, right_, up_}; }
+
     void trace(shading_sample& sample, ray_worker& worker);
     void apply_bumpmapper(shading_sample& sample, ray_worker& worker);
     void shade(shading_sample& sample, ray_worker& worker);

@@ -2,8 +2,14 @@
 #include <gdal.h>
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "document/doc_state.h"
 #include "formats/output/pane_pictures.h"
+#include "foundation/system/strips.h"
 #include "georef/coordsys/simple_coordsys.h"
 #include "georef/gdal_setup.h"
 #include "images/io/image_io_ref.h"
@@ -110,6 +116,27 @@ TEST_F(map_picture, masked_by_colour_a_half_selected_heixel_lies_halfway) {
     masked.get_rgb_row(5, 5, row);
     EXPECT_FLOAT_EQ(row[0].g, half.g);
     EXPECT_FLOAT_EQ(row[2].r, 1);
+}
+
+// The rows are coloured on all the cores, a band at a time: the file is the same byte for byte on any number of them,
+// masked by colour as well.
+TEST_F(map_picture, is_the_same_file_on_one_core_and_on_many) {
+    state.selection.select_shape({100, 40, 700, 400});
+    state.selection.update_selection_quietly();
+    hf_shading_context shading(state, land, water);
+    shading.begin();
+    const auto tga_on = [&](int strips) {
+        const quorin::forced_strip_count count(strips);
+        map_bitmap_provider picture(shading, state.selection, state.hf.size());
+        picture.mask_by_color({1, 0, 0}, true);
+        const quorin::pathspec file(scratch.path("map" + std::to_string(strips) + ".tga"));
+        quorin::write_bitmap(quorin::image_output_ref(file, quorin::data_format_id::tga), picture);
+        std::ifstream read(file.native(), std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(read), {});
+    };
+    const std::vector<char> one = tga_on(1);
+    EXPECT_GT(one.size(), 1025u * 513 * 3);
+    for (const int strips : {2, 7, 32}) EXPECT_TRUE(tga_on(strips) == one) << strips;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ TEST(dynamic_code_library, calls_a_module_and_says_why_another_would_not_load) {
     folder.write("base.c", "int answer(void) { return 42; }");
     folder.write("user.c", "int answer(void); int twice(void) { return 2 * answer(); }");
     folder.write("text.so", std::string(200, 'x'));
+    folder.write("empty.so", "");
     test::shell_output("cd " + folder.path() +
                        " && cc -shared -fPIC base.c -o libbase.so && cc -shared -fPIC user.c -o unbound.so"
                        " && cc -shared -fPIC user.c -o orphan.so -L. -lbase && mv libbase.so base.so"
@@ -33,11 +34,13 @@ TEST(dynamic_code_library, calls_a_module_and_says_why_another_would_not_load) {
     // That unbound.so fails also shows that the loaded module's symbols are private.
     const std::pair<const char*, const char*> failures[] = {
         {"none.so", "Requested DLL file \"none.so\" non-existant."},
-        {"text.so", "LoadLibrary call failed, error code 193, DLL considered unexecutable (not Win32 format)"},
-        // A copy that stopped halfway: its last segments lie past its end.
-        {"cut.so", "LoadLibrary call failed, error code 193, DLL considered unexecutable (not Win32 format)"},
-        {"orphan.so", "LoadLibrary call failed, error code 126, dependant submodule not found (debug linkage?)"},
-        {"unbound.so", "LoadLibrary call failed, error code 127, details unavailable"},
+        // The system loader's own reasons, without the path that it puts first: the caller names the file.
+        {"text.so", "invalid ELF header"},
+        {"empty.so", "file too short"},
+        // A copy that stopped halfway: its last segments lie past its end, which the loader finds only by faulting.
+        {"cut.so", "file too short"},
+        {"orphan.so", "libbase.so: cannot open shared object file: No such file or directory"},
+        {"unbound.so", "undefined symbol: answer"},
     };
     for (const auto& failure : failures) {
         EXPECT_THAT([&] { library.load(folder.path(failure.first)); }, test::throws_text<text_error>(failure.second));

@@ -1,0 +1,121 @@
+/* Modules that a plugins folder must leave out while the scan goes on, written in C++ against the interface header
+ * alone, with plain extern "C" exports: nothing stands between what they throw or answer and the host. Each declares
+ * two plug-ins, a fine filter "Fine <module>" and, second, the one at fault; which fault is chosen by one define:
+ *
+ *   FAULTY_THROW_REGISTER  MesaformPlugin_Register throws std::runtime_error("module threw") for the second
+ *   FAULTY_THROW_ABOUT     MesaformPlugin_About throws std::runtime_error("module threw") for the second's name
+ *   FAULTY_THROW_OTHER     MesaformPlugin_Register throws an int, which is no std::exception
+ *   FAULTY_KIND            the second registers as kind 999
+ *   FAULTY_SETTINGS_SIZE   the second is a filter whose settings size is the define's value
+ *   FAULTY_UNJOURNALED     one plain tool "Post Lift", not for a plugins folder to refuse: it does not edit on
+ *                          press, yet its press asks begin_modify of slot 1 and, when granted, raises the post by 10;
+ *                          it notes the answer as plugin_calls_value("unjournaled", "begin_modify").
+ */
+#include <cstdint>
+#include <stdexcept>
+
+#include "plain_answers.h"
+#include "plugin_api.h"
+#include "plugin_calls.h"
+
+#define EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+const MSF_HOST_TABLE* host = nullptr;
+
+#ifdef FAULTY_UNJOURNALED
+constexpr uint32_t plugin_count = 1;
+#else
+constexpr uint32_t plugin_count = 2;
+#endif
+
+bool is_index(uint32_t index) {
+    return index >= 1 && index <= plugin_count;
+}
+
+void lift_post(const MSF_TOOL_EVENT& event) {
+    if (!event.position.inside) return;
+    const MSF_ERRCODE granted = host->begin_modify(MSF_DOCUMENT_SLOT);
+    plugin_calls_set_value(MODULE_NAME, "begin_modify", granted);
+    if (granted != MSF_OK) return;
+    float elevation = 0;
+    host->get_elevation(MSF_DOCUMENT_SLOT, event.position.column, event.position.row, &elevation);
+    host->set_elevation(MSF_DOCUMENT_SLOT, event.position.column, event.position.row, elevation + 10);
+    host->end_modify(MSF_DOCUMENT_SLOT);
+}
+
+}  // namespace
+
+EXPORT MSF_ERRCODE MesaformPIDLL_Init(const MSF_HOST_TABLE* table, int32_t* count) {
+    host = table;
+    *count = static_cast<int32_t>(plugin_count);
+    return MSF_OK;
+}
+
+EXPORT void MesaformPIDLL_Shutdown() {}
+
+EXPORT MSF_ERRCODE MesaformPlugin_Register(uint32_t index, MSF_REGISTRATION* record) {
+    if (!is_index(index)) return MSF_BAD_INDEX;
+    record->kind = MSF_KIND_FILTER;
+    record->major_version = 1;
+    record->minor_version = 0;
+#if defined(FAULTY_UNJOURNALED)
+    record->kind = MSF_KIND_TOOL;
+#elif defined(FAULTY_THROW_REGISTER)
+    if (index == 2) throw std::runtime_error("module threw");
+#elif defined(FAULTY_THROW_OTHER)
+    if (index == 2) throw 42;
+#elif defined(FAULTY_KIND)
+    if (index == 2) record->kind = static_cast<MSF_PLUGIN_KIND>(999);
+#endif
+    return MSF_OK;
+}
+
+EXPORT MSF_ERRCODE MesaformPlugin_Init(uint32_t index) {
+    return is_index(index) ? MSF_OK : MSF_BAD_INDEX;
+}
+
+EXPORT void MesaformPlugin_Shutdown(uint32_t) {}
+
+EXPORT MSF_ERRCODE MesaformPlugin_Run(uint32_t index) {
+    return is_index(index) ? MSF_OK : MSF_BAD_INDEX;
+}
+
+EXPORT MSF_ERRCODE MesaformPlugin_InitSettings(uint32_t index, void*) {
+    return is_index(index) ? MSF_OK : MSF_BAD_INDEX;
+}
+
+EXPORT MSF_ERRCODE MesaformPlugin_About(uint32_t index, int32_t code, void* destination, uint32_t length) {
+    if (!is_index(index)) return MSF_BAD_INDEX;
+    switch (code) {
+        case MSF_ABOUT_NAME:
+#ifdef FAULTY_THROW_ABOUT
+            if (index == 2) throw std::runtime_error("module threw");
+#endif
+#ifdef FAULTY_UNJOURNALED
+            answer_text(destination, length, "Post Lift");
+#else
+            answer_text(destination, length, index == 1 ? "Fine " MODULE_NAME : "Faulty " MODULE_NAME);
+#endif
+            break;
+        case MSF_ABOUT_SETTINGS_SIZE:
+#ifdef FAULTY_SETTINGS_SIZE
+            answer_integer(destination, index == 2 ? FAULTY_SETTINGS_SIZE : 0);
+#else
+            answer_integer(destination, 0);
+#endif
+            break;
+        case MSF_ABOUT_TOOL_TYPE: answer_integer(destination, MSF_TOOL_TYPE_PLAIN); break;
+        case MSF_ABOUT_TOOL_TAKES_RIGHT_BUTTON: answer_integer(destination, 0); break;
+        case MSF_ABOUT_TOOL_EDITS_ON_PRESS: answer_integer(destination, 0); break;
+        case MSF_ABOUT_REPLAYABLE: answer_integer(destination, 0); break;
+        default: answer_text(destination, length, "");
+    }
+    return MSF_OK;
+}
+
+EXPORT MSF_ERRCODE MesaformPlugin_ToolEvent(MSF_TOOL_EVENT* event) {
+    if (event->code == MSF_TOOL_LEFT_DOWN || event->code == MSF_TOOL_LEFT_DRAG) lift_post(*event);
+    return MSF_OK;
+}
