@@ -206,25 +206,26 @@ void view::light_moved(const FVector& position, pane_kind source, bool immediate
 
 // ---- The camera and the shapes ----
 
-// From the front and above, at a distance that goes with the width, and then as far back as it takes to see the whole
-// terrain. A terrain taller than it is wide has slopes steeper than that look, which it would see from behind, so the
-// camera looks straight down on it instead.
+// From the front and above, looking at the middle of the terrain from as near as it can while it sees the whole of it.
+// A terrain taller than it is wide has slopes steeper than that look, which it would see from behind, so the camera
+// looks straight down on it instead. Without a terrain, at a distance that goes with the width.
 void view::reset_camera() {
     const quorin::fbox box = mirror_z(scene_->geometry().surface_bounds());
     const bool has_box = box.min.x <= box.max.x && box.min.y <= box.max.y;
     const FVector size = has_box ? box.max - box.min : FVector{};
     if (size.y > std::max(size.x, size.z)) {
-        camera.position = FVector{(box.min.x + box.max.x) / 2, box.max.y, (box.min.z + box.max.z) / 2};
         camera.orientation = {FVector{1, 0, 0}, FVector{0, 0, 1}, FVector{0, -1, 0}};
     } else {
-        const auto width = static_cast<float>(document_.hf.width());
         constexpr FVector up{0, 0.672213f, 0.740344f};
-        // Above the lowest ground rather than above zero, which the ground may lie far above.
-        const float ground = has_box ? box.min.y : 0;
-        camera.position = FVector{0, ground + 0.59953123f * width, -0.7318453f * width};
         camera.orientation = {FVector{1, 0, 0}, up, FVector{0, -up.z, up.y}};
     }
-    if (has_box) step_back_to_frame(camera, box, scene_->picture_size());
+    if (has_box) {
+        camera.position = (box.min + box.max) / 2.0f;
+        step_back_to_frame(camera, box, scene_->picture_size());
+    } else {
+        const auto width = static_cast<float>(document_.hf.width());
+        camera.position = FVector{0, 0.59953123f * width, -0.7318453f * width};
+    }
 }
 
 void view::show_new_terrain() {

@@ -292,16 +292,15 @@ TEST_F(scene, a_tool_is_given_the_surface_at_a_press_and_that_level_during_the_d
     ASSERT_EQ(tool.events.size(), 1u);
     const pointer_position pressed = tool.events[0].position;
     EXPECT_TRUE(pressed.inside);
-    // The middle of the picture looks along (0, -0.740344, 0.672213) from the camera's first place on a grid 64 wide,
-    // (0, 0.59953123 * 64, -0.7318453 * 64). It meets the flat ground at z = -12, which is row 31.5 + 12 of the grid,
-    // in its middle column.
+    // The camera's first place looks at the middle of the flat grid 64 wide, so the middle of the picture meets the
+    // ground at column and row 31.5.
     EXPECT_NEAR(pressed.grid_x, 31.5, 0.2);
-    EXPECT_NEAR(pressed.grid_z, 43.5, 0.2);
+    EXPECT_NEAR(pressed.grid_z, 31.5, 0.2);
 
     fill(document.hf, whole_grid, 10);
     document.hf.update_range();
     test::send_release(pane().surface(), {middle.x, middle.y});
-    EXPECT_NEAR(tool.events.back().position.grid_z, 43.5, 0.2);
+    EXPECT_NEAR(tool.events.back().position.grid_z, 31.5, 0.2);
     EXPECT_EQ(tool.events.back().position.elevation, 10);
 
     pointer_position missed{};
