@@ -1,11 +1,16 @@
 #include "tools/tool.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 #include "document/doc.h"
+#include "edits/bound_measures.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/system/clocks.h"
+#include "foundation/text/format_text.h"
+#include "foundation/text/text_utilities.h"
 #include "tools/pointer_status.h"
 #include "tools/tool_edit.h"
 #include "tools/tool_manager.h"
@@ -19,6 +24,10 @@ namespace {
 
 using quorin::int_point;
 using quorin::int_rect;
+
+void must_be_finite(double number) {
+    if (!std::isfinite(number)) throw quorin::text_error("text does not resolve to a number");
+}
 
 view& required(view* attached) {
     if (!attached) throw quorin::null_pointer_argument();
@@ -163,6 +172,32 @@ void tool::commit_stroke(double start_time) {
 }
 
 // ---- The settings panel ----
+
+std::function<void(const std::string&)> tool::ground_distance_reading() const {
+    return [this](const std::string& text) {
+        must_be_finite(bound_to(document(), ground_measure(text)).to_pixel_distance());
+    };
+}
+
+std::function<void(const std::string&)> tool::elevation_reading() const {
+    return [this](const std::string& text) {
+        const elev_measure bound = bound_to(document(), elev_measure(text));
+        must_be_finite(bound.to_raw());
+        must_be_finite(bound.to_raw_span());
+    };
+}
+
+std::function<void(const std::string&)> tool::whole_number_reading(int lowest, int highest) {
+    return [lowest, highest](const std::string& text) {
+        const std::string_view typed = quorin::trim_view(text);
+        int number = 0;
+        const auto [end, failure] = std::from_chars(typed.data(), typed.data() + typed.size(), number);
+        if (typed.empty() || failure != std::errc() || end != typed.data() + typed.size()) {
+            throw quorin::text_error(
+                quorin::format_text("Please enter a whole number from %d to %d.", lowest, highest));
+        }
+    };
+}
 
 void tool::build_settings_panel(tool_settings_panel& panel) {
     panel.set_title(name_ + " Tool Settings");

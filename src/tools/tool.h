@@ -3,6 +3,7 @@
 // own, in plugin_tool.h.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,6 +98,13 @@ public:
 
     // Brings the panel up to date after a setting has changed elsewhere, if this is the tool that it shows.
     void refresh_settings();
+
+    // How the panel reads a field of a measure, as every use of it does: bound to the attached document, where a
+    // text that gives no finite number says why. An elevation must read both as a level and as a difference.
+    std::function<void(const std::string&)> ground_distance_reading() const;
+    std::function<void(const std::string&)> elevation_reading() const;
+    // A whole number, which the tool then brings within its range.
+    static std::function<void(const std::string&)> whole_number_reading(int lowest, int highest);
 
     autoscroll autoscroll_step() const;
 

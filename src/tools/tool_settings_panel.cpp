@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/errors/message_box.h"
 #include "foundation/text/number_text.h"
 #include "tools/tool_manager.h"
 #include "ui/exception_relay.h"
@@ -94,8 +95,36 @@ void tool_settings_panel::refresh_tool_ui() {
 }
 
 void tool_settings_panel::commit_edit() {
+    if (refusing_) return;
     for (QLineEdit* field : pool_.fields) field->setModified(false);
+    if (!shown_tool() || rebuilding_ || refuse_unread_text()) return;
     tell_tool(&tool::settings_text_changed);
+}
+
+// The tool keeps what it had; the user mends the text where it was typed.
+bool tool_settings_panel::refuse_unread_text() {
+    for (std::size_t index = 0; index < pool_.fields.size(); ++index) {
+        QLineEdit& field = *pool_.fields[index];
+        if (!readings_[index] || field.isHidden() || !field.isEnabled()) continue;
+        std::string said;
+        try {
+            readings_[index](field.text().toStdString());
+            continue;
+        } catch (const quorin::exception& error) {
+            said = error.what();
+        } catch (const quorin::text_error& error) {
+            said = error.what();
+        } catch (const std::exception& error) {
+            said = error.what();
+        }
+        const QScopedValueRollback scope(refusing_, true);
+        quorin::message_box(said, quorin::message_kind::warning);
+        tell_tool(&tool::show_settings);
+        field.setFocus(Qt::OtherFocusReason);
+        field.selectAll();
+        return true;
+    }
+    return false;
 }
 
 void tool_settings_panel::commit_typing() {
@@ -135,6 +164,7 @@ void tool_settings_panel::hide_controls() {
         control->setEnabled(true);
     }
     for (QLineEdit* field : pool_.fields) field->clear();
+    readings_ = {};
     for (QComboBox* list : pool_.lists) list->clear();
     pool_.check_box->setChecked(false);
 }
@@ -182,8 +212,11 @@ void tool_settings_panel::add_label(std::string_view text) {
     append(label, {});
 }
 
-void tool_settings_panel::add_field(std::string_view label) {
-    append(next_free(pool_.fields), label);
+void tool_settings_panel::add_field(std::string_view label, field_reading reading) {
+    QLineEdit& field = next_free(pool_.fields);
+    readings_.at(static_cast<std::size_t>(std::ranges::find(pool_.fields, &field) - pool_.fields.begin())) =
+        std::move(reading);
+    append(field, label);
 }
 
 void tool_settings_panel::add_list(std::string_view label, const std::vector<std::string>& items) {

@@ -2,10 +2,13 @@
 // finds the fields and the lists by the order in which it added them:
 //
 //     panel.add_list("Style:", {"Round", "Sharp"});     // in build_settings_panel
-//     panel.add_field("Strength:");
+//     panel.add_field("Strength:", read_strength);
 //
 //     panel.select(0, style_);                           // in show_settings
 //     strength_ = panel.text(0);                         // in settings_text_changed
+//
+// A field may say how its tool reads it. A text that does not read is refused when the user commits it, as a dialog
+// refuses it: with what the reading said, the tool's own value shown again and the focus back in the field.
 //
 // The controls come from one fixed pool, because plug-in tools take them from it directly and place them by pixel.
 #pragma once
@@ -13,6 +16,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +44,9 @@ public:
         QCheckBox* check_box;
     };
 
+    // Throws what reading the text says, as the tool would when it uses it.
+    using field_reading = std::function<void(const std::string& text)>;
+
     explicit tool_settings_panel(QWidget* parent = nullptr);
     ~tool_settings_panel() override;
 
@@ -60,7 +67,7 @@ public:
 
     void set_title(std::string_view title);  // the window title, for the bar to show
     void add_label(std::string_view text);
-    void add_field(std::string_view label);
+    void add_field(std::string_view label, field_reading reading = {});
     void add_list(std::string_view label, const std::vector<std::string>& items);
     void add_blend_mode_picker();  // a list in the order of the merge styles
     void add_check_box(std::string_view text);
@@ -101,10 +108,13 @@ private:
     void lay_out();
     void hide_controls();
     void tell_tool(void (tool::*operation)(tool_settings_panel&));
+    bool refuse_unread_text();
     QList<QWidget*> shown_controls() const;
     int row_height() const;
 
     control_pool pool_;
+    std::array<field_reading, std::tuple_size_v<decltype(control_pool::fields)>> readings_;
+    bool refusing_ = false;  // while the message is up, the field that loses the focus to it reports nothing
     std::vector<placed_control> row_;
     bool built_ = false;
     bool rebuilding_ = false;

@@ -11,8 +11,10 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -413,6 +415,47 @@ std::string where_within(const QDialog& dialog, const QAbstractButton& button) {
 // Buttons that ask whether to go on before they open anything; No stops them.
 const std::set<std::string, std::less<>> asks_first = {"Suggest..."};
 
+// Catches the Return that a control lets go to its dialog, before the dialog presses its default button with it.
+struct return_catcher : QObject {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        caught = true;
+        return true;
+    }
+    bool caught = false;
+};
+
+// Return in any single-line field of ours goes on to the dialog's default button, OK, unless that field takes the key
+// itself: the focus on another button makes that one the default, which leaving it undoes.
+void return_in_each_field(QDialog& dialog, const std::string& where) {
+    auto* ours = dynamic_cast<quorin::CRuggedDialog*>(&dialog);
+    if (!ours || where.starts_with("plugin.")) return;
+    QWidget* const start = focus_in(dialog);
+    QList<QTabWidget*> tabs = dialog.findChildren<QTabWidget*>();
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) {
+        for (QTabWidget* pages : tabs) {
+            for (int page = 0; page < pages->count(); ++page) {
+                if (pages->widget(page)->isAncestorOf(field)) pages->setCurrentIndex(page);
+            }
+        }
+        if (!field->isVisible() || !field->isEnabled() || field->isReadOnly()) continue;
+        QWidget* const control =
+            field->parentWidget() && field->parentWidget()->focusProxy() == field ? field->parentWidget() : field;
+        control->setFocus(Qt::TabFocusReason);
+        return_catcher catcher;
+        dialog.installEventFilter(&catcher);
+        QTest::keyClick(field, Qt::Key_Return);
+        dialog.removeEventFilter(&catcher);
+        EXPECT_TRUE(catcher.caught) << where << ": Return stays in " << name_of(*control);
+        EXPECT_TRUE(ours->ok_button()->isDefault())
+            << where << ": the default button is not OK with the focus in " << name_of(*control);
+        if (!dialog.isVisible()) return;
+    }
+    if (dialog.isAncestorOf(start)) start->setFocus(Qt::TabFocusReason);
+}
+
 void walk_dialog(QDialog& dialog, const std::string& command, test::dialog_user& user, int depth = 0);
 
 // Opens each window that a button of the dialog opens, by Space on the button, on every page of its tabs; walks it,
@@ -471,6 +514,7 @@ void walk_dialog(QDialog& dialog, const std::string& command, test::dialog_user&
     }
 
     if (depth < 3) walk_openers(dialog, where, user, depth);
+    return_in_each_field(dialog, where);
 
     // A plug-in's dialogs and their choosers are its module's, and so is the box that a plug-in shows about itself: F1
     // shows the plug-in's own documentation.

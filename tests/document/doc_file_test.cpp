@@ -9,11 +9,13 @@
 
 #include <csignal>
 #include <filesystem>
+#include <span>
 
 #include "document/doc_view.h"
 #include "document/document_hooks.h"
 #include "document/edits/sea_level_edit.h"
 #include "georef/coordsys/dem_coordsys.h"
+#include "georef/coordsys/simple_coordsys.h"
 #include "sample_edits.h"
 #include "scene/camera/camera.h"
 #include "settings/prefs.h"
@@ -53,10 +55,27 @@ std::string header(int version) {
 constexpr std::int32_t one = 65536;  // in fixed point
 const std::string one_to_six = words({one, 2 * one, 3 * one, 4 * one, 5 * one, 6 * one});
 
+// What a writer of version 7 puts last.
+const std::string last_item = item("end", "");
+
 // Three posts by two.
 std::string chunked_file(int version, const std::string& more_items = {}) {
     const std::string posts = version >= 6 ? bytes_of<float>({1, 2, 3, 4, 5, 6}) : one_to_six;
-    return header(version) + item("hf_w", words({3})) + item("hf_b", words({2})) + item("hf_data", posts) + more_items;
+    return header(version) + item("hf_w", words({3})) + item("hf_b", words({2})) + item("hf_data", posts) + more_items +
+           (version == 7 ? last_item : "");
+}
+
+// The offset at which each item starts, by name.
+std::vector<std::pair<std::string, std::size_t>> item_starts(const std::string& bytes) {
+    std::vector<std::pair<std::string, std::size_t>> starts;
+    for (std::size_t offset = header(7).size(); offset < bytes.size();) {
+        const std::size_t name_length = static_cast<unsigned char>(bytes[offset]);
+        std::uint32_t size = 0;
+        bytes.copy(reinterpret_cast<char*>(&size), sizeof size, offset + 1 + name_length);
+        starts.emplace_back(bytes.substr(offset + 1, name_length), offset);
+        offset += 1 + name_length + sizeof size + size;
+    }
+    return starts;
 }
 
 // Makes permissions count on this thread, even for root.
@@ -226,8 +245,10 @@ TEST_F(doc_file, a_bad_file_is_refused_and_the_document_stays_as_it_was) {
         {header(1) + words({5, 5}) + std::string(60, 'x'), "unexpected end of file encountered"},
         {sound.substr(0, sound.size() - 1), "unexpected end of file encountered"},
         {sound.substr(0, sound.size() - 10), "unexpected end of file encountered"},
-        {header(7) + item("hf_w", words({30000})) + item("hf_b", words({30000})), "Could not read elevation data"},
-        {header(7) + item("hf_w", words({0})) + item("hf_b", words({0})) + item("hf_data", ""), "invalid heightfield"},
+        {header(7) + item("hf_w", words({30000})) + item("hf_b", words({30000})) + last_item,
+         "Could not read elevation data"},
+        {header(7) + item("hf_w", words({0})) + item("hf_b", words({0})) + item("hf_data", "") + last_item,
+         "invalid heightfield"},
         {chunked_file(7, author + item("csclass", words({9}))), "unknown coordinate system type"},
         {chunked_file(7, text_item("el_max", "1 zz") + item("csclass", words({0}))), "Unknown unit label"},
         {"no", "unsupported file type"},
@@ -241,6 +262,88 @@ TEST_F(doc_file, a_bad_file_is_refused_and_the_document_stays_as_it_was) {
 
     EXPECT_EQ(differences(document, before), "");
     EXPECT_TRUE(document.info.author.empty() && document.path().empty() && document.journal.can_redo());
+}
+
+// Any item may be missing, so only the one written last, announced by the first, shows that a file of this version was
+// cut between two items. A file of the same version without the announcement, as older writers made it, opens.
+TEST_F(doc_file, a_file_cut_between_two_items_is_refused) {
+    quorin::dem_coordsys utm;
+    utm.set_raster_size(document.hf.size());
+    utm.set_origin_x(500000);
+    utm.set_spacing_z(-30);
+    document.set_coordsys(utm);
+    document.save_as(path);
+    const std::string bytes = folder.read("a.ter");
+    const auto starts = item_starts(bytes);
+    ASSERT_EQ(starts.front(), std::pair(std::string("endmarked"), header(7).size()));
+    ASSERT_EQ(starts.back(), std::pair(std::string("end"), bytes.size() - last_item.size()));
+    std::vector<std::string> names;
+    for (const auto& [name, offset] : starts) names.push_back(name);
+    EXPECT_THAT(names, testing::IsSupersetOf({"hf_data", "csclass", "coordsys_haselevm"}));
+
+    // A cut before the announcement leaves no elevations, which is refused for that.
+    for (const auto& [name, offset] : std::span(starts).subspan(1)) {
+        boxes.clear();
+        EXPECT_EQ(refusal_of(bytes.substr(0, offset)), archive_error::reason::generic) << "cut before " << name;
+        EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: unexpected end of file encountered")) << name;
+    }
+    const std::string announcement = item("endmarked", "");
+    const std::string unannounced =
+        header(7) + bytes.substr(header(7).size() + announcement.size(),
+                                 bytes.size() - header(7).size() - announcement.size() - last_item.size());
+    for (const std::string& whole : {bytes, unannounced}) {
+        boxes.clear();
+        document.set_coordsys(quorin::raster_hf_coordsys());
+        open_bytes(whole);
+        EXPECT_THAT(boxes.texts(), ElementsAre());
+        ASSERT_NE(quorin::as_dem(*document.coordsys()), nullptr);
+        EXPECT_EQ(document.coordsys()->get_geotransform(), utm.get_geotransform());
+    }
+}
+
+// Elevations that are not numbers are filled as an import fills voids, with the lowest of the others, and counted.
+TEST_F(doc_file, elevations_that_are_not_numbers_take_the_lowest_of_the_others) {
+    set_posts(document.hf, 20, 10, [](int x, int z) { return static_cast<float>(100 + x + z); });
+    document.hf.update_range(quorin::whole_grid);
+    document.save_as(path);
+    std::string bytes = folder.read("a.ter");
+    const auto starts = item_starts(bytes);
+    const auto data = std::ranges::find(starts, std::string("hf_data"), &std::pair<std::string, std::size_t>::first);
+    ASSERT_NE(data, starts.end());
+    const std::size_t first_post = data->second + 1 + std::string("hf_data").size() + 4;
+
+    // Among them the lowest, 100 at the first post, one of the two of 101 and the highest, 128 at the last post.
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const float damage[] = {std::numeric_limits<float>::quiet_NaN(), infinity, -infinity};
+    const std::vector<std::size_t> damaged = {0, 1, 2, 19, 45, 77, 99, 100, 150, 180, 198, 199};
+    std::vector<float> expected(document.hf.elevations().begin(), document.hf.elevations().end());
+    for (std::size_t n = 0; n < damaged.size(); ++n) {
+        bytes.replace(first_post + damaged[n] * sizeof(float), sizeof(float),
+                      reinterpret_cast<const char*>(&damage[n % 3]), sizeof(float));
+        expected[damaged[n]] = 101;
+    }
+    folder.write("damaged.ter", bytes);
+
+    doc opened;
+    opened.open(folder.path("damaged.ter"));
+    EXPECT_TRUE(std::ranges::equal(opened.hf.elevations(), expected));
+    EXPECT_EQ(opened.hf.current_min(), 101);
+    EXPECT_EQ(opened.hf.current_max(), 127);
+    EXPECT_THAT(boxes.texts(), ElementsAre("12 posts of the document had no valid elevation (not a number, or "
+                                           "infinite) and were given the lowest elevation of the others."));
+
+    // With no elevation left, they become 0.
+    boxes.clear();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    open_bytes(header(7) + item("hf_w", words({2})) + item("hf_b", words({1})) + item("hf_data", bytes_of({nan, nan})) +
+               last_item);
+    EXPECT_EQ(rows_of(document.hf), (rows{{0, 0}}));
+    EXPECT_THAT(boxes.texts(), ElementsAre(StartsWith("2 posts of the document had no valid elevation")));
+
+    // A sound document says nothing.
+    boxes.clear();
+    document.open(path);
+    EXPECT_THAT(boxes.texts(), ElementsAre());
 }
 
 TEST_F(doc_file, large_and_terragen_files_are_asked_about) {

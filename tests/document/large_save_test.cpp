@@ -10,6 +10,7 @@
 
 #include "document/doc.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/files/safe_save.h"
 #include "sample_edits.h"
 #include "support/message_recorder.h"
 #include "support/scratch_folder.h"
@@ -67,6 +68,7 @@ protected:
         saved.assign(posts.begin(), posts.end());
         elevate(7)(document);
     }
+    ~large_save() override { quorin::safe_save::unnamed_files_allowed = true; }
 
     void expect_the_saved_document() {
         doc reopened;
@@ -82,12 +84,53 @@ protected:
     std::vector<float> saved;
 };
 
-// A save that is killed halfway through leaves the old file, and a temporary that no later save stumbles over.
-TEST_F(large_save, a_save_killed_halfway_leaves_the_old_file) {
+// Whatever the moment a save is killed at, the folder holds the old document or the new one, whole, and nothing else.
+TEST_F(large_save, a_killed_save_leaves_the_old_or_the_new_file_and_nothing_else) {
+    const std::vector<float> edited(document.hf.elevations().begin(), document.hf.elevations().end());
+    // First the moments when a given part of the grid is on the disk, then moments after the start of a save.
+    for (const rlim_t written : {rlim_t{0}, grid_bytes / 4, grid_bytes / 2, grid_bytes - 1}) {
+        const pid_t saver = ::fork();
+        ASSERT_NE(saver, -1);
+        if (saver == 0) {
+            const file_size_limit stopped_there(written, stop_here);
+            document.save_as(path);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(saver, &status, WUNTRACED), saver);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the save ran to its end";
+        EXPECT_THAT(others_in(folder), testing::IsEmpty()) << written << " bytes written";
+        ::kill(saver, SIGKILL);
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        EXPECT_THAT(others_in(folder), testing::IsEmpty()) << written << " bytes written";
+        expect_the_saved_document();
+    }
+    for (const int milliseconds : {0, 30, 60, 100, 150, 300}) {
+        const pid_t saver = ::fork();
+        ASSERT_NE(saver, -1);
+        if (saver == 0) {
+            document.save_as(path);
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
+        ::kill(saver, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        EXPECT_THAT(others_in(folder), testing::IsEmpty()) << "killed after " << milliseconds << " ms";
+        doc reopened;
+        reopened.open(path);
+        EXPECT_TRUE(std::ranges::equal(reopened.hf.elevations(), saved) ||
+                    std::ranges::equal(reopened.hf.elevations(), edited))
+            << "killed after " << milliseconds << " ms";
+    }
+}
+
+// Where the file system knows no unnamed files, a killed save leaves a temporary, which the next save takes away.
+TEST_F(large_save, the_next_save_removes_what_a_killed_one_left) {
+    quorin::safe_save::unnamed_files_allowed = false;
     const pid_t saver = ::fork();
     ASSERT_NE(saver, -1);
     if (saver == 0) {
-        // Stops the writer once half the grid is on the disk, for the parent to kill it there.
         const file_size_limit halfway(grid_bytes / 2, stop_here);
         document.save_as(path);
         ::_exit(0);
@@ -100,17 +143,16 @@ TEST_F(large_save, a_save_killed_halfway_leaves_the_old_file) {
     ::kill(saver, SIGKILL);
     ASSERT_EQ(::waitpid(saver, &status, 0), saver);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-
     expect_the_saved_document();
 
-    // Even a temporary of this process's own name is passed by.
+    // A temporary of this process's own name is passed by, and left: it may be another save's.
     const std::string own_name = ".mesaform-" + std::to_string(::getpid()) + "-0.tmp";
     folder.write(own_name, "left over");
     document.save_as(path);
     doc reopened;
     reopened.open(path);
     EXPECT_TRUE(std::ranges::equal(reopened.hf.elevations(), document.hf.elevations()));
-    EXPECT_THAT(others_in(folder), testing::UnorderedElementsAre(killed_temporary, own_name));
+    EXPECT_THAT(others_in(folder), testing::ElementsAre(own_name));
 }
 
 // A disk that fills halfway makes the save fail, and takes away what it wrote.

@@ -8,6 +8,7 @@
 #include "foundation/archive/chunkfile.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/folders.h"
+#include "foundation/text/format_text.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "settings/prefs.h"
 #include "support/message_recorder.h"
@@ -98,6 +99,28 @@ TEST_F(tool_framework, a_view_that_becomes_active_reports_the_pointer_afresh) {
     view->set_active(true);
     EXPECT_EQ(status_text(), "Rectangular Selection tool is not over the heightfield");
     for (int pane = 0; pane < bar.pane_count; ++pane) EXPECT_EQ(bar.pane_text(pane), "");
+}
+
+// Undo, Redo or any edit changes the ground under a pointer that has not moved, and the readout follows it.
+TEST_F(tool_framework, the_elevation_under_a_still_pointer_follows_undo_and_redo) {
+    quorin::auxilliary_status_bar bar;
+    start(tool_id::raise);
+    type_into_field(1, "5 px");
+    const int_point post{20, 20};
+    drag({post, post + int_point{1, 0}, post});
+    hover(post);
+    test::settle();
+    const float raised = document.hf.elevation(post.x, post.y);
+    ASSERT_GT(raised, 0.5f);
+    const std::string raised_text = quorin::format_text("%.3f px", raised);
+    EXPECT_EQ(bar.pane_text(4), raised_text);
+
+    ASSERT_TRUE(document.undo());
+    test::settle();
+    EXPECT_EQ(bar.pane_text(4), "0.000 px") << "after Undo";
+    document.redo();
+    test::settle();
+    EXPECT_EQ(bar.pane_text(4), raised_text) << "after Redo";
 }
 
 TEST_F(tool_framework, scrolling_begins_within_twenty_pixels_of_the_edge) {

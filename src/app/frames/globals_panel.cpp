@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "foundation/errors/exceptions.h"
+#include "foundation/errors/message_box.h"
+#include "georef/measures/elev_measure.h"
 #include "settings/user_elevs.h"
 #include "ui/pictures.h"
 #include "ui/ui_text.h"
@@ -17,6 +20,9 @@ globals_panel::globals_panel() {
     row->addWidget(new QLabel("Elevations:"));
     primary_ = add_field("Primary elevation");
     secondary_ = add_field("Secondary elevation");
+    connect(primary_, &QLineEdit::editingFinished, this, [this] { refuse_unread_text(*primary_, kept_primary_); });
+    connect(secondary_, &QLineEdit::editingFinished, this,
+            [this] { refuse_unread_text(*secondary_, kept_secondary_); });
 
     auto* swap = new QToolButton;
     swap->setObjectName("Swap");
@@ -42,8 +48,29 @@ QLineEdit* globals_panel::add_field(const char* name) {
 }
 
 void globals_panel::show_global_elevations() {
-    primary_->setText(quorin::to_qt(user_elevations().primary.text));
-    secondary_->setText(quorin::to_qt(user_elevations().secondary.text));
+    kept_primary_ = user_elevations().primary.text;
+    kept_secondary_ = user_elevations().secondary.text;
+    primary_->setText(quorin::to_qt(kept_primary_));
+    secondary_->setText(quorin::to_qt(kept_secondary_));
+}
+
+void globals_panel::refuse_unread_text(QLineEdit& field, std::string& kept) {
+    const std::string typed = field.text().toStdString();
+    std::string said;
+    try {
+        elev_measure::check_text(typed);
+        kept = typed;
+        return;
+    } catch (const quorin::exception& error) {
+        said = error.what();
+    } catch (const quorin::text_error& error) {
+        said = error.what();
+    }
+    field.setText(quorin::to_qt(kept));
+    store_elevations();
+    quorin::message_box(said, quorin::message_kind::warning);
+    field.setFocus(Qt::OtherFocusReason);
+    field.selectAll();
 }
 
 void globals_panel::swap_elevations() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 class QLineEdit;
 
@@ -19,9 +20,14 @@ public:
 
 private:
     QLineEdit* add_field(const char* name);
+    // A text that reads as no elevation in any document is refused when the user leaves it, as a dialog refuses it,
+    // and the last one that read comes back.
+    void refuse_unread_text(QLineEdit& field, std::string& kept);
 
     QLineEdit* primary_;
     QLineEdit* secondary_;
+    std::string kept_primary_;
+    std::string kept_secondary_;
 };
 
 }  // namespace mesaform

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 
 #include "document/doc_state.h"
 #include "document/document_hooks.h"
@@ -16,6 +19,7 @@
 #include "foundation/files/safe_save.h"
 #include "foundation/logging/command_log.h"
 #include "foundation/numbers/to_int.h"
+#include "foundation/text/number_text.h"
 #include "ui/cursors.h"
 #include "ui/status/status_busy_scope.h"
 
@@ -82,7 +86,9 @@ void read_items(quorin::chunkfile& file, doc_state& state, doc_settings& setting
     const bool is_current = file.read_header(document_signature) == document_version;
 
     // An item that is missing is no error, so the end of a file that was cut off would not be missed.
-    if (!file.ends_with_whole_item()) throw quorin::unexpected_eof();
+    const bool lacks_announced_end =
+        is_current && file.seek_item(document_last_item_announced, 0) && !file.seek_item(document_last_item, 0);
+    if (!file.ends_with_whole_item() || lacks_announced_end) throw quorin::unexpected_eof();
 
     const status_busy_scope busy(state.hf.progress(),
                                  is_current ? "Opening document..." : "Opening older version document...",
@@ -101,6 +107,27 @@ void read_any_version(quorin::chunkfile& file, const quorin::pathspec& path, doc
     read_items(file, state, settings);
 }
 
+// A damaged file may hold elevations that are not numbers, which would leave nothing to draw. They are filled as an
+// import fills voids: with the lowest of the others, or 0 when there are none.
+void fill_non_finite_elevations(quorin::heightfield& hf) {
+    const std::span<float> posts = hf.elevations();
+    const auto is_damaged = [](float elevation) { return !std::isfinite(elevation); };
+    const auto damaged = std::ranges::count_if(posts, is_damaged);
+    if (damaged == 0) return;
+
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const float elevation : posts) {
+        if (!is_damaged(elevation)) lowest = std::min(lowest, elevation);
+    }
+    std::ranges::replace_if(posts, is_damaged, std::isfinite(lowest) ? lowest : 0.0f);
+    hf.update_range_quietly();
+    const bool one = damaged == 1;
+    quorin::message_box(quorin::format_number(static_cast<double>(damaged), 0, ',') + (one ? " post" : " posts") +
+                            " of the document had no valid elevation (not a number, or infinite) and " +
+                            (one ? "was" : "were") + " given the lowest elevation of the others.",
+                        quorin::message_kind::warning);
+}
+
 }  // namespace
 
 archive_error::archive_error(reason why) : exception({text_of(why)}), cause_(why) {}
@@ -115,6 +142,7 @@ bool read_document(const quorin::pathspec& path, doc_state& state, doc_settings&
 
         read_any_version(file, path, state, settings);
         if (!state.hf.has_elevations()) throw quorin::invalid_hf();
+        fill_non_finite_elevations(state.hf);
         return true;
     } catch (const archive_error&) {
         throw;
@@ -130,7 +158,9 @@ void write_document(const quorin::pathspec& path, doc_state& state, doc_settings
     quorin::chunkfile file;
     quorin::safe_save save(file, path);
     file.write_header(document_signature, document_version);
+    file.put_item_header(document_last_item_announced, 0);
     exchange_document_items(quorin::archiver(true, file), state, settings);
+    file.put_item_header(document_last_item, 0);
     save.commit();
 }
 

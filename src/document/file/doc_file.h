@@ -18,6 +18,13 @@ struct doc_settings;
 inline constexpr std::string_view document_signature = "trrn";
 inline constexpr int document_version = 7;
 
+// A reader finds no sign of a file cut between two items, since any item may be missing. So our writer puts an empty
+// item first that says an empty item will come last, and a file that announces the last item without having it is
+// refused. Files written without the announcement (older builds, other writers of the same version) open as before;
+// older readers skip both items.
+inline constexpr std::string_view document_last_item_announced = "endmarked";
+inline constexpr std::string_view document_last_item = "end";
+
 // A document was not read. The user has already been told why, or has declined it.
 class archive_error : public quorin::exception {
 public:

@@ -62,7 +62,7 @@ void read_heightfield_block(doc_state& state, const root_tag& tree) {
     bool opaque = true;
     for (int z = 0; z < grid.breadth(); ++z) {
         pasted->read_row(z, row);
-        std::ranges::copy(row, grid.row(z).begin());
+        std::ranges::transform(row, grid.row(z).begin(), [&grid](float level) { return grid.limits().clamp(level); });
         if (!pasted->has_alpha()) continue;
         const std::span<std::uint16_t> mask = state.selection.row(z);
         for (int x = 0; x < grid.width(); ++x) {

@@ -26,6 +26,7 @@ namespace mesaform {
 namespace {
 
 constexpr const char* unsupported_text = "clipboard format unsupported.";
+constexpr const char* no_markers_text = "the clipboard holds no markers that can be pasted";
 constexpr const char* moved_text =
     "The pasted data has been reprojected, but moved to the center of the map pane, because otherwise it wouldn't be "
     "over the heightfield at all.";
@@ -184,8 +185,10 @@ void paste_positioned(map_pane& map) {
 
 // ---- Text ----
 
-textual_hf_paste_edit::textual_hf_paste_edit(std::string_view text, double scale, int_point position)
+textual_hf_paste_edit::textual_hf_paste_edit(std::string_view text, double scale, float_range limits,
+                                             int_point position)
     : sel_edit({"Paste Heightfield from Text", "Paste text heightfield data"}), position_(position) {
+    grid_.set_limits(limits);
     load_text(grid_, text, 1 / scale, mask_);
 }
 
@@ -218,7 +221,7 @@ void paste_text(map_pane& map, std::string_view text, bool use_mapping) {
         }
         scale = elevation.to_raw_span() / text_elevation;
     }
-    auto edit = std::make_unique<textual_hf_paste_edit>(text, scale, heixel_holding_centre(map));
+    auto edit = std::make_unique<textual_hf_paste_edit>(text, scale, document.hf.limits(), heixel_holding_centre(map));
     document.perform_edit(std::move(edit));
 }
 
@@ -230,6 +233,11 @@ paste_markers_edit::paste_markers_edit(std::string_view text) : marker_edit({"Pa
 
 void paste_markers_edit::read_macro_args(script_args& /*args*/, doc_state& /*state*/) {
     pasted_.from_text(clipboard_marker_text());
+}
+
+// Another program may offer anything under the markers' format; what gives no marker would only deselect them all.
+void paste_markers_edit::refuse_if_empty() const {
+    if (pasted_.count() == 0) throw text_error(no_markers_text);
 }
 
 void paste_markers_edit::perform(doc_state& state) {
@@ -246,6 +254,7 @@ void paste_markers_edit::perform(doc_state& state) {
 void paste_markers(map_pane& map, std::string text) {
     auto edit = std::make_unique<paste_markers_edit>(text);
     text.clear();
+    edit->refuse_if_empty();
     map.document().perform_edit(std::move(edit));
 }
 

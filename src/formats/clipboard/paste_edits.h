@@ -9,6 +9,7 @@
 #include "document/edits/sel_edit.h"
 #include "document/parts/hf_markerset.h"
 #include "foundation/tags/root_tag.h"
+#include "heightfield/float_range.h"
 #include "heightfield/masks/mask_map16.h"
 
 namespace mesaform {
@@ -58,9 +59,9 @@ private:
 
 class textual_hf_paste_edit : public sel_edit {
 public:
-    // Parses the text, multiplying each number by `scale`. Throws "bad text heightfield resolution" for one without
-    // rows or columns.
-    textual_hf_paste_edit(std::string_view text, double scale, quorin::int_point position);
+    // Parses the text, multiplying each number by `scale` and holding it to `limits`, the document's. Throws "bad text
+    // heightfield resolution" for one without rows or columns, and for a value that is no finite number.
+    textual_hf_paste_edit(std::string_view text, double scale, quorin::float_range limits, quorin::int_point position);
 
     void perform(doc_state& state) override;
     std::size_t memory_used() const override;
@@ -79,6 +80,9 @@ public:
     // Takes no arguments: the markers are those on the clipboard, none when it holds no markers.
     void read_macro_args(quorin::script_args& args, doc_state& state) override;
     std::size_t memory_used() const override { return marker_edit::memory_used() + pasted_.memory_used(); }
+
+    // Throws a text when the text gave no marker: the Paste command refuses what would only deselect them all.
+    void refuse_if_empty() const;
 
 private:
     hf_markerset pasted_;

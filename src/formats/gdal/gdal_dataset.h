@@ -33,6 +33,7 @@ public:
     void set_next_tile_extent(hf_tile& tile) override;
     void fetch_tile(hf_tile& tile) override;
     bool read_overview(heightfield& target, float_range& span, progress_reporter* progress) override;
+    std::string stored_type_name() const override;  // that of the first band read
 
     // Writing
     void write_info() override;

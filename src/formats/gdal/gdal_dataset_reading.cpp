@@ -6,6 +6,7 @@
 
 #include "formats/gdal/gdal_dataset.h"
 #include "foundation/progress_reporter.h"
+#include "foundation/text/format_text.h"
 #include "foundation/text/text_utilities.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "georef/coordsys/simple_coordsys.h"
@@ -49,6 +50,12 @@ const measurement::unit& ground_unit_of(const OGRSpatialReference& system) {
         return measurement::find_unit("sft");
     return measurement::pixel();
 }
+
+// The band types that have a name of ours; the others keep GDAL's, in our lower case.
+constexpr std::pair<GDALDataType, value_type> band_types[] = {
+    {GDT_Byte, value_type::uint8},      {GDT_UInt16, value_type::uint16}, {GDT_Int16, value_type::int16},
+    {GDT_UInt32, value_type::uint32},   {GDT_Int32, value_type::int32},   {GDT_Float32, value_type::float32},
+    {GDT_Float64, value_type::float64}, {GDT_UInt64, value_type::uint64}, {GDT_Int64, value_type::int64}};
 
 }  // namespace
 
@@ -96,6 +103,16 @@ void GDAL_dataset::read_info() {
     read_elevation_mapping();
 }
 
+std::string GDAL_dataset::stored_type_name() const {
+    if (!bands_[0]) return hf_dataset::stored_type_name();
+    const GDALDataType type = bands_[0]->GetRasterDataType();
+    const auto known = std::ranges::find(band_types, type, &std::pair<GDALDataType, value_type>::first);
+    if (known != std::end(band_types)) return std::string(type_name(known->second));
+    std::string named = GDALGetDataTypeName(type);  // such as "CInt16", written as ours are
+    std::ranges::transform(named, named.begin(), [](char c) { return to_lower(c); });
+    return named;
+}
+
 void GDAL_dataset::read_georeference() {
     const spatial_reference system(file_->GetProjectionRef());
     geotransform corners{};
@@ -109,6 +126,14 @@ void GDAL_dataset::read_georeference() {
     } else {
         made = std::make_unique<local_hf_coordsys>();
         made->set_linear_unit(ground_unit_of(system));
+    }
+    // A spacing of zero would put every pixel at one place, and no position could be turned back into a pixel.
+    const auto is_size = [](double step) { return std::isfinite(step) && step != 0; };
+    if (made->has_ground_coordinates() && !(is_size(corners[1]) && is_size(corners[5]))) {
+        throw text_error(
+            format_text("the file's georeference gives its pixels a size of %g x %g, but a pixel's "
+                        "width and height must each be a number other than 0",
+                        corners[1], corners[5]));
     }
     made->enable_elevation_mapping(true);
     adopt_coordsys(std::move(made));

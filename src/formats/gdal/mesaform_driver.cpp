@@ -221,12 +221,14 @@ void mesaform_gdal_dataset::write_file() {
 
     chunkfile file(path_, "wb");
     file.write_header(mesaform::document_signature, mesaform::document_version);
+    file.put_item_header(mesaform::document_last_item_announced, 0);
     const archiver ar(true, file);
     ar.exchange_object("el_", limits);
     ar.exchange_object("hf_", hf);
     coordsys_kind kind = system->kind();
     ar.exchange("csclass", kind);
     ar.exchange_object("coordsys_", *system);
+    file.put_item_header(mesaform::document_last_item, 0);
     file.close();
 }
 

@@ -1,13 +1,17 @@
 #include "formats/import/import_command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
 #include "document/doc.h"
+#include "document/hf_memory_size.h"
 #include "document/open_documents.h"
 #include "formats/io/dataset_transfer.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/progress_reporter.h"
 #include "foundation/text/format_text.h"
 #include "heightfield/operations/values.h"
 #include "settings/colormap_files.h"
@@ -26,6 +30,38 @@ constexpr const char* kinds[] = {"Import", "Partial import", "Downsampled import
 
 bool title_is_taken(std::string_view title) {
     return std::ranges::any_of(open_documents(), [title](const doc* open) { return open->title() == title; });
+}
+
+double physical_memory_bytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page_size = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && page_size > 0 ? static_cast<double>(pages) * static_cast<double>(page_size) : 0;
+}
+
+// A document that cannot be held is refused before anything is allocated or read: it would hold the machine's memory
+// for minutes, and then fail or bring the machine to a halt.
+void refuse_what_memory_cannot_hold(const quorin::hf_dataset& source) {
+    struct memory_bound {
+        double bytes;  // 0 when there is none
+        std::string_view before_amount;
+        std::string_view after_amount;
+    };
+    const memory_settings& settings = preferences().memory;
+    const memory_bound bounds[] = {
+        {physical_memory_bytes(), "the ", " of physical memory that this machine has"},
+        {settings.use_limit ? settings.limit_mb * 1024.0 * 1024.0 : 0, "the memory limit of ",
+         " set in the preferences"},
+    };
+    const hf_memory_size need = format_hf_memory_size(source.window.width(), source.window.height());
+    const memory_bound* exceeded = nullptr;
+    for (const memory_bound& bound : bounds) {
+        if (bound.bytes > 0 && need.least_bytes > bound.bytes && (!exceeded || bound.bytes < exceeded->bytes))
+            exceeded = &bound;
+    }
+    if (!exceeded) return;
+    throw quorin::text_error("This import needs at least " + memory_amount_text(need.least_bytes) +
+                             " of memory, more than " + std::string(exceeded->before_amount) +
+                             memory_amount_text(exceeded->bytes) + std::string(exceeded->after_amount) + ".");
 }
 
 void set_up_view(view& shown) {
@@ -78,7 +114,10 @@ std::string import_title(const import_job& job, std::string_view name) {
 std::shared_ptr<doc> read_imported_document(import_job& job, quorin::progress_reporter* progress) {
     quorin::hf_dataset& source = job.source();
     const std::string name = source.name();
+    refuse_what_memory_cannot_hold(source);
 
+    // What follows the read takes seconds for a large source, with the bar full: Escape must still be heard.
+    const auto heed_escape = [progress] { quorin::report_progress(progress, 1); };
     doc_state state;
     const quorin::float_range read = quorin::read_hf_dataset(source, state, progress);
     if (!job.format->has_elev_coordsys) {
@@ -89,25 +128,22 @@ std::shared_ptr<doc> read_imported_document(import_job& job, quorin::progress_re
         state.sync_coordsys();
     }
     state.hf.update_range_quietly();
+    heed_escape();
 
     // The void map outlives the hand-over, which starts the selection afresh.
     const bool has_voids = job.format->has_void_value;
     std::vector<std::uint16_t> weights;
-    if (has_voids) {
-        for (int y = 0; y < state.hf.breadth(); ++y) {
-            const auto row = state.selection.row(y);
-            weights.insert(weights.end(), row.begin(), row.end());
-        }
-    }
+    if (has_voids) weights.assign(state.selection.values().begin(), state.selection.values().end());
+    heed_escape();
 
     auto document = std::make_shared<doc>();
     document->replace_content(state);
+    heed_escape();
     document->fit_gridlines_to_coordsys();
     if (has_voids) {
-        const std::size_t width = document->hf.width();
-        for (int y = 0; y < document->hf.breadth(); ++y)
-            std::ranges::copy(std::span(weights).subspan(y * width, width), document->selection.row(y).begin());
+        std::ranges::copy(weights, document->selection.values().begin());
         document->selection.update_selection_quietly();
+        heed_escape();
     }
     document->set_title(import_title(job, name));
     document->clear_undo_buffer();

@@ -48,8 +48,7 @@ std::string confirmation_text(const quorin::hf_dataset& dataset) {
     return "Dataset: " + dataset.path + "\n\n" +
            quorin::format_text("Dimensions: %d x %d px\n", dataset.width, dataset.breadth) +
            quorin::format_text("Coordinate system: %s\n", dataset.coordsys ? dataset.coordsys->kind_name() : "Raster") +
-           quorin::format_text("Pixel type: %s\n", std::string(quorin::type_name(dataset.sample_type)).c_str()) +
-           "\nProceed with import?";
+           quorin::format_text("Pixel type: %s\n", dataset.stored_type_name().c_str()) + "\nProceed with import?";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "formats/io/hf_format.h"
 #include "formats/io/hf_tile.h"
@@ -64,6 +65,10 @@ public:
 
     // Takes the system, which from then on asks this dataset for its size and its user range.
     void adopt_coordsys(std::unique_ptr<heightfield_coordsys> system);
+
+    // The type of the samples as the source itself stores them, for the user: a reader whose tiles carry another type
+    // knows better.
+    virtual std::string stored_type_name() const { return std::string(type_name(sample_type)); }
 
     // Whether one rectangle costs as little to read as any other of its size.
     virtual bool is_in_memory() const { return false; }

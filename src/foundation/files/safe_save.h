@@ -1,4 +1,8 @@
-// Replaces a file all at once, so that a failed or interrupted save leaves the old one as it was.
+// Replaces a file all at once, so that a failed or interrupted save leaves the old one as it was, and nothing else.
+//
+// The new file is written without a name where the file system allows it, so that a process killed halfway leaves no
+// trace; it is named only once it is whole, and at once renamed over the old one. Elsewhere it is written under a
+// hidden name of the process, and each save removes those that processes which no longer run left in its folder.
 //
 //     chunkfile file;
 //     safe_save save(file, path);
@@ -30,10 +34,14 @@ public:
     // Syncs and closes the file, which must still be open, and gives it the target's name. Throws cant_write_file.
     void commit();
 
+    // Tests turn this off to take the way of file systems that know no unnamed files.
+    static inline bool unnamed_files_allowed = true;
+
 private:
     diskfile& file_;
     std::string target_;
-    std::string temporary_;  // empty once committed, and when the target is a device
+    std::string temporary_;  // the new file's name; empty once committed, and while it has none
+    int unnamed_ = -1;       // the descriptor of the new file while it has no name
 };
 
 // Safely replaces a file by these bytes.

@@ -25,9 +25,14 @@ void affine2d::rotate(double degrees) {
     concat({cosine, sine, -sine, cosine, 0, 0});
 }
 
-affine2d affine2d::invert() const {
+bool affine2d::is_invertible() const {
     const float det = a * d - c * b;
-    if (det == 0 || std::isnan(det)) throw code_error{0};
+    return det != 0 && !std::isnan(det);
+}
+
+affine2d affine2d::invert() const {
+    if (!is_invertible()) throw code_error{0};
+    const float det = a * d - c * b;
     return {d / det, -b / det, -c / det, a / det, (c * f - e * d) / det, -(a * f - e * b) / det};
 }
 

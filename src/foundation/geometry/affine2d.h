@@ -21,6 +21,9 @@ struct affine2d {
         return {point.x * a + point.y * c + e, point.x * b + point.y * d + f};
     }
 
+    // For a transform that comes from outside: the two below need an inverse.
+    [[nodiscard]] bool is_invertible() const;
+
     // Both throw code_error when there is no inverse.
     [[nodiscard]] affine2d invert() const;
     [[nodiscard]] FPoint inverse_transform(FPoint point) const { return invert().transform(point); }

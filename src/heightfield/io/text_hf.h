@@ -1,6 +1,7 @@
 // A heightfield written as text, the way a spreadsheet copies it: a tab between cells, a line for each row.
 //
-// Two tabs in a row make an empty cell. The text ends at the first thing that is no number, a blank included.
+// Two tabs in a row make an empty cell. The text ends at the first thing that is no number, a blank included; a value
+// written as no finite number ("nan", "inf") throws general_error instead, wherever it stands.
 #pragma once
 
 #include <string_view>
@@ -10,8 +11,8 @@ namespace quorin {
 class heightfield;
 class intensity_map16;
 
-// Takes size and posts from a text_hf, dividing each number; damaged input throws before anything changes. `given`
-// selects the posts that the text has.
+// Takes size and posts from a text_hf, dividing each number and holding it to the grid's elevation limits; damaged
+// input throws before anything changes. `given` selects the posts that the text has.
 void load_text(heightfield& grid, std::string_view text, double divisor, intensity_map16& given);
 
 // The text is not copied: it must outlive the reader and its iterators.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "foundation/errors/exceptions.h"
 #include "foundation/geometry/ray.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_utilities.h"
@@ -21,6 +22,14 @@ std::optional<float> within_image(float position, bool tiled) {
     if (position >= 0 && position <= 1) return position;
     if (!tiled || !std::isfinite(position)) return std::nullopt;
     return position < 0 ? 1 - std::fmod(-position, 1.0f) : std::fmod(position, 1.0f);
+}
+
+// From the image's (u, v) to the heightfield's, before the half pixel.
+affine2d placed_transform(const texture_placement& placement) {
+    affine2d placed{1, 0, 0, -1, placement.offset_x, 1 - placement.offset_z};
+    placed.rotate(-placement.angle);
+    placed.concat({placement.scale_x, 0, 0, placement.scale_z, 0, 0});
+    return placed;
 }
 
 // Older files have the path as two items of other names, and no format.
@@ -80,6 +89,8 @@ void texdrape::archive(const archiver& ar) {
     ar.exchange_bool("t", tiled);
     ar.exchange_bool("cs", use_cs);
     if (ar.loading()) {
+        // A scale of 0 or not a number is damage, where elsewhere it would be a fault of the program.
+        if (!placed_transform(*this).is_invertible()) throw bad_fileitem();
         update_transform();  // first, as the image may be missing
         load(load_image_ref(ar));
     } else if (exists) {
@@ -146,10 +157,7 @@ void texdrape::rotate_by(float degrees) {
 }
 
 void texdrape::update_transform() {
-    affine2d placed{1, 0, 0, -1, offset_x, 1 - offset_z};
-    placed.rotate(-angle);
-    placed.concat({scale_x, 0, 0, scale_z, 0, 0});
-    uv_transform_ = placed.invert();
+    uv_transform_ = placed_transform(*this).invert();
 }
 
 bool texdrape::coordsys_compatible(const heightfield_coordsys* image_system, const heightfield_coordsys& target) {

@@ -53,7 +53,7 @@ void brush_tool::set_brush_size(int diameter) {
 // ---- The settings panel ----
 
 void brush_tool::build_settings_panel(tool_settings_panel& panel) {
-    panel.add_field("Brush size:");
+    panel.add_field("Brush size:", ground_distance_reading());
     tool::build_settings_panel(panel);
 }
 

@@ -39,7 +39,7 @@ public:
     void build_settings_panel(tool_settings_panel& panel) override {
         brush_tool::build_settings_panel(panel);
         add_style_list(panel);
-        panel.add_field("Strength:");
+        panel.add_field("Strength:", elevation_reading());
     }
 
     void show_settings(tool_settings_panel& panel) override {

@@ -88,7 +88,7 @@ public:
 private:
     static constexpr int strength_field = 1;
 
-    void add_fields(tool_settings_panel& panel) override { panel.add_field("Strength:"); }
+    void add_fields(tool_settings_panel& panel) override { panel.add_field("Strength:", whole_number_reading(1, 100)); }
 
     std::unique_ptr<doc_edit> make_edit(const tool_event&) override {
         const auto fingerpaint = is_checked() ? std::optional(primary_level(document())) : std::nullopt;

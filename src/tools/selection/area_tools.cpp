@@ -26,7 +26,7 @@ public:
     void build_settings_panel(tool_settings_panel& panel) override {
         tool::build_settings_panel(panel);
         panel.add_list("Constrain:", kind_.constraints);
-        panel.add_field(kind_.width_label);
+        panel.add_field(kind_.width_label, ground_distance_reading());
     }
 
     void show_settings(tool_settings_panel& panel) override {

@@ -153,7 +153,7 @@ public:
     void build_settings_panel(tool_settings_panel& panel) override {
         tool::build_settings_panel(panel);
         panel.add_list("Search:", {"above", "below", "up/down"});
-        panel.add_field("Tolerance:");
+        panel.add_field("Tolerance:", elevation_reading());
     }
 
     void show_settings(tool_settings_panel& panel) override {
@@ -203,7 +203,7 @@ public:
 
     void build_settings_panel(tool_settings_panel& panel) override {
         tool::build_settings_panel(panel);
-        panel.add_field("Tolerance:");
+        panel.add_field("Tolerance:", whole_number_reading(0, most_tolerance));
     }
 
     void show_settings(tool_settings_panel& panel) override {

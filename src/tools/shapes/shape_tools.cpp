@@ -55,13 +55,13 @@ public:
 
     void build_settings_panel(tool_settings_panel& panel) override {
         tool::build_settings_panel(panel);
-        panel.add_field("Stroke width:");
-        panel.add_field("Stroke elevation:");
+        panel.add_field("Stroke width:", ground_distance_reading());
+        panel.add_field("Stroke elevation:", elevation_reading());
         if (is_line()) {
             panel.add_check_box("Antialias");
         } else {
             panel.add_check_box("Fill elevation:");
-            panel.add_field("");
+            panel.add_field("", elevation_reading());
         }
         panel.add_blend_mode_picker();
     }

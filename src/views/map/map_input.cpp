@@ -9,6 +9,7 @@
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/message_box.h"
 #include "heightfield/surface/sampling.h"
+#include "platform/input/input_gate.h"
 #include "ui/cursors.h"
 #include "ui/exception_relay.h"
 #include "views/input/pointer_input_context.h"
@@ -115,6 +116,16 @@ bool map_pane::eventFilter(QObject*, QEvent* event) {
         if (!feedback_area_.is_empty()) invalidate_pixels(std::exchange(feedback_area_, {}));
     }
     return false;
+}
+
+// An edit, an Undo or a Redo under a still pointer changes what lies under it: the status bars and the readout beside
+// the pointer say so at once, and not only once it moves. A stroke's own dabs wait for its release.
+void map_pane::readout_follows_the_ground() {
+    if (!pointer_ || pointer_input().down() || std::exchange(readout_pending_, true)) return;
+    quorin::post_when_gate_open(this, [this] {
+        readout_pending_ = false;
+        if (pointer_ && !pointer_input().down()) quorin::run_guarded([this] { refresh_tool_cursor(); });
+    });
 }
 
 void map_pane::refresh_tool_cursor() {

@@ -157,9 +157,13 @@ void map_pane::on_notify(int code, void* param) {
             if (water_do()) invalidate_heixels();
             break;
 
-        case event_code(quorin::heightfield_event::changed): invalidate_heixels(); break;
+        case event_code(quorin::heightfield_event::changed):
+            invalidate_heixels();
+            readout_follows_the_ground();
+            break;
         case event_code(quorin::heightfield_event::area_changed):
             on_area_changed(static_cast<quorin::int_rect*>(param));
+            readout_follows_the_ground();
             break;
         case event_code(doc_event::resized): reset_for_new_heightfield(true); break;
         default: heightfield_display::on_notify(code, param);

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTest>
 #include <cmath>
+#include <random>
 
 #include "document/open_documents.h"
 #include "edits/macros/macro_keywords.h"
@@ -109,6 +110,18 @@ TEST_F(clipboard_commands, new_from_clipboard_of_text_selects_the_cells_that_it_
     EXPECT_EQ(test::rows_of(made.hf), (test::rows{{1, 0, 3}, {4, 5, 6}}));
     EXPECT_EQ(test::values_of(made.selection), (test::mask_rows{{65535, 0, 65535}, {65535, 65535, 65535}}));
     EXPECT_EQ(made.coordsys()->kind(), quorin::coordsys_kind::raster);
+}
+
+// A block from a document of wider limits takes those of the new one, -4096 to 4096.
+TEST_F(clipboard_commands, new_from_clipboard_holds_a_block_to_the_limits) {
+    document.hf.set_limits({-10000, 10000});
+    test::set_terrain(document, {{5000, -1}, {-6000, 4096}});
+    document.set_coordsys(quorin::raster_hf_coordsys());
+    ASSERT_EQ(test::rows_of(document.hf), (test::rows{{5000, -1}, {-6000, 4096}}));
+    copy_hf_to_clipboard(document);
+    doc_state made;
+    read_clipboard_into(made);
+    EXPECT_EQ(test::rows_of(made.hf), (test::rows{{4096, -1}, {-4096, 4096}}));
 }
 
 TEST_F(clipboard_commands, new_from_clipboard_reads_before_it_makes_a_document) {
@@ -442,8 +455,13 @@ protected:
         owner_.waitForFinished();
     }
 
-    // Until the news of the new owner arrives, the clipboard may still seem to hold what an earlier one offered.
+    // Until the news of the new owner arrives, the clipboard may still seem to hold what an earlier one offered; so an
+    // earlier offer is ended, and the clipboard emptied, first.
     void offer(const QStringList& arguments, const QByteArray& bytes, const quorin::clipboard_format& format) {
+        owner_.kill();
+        owner_.waitForFinished();
+        clipboard().empty();
+        ASSERT_TRUE(QTest::qWaitFor([&format] { return !quorin::clipboard_offers(format); }));
         owner_.start("xclip", QStringList{"-quiet", "-selection", "clipboard"} + arguments);
         owner_.write(bytes);
         owner_.closeWriteChannel();
@@ -464,6 +482,59 @@ TEST_F(clipboard_commands_on_display, another_programs_text_is_pasted_as_elevati
     EXPECT_EQ(run("edit.paste"), quorin::command_result::done);
     ASSERT_TRUE(document.selection.is_floating());
     test::expect_posts(document.selection.linked_heightfield(), {{1, 2}, {3, 4}});
+}
+
+// Numbers past the limits take the limit, in a new document and in a paste; one that is no finite number is refused
+// with what it is, and nothing changes.
+TEST_F(clipboard_commands_on_display, another_programs_text_is_held_to_the_limits_and_no_number_is_refused) {
+    document.set_coordsys(quorin::raster_hf_coordsys());
+    document.clear_undo_buffer();
+    offer({}, "1e400\t1\n-1e39\t3e38\n-3e38\t2\n", clipboard::text_format());
+    doc_state made;
+    read_clipboard_into(made);
+    EXPECT_EQ(test::rows_of(made.hf), (test::rows{{4096, 1}, {-4096, 4096}, {-4096, 2}}));
+    EXPECT_EQ(made.hf.range(), (quorin::float_range{-4096, 4096}));
+    EXPECT_EQ(run("edit.paste"), quorin::command_result::done);
+    test::expect_posts(document.selection.linked_heightfield(), {{4096, 1}, {-4096, 4096}, {-4096, 2}});
+
+    document.clear_undo_buffer();
+    document.clear_modified();
+    const doc_state before = document;
+    offer({}, "1\tnan\n3\t4\n", clipboard::text_format());
+    const char* refusal = "the value nan in row 1, column 2 of the text heightfield is not a finite number";
+    EXPECT_THAT([] { document_from_clipboard(); }, test::throws_text<quorin::general_error>(refusal));
+    EXPECT_EQ(run("edit.paste"), quorin::command_result::failed);
+    EXPECT_THAT(boxes.texts(), ElementsAre(std::string("Error occurred: ") + refusal));
+    EXPECT_FALSE(document.journal.can_undo());
+    EXPECT_FALSE(document.is_modified());
+    std::string differing;
+    EXPECT_TRUE(document.equals(before, differing)) << differing;
+}
+
+// Whatever another program offers as markers must give one at least, or it is refused and changes nothing.
+TEST_F(clipboard_commands_on_display, another_programs_markers_block_without_a_marker_is_refused) {
+    std::mt19937 bytes_from(40);
+    QByteArray noise(5000, '\0');
+    for (char& byte : noise) byte = static_cast<char>(bytes_from() & 0xff);
+    document.markers.from_text("mark { id 1 pos 1, 1, 0 }\n");
+    document.markers.select_all(true);
+    document.clear_undo_buffer();
+    document.clear_modified();
+    const doc_state before = document;
+    for (const QByteArray& block : {noise, QByteArray("id 5 pos 1 2 3\n")}) {
+        boxes.clear();
+        offer({"-t", "application/x-quorin_markers"}, block, marker_clipboard_format());
+        EXPECT_TRUE(state_of("edit.paste").enabled);
+        EXPECT_EQ(run("edit.paste"), quorin::command_result::failed);
+        EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: the clipboard holds no markers that can be pasted"));
+        EXPECT_FALSE(document.journal.can_undo());
+        EXPECT_FALSE(document.is_modified());
+        std::string differing;
+        EXPECT_TRUE(document.equals(before, differing)) << differing;
+    }
+    offer({"-t", "application/x-quorin_markers"}, "mark { id 5 pos 1 2 3 }\n", marker_clipboard_format());
+    EXPECT_EQ(run("edit.paste"), quorin::command_result::done);
+    EXPECT_EQ(document.markers.count(), 2);
 }
 
 // A picture is no heightfield: nothing offers to paste it.

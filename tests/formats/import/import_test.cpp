@@ -11,6 +11,10 @@
 #include "formats/import/test_formats.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/file_helpers.h"
+#include "foundation/memory/memory_manager.h"
+#include "foundation/progress_reporter.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/text_utilities.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "settings/prefs.h"
 #include "support/dialog_user.h"
@@ -236,6 +240,106 @@ TEST_F(import_command, spreads_the_levels_of_a_picture_onto_the_span) {
     job.base->use_data_range = true;
     job.base->data_range = {};
     EXPECT_EQ(import_target_range(job, read), (quorin::float_range{0, 10}));
+}
+
+// The confirmation names the type that the file stores, as gdalinfo does, not the floats that reading turns it into.
+TEST_F(import_command, names_the_sample_type_that_the_file_stores) {
+    grid_file({{1, 2}, {3, 4}});
+    for (const char* type : {"Byte", "Int16", "UInt16", "Int32", "UInt32", "Float32", "Float64", "CInt16"}) {
+        SCOPED_TRACE(type);
+        run(std::string("gdal_translate -q -ot ") + type + " posts.asc typed.tif");
+        const std::string stated =
+            run("gdalinfo typed.tif | sed -n 's/.*Type=\\([A-Za-z0-9]*\\),.*/\\1/p' | tr -d '\\n'");
+        ASSERT_EQ(stated, type);
+        choose(geotiff_entry, folder.path("typed.tif"), false);
+        user.will_answer(quorin::answer::cancel);
+        test::run_command("file.import");
+        std::string named = stated;
+        std::ranges::transform(named, named.begin(), [](char c) { return quorin::to_lower(c); });
+        EXPECT_THAT(user.texts().back(), testing::HasSubstr("\nPixel type: " + named + "\n"));
+    }
+    EXPECT_TRUE(windows.documents.empty());
+}
+
+// A georeference whose pixels have no size is damaged, and the dialog says so, keeping the path.
+TEST_F(import_command, says_that_pixels_of_no_size_are_a_damaged_georeference) {
+    grid_file({{1, 2}, {3, 4}});
+    run("gdal_translate -q -a_srs EPSG:32633 -a_ullr 500000 4000000 500000 4000000 posts.asc flat.tif");
+    ASSERT_THAT(info("flat.tif"), testing::HasSubstr("Pixel Size = (0.000000000000000,0.000000000000000)"));
+    user.expect("Import Elevation Data", [&](test::dialog_driver& dialog) {
+        EXPECT_EQ(dialog.set("Format", geotiff_entry).set("Path", folder.path("flat.tif")).refusal(),
+                  "the file's georeference gives its pixels a size of 0 x 0, but a pixel's width and height must each "
+                  "be a number other than 0");
+        EXPECT_TRUE(dialog.has_focus("Path"));
+        dialog.cancel();
+    });
+    test::run_command("file.import");
+    EXPECT_TRUE(windows.documents.empty());
+}
+
+// A document that the machine, or the user's memory limit, cannot hold is refused with both figures before a sample is
+// read: 100,000 x 100,000 posts need at least 12 bytes each, 111.76 GB; 4000 x 4000 need 183.11 MB.
+TEST_F(import_command, refuses_what_memory_cannot_hold_before_reading_it) {
+    struct kept_preferences {
+        ~kept_preferences() {
+            preferences().memory = memory;
+            preferences().hf_import.subarea_threshold = threshold;
+        }
+        memory_settings memory = preferences().memory;
+        std::int32_t threshold = preferences().hf_import.subarea_threshold;
+    } kept;
+    preferences().hf_import.subarea_threshold = 1000000;  // no sub-area step
+    run("gdal_create -q -of GTiff -outsize 100000 100000 -ot Int16 -co TILED=YES -co SPARSE_OK=YES huge.tif");
+    run("gdal_create -q -of GTiff -outsize 4000 4000 -ot Int16 -co TILED=YES -co SPARSE_OK=YES large.tif");
+    const double machine = std::stod(run("echo $(( $(getconf _PHYS_PAGES) * $(getconf PAGESIZE) ))"));
+    ASSERT_LT(machine, 111.76 * (1 << 30));
+    const std::string machine_text = quorin::format_number(machine / (1 << 30), 2, ',') + " GB";
+
+    choose(geotiff_entry, folder.path("huge.tif"));
+    test::run_command("file.import");
+    EXPECT_EQ(user.texts().back(), "Error occurred: This import needs at least 111.76 GB of memory, more than the " +
+                                       machine_text + " of physical memory that this machine has.");
+
+    preferences().memory.use_limit = true;
+    preferences().memory.limit_mb = 100;
+    choose(geotiff_entry, folder.path("large.tif"));
+    test::run_command("file.import");
+    EXPECT_EQ(
+        user.texts().back(),
+        "Error occurred: This import needs at least 183.11 MB of memory, more than the memory limit of 100 MB set "
+        "in the preferences.");
+    EXPECT_TRUE(windows.documents.empty());
+
+    // Under the limit, it is read.
+    preferences().memory.limit_mb = 200;
+    choose(geotiff_entry, folder.path("large.tif"));
+    test::run_command("file.import");
+    ASSERT_EQ(windows.documents.size(), 1U);
+    EXPECT_EQ(windows.documents.front()->hf.width(), 4000);
+}
+
+// Once the samples are read, a large source still takes seconds to become a document, with the bar full. Escape then
+// stops the import too, and leaves nothing behind: it is heard after each step, here after the first that follows
+// the read's own last report.
+TEST_F(import_command, stops_on_escape_while_the_read_samples_become_a_document) {
+    run("gdal_create -q -of GTiff -outsize 300 200 -ot Int16 -burn 5 -a_nodata -1 some.tif");
+    import_job job;
+    job.format = &quorin::hf_formats::instance().get(data_format_id::tiff);
+    job.set_base(job.format->open(quorin::pathspec(folder.path("some.tif"))));
+    job.base->open(false);
+    job.base->read_info();
+    job.base->window = quorin::int_rect::of_size(job.base->size());
+
+    int reports_of_all_done = 0;
+    quorin::progress_reporter escape_after_the_read([&](float fraction) {
+        if (fraction == 1 && ++reports_of_all_done == 2) throw quorin::user_cancelled_process();
+    });
+    const std::size_t held_before = quorin::memory_manager::instance().total_bytes();
+    const std::size_t open_before = open_documents().size();
+    EXPECT_THROW(read_imported_document(job, &escape_after_the_read), quorin::user_cancelled_process);
+    EXPECT_EQ(reports_of_all_done, 2);
+    EXPECT_EQ(quorin::memory_manager::instance().total_bytes(), held_before);
+    EXPECT_EQ(open_documents().size(), open_before);
 }
 
 TEST(import_title, names_the_kind_of_import) {

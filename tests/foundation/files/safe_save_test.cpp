@@ -1,11 +1,15 @@
-// Replacing a file through a temporary beside it, so that the old one stays until the end.
+// Replacing a file through a new one beside it, so that the old one stays until the end and nothing else stays.
 #include "foundation/files/safe_save.h"
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/dir.h"
@@ -76,6 +80,56 @@ TEST(safe_save, refuses_what_a_plain_writer_would_be_refused) {
                     testing::Throws<cant_create_file>(testing::Property(&bad_fid::path, folder.path(name))));
     EXPECT_EQ(folder.read("busy"), "old");
     EXPECT_THROW(write_whole_file("/dev/full", "new"), cant_write_file);
+}
+
+std::vector<std::string> names_in(const test::scratch_folder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
+    return names;
+}
+
+// The process of this id has ended.
+pid_t ended_process() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::string temporary_of(pid_t process, int number = 0) {
+    return ".mesaform-" + std::to_string(process) + "-" + std::to_string(number) + ".tmp";
+}
+
+// Each save, with or without unnamed files, removes the temporaries of processes that no longer run, and only those.
+TEST(safe_save, removes_the_temporaries_of_ended_processes) {
+    const pid_t ended = ended_process();
+    const std::vector<std::string> kept = {temporary_of(::getpid()),  temporary_of(::getppid(), 3), temporary_of(1),
+                                           temporary_of(ended) + "~", ".mesaform-x-0.tmp",          "a.ter"};
+    for (const bool unnamed : {true, false}) {
+        const test::scratch_folder folder;
+        for (const std::string& name : kept) folder.write(name, "kept");
+        folder.write(temporary_of(ended), "ended");
+        folder.write(temporary_of(ended, 12), "ended");
+        safe_save::unnamed_files_allowed = unnamed;
+        write_whole_file(folder.path("a.ter"), "new");
+        safe_save::unnamed_files_allowed = true;
+        EXPECT_THAT(names_in(folder), testing::UnorderedElementsAreArray(kept)) << (unnamed ? "unnamed" : "named");
+        EXPECT_EQ(folder.read("a.ter"), "new");
+    }
+}
+
+// While the new file is written, the folder shows nothing of it.
+TEST(safe_save, writes_a_file_without_a_name) {
+    const test::scratch_folder folder;
+    const std::string path = folder.write("a.ter", "old");
+    diskfile file;
+    safe_save save(file, path);
+    file.puts("new");
+    file.flush();
+    EXPECT_THAT(names_in(folder), testing::ElementsAre("a.ter"));
+    save.commit();
+    EXPECT_EQ(folder.read("a.ter"), "new");
+    EXPECT_THAT(names_in(folder), testing::ElementsAre("a.ter"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "heightfield/io/heixels.h"
 #include "heightfield/io/text_hf.h"
 #include "support/grids.h"
+#include "support/throws_text.h"
 
 namespace quorin {
 namespace {
@@ -92,7 +93,7 @@ TEST(heixels, a_bad_tree_changes_nothing) {
 TEST(text_heightfields, follow_tabs_and_line_ends) {
     const std::pair<std::string, rows> cases[] = {{"1\t2\r\n3\t4\r\n", {{1, 2}, {3, 4}}},
                                                   {"1\t2\n3\t4\n", {{1, 2}, {3, 4}}},
-                                                  {"1\t\t-3e4\r", {{1, 0, -30000}}},
+                                                  {"1\t\t-3e3\r", {{1, 0, -3000}}},
                                                   {"1\n\n2\t\n", {{1}, {0}, {2}}},
                                                   {"1 2\n3", {{1}}},
                                                   {"1\tx\t2", {{1}}},
@@ -115,6 +116,29 @@ TEST(text_heightfields, select_the_posts_that_they_give) {
     EXPECT_EQ(rows_of(grid), (rows{{0.5, 0}, {0, 2}}));
     EXPECT_EQ(test::values_of(given), (mask_rows{{65535, 65535}, {0, 65535}}));
     EXPECT_EQ(grid.range(), (float_range{0, 2}));
+}
+
+// Every number is held to the grid's limits, also one that no float can hold; a spelled-out NaN or infinity is refused
+// wherever it stands, and changes nothing.
+TEST(text_heightfields, hold_their_numbers_to_the_limits_and_refuse_what_is_no_finite_number) {
+    test::grid grid({{7, 7}});
+    grid.set_limits({-100, 250});
+    intensity_map16 given;
+    load_text(grid, "1e400\t-1e39\r\n3e38\t-3e38\r\n251\t-99.5", 1, given);
+    EXPECT_EQ(rows_of(grid), (rows{{250, -100}, {250, -100}, {250, -99.5}}));
+    EXPECT_EQ(grid.range(), (float_range{-100, 250}));
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"nan", "the value nan in row 1, column 1 of the text heightfield is not a finite number"},
+        {"1\t2\r\n3\t-inf", "the value -inf in row 2, column 2 of the text heightfield is not a finite number"},
+        {"1\tInfinity\t2", "the value Infinity in row 1, column 2 of the text heightfield is not a finite number"},
+        {"+NAN", "the value +NAN in row 1, column 1 of the text heightfield is not a finite number"},
+    };
+    for (const auto& [text, message] : refused) {
+        test::grid kept({{7, 7}});
+        EXPECT_THAT([&] { load_text(kept, text, 1, given); }, test::throws_text<general_error>(message)) << text;
+        EXPECT_EQ(rows_of(kept), (rows{{7, 7}}));
+    }
 }
 
 TEST(mask_on_the_clipboard, is_fully_selected_where_the_tags_give_nothing) {

@@ -78,7 +78,7 @@ TEST_F(brush_engine, a_click_is_one_dab_and_one_undo_step) {
     EXPECT_EQ(changed_posts(), 0);
 }
 
-TEST_F(brush_engine, size_text_is_clamped_and_bad_texts_start_no_stroke) {
+TEST_F(brush_engine, size_text_is_clamped_and_bad_texts_are_refused) {
     const brush_tool& brush = start_raising(5);
     type_into_field(0, "500");
     EXPECT_EQ(panel.text(0), "200 px");
@@ -86,14 +86,17 @@ TEST_F(brush_engine, size_text_is_clamped_and_bad_texts_start_no_stroke) {
     type_into_field(0, "-3 px");
     EXPECT_EQ(panel.text(0), "1 px");
 
+    // What reads as no size or strength in this document is refused at its field, which shows what did read again.
+    const std::size_t messages = user.messages().size();
     type_into_field(0, "50%");
-    click({20, 20});
+    EXPECT_EQ(panel.text(0), "1 px");
     type_into_field(0, "3 m");
     EXPECT_EQ(brush.brush_size(), 3);
     type_into_field(1, "3 deg");
+    EXPECT_EQ(panel.text(1), "1 px");
+    EXPECT_EQ(user.messages().size(), messages + 2);
     click({20, 20});
-    EXPECT_EQ(changed_posts(), 0);
-    EXPECT_FALSE(document.journal.can_undo());
+    EXPECT_EQ(at(20, 20), 1);
 }
 
 TEST_F(brush_engine, diameter_follows_the_pressure_power_and_strength_the_mapped_pressure) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 
 #include "foundation/archive/chunkfile.h"
 #include "foundation/files/folders.h"
@@ -112,6 +113,46 @@ TEST_F(view_files, a_refused_file_changes_nothing) {
         EXPECT_TRUE(is_near(view->camera.position, {4, 5, 6}));
     }
     EXPECT_TRUE(user.texts()[0].ends_with("a version of Mesaform more recent than the one you are using."));
+}
+
+// A texture placement that cannot be inverted is damage in the file, in this version and in the one before it.
+TEST_F(view_files, a_texture_placement_without_a_size_is_refused) {
+    quorin::pathspec image =
+        folder.write("black.tga", std::string("\0\0\3\0\0\0\0\0\0\0\0\0\2\0\2\0\x08\0\0\0\0\0", 22));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        int version;
+        const char* prefix;
+        const char* item;
+    } placements[] = {{2, "hf_tx_", "sx"}, {2, "hf_tx_", "sy"}, {2, "wtr_tx_", "sx"},    {2, "wtr_tx_", "sy"},
+                      {1, "hf_", "sx"},    {1, "hf_", "sy"},    {1, "waterimap_", "sx"}, {1, "waterimap_", "sy"}};
+    for (const auto& [version, prefix, item] : placements) {
+        for (const float scale : {0.0f, nan, 2.0f}) {
+            const std::string name = std::string(prefix) + item;
+            SCOPED_TRACE(name + " = " + std::to_string(scale));
+            make_file(folder.path("placed.mvw"), version, [&](chunkfile& file) {
+                const quorin::archiver placement = quorin::archiver(true, file).nested(prefix);
+                bool exists = true;
+                placement.exchange_bool("exists", exists);
+                placement.exchange_path("fid", image);
+                file.put_item(name, sizeof scale, &scale);
+            });
+            open_view();
+            view->camera.position = FVector{4, 5, 6};
+            user.clear();
+            user.expect_file(folder.path("placed.mvw"));
+            test::run_command("view.set_to");
+            if (scale == 2) {
+                EXPECT_THAT(user.texts(), testing::IsEmpty());
+                const quorin::texdrape& texture =
+                    std::string(prefix).starts_with("hf") ? view->hf_vis.texture : view->water_vis.texture;
+                EXPECT_EQ(std::string(item) == "sx" ? texture.scale_x : texture.scale_z, 2);
+            } else {
+                EXPECT_THAT(user.texts(), testing::ElementsAre("Error occurred: invalid or unsupported file content"));
+                EXPECT_TRUE(is_near(view->camera.position, {4, 5, 6}));
+            }
+        }
+    }
 }
 
 TEST_F(view_files, unusable_values_are_passed_over) {
