@@ -664,8 +664,8 @@ TEST_F(whole_road_with_plugins, shapes_markers_plugins_a_new_georeference_and_re
         EXPECT_THAT(described, testing::HasSubstr("Size is 96, 64"));
         EXPECT_THAT(described, testing::HasSubstr("Band 3 Block=96x"));
         EXPECT_THAT(described, testing::HasSubstr("Type=Byte"));
-        EXPECT_NE(run("gdallocationinfo -valonly scene.tif 48 0"), run("gdallocationinfo -valonly scene.tif 48 63"))
-            << "the picture is of one colour";
+        EXPECT_NE(run("gdallocationinfo -valonly scene.tif 48 0"), run("gdallocationinfo -valonly scene.tif 48 32"))
+            << "the picture is of one colour: sky above the ground that the camera looks at";
     }
     user.expect_ok("Scanline Scene Rendering");
     test::run_command("scene.render_scanline");
