@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -16,6 +15,7 @@
 #include "formats/io/msfdoc_dataset.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "georef/coordsys/simple_coordsys.h"
+#include "support/chunk_items.h"
 #include "support/throws_text.h"
 
 namespace quorin {
@@ -331,16 +331,7 @@ TEST_F(gdal_writing, a_mesaform_import_refuses_a_cut_document_and_fills_elevatio
     export_as(data_format_id::mesaform, "whole.ter");
     std::string bytes = folder.read("whole.ter");
 
-    // Each item: a byte of name length, the name, four bytes of size and the data.
-    constexpr std::size_t header_size = 5;
-    std::vector<std::pair<std::string, std::size_t>> starts;
-    for (std::size_t offset = header_size; offset < bytes.size();) {
-        const auto name_length = static_cast<unsigned char>(bytes[offset]);
-        std::uint32_t size = 0;
-        bytes.copy(reinterpret_cast<char*>(&size), sizeof size, offset + 1 + name_length);
-        starts.emplace_back(bytes.substr(offset + 1, name_length), offset);
-        offset += 1 + name_length + sizeof size + size;
-    }
+    const auto starts = test::item_starts(bytes);
     const auto start_of = [&](const std::string& name) {
         const auto found = std::ranges::find(starts, name, &std::pair<std::string, std::size_t>::first);
         EXPECT_NE(found, starts.end()) << name;
