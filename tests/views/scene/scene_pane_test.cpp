@@ -429,6 +429,27 @@ TEST_F(scene, a_drawing_cut_short_leaves_the_last_picture_until_it_is_finished) 
     EXPECT_EQ(to_qimage(pane().scene_dib()), to_qimage(window()));
 }
 
+// Escape stops the drawing as it stops other work: the pane shows what was drawn, and does not start again.
+TEST_F(scene, escape_stops_a_drawing_until_the_next_change) {
+    set_terrain(heightfield(513, 513));
+    look_down_from({0, 900, 0});
+    const int sky_pixels = count(sky);
+
+    QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+    pane().redraw();
+    pane().surface().update_window();
+    EXPECT_FALSE(pane().aspects.cut_short);
+    test::settle();
+    EXPECT_GT(count(sky), sky_pixels) << "the drawing is not done again";
+    EXPECT_TRUE(pane().scene_dib().is_clean());
+    EXPECT_EQ(to_qimage(pane().scene_dib()), to_qimage(window()));
+    EXPECT_FALSE(input_pending()) << "Escape was taken";
+
+    pane().redraw();
+    test::settle();
+    EXPECT_EQ(count(sky), sky_pixels);
+}
+
 // A New document's flat grid costs what the pane shows of it, whatever its size, and looks the same. Its 8 x 8 slabs
 // are one rectangle each, the last column and row of slabs being 127 posts wide, which runs of 64, 32 and so on down
 // to 1 cover: at most 8 x 8 rectangles of two triangles in a slab. Walls are off.
