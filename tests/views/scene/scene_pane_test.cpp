@@ -466,6 +466,20 @@ TEST_F(scene, a_flat_grid_is_drawn_with_a_rectangle_for_a_slab) {
     EXPECT_GE(triangles_of_a_drawing(), flat + 2u * 3 * 3 * 127 * 127);
 }
 
+// OpenGL lights each post from where a point light stands, so a slab lit that way keeps its posts: under a light just
+// above the middle of a slab the ground is brighter than near the slab's corner.
+TEST_F(scene, a_flat_grid_lit_by_opengl_keeps_the_light_of_each_post) {
+    set_terrain(test::grid(1024, 1024, [](int, int) { return 0; }));
+    pane().aspects.general.solid.lighting = lighting_level::good;
+    view->lights_linked = false;
+    const FVector below_light = pane().base_shape().map_scene_point(576, 0, 576);
+    const FVector near_corner = pane().base_shape().map_scene_point(516, 0, 516);
+    pane().set_light_position(below_light + FVector{0, 4, 0});
+    look_down_from({0, 900, 0});
+    const auto brightness = [](packed_color color) { return color.red + color.green + color.blue; };
+    EXPECT_GT(brightness(color_of(below_light)), brightness(color_of(near_corner)) + 30);
+}
+
 // Every corner of the terrain's box projects into the picture, between the clipping planes.
 ::testing::AssertionResult sees_the_whole_terrain(scene_pane& pane, const quorin::camera& eye) {
     const int_size picture = pane.picture_size();
