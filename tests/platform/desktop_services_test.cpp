@@ -58,7 +58,7 @@ struct display_name {
     QByteArray own_;
 };
 
-TEST(single_instance, a_second_start_restores_the_first_and_hands_over_its_arguments) {
+TEST(single_instance_on_display, a_second_start_restores_the_first_and_hands_over_its_arguments) {
     const std::string stem = runtime_stem("demo");
     test::shell_output("touch " + stem + ".lock " + stem + ".socket");  // as a killed instance leaves them
     {
@@ -81,8 +81,9 @@ TEST(single_instance, a_second_start_restores_the_first_and_hands_over_its_argum
     EXPECT_NO_THROW(single_instance().claim("demo"));
 }
 
-// One instance for each display, whatever its screen; a display's name stays one file name in the runtime folder.
-TEST(single_instance, each_display_has_its_own_lock_in_the_runtime_folder) {
+// On a real display, since only a window system with displays names them. One instance for each display, whatever its
+// screen; a display's name stays one file name in the runtime folder.
+TEST(single_instance_on_display, each_display_has_its_own_lock_in_the_runtime_folder) {
     const std::filesystem::path folder = std::getenv("XDG_RUNTIME_DIR");
     const struct {
         const char* display;
