@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <utility>
 
@@ -564,6 +565,11 @@ void add_plugin_formats(const plugin_manager& manager, std::string* trouble) {
             reason = error.what();
         } catch (const quorin::exception& error) {
             reason = error.what();
+        } catch (const std::exception& thrown) {
+            // What a module throws, of whatever type, leaves its format out and the program starts.
+            reason = quorin::format_text("the plug-in threw \"%s\".", thrown.what());
+        } catch (...) {
+            reason = "the plug-in threw an exception.";
         }
         if (trouble) *trouble += quorin::format_text("%s: %s\r\n", format_plugin->describe().c_str(), reason.c_str());
     }

@@ -247,47 +247,38 @@ std::string plugin_manager::register_module(const module_file& file) {
         return file.name + ": " + failure.text;
     }
 
-    try {
-        registrar registering(*module);
-        host_call_scope scope(nullptr, nullptr, registering);
-        module->function<std::remove_pointer_t<MSF_PIDLL_SHUTDOWN_FN>>(MSF_EXPORT_PIDLL_SHUTDOWN)();
-    } catch (...) {
-        // A module without its shutdown has nothing to shut down.
-    }
     check_module_memory(module.get());
     return {};
 }
 
 void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& module, int32_t count) {
-    const auto register_one = module->function<std::remove_pointer_t<MSF_REGISTER_FN>>(MSF_EXPORT_REGISTER);
-    const auto about = module->function<std::remove_pointer_t<MSF_ABOUT_FN>>(MSF_EXPORT_ABOUT);
-    registrar registering(*module);
-
     const char* calling = MSF_EXPORT_REGISTER;  // what a throw from the module is to be blamed on
+    try {
+        const auto register_one = module->function<std::remove_pointer_t<MSF_REGISTER_FN>>(MSF_EXPORT_REGISTER);
+        const auto about = module->function<std::remove_pointer_t<MSF_ABOUT_FN>>(MSF_EXPORT_ABOUT);
+        registrar registering(*module);
 
-    const auto ask = [&](uint32_t index, int32_t code, int32_t preset) {
-        int32_t answer = preset;
-        host_call_scope scope(nullptr, nullptr, registering);
-        calling = MSF_EXPORT_ABOUT;
-        const MSF_ERRCODE result = about(index, code, &answer, sizeof answer);
-        scope.rethrow_kept();
-        if (result != MSF_OK) throw quorin::string_error{"MesaformPlugin_About() returned an error."};
-        return answer;
-    };
-    const auto ask_settings = [&](plugin& made) {
-        const int32_t size = ask(made.index(), MSF_ABOUT_SETTINGS_SIZE, 0);
-        if (!is_acceptable_settings_size(size)) {
-            throw quorin::string_error{
-                quorin::format_text("MesaformPlugin_About() returned the settings size %d, which is not from 0 to %d.",
-                                    size, settings_size_limit - 1)};
-        }
-        made.set_settings_size(static_cast<uint32_t>(size));
-        made.replayable = ask(made.index(), MSF_ABOUT_REPLAYABLE, 0) != 0;
-    };
+        const auto ask = [&](uint32_t index, int32_t code, int32_t preset) {
+            int32_t answer = preset;
+            host_call_scope scope(nullptr, nullptr, registering);
+            calling = MSF_EXPORT_ABOUT;
+            const MSF_ERRCODE result = about(index, code, &answer, sizeof answer);
+            scope.rethrow_kept();
+            if (result != MSF_OK) throw quorin::string_error{"MesaformPlugin_About() returned an error."};
+            return answer;
+        };
+        const auto ask_settings = [&](plugin& made) {
+            const int32_t size = ask(made.index(), MSF_ABOUT_SETTINGS_SIZE, 0);
+            if (!is_acceptable_settings_size(size)) {
+                throw quorin::string_error{quorin::format_text(
+                    "MesaformPlugin_About() returned the settings size %d, which is not from 0 to %d.", size,
+                    settings_size_limit - 1)};
+            }
+            made.set_settings_size(static_cast<uint32_t>(size));
+            made.replayable = ask(made.index(), MSF_ABOUT_REPLAYABLE, 0) != 0;
+        };
 
-    for (int32_t index = 1; index <= count; ++index) {
-        std::unique_ptr<plugin> made;
-        try {
+        for (int32_t index = 1; index <= count; ++index) {
             MSF_REGISTRATION record{MSF_REGISTRATION_SIZE, index, 0, 0, 0};
             const auto command_id = static_cast<int32_t>(first_plugin_command + plugins_.size());
             {
@@ -301,6 +292,7 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
             record.index = index;
             const auto i = static_cast<uint32_t>(index);
 
+            std::unique_ptr<plugin> made;
             switch (record.kind) {
                 case MSF_KIND_FILTER:
                 case MSF_KIND_SELECTOR:
@@ -351,18 +343,31 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
             name.back() = '\0';
             made->set_name(name.data());
             plugins_.push_back(std::move(made));
-        } catch (const quorin::exception& error) {
-            throw quorin::string_error{error.what()};
-        } catch (const quorin::text_error& error) {
-            throw quorin::string_error{error.what()};
-        } catch (const quorin::string_error&) {
-            throw;
-        } catch (const std::exception& thrown) {
-            // Whatever a module throws is its own fault, of whatever type: it only leaves the module out.
-            throw quorin::string_error{quorin::format_text("%s() threw \"%s\".", calling, thrown.what())};
-        } catch (...) {
-            throw quorin::string_error{quorin::format_text("%s() threw an exception.", calling)};
         }
+
+        // Its shutdown is called as any other export is, and fails the module the same way; a module without one
+        // has nothing to shut down.
+        MSF_PIDLL_SHUTDOWN_FN shutdown = nullptr;
+        try {
+            shutdown = module->function<std::remove_pointer_t<MSF_PIDLL_SHUTDOWN_FN>>(MSF_EXPORT_PIDLL_SHUTDOWN);
+        } catch (const quorin::function_not_found&) {
+            return;
+        }
+        host_call_scope scope(nullptr, nullptr, registering);
+        calling = MSF_EXPORT_PIDLL_SHUTDOWN;
+        shutdown();
+        scope.rethrow_kept();
+    } catch (const quorin::exception& error) {
+        throw quorin::string_error{error.what()};
+    } catch (const quorin::text_error& error) {
+        throw quorin::string_error{error.what()};
+    } catch (const quorin::string_error&) {
+        throw;
+    } catch (const std::exception& thrown) {
+        // Whatever a module throws is its own fault, of whatever type: it only leaves the module out.
+        throw quorin::string_error{quorin::format_text("%s() threw \"%s\".", calling, thrown.what())};
+    } catch (...) {
+        throw quorin::string_error{quorin::format_text("%s() threw an exception.", calling)};
     }
 }
 

@@ -80,7 +80,8 @@ private:
     // Registers one module's plug-ins. A module that fails, or has a plug-in that cannot be registered, is left out
     // whole and its text, beginning with its file name, comes back; the scan goes on with the next.
     std::string register_module(const module_file& file);
-    // Throws string_error with what failed, whatever the module threw or answered.
+    // Registers the plug-ins of a module loaded and initialised for it, and shuts it down again. Throws string_error
+    // with what failed, whatever the module threw or answered, or whichever export it lacks.
     void register_plugins_of(const std::shared_ptr<plugin_module>& module, int32_t count);
 
     std::vector<std::unique_ptr<plugin>> plugins_;

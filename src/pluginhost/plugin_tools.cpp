@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "document/doc_state.h"
 #include "document/parts/brush_limit_mask.h"
@@ -345,6 +346,11 @@ std::vector<plugin_tool_button> plugin_tool_buttons() {
             quorin::report_error(error.text + "\n\nCould not extract toolbar icon");
         } catch (const quorin::text_error& error) {
             quorin::report_error(std::string(error.what()) + "\n\nCould not extract toolbar icon");
+        } catch (const std::exception& thrown) {
+            // Whatever a module throws, of whatever type, costs its button the icon and nothing more.
+            quorin::report_error(std::string(thrown.what()) + "\n\nCould not extract toolbar icon");
+        } catch (...) {
+            quorin::report_error("the plug-in threw an exception.\n\nCould not extract toolbar icon");
         }
     }
     return rows;

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <utility>
 
 #include "document/doc.h"
@@ -20,6 +21,8 @@
 #include "views/layout/pane_layout.h"
 #include "views/main_window_services.h"
 #include "views/map/map_pane.h"
+#include "views/scene/geometry/framing.h"
+#include "views/scene/geometry/shaped_surface.h"
 #include "views/scene/scene_objects.h"
 #include "views/scene/scene_pane.h"
 #include "views/shading/scene_hf_geom.h"
@@ -203,11 +206,26 @@ void view::light_moved(const FVector& position, pane_kind source, bool immediate
 
 // ---- The camera and the shapes ----
 
+// From the front and above, looking at the middle of the terrain from as near as it can while it sees the whole of it.
+// A terrain taller than it is wide has slopes steeper than that look, which it would see from behind, so the camera
+// looks straight down on it instead. Without a terrain, at a distance that goes with the width.
 void view::reset_camera() {
-    const auto width = static_cast<float>(document_.hf.width());
-    constexpr FVector up{0, 0.672213f, 0.740344f};
-    camera.position = FVector{0, 0.59953123f * width, -0.7318453f * width};
-    camera.orientation = {FVector{1, 0, 0}, up, FVector{0, -up.z, up.y}};
+    const quorin::fbox box = mirror_z(scene_->geometry().surface_bounds());
+    const bool has_box = box.min.x <= box.max.x && box.min.y <= box.max.y;
+    const FVector size = has_box ? box.max - box.min : FVector{};
+    if (size.y > std::max(size.x, size.z)) {
+        camera.orientation = {FVector{1, 0, 0}, FVector{0, 0, 1}, FVector{0, -1, 0}};
+    } else {
+        constexpr FVector up{0, 0.672213f, 0.740344f};
+        camera.orientation = {FVector{1, 0, 0}, up, FVector{0, -up.z, up.y}};
+    }
+    if (has_box) {
+        camera.position = (box.min + box.max) / 2.0f;
+        step_back_to_frame(camera, box, scene_->picture_size());
+    } else {
+        const auto width = static_cast<float>(document_.hf.width());
+        camera.position = FVector{0, 0.59953123f * width, -0.7318453f * width};
+    }
 }
 
 void view::show_new_terrain() {

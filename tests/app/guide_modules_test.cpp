@@ -2,11 +2,9 @@
 // a fresh user plugins folder before the program starts, run from the menus and the plug-in toolbar, and undone.
 #include <gmock/gmock.h>
 
-#include <QAction>
 #include <QMouseEvent>
 #include <QToolBar>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,25 +64,6 @@ struct guide_modules : test::running_app {
     }
     void redo() {
         test::run_command("edit.redo");
-        settle();
-    }
-
-    // The item of the menu bar with this text, chosen as a click on it would.
-    void choose_menu_item(const QString& text) {
-        quorin::commands().update_actions();
-        QAction* found = nullptr;
-        const std::function<void(QMenu&)> look = [&](QMenu& menu) {
-            for (QAction* item : menu.actions()) {
-                if (item->menu())
-                    look(*item->menu());
-                else if (item->text().remove('&').section('\t', 0, 0) == text)
-                    found = item;
-            }
-        };
-        for (QAction* top : window().menuBar()->actions())
-            if (top->menu()) look(*top->menu());
-        ASSERT_TRUE(found && found->isEnabled()) << "no menu item " << text.toStdString();
-        found->trigger();
         settle();
     }
 

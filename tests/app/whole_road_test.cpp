@@ -17,7 +17,6 @@
 #include <QTest>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -124,26 +123,6 @@ struct whole_road : test::running_app {
             return;
         }
         ADD_FAILURE() << "no tool setting " << name.toStdString();
-    }
-
-    // Runs the command of the menu bar with this text, as a click on it would.
-    void choose_menu_item(const QString& text) {
-        quorin::commands().update_actions();
-        QAction* found = nullptr;
-        const std::function<void(QMenu&)> look = [&](QMenu& menu) {
-            for (QAction* item : menu.actions()) {
-                if (item->menu())
-                    look(*item->menu());
-                else if (item->text().remove('&').section('\t', 0, 0) == text)
-                    found = item;
-            }
-        };
-        for (QAction* top : window().menuBar()->actions()) {
-            if (top->menu()) look(*top->menu());
-        }
-        ASSERT_TRUE(found && found->isEnabled()) << "no menu item " << text.toStdString();
-        found->trigger();
-        settle();
     }
 
     std::string exported(const std::string& file, int column, int line) {
@@ -685,8 +664,8 @@ TEST_F(whole_road_with_plugins, shapes_markers_plugins_a_new_georeference_and_re
         EXPECT_THAT(described, testing::HasSubstr("Size is 96, 64"));
         EXPECT_THAT(described, testing::HasSubstr("Band 3 Block=96x"));
         EXPECT_THAT(described, testing::HasSubstr("Type=Byte"));
-        EXPECT_NE(run("gdallocationinfo -valonly scene.tif 48 0"), run("gdallocationinfo -valonly scene.tif 48 63"))
-            << "the picture is of one colour";
+        EXPECT_NE(run("gdallocationinfo -valonly scene.tif 48 0"), run("gdallocationinfo -valonly scene.tif 48 32"))
+            << "the picture is of one colour: sky above the ground that the camera looks at";
     }
     user.expect_ok("Scanline Scene Rendering");
     test::run_command("scene.render_scanline");

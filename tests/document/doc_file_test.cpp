@@ -19,6 +19,7 @@
 #include "sample_edits.h"
 #include "scene/camera/camera.h"
 #include "settings/prefs.h"
+#include "support/chunk_items.h"
 #include "support/grids.h"
 #include "support/message_recorder.h"
 #include "support/scratch_folder.h"
@@ -63,19 +64,6 @@ std::string chunked_file(int version, const std::string& more_items = {}) {
     const std::string posts = version >= 6 ? bytes_of<float>({1, 2, 3, 4, 5, 6}) : one_to_six;
     return header(version) + item("hf_w", words({3})) + item("hf_b", words({2})) + item("hf_data", posts) + more_items +
            (version == 7 ? last_item : "");
-}
-
-// The offset at which each item starts, by name.
-std::vector<std::pair<std::string, std::size_t>> item_starts(const std::string& bytes) {
-    std::vector<std::pair<std::string, std::size_t>> starts;
-    for (std::size_t offset = header(7).size(); offset < bytes.size();) {
-        const std::size_t name_length = static_cast<unsigned char>(bytes[offset]);
-        std::uint32_t size = 0;
-        bytes.copy(reinterpret_cast<char*>(&size), sizeof size, offset + 1 + name_length);
-        starts.emplace_back(bytes.substr(offset + 1, name_length), offset);
-        offset += 1 + name_length + sizeof size + size;
-    }
-    return starts;
 }
 
 // Makes permissions count on this thread, even for root.
@@ -274,7 +262,7 @@ TEST_F(doc_file, a_file_cut_between_two_items_is_refused) {
     document.set_coordsys(utm);
     document.save_as(path);
     const std::string bytes = folder.read("a.ter");
-    const auto starts = item_starts(bytes);
+    const auto starts = test::item_starts(bytes);
     ASSERT_EQ(starts.front(), std::pair(std::string("endmarked"), header(7).size()));
     ASSERT_EQ(starts.back(), std::pair(std::string("end"), bytes.size() - last_item.size()));
     std::vector<std::string> names;
@@ -307,7 +295,7 @@ TEST_F(doc_file, elevations_that_are_not_numbers_take_the_lowest_of_the_others) 
     document.hf.update_range(quorin::whole_grid);
     document.save_as(path);
     std::string bytes = folder.read("a.ter");
-    const auto starts = item_starts(bytes);
+    const auto starts = test::item_starts(bytes);
     const auto data = std::ranges::find(starts, std::string("hf_data"), &std::pair<std::string, std::size_t>::first);
     ASSERT_NE(data, starts.end());
     const std::size_t first_post = data->second + 1 + std::string("hf_data").size() + 4;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/io/hf_formats.h"
 #include "foundation/files/folders.h"
 #include "module_files.h"
 #include "plugin_calls.h"
@@ -254,9 +255,25 @@ std::string read_file(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Each of `reasons` begins with its module's file name: that module's log line ends in it, and the one warning box
+// lists them all, in this order.
+void expect_left_out(const std::string& log, const test::message_recorder& boxes,
+                     const std::vector<std::string>& reasons) {
+    std::string trouble = "The following plug-ins had trouble loading:\r\n";
+    for (const std::string& reason : reasons) {
+        const std::string file = reason.substr(0, reason.find(':'));
+        EXPECT_THAT(log, HasSubstr("    " + file + ", ERROR (" + reason + ")\r\n"));
+        trouble += "\r\n" + reason;
+    }
+    ASSERT_EQ(boxes.messages().size(), 1U);
+    EXPECT_EQ(boxes.messages()[0].kind, quorin::message_kind::warning);
+    EXPECT_EQ(boxes.messages()[0].text, trouble);
+}
+
 TEST(plugin_manager, a_file_that_is_no_module_is_reported_with_the_loaders_reason_and_the_others_still_register) {
     test::install_module("testkit.mtf");
     test::install_module("extra/x.mtf");
+    test::install_module("extra/versioned.mtf");
     std::mt19937 random(40);
     std::string noise(4096, '\0');
     for (char& byte : noise) byte = static_cast<char>(random());
@@ -269,48 +286,42 @@ TEST(plugin_manager, a_file_that_is_no_module_is_reported_with_the_loaders_reaso
     test::message_recorder boxes;
     const std::string log = test::registration_log();
 
-    // The reasons are the system loader's own, after the name of the file.
-    const std::vector<std::string> reasons = {"cut.mtf: file too short", "empty.mtf: file too short",
-                                              "noise.mtf: invalid ELF header", "x.mtf: invalid ELF header"};
-    std::string trouble = "The following plug-ins had trouble loading:\r\n";
-    for (const std::string& reason : reasons) {
-        const std::string file = reason.substr(0, reason.find(':'));
-        EXPECT_THAT(log, HasSubstr("    " + file + ", ERROR (" + reason + ")\r\n"));
-        trouble += "\r\n" + reason;
-    }
+    // The reasons are the system loader's own, after the name of the file, which also stands for the path of the
+    // copy that was loaded.
+    const std::string library = std::string(MESAFORM_TEST_PLUGINS) + "/extra/found/libverdep.so";
+    expect_left_out(log, boxes,
+                    {"cut.mtf: file too short", "empty.mtf: file too short", "noise.mtf: invalid ELF header",
+                     "versioned.mtf: " + library + ": version `VERDEP_1' not found (required by versioned.mtf)",
+                     "x.mtf: invalid ELF header"});
     EXPECT_THAT(log, HasSubstr("    testkit.mtf, 12 plug-ins:\r\n"));
-    ASSERT_EQ(boxes.messages().size(), 1U);
-    EXPECT_EQ(boxes.messages()[0].kind, quorin::message_kind::warning);
-    EXPECT_EQ(boxes.messages()[0].text, trouble);
     EXPECT_EQ(mesaform::plugins()->size(), 12U);
 }
 
 TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_and_the_scan_goes_on) {
     // Each sorts before testkit.mtf, and each has a fine filter before its faulty plug-in.
-    const char* const faulty[] = {"boomabout", "boomint", "boomreg", "huge", "kind999", "minusone"};
+    const char* const faulty[] = {"boomabout", "boomdefaults", "boomint",  "boomreg", "boomshut",
+                                  "huge",      "kind999",      "minusone", "noabout"};
     for (const char* name : faulty) test::install_module("faulty/" + std::string(name) + ".mtf");
     test::install_module("testkit.mtf");
     const unregister_at_end cleanup;
     test::message_recorder boxes;
     const std::string log = test::registration_log();
 
-    const std::vector<std::string> reasons = {
-        "boomabout.mtf: MesaformPlugin_About() threw \"module threw\".",
-        "boomint.mtf: MesaformPlugin_Register() threw an exception.",
-        "boomreg.mtf: MesaformPlugin_Register() threw \"module threw\".",
-        "huge.mtf: MesaformPlugin_About() returned the settings size 2147483647, which is not from 0 to 16711679.",
-        "kind999.mtf: Unknown plug-in type 999",
-        "minusone.mtf: MesaformPlugin_About() returned the settings size -1, which is not from 0 to 16711679.",
-    };
-    std::string trouble = "The following plug-ins had trouble loading:\r\n";
-    for (const std::string& reason : reasons) {
-        const std::string file = reason.substr(0, reason.find(':'));
-        EXPECT_THAT(log, HasSubstr("    " + file + ", ERROR (" + reason + ")\r\n"));
-        trouble += "\r\n" + reason;
-    }
+    expect_left_out(
+        log, boxes,
+        {
+            "boomabout.mtf: MesaformPlugin_About() threw \"module threw\".",
+            "boomdefaults.mtf: MesaformPlugin_InitSettings() threw \"module threw\".",
+            "boomint.mtf: MesaformPlugin_Register() threw an exception.",
+            "boomreg.mtf: MesaformPlugin_Register() threw \"module threw\".",
+            "boomshut.mtf: MesaformPIDLL_Shutdown() threw \"module threw\".",
+            "huge.mtf: MesaformPlugin_About() returned the settings size 2147483647, which is not from 0 to 16711679.",
+            "kind999.mtf: Unknown plug-in type 999",
+            "minusone.mtf: MesaformPlugin_About() returned the settings size -1, which is not from 0 to 16711679.",
+            "noabout.mtf: function 'MesaformPlugin_About' not found",
+        });
     EXPECT_THAT(log, HasSubstr("    testkit.mtf, 12 plug-ins:\r\n"));
     EXPECT_THAT(log, HasSubstr("    Total:        12\r\n"));
-    EXPECT_THAT(boxes.texts(), ElementsAre(trouble));
 
     // None of the faulty modules' fine filters stays, so the test kit's ids and order are those of a folder without
     // them, and its menus are sorted.
@@ -322,6 +333,19 @@ TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_a
     std::vector<std::string> groups;
     for (std::size_t i = 1; i < menus.filter.size(); ++i) groups.push_back(menus.filter[i].name);
     EXPECT_THAT(groups, ElementsAre("&A - F", "&G - L", "&M - R"));
+}
+
+// The formats are asked what they are once all modules have registered.
+TEST(plugin_manager, a_format_whose_module_throws_when_asked_what_it_is_is_left_out_and_the_program_goes_on) {
+    test::install_module("faulty/boomformat.mtf");
+    test::install_module("testkit.mtf");
+    const unregister_at_end cleanup;
+    test::message_recorder boxes;
+    const std::string log = test::registration_log();
+    EXPECT_THAT(log, HasSubstr("Faulty boomformat 1.0 (heightfield format): the plug-in threw \"module threw\".\r\n"));
+    const quorin::hf_formats& formats = quorin::hf_formats::instance();
+    EXPECT_NE(formats.find(static_cast<quorin::data_format_id>(4101)), nullptr);  // the test kit's Test grid
+    EXPECT_THAT(boxes.texts(), testing::IsEmpty());
 }
 
 TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported_and_the_others_register) {
@@ -429,11 +453,15 @@ TEST(plugin_manager, a_link_is_followed_to_a_file_and_folder_that_must_be_protec
     mesaform::register_plugins(nullptr, nullptr);
     EXPECT_EQ(mesaform::plugins()->size(), 12U);
 
-    ::chmod(std::filesystem::path(target).parent_path().c_str(), 0777);
-    const std::string log = test::registration_log();
-    EXPECT_THAT(log, HasSubstr("    linked.mtf, ERROR (linked.mtf: not loaded: its folder may be changed"));
-    EXPECT_EQ(mesaform::plugins()->size(), 0U);
-    ::chmod(std::filesystem::path(target).parent_path().c_str(), 0755);
+    // The folder that holds the file, and each folder above it, however the link's own folders are.
+    const std::filesystem::path held = std::filesystem::path(target).parent_path();
+    for (const std::filesystem::path& open : {held, held.parent_path()}) {
+        ::chmod(open.c_str(), 0777);
+        const std::string log = test::registration_log();
+        EXPECT_THAT(log, HasSubstr("    linked.mtf, ERROR (linked.mtf: not loaded: its folder may be changed")) << open;
+        EXPECT_EQ(mesaform::plugins()->size(), 0U) << open;
+        ::chmod(open.c_str(), 0755);
+    }
 }
 
 TEST(plugin_manager, a_users_module_shadows_the_programs_of_the_same_name) {

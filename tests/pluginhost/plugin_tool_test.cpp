@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -259,3 +260,21 @@ TEST_F(unjournaled_tool, may_not_change_the_document_from_its_events) {
 }
 
 }  // namespace
+
+// A tool whose module throws when asked for its icon keeps a blank button.
+struct icon_throwing_installed {
+    icon_throwing_installed() { test::install_module("faulty/boomicon.mtf"); }
+};
+
+class icon_throwing_tool : public icon_throwing_installed, public plugin_tools {};
+
+TEST_F(icon_throwing_tool, is_reported_and_keeps_a_blank_button) {
+    const std::vector<mesaform::plugin_tool_button> rows = mesaform::plugin_tool_buttons();
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: module threw\n\nCould not extract toolbar icon"));
+    ASSERT_EQ(rows.size(), 3U);  // with the test kit's two
+    const auto blank = std::ranges::find_if(rows, [](const auto& row) { return row.name == "Faulty boomicon"; });
+    ASSERT_NE(blank, rows.end());
+    for (std::size_t at = 0; at < blank->icon.size(); at += 3)
+        ASSERT_EQ(std::vector<int>(blank->icon.begin() + at, blank->icon.begin() + at + 3), (std::vector<int>{0, 0, 1}))
+            << at / 3;
+}

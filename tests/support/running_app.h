@@ -64,6 +64,26 @@ struct running_app : testing::Test {
         return found;
     }
 
+    // Runs the command of the menu bar with this text, as a click on it would.
+    void choose_menu_item(const QString& text) {
+        quorin::commands().update_actions();
+        QAction* found = nullptr;
+        const std::function<void(QMenu&)> look = [&](QMenu& menu) {
+            for (QAction* item : menu.actions()) {
+                if (item->menu())
+                    look(*item->menu());
+                else if (item->text().remove('&').section('\t', 0, 0) == text)
+                    found = item;
+            }
+        };
+        for (QAction* top : window().menuBar()->actions()) {
+            if (top->menu()) look(*top->menu());
+        }
+        ASSERT_TRUE(found && found->isEnabled()) << "no menu item " << text.toStdString();
+        found->trigger();
+        settle();
+    }
+
     scratch_folder folder;
     dialog_user user;
     mesaform::app program{std::vector<std::string>{"-server"}};

@@ -30,8 +30,20 @@ TEST_F(views, scene_and_grid_coordinates) {
     EXPECT_TRUE(is_near(view->scene_to_grid({5, 7, -2}), {10, 7, 4}));
     EXPECT_EQ(view->heixel_under({-5.4f, 0, -1.5f}), (quorin::int_point{0, 4}));
     EXPECT_FALSE(view->heixel_under({-5.5f, 0, 0}));
-    // The camera starts at (0, 0.59953123 × width, −0.7318453 × width) of the grid.
-    EXPECT_TRUE(is_near(view->camera.position, {0, 0.59953123f * 11, -0.7318453f * 11}));
+    // The camera looks down at the middle of the grid from the front, along (0, -0.740344, 0.672213), and as near as
+    // it can while it sees the whole grid; a grid taller than it is wide, as this one, it looks at straight down.
+    EXPECT_TRUE(is_near(view->camera.orientation.forward, {0, -1, 0}));
+    EXPECT_TRUE(is_near(view->camera.position, {0, view->camera.position.y, 0}));
+    EXPECT_GT(view->camera.position.y, document.hf.range().max);
+
+    set_terrain(test::grid(11, 5, [](int, int) { return 2; }));
+    view->reset_camera();
+    const FVector forward = view->camera.orientation.forward;
+    EXPECT_TRUE(is_near(forward, {0, -0.740344f, 0.672213f}));
+    const FVector back = (FVector{0, 2, 0} - view->camera.position).normalized();
+    EXPECT_NEAR(back.x, 0, 1e-4) << "straight back from the middle";
+    EXPECT_NEAR(back.y, forward.y, 1e-4);
+    EXPECT_NEAR(back.z, forward.z, 1e-4);
 }
 
 TEST_F(views, the_title_shows_the_document_the_view_file_and_the_zoom) {

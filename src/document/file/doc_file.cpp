@@ -83,12 +83,9 @@ void read_terragen_document(quorin::diskfile& file, const quorin::pathspec& path
 
 void read_items(quorin::chunkfile& file, doc_state& state, doc_settings& settings) {
     file.rewind();
-    const bool is_current = file.read_header(document_signature) == document_version;
-
-    // An item that is missing is no error, so the end of a file that was cut off would not be missed.
-    const bool lacks_announced_end =
-        is_current && file.seek_item(document_last_item_announced, 0) && !file.seek_item(document_last_item, 0);
-    if (!file.ends_with_whole_item() || lacks_announced_end) throw quorin::unexpected_eof();
+    const int version = file.read_header(document_signature);
+    const bool is_current = version == document_version;
+    refuse_cut_document(file, version);
 
     const status_busy_scope busy(state.hf.progress(),
                                  is_current ? "Opening document..." : "Opening older version document...",
@@ -107,13 +104,29 @@ void read_any_version(quorin::chunkfile& file, const quorin::pathspec& path, doc
     read_items(file, state, settings);
 }
 
-// A damaged file may hold elevations that are not numbers, which would leave nothing to draw. They are filled as an
-// import fills voids: with the lowest of the others, or 0 when there are none.
-void fill_non_finite_elevations(quorin::heightfield& hf) {
+void report_filled_elevations(std::size_t filled) {
+    if (filled == 0) return;
+    const bool one = filled == 1;
+    quorin::message_box(quorin::format_number(static_cast<double>(filled), 0, ',') + (one ? " post" : " posts") +
+                            " of the document had no valid elevation (not a number, or infinite) and " +
+                            (one ? "was" : "were") + " given the lowest elevation of the others.",
+                        quorin::message_kind::warning);
+}
+
+}  // namespace
+
+void refuse_cut_document(quorin::chunkfile& file, int version) {
+    // An item that is missing is no error, so the end of a file that was cut off would not be missed.
+    const bool lacks_announced_end = version == document_version && file.seek_item(document_last_item_announced, 0) &&
+                                     !file.seek_item(document_last_item, 0);
+    if (!file.ends_with_whole_item() || lacks_announced_end) throw quorin::unexpected_eof();
+}
+
+std::size_t fill_non_finite_elevations(quorin::heightfield& hf) {
     const std::span<float> posts = hf.elevations();
     const auto is_damaged = [](float elevation) { return !std::isfinite(elevation); };
-    const auto damaged = std::ranges::count_if(posts, is_damaged);
-    if (damaged == 0) return;
+    const auto damaged = static_cast<std::size_t>(std::ranges::count_if(posts, is_damaged));
+    if (damaged == 0) return 0;
 
     float lowest = std::numeric_limits<float>::infinity();
     for (const float elevation : posts) {
@@ -121,14 +134,8 @@ void fill_non_finite_elevations(quorin::heightfield& hf) {
     }
     std::ranges::replace_if(posts, is_damaged, std::isfinite(lowest) ? lowest : 0.0f);
     hf.update_range_quietly();
-    const bool one = damaged == 1;
-    quorin::message_box(quorin::format_number(static_cast<double>(damaged), 0, ',') + (one ? " post" : " posts") +
-                            " of the document had no valid elevation (not a number, or infinite) and " +
-                            (one ? "was" : "were") + " given the lowest elevation of the others.",
-                        quorin::message_kind::warning);
+    return damaged;
 }
-
-}  // namespace
 
 archive_error::archive_error(reason why) : exception({text_of(why)}), cause_(why) {}
 
@@ -142,7 +149,7 @@ bool read_document(const quorin::pathspec& path, doc_state& state, doc_settings&
 
         read_any_version(file, path, state, settings);
         if (!state.hf.has_elevations()) throw quorin::invalid_hf();
-        fill_non_finite_elevations(state.hf);
+        report_filled_elevations(fill_non_finite_elevations(state.hf));
         return true;
     } catch (const archive_error&) {
         throw;

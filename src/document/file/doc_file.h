@@ -2,13 +2,16 @@
 // layout that came before chunk files, and Terragen terrains are read too. The selection is not saved.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "foundation/errors/exceptions.h"
 
 namespace quorin {
+class chunkfile;
+class heightfield;
 class pathspec;
-}
+}  // namespace quorin
 
 namespace mesaform {
 
@@ -24,6 +27,13 @@ inline constexpr int document_version = 7;
 // older readers skip both items.
 inline constexpr std::string_view document_last_item_announced = "endmarked";
 inline constexpr std::string_view document_last_item = "end";
+
+// Throws unexpected_eof for a document, its header read, that was cut within an item or after the announcement.
+void refuse_cut_document(quorin::chunkfile& file, int version);
+
+// A damaged file may hold elevations that are not numbers, which would leave nothing to draw. They are filled as an
+// import fills voids: with the lowest of the others, or 0 when there are none. Returns how many there were.
+std::size_t fill_non_finite_elevations(quorin::heightfield& hf);
 
 // A document was not read. The user has already been told why, or has declined it.
 class archive_error : public quorin::exception {

@@ -1,12 +1,14 @@
 #include "formats/clipboard/clipboard_hf_format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/tags/root_tag.h"
+#include "foundation/text/format_text.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "georef/coordsys/elevation_coordsys.h"
 #include "georef/coordsys/simple_coordsys.h"
@@ -110,6 +112,7 @@ void clipboard_hf_dataset::read_info() {
 
     set_size({static_cast<int>(columns), static_cast<int>(rows)});
     row_stride_ = static_cast<std::size_t>(columns) * (depth_ / 8);
+    refuse_non_finite_samples();
     void_value = clipboard_void_value;
     sample_type = value_type::float32;
     read_georeference();
@@ -245,6 +248,21 @@ void clipboard_hf_dataset::read_row(int z, std::span<float> samples) const {
     }
     const int step = depth_ / 8;
     for (std::size_t x = 0; x < count; ++x) samples[x] = static_cast<float>(load_typed(stored_type_, first + x * step));
+}
+
+// Another program may offer a NaN or an infinity among its floats. No post can take one, and no limit can hold it, so
+// the block is refused as pasted text with such a value is. A float64 too large for a float is finite, and clamped.
+void clipboard_hf_dataset::refuse_non_finite_samples() const {
+    if (stored_type_ != value_type::float32 && stored_type_ != value_type::float64) return;
+    for (int z = 0; z < breadth; ++z) {
+        for (int x = 0; x < width; ++x) {
+            const double value = elevation_at(x, z);
+            if (std::isfinite(value)) continue;
+            throw general_error(
+                format_text("the value %g in row %d, column %d of the clipboard heightfield is not a finite number",
+                            value, z + 1, x + 1));
+        }
+    }
 }
 
 double clipboard_hf_dataset::elevation_at(int x, int z) const {

@@ -43,7 +43,8 @@ public:
     void set_tree(const root_tag& tree) { tree_ = &tree; }
 
     // Throws "bad version", "bad pixel depth", "unsupported read offset", "bad dimensions" or "bad coordsys" as texts,
-    // "unknown geometry code" as a general_error, and "bad tag" for an item of the wrong size.
+    // "unknown geometry code" and a sample that is no finite number as a general_error, and "bad tag" for an item of
+    // the wrong size.
     void read_info() override;
     void fetch_tile(hf_tile& tile) override;
     bool is_in_memory() const override { return true; }
@@ -74,6 +75,7 @@ private:
     };
 
     void read_alpha(int columns, int rows);
+    void refuse_non_finite_samples() const;
     void read_georeference();
     std::unique_ptr<heightfield_coordsys> sized_coordsys(double size_width, double span, double size_breadth) const;
 

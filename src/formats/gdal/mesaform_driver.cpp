@@ -114,11 +114,14 @@ private:
 
 mesaform_gdal_dataset::mesaform_gdal_dataset(const char* path) : path_(path), written_(true) {
     chunkfile file(path, "rb");
-    if (file.read_header(mesaform::document_signature) < first_version_with_items) throw bad_fileversion();
-    if (!file.ends_with_whole_item()) throw unexpected_eof();
+    const int version = file.read_header(mesaform::document_signature);
+    if (version < first_version_with_items) throw bad_fileversion();
+    mesaform::refuse_cut_document(file, version);
     const archiver ar(false, file);
     ar.exchange_object("hf_", hf);
     if (!hf.has_elevations()) throw invalid_hf();
+    // Nobody is told here: an import has no way to say it from inside GDAL.
+    mesaform::fill_non_finite_elevations(hf);
 
     coordsys_kind kind = coordsys_kind::raster;
     const bool has_system = ar.exchange("csclass", kind);

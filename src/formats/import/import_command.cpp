@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "document/doc.h"
 #include "document/hf_memory_size.h"
@@ -124,24 +123,23 @@ std::shared_ptr<doc> read_imported_document(import_job& job, quorin::progress_re
         remap_range(state.hf, {std::min(read.min, read.max), std::max(read.min, read.max)},
                     import_target_range(job, read));
     } else {
-        state.hf.update_range_quietly();
-        state.sync_coordsys();
+        state.sync_coordsys();  // the read left the range up to date
     }
     state.hf.update_range_quietly();
-    heed_escape();
-
-    // The void map outlives the hand-over, which starts the selection afresh.
-    const bool has_voids = job.format->has_void_value;
-    std::vector<std::uint16_t> weights;
-    if (has_voids) weights.assign(state.selection.values().begin(), state.selection.values().end());
     heed_escape();
 
     auto document = std::make_shared<doc>();
     document->replace_content(state);
     heed_escape();
     document->fit_gridlines_to_coordsys();
-    if (has_voids) {
-        std::ranges::copy(weights, document->selection.values().begin());
+    // The hand-over starts the document's selection afresh; the void map stays in the read state, and is copied over
+    // a band at a time.
+    if (job.format->has_void_value) {
+        const int band = quorin::rows_between_escape_checks(document->hf.width());
+        for (int y = 0; y < document->hf.breadth(); ++y) {
+            if (y % band == band - 1) heed_escape();
+            std::ranges::copy(state.selection.row(y), document->selection.row(y).begin());
+        }
         document->selection.update_selection_quietly();
         heed_escape();
     }

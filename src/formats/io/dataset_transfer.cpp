@@ -103,6 +103,11 @@ void include_samples(float_range& seen, std::span<const float> samples, const vo
     if (found.max > seen.max) seen.max = found.max == 0 ? first_zero() : found.max;
 }
 
+int rows_between_escape_checks(int width) {
+    constexpr int posts_between_checks = 1 << 20;
+    return std::max(1, posts_between_checks / std::max(width, 1));
+}
+
 float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, progress_reporter* progress) {
     const int_rect area = source.window;
     if (!area.has_cells() || !int_rect::of_size(source.size()).contains(area)) throw invalid_argument();
@@ -129,7 +134,9 @@ float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, prog
     if (lowest > highest) lowest = highest = 0;
     if (is_void.has_voids) {
         // The mask is the map of the voids, which take the lowest value, unweighted.
+        const int band = rows_between_escape_checks(hf.width());
         for (int y = 0; y < hf.breadth(); ++y) {
+            if (y % band == band - 1) report_progress(progress, 1);
             const auto posts = hf.row(y);
             const auto weights = state.selection.row(y);
             for (std::size_t x = 0; x < posts.size(); ++x) {

@@ -2,10 +2,12 @@
 // heixel, optionally masked by the selection.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "foundation/color/color.h"
 #include "images/bitmaps/bitmap_provider.h"
+#include "images/io/dataset_transfer.h"
 
 namespace quorin {
 class command_table;
@@ -33,9 +35,10 @@ bool run_map_pane_export_dialog(masked_map_settings& settings);
 
 // The map's colours, heixel by heixel; masked by colour, an unselected heixel takes the mask colour and a partly
 // selected one lies between; masked by alpha, the selection is the alpha channel.
-class map_bitmap_provider : public quorin::bitmap_provider {
+class map_bitmap_provider : public quorin::bitmap_provider, public quorin::rows_made_ahead {
 public:
     map_bitmap_provider(const hf_shading_context& shading, const quorin::mask_map16& selection, quorin::int_size size);
+    ~map_bitmap_provider() override;
 
     void mask_by_color(const quorin::_RGBcolor& color, bool through_hsv);
     void mask_by_alpha() { alpha_ = true; }
@@ -44,14 +47,20 @@ public:
     bool has_alpha() override { return alpha_; }
     quorin::_RGBcolor get_rgb(int x, int y) override;
     void get_rgb_row(int x, int y, std::span<quorin::_RGBcolor> colors) override;
+    void get_color_row(int x, int y, std::span<quorin::packed_color> colors) override;
     float get_alpha(int x, int y) override;
     double selection_at(int x, int y) const;
+
+    // The other cores colour bands of rows ahead of the writer, as far as a ring of them reaches.
+    void write_while_making_rows(quorin::pixel_layout layout, const std::function<void()>& write) override;
 
 private:
     // Rows are shaded a band at a time, on all cores, since a writer asks for them in order.
     static constexpr int band_rows = 64;
+    class bands_ahead;
 
     void shade_band(int first_row);
+    void shade_row(int row, std::span<quorin::_RGBcolor> colors) const;
     void blend(int x, int y, std::span<quorin::_RGBcolor> colors) const;
 
     const hf_shading_context& shading_;
@@ -63,6 +72,7 @@ private:
     bool alpha_ = false;
     std::vector<quorin::_RGBcolor> band_;
     int band_top_ = -1;
+    std::unique_ptr<bands_ahead> ahead_;  // while a write runs
 };
 
 void on_output_scene_to_bitmap(scene_pane& scene);

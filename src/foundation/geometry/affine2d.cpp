@@ -26,8 +26,9 @@ void affine2d::rotate(double degrees) {
 }
 
 bool affine2d::is_invertible() const {
+    // A determinant that overflows gives an inverse of zeros, which is no inverse.
     const float det = a * d - c * b;
-    return det != 0 && !std::isnan(det);
+    return det != 0 && std::isfinite(det);
 }
 
 affine2d affine2d::invert() const {

@@ -22,15 +22,19 @@
 #include "foundation/files/file_helpers.h"
 #include "foundation/files/pathspec.h"
 #include "foundation/text/format_text.h"
+#include "foundation/text/text_utilities.h"
 
 namespace quorin {
 namespace {
 
-// The loader's own reason, without the path of the private copy that it begins with: the caller names the file.
-std::string loader_reason(const std::string& copy, const char* loader_text) {
+// The loader's own reason. It names the module by the path of its private copy, which the user never saw: the caller
+// names the file first, so the copy's path that the reason begins with goes, and further on the file's name stands
+// for it ("... not found (required by <copy>)").
+std::string loader_reason(const std::string& copy, std::string_view file_name, const char* loader_text) {
     std::string_view reason = loader_text ? loader_text : "";
     if (reason.starts_with(copy) && reason.substr(copy.size()).starts_with(": ")) reason.remove_prefix(copy.size() + 2);
-    return reason.empty() ? std::string("the system loader gave no reason") : std::string(reason);
+    if (reason.empty()) return "the system loader gave no reason";
+    return replace_all(std::string(reason), copy, file_name);
 }
 
 // What a copy of the module that could not be made says: no load was tried.
@@ -183,7 +187,7 @@ void dynamic_code_library::load(const pathspec& path) {
     // In the words that the loader uses for a file that ends before its header does.
     if (segments_lie_past_end(copy)) throw text_error("file too short");
     if (void* module = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL)) return module_.reset(module);
-    throw text_error(loader_reason(copy, dlerror()));
+    throw text_error(loader_reason(copy, path.file_name(), dlerror()));
 }
 
 void* dynamic_code_library::get_function(const char* name) const {

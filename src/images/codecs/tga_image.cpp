@@ -14,6 +14,7 @@ namespace quorin {
 namespace {
 
 constexpr std::uint16_t alpha_bit = 0x8000;
+constexpr std::size_t bytes_per_write = std::size_t{1} << 20;
 
 std::uint16_t packed_word(const _RGBcolor& color, bool opaque) {
     const auto five_bits = [](float level) { return static_cast<int>(clamp_level(level) * 31 + 0.5); };
@@ -22,7 +23,7 @@ std::uint16_t packed_word(const _RGBcolor& color, bool opaque) {
 
 class TGA_img_dataset : public file_image_dataset {
 public:
-    TGA_img_dataset() : file_image_dataset(tga_header::longest_side) {}
+    TGA_img_dataset() : file_image_dataset(tga_header::longest_side) { takes_color_bytes = true; }
 
     void read_info() override {
         file.rewind();
@@ -76,6 +77,8 @@ public:
         write_tga_header(file, header_);
     }
 
+    bool writes_rows_from_top() const override { return !write_params<TGA_write_params>().bottom_up; }
+
     // A file is written in its own order of rows.
     void set_next_tile_extent(image_tile& tile) override {
         const int row_above = tile.has_buffer() ? tile.rect.top - 1 : window.bottom;
@@ -84,9 +87,26 @@ public:
     }
 
 protected:
+    // Plain rows gather into writes of a megabyte: the file system takes one large write far faster than as many
+    // small ones, and lays the file out better. Coded rows are coded one by one.
     void store_tile(const image_tile& tile) override {
-        if (header_.depth != 8) return write_tga_row(file, header_, true_color_pixels(tile));
-        write_tga_row(file, header_, is_indexed() ? tile.bytes() : grey_levels(tile));
+        const int y = tile.rect.top;
+        const std::size_t start = rows_.size();
+        rows_.resize(start + header_.pixel_size() * static_cast<std::size_t>(tile.rect.width()));
+        const std::span<std::uint8_t> row = std::span(rows_).subspan(start);
+        if (header_.depth != 8) {
+            true_color_pixels(tile, y, row);
+        } else if (is_indexed()) {
+            std::ranges::copy(tile.row(y), row.begin());
+        } else {
+            std::ranges::transform(tile.row_as<float>(y), row.begin(), clamped_byte);  // into the grey palette
+        }
+        if (header_.compressed || rows_.size() >= bytes_per_write) write_rows();
+    }
+
+    void close_after_writing() override {
+        write_rows();
+        file_image_dataset::close_after_writing();
     }
 
 private:
@@ -105,23 +125,34 @@ private:
         for (std::uint16_t& word : words) word &= ~alpha_bit;
     }
 
-    // A whole row at a time, written in place: a large picture is mostly this loop. Colours that the writer hands
-    // over as they are need no decoding.
-    std::span<const std::uint8_t> true_color_pixels(const image_tile& tile) {
-        const int y = tile.rect.top;
+    // A whole row at a time: a large picture is mostly this loop. Colours that the writer hands over as they are, or
+    // as bytes, need no decoding.
+    void true_color_pixels(const image_tile& tile, int y, std::span<std::uint8_t> pixels) {
+        if (tile.layout() == pixel_layout::rgb8 && header_.depth == 24) {
+            const auto colors = tile.row(y);
+            for (std::size_t i = 0; i + 2 < colors.size(); i += 3) {
+                pixels[i] = colors[i + 2];
+                pixels[i + 1] = colors[i + 1];
+                pixels[i + 2] = colors[i];
+            }
+            return;
+        }
+        if (tile.layout() != pixel_layout::rgb_f) {
+            decoded_.resize(tile.rect.width());
+            decode_row(tile, y, decoded_);
+        }
         const std::span<const _RGBcolor> colors =
-            tile.layout() == pixel_layout::rgb_f ? tile.row_as<_RGBcolor>(y) : colors_of(tile);
+            tile.layout() == pixel_layout::rgb_f ? tile.row_as<_RGBcolor>(y) : std::span<const _RGBcolor>(decoded_);
         const std::span<const float> alpha = has_alpha ? tile.alpha_row(y) : std::span<const float>();
-        pixels_.resize(colors.size() * header_.pixel_size());
         if (header_.depth == 16) {
             for (std::size_t x = 0; x < colors.size(); ++x) {
                 const std::uint16_t word = packed_word(colors[x], !alpha.empty() && alpha[x] >= 0.5f);
-                pixels_[2 * x] = static_cast<std::uint8_t>(word);
-                pixels_[2 * x + 1] = static_cast<std::uint8_t>(word >> 8);
+                pixels[2 * x] = static_cast<std::uint8_t>(word);
+                pixels[2 * x + 1] = static_cast<std::uint8_t>(word >> 8);
             }
         } else {
             // The levels in the file's order first, so that they become bytes in one loop that vectorises.
-            levels_.resize(pixels_.size());
+            levels_.resize(pixels.size());
             float* level = levels_.data();
             for (std::size_t x = 0; x < colors.size(); ++x) {
                 *level++ = colors[x].b;
@@ -129,23 +160,20 @@ private:
                 *level++ = colors[x].r;
                 if (!alpha.empty()) *level++ = alpha[x];
             }
-            clamp_to_bytes(levels_, pixels_);
+            clamp_to_bytes(levels_, pixels);
         }
-        return pixels_;
     }
 
-    // Indexes into the grey palette.
-    std::span<const std::uint8_t> grey_levels(const image_tile& tile) {
-        const auto greys = tile.row_as<float>(tile.rect.top);
-        pixels_.resize(greys.size());
-        std::ranges::transform(greys, pixels_.begin(), clamped_byte);
-        return pixels_;
+    void write_rows() {
+        write_tga_row(file, header_, rows_);
+        rows_.clear();
     }
 
     tga_header header_;
     std::optional<tga_reader> reader_;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> rows_;  // in the file's order, not yet written
     std::vector<float> levels_;
+    std::vector<_RGBcolor> decoded_;
 };
 
 }  // namespace

@@ -60,12 +60,18 @@ public:
     // Of the file. A codec that widens pixels of 1, 2 or 4 bits to bytes overrides this.
     virtual int bits_per_pixel() const { return 8 * pixel_format_bytes(layout); }
 
+    // Whether a write fills the tiles from the top row down, as the writer's rows are made.
+    virtual bool writes_rows_from_top() const { return true; }
+
     // The colours of row `y` of one of this dataset's tiles, whatever its layout. They are not clamped.
     void decode_row(const image_tile& tile, int y, std::span<_RGBcolor> colors) const;
 
     const image_format_info* format = nullptr;
     pixel_layout layout = pixel_layout::rgb_f;
     bool has_alpha = false;
+    // Colours without alpha may come as the bytes of rgb8, clamped as the file would clamp them: a large picture is
+    // then made into bytes on the cores that make it, not on the thread that writes.
+    bool takes_color_bytes = false;
     std::array<_RGBcolor, palette_size> palette{};
     std::array<float, palette_size> palette_alpha{};
 

@@ -13,15 +13,20 @@
 namespace quorin {
 namespace {
 
-// A depth that is none of these leaves the choice to the dataset.
-pixel_layout layout_for(const image_dataset& destination) {
+// A depth that is none of these leaves the choice to the dataset. Colours go as bytes only from a picture that makes
+// them from its own colours, so that they are the bytes that the file would have made.
+pixel_layout layout_for(const image_dataset& destination, bitmap_provider& picture) {
     const image_write_params& params = destination.write_params();
     if (destination.format->is_grey_only) return pixel_layout::grey_f;
     switch (params.bpp) {
         case 8: return params.grayscale ? pixel_layout::grey8 : pixel_layout::indexed8;
         case 15: return pixel_layout::rgb_f;
         case 16: return params.grayscale ? pixel_layout::grey16 : pixel_layout::rgb_f;
-        case 24: return params.grayscale ? pixel_layout::grey_f : pixel_layout::rgb_f;
+        case 24:
+            if (params.grayscale) return pixel_layout::grey_f;
+            return destination.takes_color_bytes && !destination.has_alpha && dynamic_cast<rows_made_ahead*>(&picture)
+                       ? pixel_layout::rgb8
+                       : pixel_layout::rgb_f;
         default: return destination.layout;
     }
 }
@@ -44,11 +49,14 @@ void fill_grey_row(image_tile& tile, int y, bitmap_provider& picture, Convert co
     std::ranges::transform(greys, tile.row_as<Sample>(y).begin(), convert);
 }
 
+static_assert(sizeof(packed_color) == 3, "a row of rgb8 is a row of packed colours");
+
 void fill_row(image_tile& tile, int y, bitmap_provider& picture) {
     const int left = tile.rect.left;
     switch (tile.layout()) {
         using enum pixel_layout;
         case rgb_f: return picture.get_rgb_row(left, y, tile.row_as<_RGBcolor>(y));
+        case rgb8: return picture.get_color_row(left, y, tile.row_as<packed_color>(y));
         case indexed8:
         case grey8: return picture.get_index_row(left, y, tile.row(y));
         case grey16: return fill_grey_row<std::uint16_t>(tile, y, picture, clamped_word);
@@ -82,7 +90,7 @@ void write_tiles(image_dataset& destination, bitmap_provider& picture, progress_
 void write_dataset(image_dataset& destination, bitmap_provider& picture, progress_reporter* progress) {
     if (picture.get_size().cell_count() == 0) throw invalid_argument();
     destination.has_alpha = destination.format->has_alpha && picture.has_alpha();
-    destination.layout = layout_for(destination);
+    destination.layout = layout_for(destination, picture);
 
     const auto converter = converter_for(destination, picture);
     bitmap_provider& source = converter ? *converter : picture;
@@ -98,12 +106,20 @@ void feed_dataset(image_dataset& destination, bitmap_provider& picture, progress
     destination.window = int_rect::of_size(size);
     if (picture.coordsys) destination.set_coordsys(picture.coordsys->clone());
 
-    destination.open(true);
-    if (destination.written_whole)
-        destination.commit(picture, progress);
+    const auto write = [&] {
+        destination.open(true);
+        if (destination.written_whole)
+            destination.commit(picture, progress);
+        else
+            write_tiles(destination, picture, progress);
+        destination.close();
+    };
+    // Opening may wait for the disk, which has the last picture of this name to write yet: rows can be made meanwhile.
+    auto* ahead = dynamic_cast<rows_made_ahead*>(&picture);
+    if (ahead && !destination.written_whole && destination.writes_rows_from_top())
+        ahead->write_while_making_rows(destination.layout, write);
     else
-        write_tiles(destination, picture, progress);
-    destination.close();
+        write();
 }
 
 }  // namespace quorin

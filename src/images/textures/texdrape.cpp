@@ -89,8 +89,10 @@ void texdrape::archive(const archiver& ar) {
     ar.exchange_bool("t", tiled);
     ar.exchange_bool("cs", use_cs);
     if (ar.loading()) {
-        // A scale of 0 or not a number is damage, where elsewhere it would be a fault of the program.
-        if (!placed_transform(*this).is_invertible()) throw bad_fileitem();
+        // A scale of 0 or not a number is damage, where elsewhere it would be a fault of the program. Placing the
+        // texture by hand inverts the transform that the placement gives, so that must have an inverse too.
+        const affine2d placed = placed_transform(*this);
+        if (!placed.is_invertible() || !placed.invert().is_invertible()) throw bad_fileitem();
         update_transform();  // first, as the image may be missing
         load(load_image_ref(ar));
     } else if (exists) {

@@ -77,7 +77,7 @@ public:
 
     void rotate_by(float degrees);
     void set_angle(float degrees) { rotate_by(degrees - angle); }
-    void update_transform();  // throws code_error when a scale is 0
+    void update_transform();  // throws code_error when the placement has no inverse, as with a scale of 0
 
     // Whether an image can be fitted as it is, or must be reprojected first. No system counts as a raster system.
     static bool coordsys_compatible(const heightfield_coordsys* image_system, const heightfield_coordsys& target);

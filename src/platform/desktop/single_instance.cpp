@@ -8,7 +8,9 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 #include <QWidget>
+#include <array>
 #include <cerrno>
 #include <utility>
 
@@ -52,6 +54,32 @@ void send(const QString& socket_path, const QByteArray& message) {
     }
 }
 
+// Where a window system names its display; a platform not listed has one display at most.
+struct display_variable {
+    const char* platform;
+    const char* variable;
+};
+constexpr std::array display_variables{display_variable{"xcb", "DISPLAY"},
+                                       display_variable{"wayland", "WAYLAND_DISPLAY"}};
+
+// The display that this process's windows go to, as a part of a file name: an instance can only raise a window on its
+// own display, so each display has one instance of its own. The screen of an X display is left out, since one instance
+// serves all the screens of its display.
+QString display_key() {
+    const QString platform = QGuiApplication::platformName();
+    for (const auto& [name, variable] : display_variables) {
+        if (platform != QLatin1String(name)) continue;
+        QString display = qEnvironmentVariable(variable);
+        if (platform == QLatin1String("xcb")) {
+            const qsizetype screen = display.lastIndexOf('.');
+            if (screen > display.lastIndexOf(':')) display.truncate(screen);
+        }
+        // The name comes from outside and must not reach beyond the runtime folder.
+        return QString::fromLatin1(QUrl::toPercentEncoding(display, ":"));
+    }
+    return {};
+}
+
 }  // namespace
 
 // Tells when a modal dialog is hidden or goes.
@@ -88,7 +116,9 @@ single_instance::~single_instance() = default;
 void single_instance::claim(std::string_view name, const std::vector<std::string>& arguments) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty() || lock_.isOpen()) return;
-    const QString stem = folder + '/' + QString::fromStdString(std::string(name));
+    const QString display = display_key();
+    const QString stem =
+        folder + '/' + QString::fromStdString(std::string(name)) + (display.isEmpty() ? QString() : '-' + display);
 
     lock_.setFileName(stem + ".lock");
     if (!lock_.open(QIODevice::ReadWrite)) return;

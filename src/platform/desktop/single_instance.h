@@ -1,7 +1,8 @@
-// Lets each user run the program only once. A second start brings the first to the front and hands it its arguments.
+// Lets each user run the program only once on each display. A second start on the same display brings the first to the
+// front and hands it its arguments; a start on another display runs on its own there.
 //
-// The first instance holds a lock on a file in the user's runtime folder, which the system frees however the process
-// ends, and listens on a socket beside it that only this user can reach.
+// The first instance holds a lock on a file in the user's runtime folder, named for the display, which the system frees
+// however the process ends, and listens on a socket beside it that only this user can reach.
 #pragma once
 
 #include <QFile>

@@ -272,6 +272,14 @@ bool input_pending() {
     });
 }
 
+bool command_waiting(const std::function<bool(const QKeyEvent&)>& is_command_key) {
+    return with_fresh_input([&](input_gate& gate) {
+        return gate.holds([&](const held_event& held) {
+            return held.is_close_request() || (held.type() == QEvent::KeyPress && is_command_key(held.key()));
+        });
+    });
+}
+
 std::optional<key_loop_event> take_key_loop_event() {
     return with_fresh_input([](input_gate& gate) { return gate.take_key_loop_event(); });
 }

@@ -12,6 +12,7 @@
 
 #include "platform/input/key_codes.h"
 
+class QKeyEvent;
 class QObject;
 
 namespace quorin {
@@ -49,6 +50,10 @@ void discard_mouse_messages();
 
 // Whether a key, a left or right click, or a request to close or quit is waiting. Takes nothing away.
 bool input_pending();
+
+// Whether a request to close a window is waiting, or a key press that `is_command_key` takes for a command's: what
+// the work holds back and then drops. Takes nothing away.
+bool command_waiting(const std::function<bool(const QKeyEvent&)>& is_command_key);
 
 // What a loop that follows held keys, like a flight, needs to know.
 struct key_loop_event {

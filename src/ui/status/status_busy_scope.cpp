@@ -1,10 +1,14 @@
 #include "ui/status/status_busy_scope.h"
 
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "ui/commands/command_table.h"
 #include "ui/status/auxilliary_status_bar.h"
 #include "ui/status/status_text.h"
 
@@ -24,7 +28,17 @@ void show_in_title(float fraction, const QString& title) {
     }
 }
 
+// Work that Escape can stop drops the commands and the closing of windows that the user asks for meanwhile, so the
+// status line says so as soon as one is asked for.
+void tell_that_escape_comes_first() {
+    constexpr std::string_view note = " Press Escape to stop it first.";
+    if (std::string_view(status_text()).ends_with(note)) return;
+    const auto is_command_key = [](const QKeyEvent& key) { return quorin::commands().binds_key(key.keyCombination()); };
+    if (quorin::command_waiting(is_command_key)) set_status_text(status_text() + std::string(note));
+}
+
 void forward_progress(float fraction, bool cancellable) {
+    if (cancellable) tell_that_escape_comes_first();
     if (auto* bar = quorin::auxilliary_status_bar::instance()) {
         bar->set_progress(fraction);
     } else {

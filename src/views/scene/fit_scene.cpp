@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "document/doc.h"
-#include "foundation/numbers/angles.h"
 #include "foundation/numbers/to_int.h"
 #include "foundation/system/clocks.h"
 #include "platform/input/input_gate.h"
 #include "ui/cursors.h"
 #include "ui/status/status_busy_scope.h"
 #include "views/scene/camera_commands.h"
+#include "views/scene/geometry/framing.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
 
@@ -34,35 +34,19 @@ camera_difference difference_between(const camera& a, const camera& b) {
             (a.position - b.position).length()};
 }
 
-float widest_angle_to(const fbox& box, const camera& eye) {
-    float widest = 0;
-    for (const FVector& corner : box.corners()) {
-        widest = std::max(widest, eye.orientation.forward.angle_to(corner - eye.position, true));
-    }
-    return widest;
-}
-
+// The nearest place on the line from the camera through its target that has the whole terrain in the picture. Passes
+// that scale the distance by the widest corner's angle, as if every corner lay at the target's distance, swing
+// between too near and far too far for a terrain that is deep along the line of sight, like a small grid of tall
+// elevations; the place that every corner asks for is worked out at once instead.
 camera fitted_camera(view& shown) {
-    constexpr int passes = 5;
-    constexpr int max_steps_back = 100'000;  // an infinite elevation would never come into view
-
-    const heightfield& hf = shown.document().hf;
-    const auto step_back = static_cast<float>(std::max(hf.width(), hf.breadth()));
     const fbox box = mirror_z(shown.scene().geometry().surface_bounds());
     const FVector target = shown.get_camera_target().value_or((box.min + box.max) / 2.0f);
 
     camera eye;
     eye.assign(shown.camera);
     eye.look_at(target);
-    const FVector forward = eye.orientation.forward;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int step = 0; step < max_steps_back && widest_angle_to(box, eye) >= 90; ++step) {
-            eye.position -= forward * step_back;
-        }
-        const float distance = (target - eye.position).length() * std::tan(to_radians(widest_angle_to(box, eye))) /
-                               std::tan(to_radians(eye.fov / 2));
-        eye.position = target - forward * distance;
-    }
+    eye.position = target;
+    step_back_to_frame(eye, box, shown.scene().picture_size());
     return eye;
 }
 

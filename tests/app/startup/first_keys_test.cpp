@@ -15,7 +15,8 @@ namespace {
 struct first_keys_on_display : test::running_app {
     // The program in a process of its own, as the user starts it, with folders of its own; `greeted` leaves out the
     // preferences, so that it greets the user first.
-    void start(bool greeted, bool with_document = true) {
+    void start(bool greeted, bool with_document = true) { start(started, greeted, with_document); }
+    void start(QProcess& process, bool greeted, bool with_document) {
         const std::string home = (greeted ? fresh : folder).path();
         std::filesystem::create_directories(runtime.path("run"));
         std::filesystem::permissions(runtime.path("run"), std::filesystem::perms::owner_all);
@@ -26,12 +27,12 @@ struct first_keys_on_display : test::running_app {
         }
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path("run")));
         if (!display.empty()) environment.insert("DISPLAY", QString::fromStdString(display));
-        started.setProcessEnvironment(environment);
-        started.setWorkingDirectory(QString::fromStdString(home));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QString::fromStdString(home));
         const QStringList arguments{"-server", "-open", QString::fromStdString(document_path)};
-        started.start(QApplication::applicationDirPath() + "/../bin/mesaform",
+        process.start(QApplication::applicationDirPath() + "/../bin/mesaform",
                       with_document ? arguments : QStringList());
-        ASSERT_TRUE(started.waitForStarted());
+        ASSERT_TRUE(process.waitForStarted());
     }
 
     // The title of the window that has the keyboard, once it contains `part`; empty when it does not within the time.
@@ -82,9 +83,11 @@ struct first_keys_on_display : test::running_app {
     }
 
     void TearDown() override {
-        if (started.state() == QProcess::NotRunning) return;
-        started.kill();
-        started.waitForFinished();
+        for (QProcess* process : {&started, &second}) {
+            if (process->state() == QProcess::NotRunning) continue;
+            process->kill();
+            process->waitForFinished();
+        }
     }
 
     std::string document_path;
@@ -92,6 +95,7 @@ struct first_keys_on_display : test::running_app {
     test::scratch_folder fresh;
     test::scratch_folder runtime;
     QProcess started;
+    QProcess second;  // a start of the same user beside the first
 };
 
 TEST_F(first_keys_on_display, reach_the_commands_before_any_click) {
@@ -177,6 +181,14 @@ struct bare_display {
         }
         return now;
     }
+    // The title of the window that has the keyboard, once it holds `part`; empty when it does not within 20 s.
+    std::string focus_with(const std::string& part) const {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (const std::string now = focused(); now.find(part) != std::string::npos) return now;
+            QTest::qSleep(100);
+        }
+        return {};
+    }
     std::string focused() const {
         std::string now =
             test::run_shell("DISPLAY=" + name + " xdotool getwindowfocus getwindowname 2>/dev/null").output;
@@ -225,6 +237,40 @@ TEST_F(first_keys_on_display, come_back_after_the_first_tip_and_a_message_withou
     bare.key("alt+f");
     QTest::qSleep(500);
     bare.key("x");
+    EXPECT_TRUE(started.waitForFinished(30000));
+}
+
+// One user's second start on another display opens its own window there with its file, as on a second seat, and
+// leaves the first where it was; on the same display a start hands its file over instead.
+TEST_F(first_keys_on_display, a_start_on_another_display_opens_its_own_window_there) {
+    for (const char* name : {"hills.ter", "u3.ter"}) new_document().save_as(folder.path(name));
+    program.ExitInstance();
+    const bare_display first_display;
+    const bare_display second_display;
+    ASSERT_FALSE(first_display.name.empty());
+    ASSERT_FALSE(second_display.name.empty());
+
+    display = first_display.name;
+    document_path = folder.path("hills.ter");
+    start(false);
+    ASSERT_THAT(first_display.focus_with("hills.ter @"), testing::HasSubstr("hills.ter"))
+        << test::run_shell("DISPLAY=" + first_display.name + " xdotool search --name . getwindowname %@").output
+        << started.readAllStandardError().toStdString();
+
+    display = second_display.name;
+    document_path = folder.path("u3.ter");
+    start(second, false, true);
+    EXPECT_THAT(second_display.focus_with("u3.ter @"), testing::HasSubstr("u3.ter"));
+    EXPECT_EQ(second.state(), QProcess::Running) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(started.state(), QProcess::Running);
+    EXPECT_THAT(first_display.focused(), testing::HasSubstr("hills.ter"));
+
+    for (const bare_display* shown : {&second_display, &first_display}) {
+        shown->key("alt+f");
+        QTest::qSleep(500);
+        shown->key("x");
+    }
+    EXPECT_TRUE(second.waitForFinished(30000));
     EXPECT_TRUE(started.waitForFinished(30000));
 }
 

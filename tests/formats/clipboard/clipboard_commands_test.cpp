@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTest>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 
 #include "document/open_documents.h"
@@ -509,6 +511,45 @@ TEST_F(clipboard_commands_on_display, another_programs_text_is_held_to_the_limit
     EXPECT_FALSE(document.is_modified());
     std::string differing;
     EXPECT_TRUE(document.equals(before, differing)) << differing;
+}
+
+// Another program's block of floats may hold a NaN or an infinity: New from Clipboard and each paste refuse it with
+// where it stands, and nothing changes.
+TEST_F(clipboard_commands_on_display, another_programs_block_with_no_finite_number_is_refused) {
+    document.set_coordsys(quorin::raster_hf_coordsys());
+    test::set_terrain(document, {{1, 2}, {3, 4}});
+    const quorin::root_tag tree = heightfield_clipboard_tree(document);
+    const auto tree_bytes = tree.bytes();
+    const QByteArray copied(reinterpret_cast<const char*>(tree_bytes.data()), std::ssize(tree_bytes));
+    const float posts[] = {1, 2, 3, 4};
+    const qsizetype data_at = copied.indexOf(QByteArray(reinterpret_cast<const char*>(posts), sizeof posts));
+    ASSERT_GE(data_at, 0);
+    document.clear_undo_buffer();
+    document.clear_modified();
+    const doc_state before = document;
+
+    const std::pair<float, const char*> cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<float>::infinity(), "-inf"},
+    };
+    for (const auto& [sample, written] : cases) {
+        SCOPED_TRACE(written);
+        QByteArray block = copied;
+        std::memcpy(block.data() + data_at + 3 * sizeof(float), &sample, sizeof sample);  // row 2, column 2
+        offer({"-t", "application/x-quorin_elev"}, block, elevation_clipboard_format());
+        const std::string refusal = std::string("the value ") + written +
+                                    " in row 2, column 2 of the clipboard heightfield is not a finite number";
+        EXPECT_THAT([] { document_from_clipboard(); }, test::throws_text<quorin::general_error>(refusal));
+        for (const char* command : {"edit.paste", "edit.paste_raw"}) {
+            boxes.clear();
+            EXPECT_EQ(run(command), quorin::command_result::failed) << command;
+            EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: " + refusal));
+        }
+        EXPECT_FALSE(document.journal.can_undo());
+        EXPECT_FALSE(document.is_modified());
+        std::string differing;
+        EXPECT_TRUE(document.equals(before, differing)) << differing;
+    }
 }
 
 // Whatever another program offers as markers must give one at least, or it is refused and changes nothing.

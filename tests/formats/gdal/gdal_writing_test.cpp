@@ -1,7 +1,9 @@
 // Writing heightfields through GDAL, judged by GDAL's own programs.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "document/doc_settings.h"
@@ -13,6 +15,7 @@
 #include "formats/io/msfdoc_dataset.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "georef/coordsys/simple_coordsys.h"
+#include "support/chunk_items.h"
 #include "support/throws_text.h"
 
 namespace quorin {
@@ -319,6 +322,41 @@ TEST_F(gdal_writing, a_mesaform_export_opens_and_imports_with_the_same_real_elev
                 EXPECT_NEAR(system.elevation()->to_real(copy->hf.elevation(x, y)),
                             state.elevation_mapping()->to_real(state.hf.elevation(x, y)), 1e-3);
     }
+}
+
+// An import reads our documents as the document reader does: a file cut between two items is refused, and elevations
+// that are not numbers take the lowest of the others.
+TEST_F(gdal_writing, a_mesaform_import_refuses_a_cut_document_and_fills_elevations_that_are_not_numbers) {
+    set_utm_document(state, {{5, 8, 9}, {7, 6, 4}});
+    export_as(data_format_id::mesaform, "whole.ter");
+    std::string bytes = folder.read("whole.ter");
+
+    const auto starts = test::item_starts(bytes);
+    const auto start_of = [&](const std::string& name) {
+        const auto found = std::ranges::find(starts, name, &std::pair<std::string, std::size_t>::first);
+        EXPECT_NE(found, starts.end()) << name;
+        return found == starts.end() ? bytes.size() : found->second;
+    };
+    for (const char* name : {"csclass", "coordsys_haselevm", "end"}) {
+        folder.write("cut.ter", bytes.substr(0, start_of(name)));
+        EXPECT_ANY_THROW(open(data_format_id::mesaform, "cut.ter")) << "cut before " << name;
+    }
+
+    const std::size_t first_post = start_of("hf_data") + 1 + std::string("hf_data").size() + 4;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const auto& [post, damage] : {std::pair{0, nan}, {4, infinity}, {5, -infinity}})
+        bytes.replace(first_post + post * sizeof(float), sizeof(float), reinterpret_cast<const char*>(&damage),
+                      sizeof(float));
+    folder.write("damaged.ter", bytes);
+    auto imported = open(data_format_id::mesaform, "damaged.ter");
+    mesaform::doc_state read;
+    read_hf_dataset(*imported, read);
+    const test::rows expected = {{7, 8, 9}, {7, 7, 7}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_NEAR(read.elevation_mapping()->to_real(read.hf.elevation(x, y)), expected[y][x], 1e-3)
+                << x << "," << y;
 }
 
 }  // namespace

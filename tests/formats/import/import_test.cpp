@@ -342,6 +342,37 @@ TEST_F(import_command, stops_on_escape_while_the_read_samples_become_a_document)
     EXPECT_EQ(open_documents().size(), open_before);
 }
 
+// The passes over the void map, in the read and in the hand-over, take seconds of their own for a large source: each
+// hears Escape after about every million posts, 4 times in each pass over these 4.8 million, and a stop at any of
+// those points leaves nothing behind.
+TEST_F(import_command, hears_escape_within_each_pass_over_the_void_map) {
+    run("gdal_create -q -of GTiff -outsize 16 300000 -ot Int16 -burn 5 -a_nodata -1 tall.tif");
+    const auto read_counting = [&](int stop_at) {
+        import_job job;
+        job.format = &quorin::hf_formats::instance().get(data_format_id::tiff);
+        job.set_base(job.format->open(quorin::pathspec(folder.path("tall.tif"))));
+        job.base->open(false);
+        job.base->read_info();
+        job.base->window = quorin::int_rect::of_size(job.base->size());
+        int reports_of_all_done = 0;
+        quorin::progress_reporter escape([&](float fraction) {
+            if (fraction == 1 && ++reports_of_all_done == stop_at) throw quorin::user_cancelled_process();
+        });
+        std::shared_ptr<doc> made = read_imported_document(job, &escape);
+        return reports_of_all_done;
+    };
+    const int heard = read_counting(0);
+    ASSERT_GE(heard, 8);
+
+    const std::size_t held_before = quorin::memory_manager::instance().total_bytes();
+    const std::size_t open_before = open_documents().size();
+    for (int stop_at = 1; stop_at <= heard; ++stop_at) {
+        EXPECT_THROW(read_counting(stop_at), quorin::user_cancelled_process) << stop_at;
+        EXPECT_EQ(quorin::memory_manager::instance().total_bytes(), held_before) << stop_at;
+        EXPECT_EQ(open_documents().size(), open_before) << stop_at;
+    }
+}
+
 TEST(import_title, names_the_kind_of_import) {
     import_job job;
     const std::pair<std::pair<float, bool>, const char*> cases[] = {

@@ -2,6 +2,7 @@
 #include <gdal.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -9,9 +10,12 @@
 
 #include "document/doc_state.h"
 #include "formats/output/pane_pictures.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/progress_reporter.h"
 #include "foundation/system/strips.h"
 #include "georef/coordsys/simple_coordsys.h"
 #include "georef/gdal_setup.h"
+#include "images/codecs/codecs.h"
 #include "images/io/image_io_ref.h"
 #include "images/io/whole_bitmap_io.h"
 #include "support/dialog_user.h"
@@ -118,25 +122,93 @@ TEST_F(map_picture, masked_by_colour_a_half_selected_heixel_lies_halfway) {
     EXPECT_FLOAT_EQ(row[2].r, 1);
 }
 
-// The rows are coloured on all the cores, a band at a time: the file is the same byte for byte on any number of them,
-// masked by colour as well.
+// The rows are coloured on the other cores while the file is written: the file is the same byte for byte on any
+// number of them, in every form of the file and masked either way.
 TEST_F(map_picture, is_the_same_file_on_one_core_and_on_many) {
     state.selection.select_shape({100, 40, 700, 400});
     state.selection.update_selection_quietly();
     hf_shading_context shading(state, land, water);
     shading.begin();
-    const auto tga_on = [&](int strips) {
-        const quorin::forced_strip_count count(strips);
-        map_bitmap_provider picture(shading, state.selection, state.hf.size());
-        picture.mask_by_color({1, 0, 0}, true);
-        const quorin::pathspec file(scratch.path("map" + std::to_string(strips) + ".tga"));
-        quorin::write_bitmap(quorin::image_output_ref(file, quorin::data_format_id::tga), picture);
-        std::ifstream read(file.native(), std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(read), {});
+    struct form {
+        const char* name;
+        quorin::data_format_id format;
+        int bpp = 24;
+        bool compressed = false;
+        bool bottom_up = false;
+        bool alpha = false;
     };
-    const std::vector<char> one = tga_on(1);
-    EXPECT_GT(one.size(), 1025u * 513 * 3);
-    for (const int strips : {2, 7, 32}) EXPECT_TRUE(tga_on(strips) == one) << strips;
+    using enum quorin::data_format_id;
+    const form forms[] = {
+        {"plain", tga},
+        {"bottom-up", tga, 24, false, true},
+        {"compressed", tga, 24, true},
+        {"alpha", tga, 24, false, false, true},
+        {"floats", openexr},
+    };
+    for (const form& each : forms) {
+        SCOPED_TRACE(each.name);
+        const auto file_on = [&](int strips) {
+            const quorin::forced_strip_count count(strips);
+            map_bitmap_provider picture(shading, state.selection, state.hf.size());
+            if (each.alpha) {
+                picture.mask_by_alpha();
+            } else {
+                picture.mask_by_color({1, 0, 0}, true);
+            }
+            const quorin::pathspec file(scratch.path("map" + std::to_string(strips)));
+            quorin::image_output_ref output(file, each.format);
+            if (auto* options = dynamic_cast<quorin::TGA_write_params*>(output.write_params())) {
+                options->bpp = each.bpp;
+                options->compressed = each.compressed;
+                options->bottom_up = each.bottom_up;
+            }
+            quorin::write_bitmap(output, picture);
+            std::ifstream read(file.native(), std::ios::binary);
+            return std::vector<char>(std::istreambuf_iterator<char>(read), {});
+        };
+        const std::vector<char> one = file_on(1);
+        EXPECT_GT(one.size(), 100000u);
+        for (const int strips : {2, 7, 32}) EXPECT_TRUE(file_on(strips) == one) << strips;
+    }
+}
+
+// Each pixel of a plain file is the colour of its heixel, v x 255 + 0.5 truncated, stored blue first; the rows run
+// over more than one write.
+TEST_F(map_picture, stores_the_colour_of_each_heixel) {
+    hf_shading_context shading(state, land, water);
+    shading.begin();
+    map_bitmap_provider picture(shading, state.selection, state.hf.size());
+    const quorin::pathspec file(scratch.path("map.tga"));
+    quorin::write_bitmap(quorin::image_output_ref(file, quorin::data_format_id::tga), picture);
+    std::ifstream read(file.native(), std::ios::binary);
+    const std::vector<unsigned char> bytes(std::istreambuf_iterator<char>(read), {});
+    constexpr std::size_t header = 18;
+    ASSERT_EQ(bytes.size(), header + 1025u * 513 * 3);
+    const auto level = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5); };
+    int wrong = 0;
+    for (int y = 0; y < 513; y += 4) {
+        for (int x = 0; x < 1025; ++x) {
+            const quorin::_RGBcolor color = picture.get_rgb(x, y);
+            const unsigned char* stored = &bytes[header + (static_cast<std::size_t>(y) * 1025 + x) * 3];
+            wrong += stored[0] != level(color.b) || stored[1] != level(color.g) || stored[2] != level(color.r);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// A write that the user stops ends at once, with the cores that colour ahead, and leaves no file.
+TEST_F(map_picture, stopped_write_leaves_no_file) {
+    hf_shading_context shading(state, land, water);
+    shading.begin();
+    const quorin::forced_strip_count count(7);
+    map_bitmap_provider picture(shading, state.selection, state.hf.size());
+    const quorin::pathspec file(scratch.path("map.tga"));
+    quorin::progress_reporter stopping([](float fraction) {
+        if (fraction > 0.3f) throw quorin::user_cancelled_process();
+    });
+    EXPECT_THROW(quorin::write_bitmap(quorin::image_output_ref(file, quorin::data_format_id::tga), picture, &stopping),
+                 quorin::user_cancelled_process);
+    EXPECT_FALSE(file.exists());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +71,21 @@ TEST(safe_save, keeps_links_and_permissions) {
     EXPECT_TRUE(fs::is_symlink(folder.path("link.ter")));
     EXPECT_EQ(folder.read("real/a.ter"), "new");
     EXPECT_EQ(fs::status(folder.path("real/a.ter")).permissions(), permissions);
+}
+
+// A file that is new takes what the umask leaves of read and write for all, as a plain writer's would, either way.
+TEST(safe_save, a_new_file_has_the_permissions_that_the_umask_gives) {
+    for (const bool unnamed : {true, false}) {
+        const test::scratch_folder folder;
+        safe_save::unnamed_files_allowed = unnamed;
+        const mode_t before = ::umask(027);
+        write_whole_file(folder.path("a.ter"), "new");
+        ::umask(before);
+        safe_save::unnamed_files_allowed = true;
+        EXPECT_EQ(fs::status(folder.path("a.ter")).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+            << (unnamed ? "unnamed" : "named");
+    }
 }
 
 TEST(safe_save, refuses_what_a_plain_writer_would_be_refused) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "foundation/errors/exceptions.h"
@@ -43,6 +44,21 @@ TEST(affine2d, later_steps_apply_first_and_can_be_undone) {
     EXPECT_NEAR((map.transform({3, 5}) - FPoint{-4, 32}).length(), 0, 1e-5);
     EXPECT_NEAR((map.inverse_transform({-4, 32}) - FPoint{3, 5}).length(), 0, 1e-5);
     EXPECT_THROW((void)(affine2d{1, 2, 2, 4, 0, 0}.invert()), code_error);
+
+    // A determinant that is not a finite number other than 0 leaves nothing to divide by.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        affine2d map;
+        bool invertible;
+    } cases[] = {{{2, 0, 0, 3, 10, 20}, true},        {{1e20f, 0, 0, 1e-20f, 0, 0}, true},
+                 {{0, 0, 0, 3, 0, 0}, false},         {{nan, 0, 0, 3, 0, 0}, false},
+                 {{1e20f, 0, 0, 1e20f, 0, 0}, false}, {{1e-25f, 0, 0, 1e-25f, 0, 0}, false}};
+    for (const auto& [map, invertible] : cases) {
+        EXPECT_EQ(map.is_invertible(), invertible) << map.a << " " << map.d;
+        if (!invertible) {
+            EXPECT_THROW((void)map.invert(), code_error) << map.a << " " << map.d;
+        }
+    }
 }
 
 TEST(polygon, only_the_lesser_edges_belong_to_it) {

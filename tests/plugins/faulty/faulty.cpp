@@ -7,6 +7,14 @@
  *   FAULTY_THROW_OTHER     MesaformPlugin_Register throws an int, which is no std::exception
  *   FAULTY_KIND            the second registers as kind 999
  *   FAULTY_SETTINGS_SIZE   the second is a filter whose settings size is the define's value
+ *   FAULTY_THROW_DEFAULTS  the second is a tool with settings whose MesaformPlugin_InitSettings throws
+ *                          std::runtime_error("module threw")
+ *   FAULTY_THROW_SHUTDOWN  both are fine, but MesaformPIDLL_Shutdown throws std::runtime_error("module threw")
+ *   FAULTY_NO_ABOUT        the module does not export MesaformPlugin_About at all
+ *   FAULTY_THROW_FORMAT    the second is a heightfield format whose MesaformPlugin_About throws
+ *                          std::runtime_error("module threw") when asked for its direction
+ *   FAULTY_THROW_ICON      the second is a tool whose MesaformPlugin_About throws std::runtime_error("module threw")
+ *                          when asked for its toolbar icon
  *   FAULTY_UNJOURNALED     one plain tool "Post Lift", not for a plugins folder to refuse: it does not edit on
  *                          press, yet its press asks begin_modify of slot 1 and, when granted, raises the post by 10;
  *                          it notes the answer as plugin_calls_value("unjournaled", "begin_modify").
@@ -53,7 +61,11 @@ EXPORT MSF_ERRCODE MesaformPIDLL_Init(const MSF_HOST_TABLE* table, int32_t* coun
     return MSF_OK;
 }
 
-EXPORT void MesaformPIDLL_Shutdown() {}
+EXPORT void MesaformPIDLL_Shutdown() {
+#ifdef FAULTY_THROW_SHUTDOWN
+    throw std::runtime_error("module threw");
+#endif
+}
 
 EXPORT MSF_ERRCODE MesaformPlugin_Register(uint32_t index, MSF_REGISTRATION* record) {
     if (!is_index(index)) return MSF_BAD_INDEX;
@@ -68,6 +80,12 @@ EXPORT MSF_ERRCODE MesaformPlugin_Register(uint32_t index, MSF_REGISTRATION* rec
     if (index == 2) throw 42;
 #elif defined(FAULTY_KIND)
     if (index == 2) record->kind = static_cast<MSF_PLUGIN_KIND>(999);
+#elif defined(FAULTY_THROW_DEFAULTS)
+    if (index == 2) record->kind = MSF_KIND_TOOL;
+#elif defined(FAULTY_THROW_FORMAT)
+    if (index == 2) record->kind = MSF_KIND_HEIGHTFIELD_FORMAT;
+#elif defined(FAULTY_THROW_ICON)
+    if (index == 2) record->kind = MSF_KIND_TOOL;
 #endif
     return MSF_OK;
 }
@@ -83,9 +101,13 @@ EXPORT MSF_ERRCODE MesaformPlugin_Run(uint32_t index) {
 }
 
 EXPORT MSF_ERRCODE MesaformPlugin_InitSettings(uint32_t index, void*) {
+#ifdef FAULTY_THROW_DEFAULTS
+    if (index == 2) throw std::runtime_error("module threw");
+#endif
     return is_index(index) ? MSF_OK : MSF_BAD_INDEX;
 }
 
+#ifndef FAULTY_NO_ABOUT
 EXPORT MSF_ERRCODE MesaformPlugin_About(uint32_t index, int32_t code, void* destination, uint32_t length) {
     if (!is_index(index)) return MSF_BAD_INDEX;
     switch (code) {
@@ -100,12 +122,24 @@ EXPORT MSF_ERRCODE MesaformPlugin_About(uint32_t index, int32_t code, void* dest
 #endif
             break;
         case MSF_ABOUT_SETTINGS_SIZE:
-#ifdef FAULTY_SETTINGS_SIZE
+#if defined(FAULTY_SETTINGS_SIZE)
             answer_integer(destination, index == 2 ? FAULTY_SETTINGS_SIZE : 0);
+#elif defined(FAULTY_THROW_DEFAULTS)
+            answer_integer(destination, index == 2 ? 4 : 0);
 #else
             answer_integer(destination, 0);
 #endif
             break;
+#ifdef FAULTY_THROW_FORMAT
+        case MSF_ABOUT_DIRECTION:
+            if (index == 2) throw std::runtime_error("module threw");
+            break;
+#endif
+#ifdef FAULTY_THROW_ICON
+        case MSF_ABOUT_TOOLBAR_ICON:
+            if (index == 2) throw std::runtime_error("module threw");
+            break;
+#endif
         case MSF_ABOUT_TOOL_TYPE: answer_integer(destination, MSF_TOOL_TYPE_PLAIN); break;
         case MSF_ABOUT_TOOL_TAKES_RIGHT_BUTTON: answer_integer(destination, 0); break;
         case MSF_ABOUT_TOOL_EDITS_ON_PRESS: answer_integer(destination, 0); break;
@@ -114,6 +148,7 @@ EXPORT MSF_ERRCODE MesaformPlugin_About(uint32_t index, int32_t code, void* dest
     }
     return MSF_OK;
 }
+#endif
 
 EXPORT MSF_ERRCODE MesaformPlugin_ToolEvent(MSF_TOOL_EVENT* event) {
     if (event->code == MSF_TOOL_LEFT_DOWN || event->code == MSF_TOOL_LEFT_DRAG) lift_post(*event);

@@ -16,6 +16,7 @@
 #include "foundation/errors/exceptions.h"
 #include "platform/screen/canvas.h"
 #include "support/dialog_user.h"
+#include "ui/commands/command_table.h"
 #include "ui/cursors.h"
 #include "ui/dialogs/rugged_dialog.h"
 #include "ui/status/auxilliary_status_bar.h"
@@ -99,6 +100,40 @@ TEST_F(status_bars, escape_stops_only_cancellable_work_and_other_keys_are_lost) 
     EXPECT_EQ(shortcuts, 0);
     QTest::keyClick(window.windowHandle(), Qt::Key_F5);
     EXPECT_EQ(shortcuts, 1);
+}
+
+// A command key or a request to close, which the work drops, is answered at once in the status line.
+TEST_F(status_bars, a_command_asked_for_during_work_that_escape_stops_is_told_to_wait) {
+    commands().add({{"test.quit", "&Quit", "Ctrl+Q", "", [] {}}});
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return [=, this] { QTest::keyClick(window.windowHandle(), key, modifiers); };
+    };
+    struct request {
+        const char* what;
+        std::function<void()> ask;
+        bool is_command;
+    };
+    const request requests[] = {
+        {"the key of a command", press(Qt::Key_Q, Qt::ControlModifier), true},
+        {"a close from the window manager",
+         [this] { QCoreApplication::postEvent(window.windowHandle(), new QEvent(QEvent::Close)); }, true},
+        {"a key of no command", press(Qt::Key_F5, Qt::NoModifier), false},
+    };
+    for (const request& asked : requests) {
+        for (const bool cancellable : {false, true}) {
+            SCOPED_TRACE(testing::Message() << asked.what << (cancellable ? ", cancellable" : ""));
+            status_busy_scope busy("Rendering...", {.cancellable = cancellable});
+            busy.report(0.1f);
+            EXPECT_EQ(message(), "Rendering...");
+            asked.ask();
+            busy.report(0.2f);
+            busy.report(0.3f);
+            EXPECT_EQ(message().toStdString(),
+                      asked.is_command && cancellable ? "Rendering... Press Escape to stop it first." : "Rendering...");
+        }
+    }
+    EXPECT_TRUE(window.isVisible()) << "the close was dropped with the work";
+    commands().remove("test.quit");
 }
 
 // For work that goes on while the main window is minimised.

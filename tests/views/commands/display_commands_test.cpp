@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "document/doc.h"
+#include "foundation/text/format_text.h"
 #include "support/view_fixture.h"
 #include "views/scene/scene_pane.h"
 
@@ -97,7 +98,9 @@ TEST_F(display_commands, properties_report_the_view_without_shapes_or_texture) {
         test::run_command("window.properties", *view);
     };
     read_report();  // of the camera that a new 64-wide heightfield starts with
-    EXPECT_THAT(report, HasSubstr("Camera XYZ position:\t0.0000, 38.3700, -46.8381 scene units\n"));
+    const FVector first = view->camera.position;
+    EXPECT_THAT(report, HasSubstr(quorin::format_text("Camera XYZ position:\t%.4f, %.4f, %.4f scene units\n", first.x,
+                                                      first.y, first.z)));
 
     view->camera.position = {1.5f, 2, -3};
     read_report();

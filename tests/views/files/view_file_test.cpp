@@ -4,6 +4,8 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "foundation/archive/chunkfile.h"
 #include "foundation/files/folders.h"
@@ -115,7 +117,8 @@ TEST_F(view_files, a_refused_file_changes_nothing) {
     EXPECT_TRUE(user.texts()[0].ends_with("a version of Mesaform more recent than the one you are using."));
 }
 
-// A texture placement that cannot be inverted is damage in the file, in this version and in the one before it.
+// A texture placement that cannot be inverted is damage in the file, in this version and in the one before it. So is
+// one whose inverse cannot be inverted again in floats, as placing the texture by hand would need.
 TEST_F(view_files, a_texture_placement_without_a_size_is_refused) {
     quorin::pathspec image =
         folder.write("black.tga", std::string("\0\0\3\0\0\0\0\0\0\0\0\0\2\0\2\0\x08\0\0\0\0\0", 22));
@@ -123,30 +126,36 @@ TEST_F(view_files, a_texture_placement_without_a_size_is_refused) {
     const struct {
         int version;
         const char* prefix;
-        const char* item;
-    } placements[] = {{2, "hf_tx_", "sx"}, {2, "hf_tx_", "sy"}, {2, "wtr_tx_", "sx"},    {2, "wtr_tx_", "sy"},
-                      {1, "hf_", "sx"},    {1, "hf_", "sy"},    {1, "waterimap_", "sx"}, {1, "waterimap_", "sy"}};
-    for (const auto& [version, prefix, item] : placements) {
-        for (const float scale : {0.0f, nan, 2.0f}) {
-            const std::string name = std::string(prefix) + item;
-            SCOPED_TRACE(name + " = " + std::to_string(scale));
+    } placements[] = {{2, "hf_tx_"}, {2, "wtr_tx_"}, {1, "hf_"}, {1, "waterimap_"}};
+    const struct {
+        std::vector<std::string> items;
+        float scale;
+        bool refused;
+    } scales[] = {{{"sx"}, 0, true},   {{"sy"}, 0, true},           {{"sx"}, nan, true},
+                  {{"sy"}, nan, true}, {{"sx", "sy"}, 1e20f, true}, {{"sx", "sy"}, 1e-20f, true},
+                  {{"sx"}, 2, false},  {{"sy"}, 2, false},          {{"sx", "sy"}, 1e15f, false}};
+    for (const auto& [version, prefix] : placements) {
+        for (const auto& [items, scale, refused] : scales) {
+            SCOPED_TRACE(std::string(prefix) + items.front() + (items.size() > 1 ? " and sy" : "") + " = " +
+                         std::to_string(scale));
             make_file(folder.path("placed.mvw"), version, [&](chunkfile& file) {
                 const quorin::archiver placement = quorin::archiver(true, file).nested(prefix);
                 bool exists = true;
                 placement.exchange_bool("exists", exists);
                 placement.exchange_path("fid", image);
-                file.put_item(name, sizeof scale, &scale);
+                for (const std::string& item : items) file.put_item(prefix + item, sizeof scale, &scale);
             });
             open_view();
             view->camera.position = FVector{4, 5, 6};
             user.clear();
             user.expect_file(folder.path("placed.mvw"));
             test::run_command("view.set_to");
-            if (scale == 2) {
+            if (!refused) {
                 EXPECT_THAT(user.texts(), testing::IsEmpty());
                 const quorin::texdrape& texture =
                     std::string(prefix).starts_with("hf") ? view->hf_vis.texture : view->water_vis.texture;
-                EXPECT_EQ(std::string(item) == "sx" ? texture.scale_x : texture.scale_z, 2);
+                EXPECT_EQ(items.front() == "sx" ? texture.scale_x : texture.scale_z, scale);
+                EXPECT_NO_THROW(static_cast<void>(texture.inverse_transform_uv({0, 0})));
             } else {
                 EXPECT_THAT(user.texts(), testing::ElementsAre("Error occurred: invalid or unsupported file content"));
                 EXPECT_TRUE(is_near(view->camera.position, {4, 5, 6}));

@@ -1,6 +1,11 @@
 // The scene pane: the terrain under the sky, resizes, and drawing steps.
 #include "views/scene/scene_pane.h"
 
+// Before any other header brings in OpenGL's, for the query of how many triangles a drawing makes.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -12,11 +17,15 @@
 #include "platform/opengl/gl_context.h"
 #include "platform/screen/dib_image.h"
 #include "scene/base_shapes/plane_map.h"
+#include "support/grids.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
+#include "views/gl_context_switch.h"
 #include "views/layout/pane_layout.h"
 #include "views/map/map_pane.h"
 #include "views/scene/camera_commands.h"
+#include "views/scene/geometry/scene_projection.h"
+#include "views/scene/geometry/shaped_surface.h"
 
 namespace {
 
@@ -85,6 +94,21 @@ protected:
         dib picture(pane().picture_size().width, pane().picture_size().height);
         pane().gl().read_pixels(picture);
         return picture;
+    }
+
+    // The triangles that OpenGL was given for one drawing of the pane.
+    GLuint triangles_of_a_drawing() {
+        make_gl_context_current(pane().gl());
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        repaint();
+        make_gl_context_current(pane().gl());
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        GLuint triangles = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &triangles);
+        glDeleteQueries(1, &query);
+        return triangles;
     }
 
     void look_down_from(const FVector& position) {
@@ -268,16 +292,15 @@ TEST_F(scene, a_tool_is_given_the_surface_at_a_press_and_that_level_during_the_d
     ASSERT_EQ(tool.events.size(), 1u);
     const pointer_position pressed = tool.events[0].position;
     EXPECT_TRUE(pressed.inside);
-    // The middle of the picture looks along (0, -0.740344, 0.672213) from the camera's first place on a grid 64 wide,
-    // (0, 0.59953123 * 64, -0.7318453 * 64). It meets the flat ground at z = -12, which is row 31.5 + 12 of the grid,
-    // in its middle column.
+    // The camera's first place looks at the middle of the flat grid 64 wide, so the middle of the picture meets the
+    // ground at column and row 31.5.
     EXPECT_NEAR(pressed.grid_x, 31.5, 0.2);
-    EXPECT_NEAR(pressed.grid_z, 43.5, 0.2);
+    EXPECT_NEAR(pressed.grid_z, 31.5, 0.2);
 
     fill(document.hf, whole_grid, 10);
     document.hf.update_range();
     test::send_release(pane().surface(), {middle.x, middle.y});
-    EXPECT_NEAR(tool.events.back().position.grid_z, 43.5, 0.2);
+    EXPECT_NEAR(tool.events.back().position.grid_z, 31.5, 0.2);
     EXPECT_EQ(tool.events.back().position.elevation, 10);
 
     pointer_position missed{};
@@ -406,6 +429,78 @@ TEST_F(scene, a_drawing_cut_short_leaves_the_last_picture_until_it_is_finished) 
     EXPECT_EQ(to_qimage(pane().scene_dib()), to_qimage(window()));
 }
 
+// A New document's flat grid costs what the pane shows of it, whatever its size, and looks the same. Its 8 x 8 slabs
+// are one rectangle each, the last column and row of slabs being 127 posts wide, which runs of 64, 32 and so on down
+// to 1 cover: at most 8 x 8 rectangles of two triangles in a slab. Walls are off.
+TEST_F(scene, a_flat_grid_is_drawn_with_a_rectangle_for_a_slab) {
+    set_terrain(test::grid(1024, 1024, [](int, int) { return 0; }));
+    view->show_new_terrain();
+    const GLuint flat = triangles_of_a_drawing();
+    EXPECT_GT(flat, 0u);
+    EXPECT_LE(flat, 8u * 8 * 8 * 8 * 2);
+    EXPECT_EQ(count(grass), 640 * 480 - count(sky)) << "one colour";
+
+    // One post out of line takes its slab and the slabs around it back to every post.
+    set_terrain(test::grid(1024, 1024, [](int column, int row) { return column == 500 && row == 500 ? 1 : 0; }));
+    EXPECT_GE(triangles_of_a_drawing(), flat + 2u * 3 * 3 * 127 * 127);
+}
+
+// Every corner of the terrain's box projects into the picture, between the clipping planes.
+::testing::AssertionResult sees_the_whole_terrain(scene_pane& pane, const quorin::camera& eye) {
+    const int_size picture = pane.picture_size();
+    const scene_projection projection = project_scene(pane, eye, picture);
+    for (const FVector& corner : pane.geometry().surface_bounds().corners()) {
+        const std::optional<DVector> seen = projection.transform.project(corner.as<double>());
+        if (!seen || seen->x < 0 || seen->x > picture.width || seen->y < 0 || seen->y > picture.height ||
+            seen->z <= 0 || seen->z >= 1) {
+            return ::testing::AssertionFailure()
+                   << "from (" << eye.position.x << ", " << eye.position.y << ", " << eye.position.z << ") the corner ("
+                   << corner.x << ", " << corner.y << ", " << corner.z << ") lies at "
+                   << (seen ? ::testing::PrintToString(std::array{seen->x, seen->y, seen->z}) : "the eye");
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(scene, the_first_camera_and_fit_scene_see_the_whole_of_any_terrain) {
+    struct terrain_case {
+        const char* name;
+        int width;
+        int breadth;
+        test::elevation_function elevation;
+    };
+    const terrain_case terrains[] = {
+        // As New from Clipboard makes it of a table of five columns and four rows, from 100 to 530.
+        {"small and tall", 5, 4,
+         [](int column, int row) { return row == 3 && column == 4 ? 530 : 100 + 22 * (5 * row + column); }},
+        {"small and flat", 5, 4, [](int, int) { return 0; }},
+        {"far above zero", 200, 150, [](int column, int row) { return 5000 + test::rough(column, row); }},
+        {"wide and one post deep", 300, 2, test::rough},
+        {"big", 1500, 1200, [](int column, int row) { return 3 * test::rough(column, row); }},
+    };
+    for (const terrain_case& shape : terrains) {
+        SCOPED_TRACE(shape.name);
+        set_terrain(test::grid(shape.width, shape.breadth, shape.elevation));
+        view->show_new_terrain();
+        repaint();
+        EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+        EXPECT_LT(count(sky), 640 * 480) << "the ground is drawn";
+
+        const fbox box = mirror_z(pane().geometry().surface_bounds());
+        for (const FVector astray : {FVector{0, 800, -800}, FVector{0, -698, -12}, FVector{500, 80, 30}}) {
+            view->camera.position = astray;
+            view->camera.look_at((box.min + box.max) / 2.0f);
+            on_fit_scene(*view);
+            EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+        }
+        view->show_new_terrain();
+        on_fit_scene(*view);
+        repaint();
+        EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+        EXPECT_LT(count(sky), 640 * 480) << "the ground is not lost in the distance after Fit Scene";
+    }
+}
+
 TEST_F(scene, fit_scene_frames_the_terrain_and_can_be_taken_back) {
     const FVector start = view->camera.position;
     test::run_command("navigate.return_to_scene");
@@ -418,7 +513,10 @@ TEST_F(scene, fit_scene_frames_the_terrain_and_can_be_taken_back) {
     for (const FVector& corner : fbox{{-31.5f, 0, -31.5f}, {31.5f, 0, 31.5f}}.corners()) {
         widest = std::max(widest, view->camera.orientation.forward.angle_to(corner - view->camera.position, true));
     }
-    EXPECT_NEAR(widest, 25, 0.5);
+    // Half the field of view would reach past the sides of a picture wider than high.
+    EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+    EXPECT_LT(widest, 25);
+    EXPECT_GT(widest, 22) << "no farther back than it must";
 
     test::run_command("navigate.fit_scene");  // has nothing to do, and so saves nothing
     test::run_command("navigate.return_to_scene");

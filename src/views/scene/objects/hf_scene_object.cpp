@@ -28,11 +28,14 @@ public:
         : slab_drawing(shown, style, style.objects.hf, target, always_drawn_within),
           terrain_(style.objects.hf),
           shading_(shading),
-          water_level_(shown.document().water_level()) {}
+          water_level_(shown.document().water_level()),
+          one_color_for_one_elevation_(!shading.use_texture && !shading.show_mask && !shading.shadows_on() &&
+                                       !(shading.tint_under_water && shading.use_water_texture)) {}
 
 private:
     std::optional<fbox> slab_box(const slab& which) override;
     void draw_patch(const patch& part) override;
+    bool is_plain(const slab& which) const override;
 
     float_range elevations_of(const slab& which) const;
     bool hidden_by_water(float_range elevations) const;
@@ -46,7 +49,26 @@ private:
     const hf_view_aspects& terrain_;
     const hf_shading_context& shading_;
     float water_level_;
+    bool one_color_for_one_elevation_;  // nothing but the elevation sets the colour of a post
 };
+
+// A solid slab on the plane whose posts all lie at one elevation, and so do those next to it that its normals take in,
+// is one flat rectangle of one colour and one normal.
+bool terrain_drawing::is_plain(const slab& which) const {
+    if (!one_color_for_one_elevation_ || !surface_.is_flat() || !style_.general.draws_solid() ||
+        style_.general.draws_wireframe()) {
+        return false;
+    }
+    const int_size slabs = hf_.slab_counts();
+    float_range around = hf_.slab_range(which.place.x, which.place.y);
+    for (int down = std::max(which.place.y - 1, 0); down <= std::min(which.place.y + 1, slabs.height - 1); ++down) {
+        for (int across = std::max(which.place.x - 1, 0); across <= std::min(which.place.x + 1, slabs.width - 1);
+             ++across) {
+            around.include(hf_.slab_range(across, down));
+        }
+    }
+    return around.min == around.max;
+}
 
 // The heightfield knows the range of the slab's own posts, but the slab is drawn up to its neighbours'.
 float_range terrain_drawing::elevations_of(const slab& which) const {

@@ -82,6 +82,8 @@ bool slab_drawing::is_near(const fbox& scene_box) const {
 
 slab_drawing::patch slab_drawing::choose_steps(const slab& which, const fbox& box) const {
     patch part{which.posts.intersected(area_), std::max(aspects_.stepx, 1), std::max(aspects_.stepz, 1), box};
+    // The cost of a plain slab, such as any of a New document's, is that of the few pixels it covers, not its posts.
+    if (is_plain(which)) part.step_x = part.step_z = slab_ranges::slab_side;
     if (!aspects_.alod) return part;
 
     const int_rect own = hf_.slab_rect(which.place.x, which.place.y);

@@ -51,6 +51,9 @@ protected:
     // OpenGL's frame is that of the shape's model points.
     virtual void draw_patch(const patch& part) = 0;
 
+    // Whether the slab's picture is the same however few of its posts are drawn, so that its corners will do.
+    virtual bool is_plain(const slab&) const { return false; }
+
     void draw_solid_patch(const patch& part, patch_mesh::content arrays, bool flipped,
                           const std::function<void(const patch_mesh::row&)>& fill_row);
 
