@@ -458,36 +458,58 @@ struct dialog_numbers : test::running_app {
     }
 };
 
-TEST_F(dialog_numbers, a_bad_number_is_refused_on_its_field_or_works) {
-    doc& document = new_document();
-    // The text tool places nothing without a text, which it then remembers.
-    user.expect("Text Tool", [](test::dialog_driver& dialog) { dialog.set("Text", "Hi").ok(); });
-    click_text_tool(document);
-    ASSERT_TRUE(document.selection.is_floating());
-    test::run_command("edit.undo", document);
-    // A hill, so that neither the blurs nor Export refuse the heightfield.
-    document.hf.store_clamped(document.hf.post(16, 16), 10);
-    document.hf.update_range();
-    document.clear_undo_buffer();  // which Undo then goes back to
-    write_sources(document);
-    walk(document);
+// The three walks are three tests, each a few minutes long on a slow build, in the states that open more dialogs.
+class dialog_numbers_walk : public dialog_numbers {
+protected:
+    doc& plain_document() {
+        doc& document = new_document();
+        // The text tool places nothing without a text, which it then remembers.
+        user.expect("Text Tool", [](test::dialog_driver& dialog) { dialog.set("Text", "Hi").ok(); });
+        click_text_tool(document);
+        EXPECT_TRUE(document.selection.is_floating());
+        test::run_command("edit.undo", document);
+        // A hill, so that neither the blurs nor Export refuse the heightfield.
+        document.hf.store_clamped(document.hf.post(16, 16), 10);
+        document.hf.update_range();
+        document.clear_undo_buffer();  // which Undo then goes back to
+        write_sources(document);
+        return document;
+    }
+
     // Those that need a selection, a marker, or an edit to go back from.
-    test::run_command("selection.all");
-    test::run_command("filter.smooth");
-    document.markers.append(document.markers.new_marker());
+    static void select_smooth_and_mark(doc& document) {
+        test::run_command("selection.all");
+        test::run_command("filter.smooth");
+        document.markers.append(document.markers.new_marker());
+    }
+};
+
+TEST_F(dialog_numbers_walk, a_bad_number_is_refused_on_its_field_or_works) {
+    doc& document = plain_document();
     walk(document);
-    // Datum/Projection, which needs a place on the Earth, and Render Document, which needs a renderer.
+    // What only a profile, a file of the format or a large source opens.
+    EXPECT_THAT(walked_ways, testing::IsSupersetOf({"scene.base_shape with \"Lathe (vertical)\"",
+                                                    "file.import with \"PNG bitmap (*.png)\"",
+                                                    "file.convert with \"Arc/Info ASCII Grid (*.asc;*.grd)\"",
+                                                    "an import of a large file > Edit..."}));
+}
+
+TEST_F(dialog_numbers_walk, a_bad_number_is_refused_also_with_a_selection_a_marker_and_an_edit_behind) {
+    doc& document = plain_document();
+    select_smooth_and_mark(document);
+    walk(document);
+}
+
+// Datum/Projection, which needs a place on the Earth, and Render Document, which needs a renderer.
+TEST_F(dialog_numbers_walk, a_bad_number_is_refused_also_on_the_earth_and_in_the_dialogs_of_plugins) {
+    doc& document = plain_document();
+    select_smooth_and_mark(document);
     test::run_command("navigate.coordinate_system.geographic");
     test::install_module("testkit.mtf");
     reload_plugins();
     write_sources(document);  // for the formats of plug-ins too
     walk(document);
-    // What only a profile, a file of the format or a large source opens.
-    EXPECT_THAT(
-        walked_ways,
-        testing::IsSupersetOf({"scene.base_shape with \"Lathe (vertical)\"", "file.import with \"PNG bitmap (*.png)\"",
-                               "file.convert with \"Arc/Info ASCII Grid (*.asc;*.grd)\"",
-                               "file.import with \"Test grid (*.tgd)\"", "an import of a large file > Edit..."}));
+    EXPECT_THAT(walked_ways, testing::Contains("file.import with \"Test grid (*.tgd)\""));
     unregister_plugins();
 }
 

@@ -56,8 +56,9 @@ protected:
 // Rolling hills between -3 and 3, 129 posts a side, so from -64 to 64 in the scene, seen from 30 above the middle
 // looking at (0, 0, 15) with a field of view of 60 degrees: the corners of the picture look at (+-16.5, -3, -2) and
 // (+-29.9, -3, 50) on the plane of the lowest ground, all within the grid, so every ray of the picture meets the ground
-// before it leaves the grid. The ground is grey and the sky magenta, so no pixel may be magenta. Near the eye a cell
-// spans some 12 pixels, so the bumps make micro-grids of several sizes beside cells drawn as two triangles.
+// before it leaves the grid. The ground is grey and the sky magenta, so no pixel may be magenta, whether OpenGL or the
+// software rasterizer draws the geometry. Near the eye a cell spans some 12 pixels, so the bumps make micro-grids of
+// several sizes beside cells drawn as two triangles: their dark specks are facets turned from the light, never sky.
 TEST_F(scanline_opengl, the_ground_shows_no_sky_between_bumpy_cells_and_their_neighbours) {
     set_terrain(test::grid(129, 129, [](int column, int row) {
         return static_cast<float>(3 * std::sin(column * 0.3) * std::cos(row * 0.23));
@@ -73,10 +74,13 @@ TEST_F(scanline_opengl, the_ground_shows_no_sky_between_bumpy_cells_and_their_ne
     view->camera.look_at({0, 0, 15});
     view->camera.fov = 60;
 
-    for (const bool bumpy : {false, true}) {
-        settings.bumpy_terrain = bumpy;
-        render_scanline_picture(pane(), settings);
-        EXPECT_EQ(sky_pixels(), 0) << (bumpy ? "bumpy" : "plain");
+    for (const bool opengl : {true, false}) {
+        settings.use_opengl = opengl;
+        for (const bool bumpy : {false, true}) {
+            settings.bumpy_terrain = bumpy;
+            render_scanline_picture(pane(), settings);
+            EXPECT_EQ(sky_pixels(), 0) << (bumpy ? "bumpy" : "plain") << (opengl ? ", OpenGL" : ", software");
+        }
     }
 }
 
