@@ -25,8 +25,8 @@ void write_seeds(const std::filesystem::path& folder) {
     local.enable_elevation_mapping(true);
     local.elevation()->set_units(quorin::measurement::find_unit("m"));
     state.set_coordsys(local);
-    mesaform::export_document_heightfield(state,
-                                          quorin::hf_output_ref((folder / "local.tif").string(), quorin::data_format_id::tiff));
+    mesaform::export_document_heightfield(
+        state, quorin::hf_output_ref((folder / "local.tif").string(), quorin::data_format_id::tiff));
 
     // In UTM zone 10, with posts 30 m apart.
     quorin::dem_coordsys system;
@@ -36,8 +36,8 @@ void write_seeds(const std::filesystem::path& folder) {
     system.enable_elevation_mapping(true);
     system.elevation()->set_units(quorin::measurement::find_unit("m"));
     state.set_coordsys(system);
-    mesaform::export_document_heightfield(state,
-                                          quorin::hf_output_ref((folder / "utm.tif").string(), quorin::data_format_id::tiff));
+    mesaform::export_document_heightfield(
+        state, quorin::hf_output_ref((folder / "utm.tif").string(), quorin::data_format_id::tiff));
 
     // The writer puts a world file beside each; the georeference inside the file is what is fuzzed.
     std::filesystem::remove(folder / "local.wld");
