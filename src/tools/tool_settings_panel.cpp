@@ -10,6 +10,7 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 
+#include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/message_box.h"
 #include "foundation/text/number_text.h"
@@ -106,19 +107,10 @@ bool tool_settings_panel::refuse_unread_text() {
     for (std::size_t index = 0; index < pool_.fields.size(); ++index) {
         QLineEdit& field = *pool_.fields[index];
         if (!readings_[index] || field.isHidden() || !field.isEnabled()) continue;
-        std::string said;
-        try {
-            readings_[index](field.text().toStdString());
-            continue;
-        } catch (const quorin::exception& error) {
-            said = error.what();
-        } catch (const quorin::text_error& error) {
-            said = error.what();
-        } catch (const std::exception& error) {
-            said = error.what();
-        }
+        const auto refused = quorin::refusal_of([&] { readings_[index](field.text().toStdString()); });
+        if (!refused) continue;
         const QScopedValueRollback scope(refusing_, true);
-        quorin::message_box(said, quorin::message_kind::warning);
+        quorin::message_box(*refused, quorin::message_kind::warning);
         tell_tool(&tool::show_settings);
         field.setFocus(Qt::OtherFocusReason);
         field.selectAll();

@@ -2,6 +2,7 @@
 
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -26,6 +27,13 @@ namespace {
 using quorin::toolbar_window;
 
 constexpr int all_buttons = 255;
+
+// A press whose release has come already: a message that came up as the press moved the focus (a field refusing its
+// text, say) took the release while the press waited. The user was answering the message, not pressing on the pane.
+// What the program sends itself, replayed input among it, keeps the buttons that it was sent with.
+bool release_has_passed(const QMouseEvent& press) {
+    return press.spontaneous() && !QGuiApplication::mouseButtons().testFlag(press.button());
+}
 
 std::optional<pointer_button> button_of(const QMouseEvent& event) {
     switch (event.button()) {
@@ -221,7 +229,7 @@ void heightfield_display::handle_mouse_event(const QMouseEvent& event) {
         input.pointer_move(*this, point);
     } else if (button && event.type() == QEvent::MouseButtonRelease) {
         input.pointer_up(*this, *button, point);
-    } else if (button) {
+    } else if (button && !release_has_passed(event)) {
         on_button_down(*button, point, event.type() == QEvent::MouseButtonDblClick);
     }
 }

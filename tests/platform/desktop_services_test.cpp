@@ -46,8 +46,20 @@ TEST(registry, reads_a_hand_written_file_and_keeps_the_bytes_of_paths) {
     EXPECT_TRUE(key.query("Dir"));
 }
 
-TEST(single_instance, a_second_start_restores_the_first_and_hands_over_its_arguments) {
-    const std::string stem = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/demo";
+// The lock and the socket are named for the display, which the tests' own has no screen part in.
+std::string runtime_stem(const std::string& name) {
+    return std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + name + "-" + std::getenv("DISPLAY");
+}
+
+// Sets the display that the next claims read, and puts the test's own back afterwards.
+struct display_name {
+    explicit display_name(const char* name) : own_(qgetenv("DISPLAY")) { qputenv("DISPLAY", name); }
+    ~display_name() { qputenv("DISPLAY", own_); }
+    QByteArray own_;
+};
+
+TEST(single_instance_on_display, a_second_start_restores_the_first_and_hands_over_its_arguments) {
+    const std::string stem = runtime_stem("demo");
     test::shell_output("touch " + stem + ".lock " + stem + ".socket");  // as a killed instance leaves them
     {
         single_instance first;
@@ -67,6 +79,36 @@ TEST(single_instance, a_second_start_restores_the_first_and_hands_over_its_argum
         EXPECT_THAT(received, testing::ElementsAre("a.ter", "b c.ter"));
     }
     EXPECT_NO_THROW(single_instance().claim("demo"));
+}
+
+// On a real display, since only a window system with displays names them. One instance for each display, whatever its
+// screen; a display's name stays one file name in the runtime folder.
+TEST(single_instance_on_display, each_display_has_its_own_lock_in_the_runtime_folder) {
+    const std::filesystem::path folder = std::getenv("XDG_RUNTIME_DIR");
+    const struct {
+        const char* display;
+        const char* lock;
+    } cases[] = {
+        {":7.1", "shown-:7.lock"},
+        {"../../x:7", "shown-..%2F..%2Fx:7.lock"},
+        {"host/a b%:3.2", "shown-host%2Fa%20b%25:3.lock"},
+    };
+    for (const auto& [display, lock] : cases) {
+        single_instance first;
+        {
+            const display_name shown(display);
+            first.claim("shown");
+            EXPECT_TRUE(std::filesystem::exists(folder / lock)) << display;
+            EXPECT_THROW(single_instance().claim("shown"), general_error) << display;
+        }
+        const display_name other(":8");
+        EXPECT_NO_THROW(single_instance().claim("shown")) << "another display, after " << display;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.parent_path())) {
+        if (entry.path().filename().string().find("shown") != std::string::npos) left.push_back(entry.path());
+    }
+    EXPECT_THAT(left, testing::IsEmpty()) << "nothing beside the runtime folder";
 }
 
 TEST(single_instance, a_hand_over_waits_until_the_modal_dialogs_have_closed) {

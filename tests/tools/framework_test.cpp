@@ -115,12 +115,18 @@ TEST_F(tool_framework, the_elevation_under_a_still_pointer_follows_undo_and_redo
     const std::string raised_text = quorin::format_text("%.3f px", raised);
     EXPECT_EQ(bar.pane_text(4), raised_text);
 
+    // And the main text says what a move of the pointer there would, once the scene has been drawn again.
+    const std::string over = "Raise tool is over the heightfield";
+    EXPECT_EQ(status_text(), over);
+
     ASSERT_TRUE(document.undo());
     test::settle();
     EXPECT_EQ(bar.pane_text(4), "0.000 px") << "after Undo";
+    EXPECT_EQ(status_text(), over) << "after Undo";
     document.redo();
     test::settle();
     EXPECT_EQ(bar.pane_text(4), raised_text) << "after Redo";
+    EXPECT_EQ(status_text(), over) << "after Redo";
 }
 
 TEST_F(tool_framework, scrolling_begins_within_twenty_pixels_of_the_edge) {

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "foundation/errors/exceptions.h"
+#include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/message_box.h"
 #include "georef/measures/elev_measure.h"
 #include "settings/user_elevs.h"
@@ -56,19 +56,14 @@ void globals_panel::show_global_elevations() {
 
 void globals_panel::refuse_unread_text(QLineEdit& field, std::string& kept) {
     const std::string typed = field.text().toStdString();
-    std::string said;
-    try {
-        elev_measure::check_text(typed);
+    const auto refused = quorin::refusal_of([&] { elev_measure::check_text(typed); });
+    if (!refused) {
         kept = typed;
         return;
-    } catch (const quorin::exception& error) {
-        said = error.what();
-    } catch (const quorin::text_error& error) {
-        said = error.what();
     }
     field.setText(quorin::to_qt(kept));
     store_elevations();
-    quorin::message_box(said, quorin::message_kind::warning);
+    quorin::message_box(*refused, quorin::message_kind::warning);
     field.setFocus(Qt::OtherFocusReason);
     field.selectAll();
 }

@@ -21,8 +21,13 @@ bool is_told_as_it_is(std::string_view label, bool by_copy) {
 }
 
 // Create would first ask every driver about a file that is there already. One that stays, in a folder that the user
-// may not change, is a file that can't be created.
-void remove_old_file(const std::string& path) {
+// may not change, is a file that can't be created. A driver that replaces the file itself keeps it until the new one is
+// whole, and Create is told to leave it alone.
+void make_way_for_new_file(const std::string& path, gdal_output_layout& layout) {
+    if (layout.replaces_old_file) {
+        layout.options["APPEND_SUBDATASET"] = "YES";
+        return;
+    }
     std::error_code failed;
     if (!std::filesystem::is_regular_file(native_path(path), failed)) return;
     if (!std::filesystem::remove(native_path(path), failed) && failed)
@@ -97,7 +102,7 @@ double GDAL_dataset::stored_level(double value, GDALDataType type) {
 
 void GDAL_dataset::write_info() {
     plan_output(false);
-    remove_old_file(path);
+    make_way_for_new_file(path, layout_);
     file_ = create_with_driver(gdal_format_.driver_name(), path, size(), layout_.band_count, layout_.data_type,
                                layout_.options);
     if (file_->GetRasterCount() < layout_.band_count) throw text_error("could not obtain GDAL raster band");
@@ -183,7 +188,7 @@ void GDAL_dataset::write_blocks(hf_tile& tile) {
 
 void GDAL_dataset::commit(hf_dataset& source, progress_reporter* progress) {
     plan_output(true);
-    remove_old_file(path);
+    make_way_for_new_file(path, layout_);
     start_gdal();
 
     // The drivers' warnings, which some of them give instead of failing.

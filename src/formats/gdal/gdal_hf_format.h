@@ -31,6 +31,8 @@ struct gdal_output_layout {
     // A driver that is told its vertical resolution but stores the samples as they come is given them in its steps.
     double sample_step = 1;
     double most_steps = std::numeric_limits<double>::infinity();  // of a sample that is not void, either way
+    // A driver that replaces a file of that name only once the new one is whole keeps the old one until then.
+    bool replaces_old_file = false;
 };
 
 class GDAL_hf_format : public hf_format {

@@ -87,6 +87,7 @@ mesaform_format::mesaform_format() : GDAL_hf_format(mesaform_info(), "Mesaform")
 void mesaform_format::choose_output_layout(const hf_write_params*, bool, gdal_output_layout& layout) const {
     layout.data_type = GDT_Float32;
     layout.band_count = 1;
+    layout.replaces_old_file = true;
 }
 
 }  // namespace quorin

@@ -9,6 +9,7 @@
 #include "document/file/doc_file.h"
 #include "document/parts/hf_elevlimits.h"
 #include "foundation/archive/chunkfile.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/text/format_text.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "georef/geodesy/spatial_reference.h"
@@ -222,7 +223,8 @@ void mesaform_gdal_dataset::write_file() {
     mesaform::hf_elevlimits limits = limits_holding(hf.range());
     limits.bind_coordsys(&mapping);
 
-    chunkfile file(path_, "wb");
+    chunkfile file;
+    safe_save save(file, path_);
     file.write_header(mesaform::document_signature, mesaform::document_version);
     file.put_item_header(mesaform::document_last_item_announced, 0);
     const archiver ar(true, file);
@@ -232,7 +234,7 @@ void mesaform_gdal_dataset::write_file() {
     ar.exchange("csclass", kind);
     ar.exchange_object("coordsys_", *system);
     file.put_item_header(mesaform::document_last_item, 0);
-    file.close();
+    save.commit();
 }
 
 int identify(GDALOpenInfo* info) {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "document/doc.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/memory/tracked_array.h"
 #include "foundation/system/strips.h"
 #include "images/bitmaps/pixel_levels.h"
@@ -250,7 +251,11 @@ void map_bitmap_provider::write_while_making_rows(pixel_layout layout, const std
     const int colorers = count_worthwhile_strips(int_rect::of_size(size_), strip_direction::rows, cost_of_a_heixel);
     if (colorers < 2 || (layout != pixel_layout::rgb8 && layout != pixel_layout::rgb_f)) return write();
 
-    ahead_ = std::make_unique<bands_ahead>(*this, layout == pixel_layout::rgb8);
+    try {
+        ahead_ = std::make_unique<bands_ahead>(*this, layout == pixel_layout::rgb8);
+    } catch (const memory_full_exception&) {
+        return write();  // the rows are then coloured as the writer asks for them, in far less memory
+    }
     const int strips = std::min(colorers + 1, max_strips);
     try {
         run_strip_workers({0, 0, strips - 1, 0}, strips, strip_direction::columns, [&](const work_strip& strip) {

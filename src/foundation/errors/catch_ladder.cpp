@@ -20,6 +20,19 @@ void report_unknown_error() {
     report_error("unknown");
 }
 
+std::optional<std::string> refusal_of(const std::function<void()>& reading) {
+    try {
+        reading();
+        return std::nullopt;
+    } catch (const exception& error) {
+        return error.what();
+    } catch (const text_error& error) {
+        return error.what();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
 void report_current_exception() {
     try {
         throw;

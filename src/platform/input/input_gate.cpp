@@ -40,6 +40,8 @@ struct held_event {
     bool is_main_button() const { return is_button() && (button() == Qt::LeftButton || button() == Qt::RightButton); }
     bool is_mouse() const { return is_button() || type() == QEvent::MouseMove; }
     bool is_close_request() const { return type() == QEvent::Close || type() == QEvent::Quit; }
+    bool is_escape() const { return is_key() && key().key() == Qt::Key_Escape; }
+    bool is_escape_press() const { return is_escape() && type() == QEvent::KeyPress; }
 };
 
 bool on_ui_thread() {
@@ -247,10 +249,16 @@ void pump_events() {
 
 bool escape_pressed() {
     return with_fresh_input([](input_gate& gate) {
-        const bool found = gate.holds([](const held_event& held) {
-            return held.type() == QEvent::KeyPress && held.key().key() == Qt::Key_Escape;
-        });
+        const bool found = gate.holds(&held_event::is_escape_press);
         gate.discard(&held_event::is_key);
+        return found;
+    });
+}
+
+bool take_escape() {
+    return with_fresh_input([](input_gate& gate) {
+        const bool found = gate.holds(&held_event::is_escape_press);
+        if (found) gate.discard(&held_event::is_escape);
         return found;
     });
 }

@@ -45,6 +45,9 @@ void pump_events();
 // Whether Escape was pressed. Either way, the keys typed so far are lost.
 bool escape_pressed();
 
+// Whether Escape was pressed. Only Escape is taken away; the rest of the input stays to be sent on.
+bool take_escape();
+
 void discard_key_messages();
 void discard_mouse_messages();
 

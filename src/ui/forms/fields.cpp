@@ -10,7 +10,7 @@
 #include <climits>
 #include <cmath>
 
-#include "foundation/errors/exceptions.h"
+#include "foundation/errors/catch_ladder.h"
 #include "foundation/text/format_text.h"
 #include "ui/exception_relay.h"
 #include "ui/forms/dialog_form.h"
@@ -161,15 +161,7 @@ form_item::reaction text_field::save() {
         if (!passes(text)) fail(message);
     }
     for (const auto& read : readings_) {
-        try {
-            read(text);
-        } catch (const exception& error) {
-            fail(error.what());
-        } catch (const text_error& error) {
-            fail(error.what());
-        } catch (const std::exception& error) {
-            fail(error.what());
-        }
+        if (const auto refused = refusal_of([&] { read(text); })) fail(*refused);
     }
     return variable_.replace(text);
 }

@@ -190,6 +190,7 @@ private:
     static bool is_brushing();
     void move_pointer_feedback(std::optional<quorin::int_point> point);
     void readout_follows_the_ground();
+    void customEvent(QEvent* event) override;
 
     void step_zoom(map_zoom level, quorin::int_point point);
     void change_zoom_about(map_zoom level, quorin::int_point point);

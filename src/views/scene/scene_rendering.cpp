@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "document/doc.h"
+#include "platform/input/input_gate.h"
 #include "platform/opengl/gl_context.h"
 #include "ui/status/status_busy_scope.h"
 #include "views/gl_context_switch.h"
@@ -56,6 +57,8 @@ bool RenderScene(const render_request& request, const render_callback& callback)
         busy.emplace("Rendering scene...");
     }
     for (scene_object* object : list) object->draw(style, busy ? busy->reporter() : nullptr);
+    // Escape stops a drawing for good, as it stops other work: what was drawn is the picture until the next change.
+    if (style.cut_short && take_escape()) style.cut_short = false;
     return !callback || callback(request);
 }
 

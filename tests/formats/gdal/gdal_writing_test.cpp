@@ -1,7 +1,11 @@
 // Writing heightfields through GDAL, judged by GDAL's own programs.
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -357,6 +361,53 @@ TEST_F(gdal_writing, a_mesaform_import_refuses_a_cut_document_and_fills_elevatio
         for (int x = 0; x < 3; ++x)
             EXPECT_NEAR(read.elevation_mapping()->to_real(read.hf.elevation(x, y)), expected[y][x], 1e-3)
                 << x << "," << y;
+}
+
+// An export over an earlier one that does not get to its end, because the disk fills or the process is killed halfway,
+// leaves the earlier file whole and nothing beside it.
+TEST_F(gdal_writing, a_mesaform_export_that_stops_halfway_leaves_the_old_file_and_nothing_else) {
+    set_dted_cell(state, 513, 100);
+    export_as(data_format_id::mesaform, "old.ter");
+    const std::string old = folder.read("old.ter");
+    set_dted_cell(state, 513, 200);
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            found.push_back(entry.path().filename().string());
+        return found;
+    };
+    // Past half of the file, a write fails, or the process stops there until it is killed.
+    const auto export_halfway = [&](void (*on_exceeding)(int)) {
+        std::signal(SIGXFSZ, on_exceeding);
+        const rlimit half{old.size() / 2, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &half);
+        try {
+            export_as(data_format_id::mesaform, "old.ter");
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    };
+
+    const pid_t failing = ::fork();
+    ASSERT_NE(failing, -1);
+    if (failing == 0) export_halfway(SIG_IGN);
+    int status = 0;
+    ASSERT_EQ(::waitpid(failing, &status, 0), failing);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the failure was not reported";
+    EXPECT_THAT(names(), testing::ElementsAre("old.ter"));
+    EXPECT_TRUE(folder.read("old.ter") == old);
+
+    const pid_t killed = ::fork();
+    ASSERT_NE(killed, -1);
+    if (killed == 0) export_halfway([](int) { ::raise(SIGSTOP); });
+    ASSERT_EQ(::waitpid(killed, &status, WUNTRACED), killed);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the export ran to its end";
+    EXPECT_TRUE(folder.read("old.ter") == old);
+    ::kill(killed, SIGKILL);
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    EXPECT_THAT(names(), testing::ElementsAre("old.ter"));
+    EXPECT_TRUE(folder.read("old.ter") == old);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "document/doc_state.h"
 #include "formats/output/pane_pictures.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/memory/memory_manager.h"
 #include "foundation/progress_reporter.h"
 #include "foundation/system/strips.h"
 #include "georef/coordsys/simple_coordsys.h"
@@ -194,6 +195,66 @@ TEST_F(map_picture, stores_the_colour_of_each_heixel) {
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// A map of more rows than the cores may colour ahead of the writer, in colours with alpha (the largest pixels): the
+// rows written make room for those after them, the file is the same on any number of cores, and a stop while the cores
+// wait for room ends them all and leaves no file.
+TEST_F(map_picture, larger_than_the_rows_made_ahead_is_the_same_file_and_stops_at_once) {
+    constexpr int width = 2049;
+    constexpr int height = 3000;
+    state.hf.resize(width, height);
+    for (int z = 0; z < height; ++z) {
+        for (int x = 0; x < width; ++x) state.hf.set_elevation_raw(x, z, static_cast<float>((x * 7 + z * 3) % 50));
+    }
+    state.hf.update_range_quietly();
+    state.selection.reset_to_heightfield();
+    state.selection.select_shape({100, 40, 1700, 2900});
+    state.selection.update_selection_quietly();
+    hf_shading_context shading(state, land, water);
+    shading.begin();
+    const quorin::pathspec file(scratch.path("map.tga"));
+    const auto write_on = [&](int strips, quorin::progress_reporter* progress) {
+        const quorin::forced_strip_count count(strips);
+        map_bitmap_provider picture(shading, state.selection, state.hf.size());
+        picture.mask_by_alpha();
+        quorin::write_bitmap(quorin::image_output_ref(file, quorin::data_format_id::tga), picture, progress);
+        std::ifstream read(file.native(), std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(read), {});
+    };
+    const std::vector<char> one = write_on(1, nullptr);
+    ASSERT_EQ(one.size(), 18u + std::size_t{width} * height * 4);
+    for (const int strips : {7, 32}) EXPECT_TRUE(write_on(strips, nullptr) == one) << strips;
+
+    quorin::progress_reporter stopping([](float fraction) {
+        if (fraction > 0.02f) throw quorin::user_cancelled_process();
+    });
+    for (const int strips : {7, 32}) {
+        EXPECT_THROW(write_on(strips, &stopping), quorin::user_cancelled_process) << strips;
+        EXPECT_FALSE(file.exists()) << strips;
+    }
+}
+
+// Rows made ahead are a large buffer, which the user's memory limit may refuse: the file is then written as it would be
+// on one core.
+TEST_F(map_picture, is_written_whole_where_the_memory_limit_leaves_no_room_for_rows_ahead) {
+    hf_shading_context shading(state, land, water);
+    shading.begin();
+    const quorin::pathspec file(scratch.path("map.tga"));
+    const auto write_on = [&](int strips) {
+        const quorin::forced_strip_count count(strips);
+        map_bitmap_provider picture(shading, state.selection, state.hf.size());
+        quorin::write_bitmap(quorin::image_output_ref(file, quorin::data_format_id::tga), picture);
+        std::ifstream read(file.native(), std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(read), {});
+    };
+    const std::vector<char> one = write_on(1);
+    quorin::memory_manager& memory = quorin::memory_manager::instance();
+    memory.set_limit_kb(static_cast<unsigned>(memory.total_bytes() / 1024 + 256));
+    std::vector<char> seven;
+    EXPECT_NO_THROW(seven = write_on(7));
+    memory.set_limit_kb(0);
+    EXPECT_TRUE(seven == one);
 }
 
 // A write that the user stops ends at once, with the cores that colour ahead, and leaves no file.

@@ -37,6 +37,17 @@ TEST(catch_ladder, words_each_kind_of_error) {
     }
 }
 
+// A typed text that does not read is refused with what its reading said, whichever of our kinds of error says it.
+TEST(catch_ladder, a_refusal_is_what_the_reading_threw) {
+    EXPECT_EQ(refusal_of([] {}), std::nullopt);
+    EXPECT_EQ(refusal_of([] { throw general_error("text does not resolve to a number"); }),
+              "text does not resolve to a number");
+    EXPECT_EQ(refusal_of([] { throw text_error("Unknown unit label"); }), "Unknown unit label");
+    EXPECT_EQ(refusal_of([] { throw std::out_of_range("too large"); }), "too large");
+    // What is not about the text is not a refusal of it.
+    EXPECT_THROW(refusal_of([] { throw dialog_cancelled(); }), dialog_cancelled);
+}
+
 // Handlers before the ladder catch whole branches of the tree, so each error must sit on its branch.
 template <class Error, class Branch>
 constexpr bool is_on_branch = std::is_base_of_v<Branch, Error>;

@@ -429,6 +429,27 @@ TEST_F(scene, a_drawing_cut_short_leaves_the_last_picture_until_it_is_finished) 
     EXPECT_EQ(to_qimage(pane().scene_dib()), to_qimage(window()));
 }
 
+// Escape stops the drawing as it stops other work: the pane shows what was drawn, and does not start again.
+TEST_F(scene, escape_stops_a_drawing_until_the_next_change) {
+    set_terrain(heightfield(513, 513));
+    look_down_from({0, 900, 0});
+    const int sky_pixels = count(sky);
+
+    QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+    pane().redraw();
+    pane().surface().update_window();
+    EXPECT_FALSE(pane().aspects.cut_short);
+    test::settle();
+    EXPECT_GT(count(sky), sky_pixels) << "the drawing is not done again";
+    EXPECT_TRUE(pane().scene_dib().is_clean());
+    EXPECT_EQ(to_qimage(pane().scene_dib()), to_qimage(window()));
+    EXPECT_FALSE(input_pending()) << "Escape was taken";
+
+    pane().redraw();
+    test::settle();
+    EXPECT_EQ(count(sky), sky_pixels);
+}
+
 // A New document's flat grid costs what the pane shows of it, whatever its size, and looks the same. Its 8 x 8 slabs
 // are one rectangle each, the last column and row of slabs being 127 posts wide, which runs of 64, 32 and so on down
 // to 1 cover: at most 8 x 8 rectangles of two triangles in a slab. Walls are off.
@@ -443,6 +464,20 @@ TEST_F(scene, a_flat_grid_is_drawn_with_a_rectangle_for_a_slab) {
     // One post out of line takes its slab and the slabs around it back to every post.
     set_terrain(test::grid(1024, 1024, [](int column, int row) { return column == 500 && row == 500 ? 1 : 0; }));
     EXPECT_GE(triangles_of_a_drawing(), flat + 2u * 3 * 3 * 127 * 127);
+}
+
+// OpenGL lights each post from where a point light stands, so a slab lit that way keeps its posts: under a light just
+// above the middle of a slab the ground is brighter than near the slab's corner.
+TEST_F(scene, a_flat_grid_lit_by_opengl_keeps_the_light_of_each_post) {
+    set_terrain(test::grid(1024, 1024, [](int, int) { return 0; }));
+    pane().aspects.general.solid.lighting = lighting_level::good;
+    view->lights_linked = false;
+    const FVector below_light = pane().base_shape().map_scene_point(576, 0, 576);
+    const FVector near_corner = pane().base_shape().map_scene_point(516, 0, 516);
+    pane().set_light_position(below_light + FVector{0, 4, 0});
+    look_down_from({0, 900, 0});
+    const auto brightness = [](packed_color color) { return color.red + color.green + color.blue; };
+    EXPECT_GT(brightness(color_of(below_light)), brightness(color_of(near_corner)) + 30);
 }
 
 // Every corner of the terrain's box projects into the picture, between the clipping planes.

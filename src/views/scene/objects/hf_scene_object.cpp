@@ -29,7 +29,9 @@ public:
           terrain_(style.objects.hf),
           shading_(shading),
           water_level_(shown.document().water_level()),
-          one_color_for_one_elevation_(!shading.use_texture && !shading.show_mask && !shading.shadows_on() &&
+          // OpenGL lights each post from where the light stands, which differs from post to post.
+          one_color_for_one_elevation_(!style.gl_lighting && !shading.use_texture && !shading.show_mask &&
+                                       !shading.shadows_on() &&
                                        !(shading.tint_under_water && shading.use_water_texture)) {}
 
 private:
