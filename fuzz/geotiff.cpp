@@ -13,9 +13,6 @@
 
 namespace {
 
-// A grid of many posts may rightly be promised by a small file; reading all of it tells nothing more than a corner.
-constexpr std::size_t most_posts_read = std::size_t{1} << 20;
-
 void write_seeds(const std::filesystem::path& folder) {
     mesaform::doc_state state;
     state.hf.resize(5, 4);
@@ -52,16 +49,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = fuzz::input_file("input.tif", fuzz::input(data, size));
-    fuzz::read([&] {
-        quorin::GeoTIFF_hf_format format;
-        auto grid = format.open(path);
-        grid->open(false);
-        grid->read_info();
-        quorin::int_rect area = grid->window;
-        if (area.cell_count() > most_posts_read) area.bottom = area.top;
-        std::vector<float> posts(area.cell_count());
-        grid->read_area(area, std::span(posts));
-    });
+    fuzz::read_heightfield<quorin::GeoTIFF_hf_format>(fuzz::input_file("input.tif", fuzz::input(data, size)));
     return 0;
 }
