@@ -65,6 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::read([&] {
         mesaform::doc document;
         document.open(path);
+
+        // What opened must save, and open again as the same grid and markers: else the next opening loses it.
+        const std::string again_path = fuzz::input_file("again.ter", {});
+        document.save_as(again_path);
+        mesaform::doc again;
+        try {
+            again.open(again_path);
+        } catch (...) {
+            __builtin_trap();
+        }
+        if (again.hf.size() != document.hf.size() || again.markers.count() != document.markers.count()) {
+            __builtin_trap();
+        }
     });
     return 0;
 }

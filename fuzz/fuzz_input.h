@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "foundation/errors/exceptions.h"
 
@@ -37,6 +38,23 @@ void read(Reader&& reader) {
     } catch (const quorin::text_error&) {
     } catch (const quorin::text_parser_exception&) {
     }
+}
+
+// Reads a file of a heightfield format as an import does: the header, then the posts. A grid of many posts may rightly
+// be promised by a small file; reading all of it tells nothing more than its first row.
+template <class Format>
+void read_heightfield(const std::string& path) {
+    constexpr std::size_t most_posts_read = std::size_t{1} << 20;
+    read([&] {
+        Format format;
+        auto grid = format.open(path);
+        grid->open(false);
+        grid->read_info();
+        auto area = grid->window;
+        if (area.cell_count() > most_posts_read) area.bottom = area.top;
+        std::vector<float> posts(area.cell_count());
+        grid->read_area(area, std::span(posts));
+    });
 }
 
 inline std::span<const std::uint8_t> input(const std::uint8_t* data, std::size_t size) {

@@ -1,5 +1,7 @@
 // Our own image formats, each a target of its own: MESAFORM_FUZZ_EXTENSION names the format.
 
+#include <cmath>
+
 #include "foundation/errors/exceptions.h"
 #include "fuzz_input.h"
 #include "images/bitmaps/bitmap24.h"
@@ -15,6 +17,7 @@ const std::string extension = MESAFORM_FUZZ_EXTENSION;
 // A run-length coded file of a few bytes may rightly promise a picture of gigabytes; reading that takes its time and
 // its memory, and tells nothing more than the header and the walk through the rows have.
 constexpr std::size_t most_pixels_read = std::size_t{1} << 22;
+constexpr std::size_t most_pixels_written = std::size_t{1} << 16;
 
 void write_seed(const std::filesystem::path& path, bool compressed, bool bottom_up) {
     quorin::bitmap24 picture;
@@ -39,6 +42,29 @@ void write_seeds(const std::filesystem::path& folder) {
     }
 }
 
+// A Targa file that was read is written again as 24 bits, coded or plain, from the top or the bottom as the input's
+// last byte says, and must read back as the same colours: the writer's gathering of rows and its run-length coding
+// see pictures of every size this way.
+void write_again(const quorin::bitmap& picture, std::uint8_t choice) {
+    const std::string path = fuzz::input_file("again.tga", {});
+    {
+        quorin::image_output_ref file(path);
+        auto& params = dynamic_cast<quorin::TGA_write_params&>(*file.write_params());
+        params.compressed = (choice & 1) != 0;
+        params.bottom_up = (choice & 2) != 0;
+        quorin::image_provider provider(picture);
+        quorin::write_bitmap(file, provider);
+    }
+    const auto again = quorin::whole_bitmap_io::create_reader(quorin::image_input_ref(path)).read();
+    if (again->size() != picture.size()) __builtin_trap();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (again->get_colorref(x, y) != picture.get_colorref(x, y)) __builtin_trap();
+            if (std::abs(again->get_alpha(x, y) - picture.get_alpha(x, y)) > 0.5f / 255) __builtin_trap();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -50,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz::input_file("input." + extension, fuzz::input(data, size));
     fuzz::read([&] {
         auto file = quorin::whole_bitmap_io::create_reader(quorin::image_input_ref(path));
-        if (file.get_size().cell_count() <= most_pixels_read) file.read();
+        const std::size_t pixels = file.get_size().cell_count();
+        if (pixels > most_pixels_read) return;
+        const auto picture = file.read();
+        if (extension == "tga" && pixels <= most_pixels_written) write_again(*picture, size == 0 ? 0 : data[size - 1]);
     });
     return 0;
 }

@@ -24,14 +24,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = fuzz::input_file("input.tga", fuzz::input(data, size));
-    fuzz::read([&] {
-        quorin::TGA_hf_format format;
-        auto picture = format.open(path);
-        picture->open(false);
-        picture->read_info();
-        std::vector<float> levels(picture->window.cell_count());
-        picture->read_area(picture->window, std::span(levels));
-    });
+    fuzz::read_heightfield<quorin::TGA_hf_format>(fuzz::input_file("input.tga", fuzz::input(data, size)));
     return 0;
 }

@@ -37,6 +37,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             settings.load(file);
         }
         file.close();
+
+        // What was read must write as a file that reads again: the view saves it, and opens it later.
+        const std::string again_path = fuzz::input_file("again.mvw", {});
+        quorin::chunkfile written(again_path, "wb");
+        written.write_header(signature, 2);
+        settings.store(written);
+        written.close();
+        try {
+            quorin::chunkfile reread(again_path, "rb");
+            reread.read_header(signature);
+            mesaform::view_settings again;
+            again.load(reread);
+        } catch (...) {
+            __builtin_trap();
+        }
     });
     return 0;
 }

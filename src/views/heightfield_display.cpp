@@ -1,5 +1,6 @@
 #include "views/heightfield_display.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -10,8 +11,10 @@
 #include <QtMath>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "foundation/errors/catch_ladder.h"
 #include "foundation/files/folders.h"
 #include "platform/input/input_gate.h"
 #include "platform/input/pointer_state.h"
@@ -27,6 +30,8 @@ namespace {
 using quorin::toolbar_window;
 
 constexpr int all_buttons = 255;
+// The report of the ground under a still pointer, once the panes have drawn what changed.
+constexpr auto readout_event = static_cast<QEvent::Type>(QEvent::User + 1);
 
 // A press whose release has come already: a message that came up as the press moved the focus (a field refusing its
 // text, say) took the release while the press waited. The user was answering the message, not pressing on the pane.
@@ -203,6 +208,8 @@ bool heightfield_display::handle_surface_event(QEvent& event) {
         case QEvent::DragMove:
         case QEvent::Drop: handle_drop_event(static_cast<QDropEvent&>(event)); return true;
 
+        case QEvent::Leave: resting_pointer_.reset(); return false;
+
         // The release will go elsewhere.
         case QEvent::WindowDeactivate:
         case QEvent::WindowBlocked:
@@ -221,6 +228,8 @@ void heightfield_display::handle_mouse_event(const QMouseEvent& event) {
     input.set_held_keys(quorin::translate_mouse_flags(event.modifiers(), event.buttons()));
     const quorin::int_point point{qFloor(event.position().x()), qFloor(event.position().y())};
     const std::optional<pointer_button> button = button_of(event);
+    // A press holds the pointer beyond the window's edge.
+    resting_pointer_ = surface_.rect().contains(point.x, point.y) ? std::optional(point) : std::nullopt;
 
     if (event.type() == QEvent::MouseMove) {
         // The release went elsewhere, to a popup say. The stroke ends where it was, and this move is a hover.
@@ -232,6 +241,21 @@ void heightfield_display::handle_mouse_event(const QMouseEvent& event) {
     } else if (button && !release_has_passed(event)) {
         on_button_down(*button, point, event.type() == QEvent::MouseButtonDblClick);
     }
+}
+
+// The panes draw again after the edit, and the scene's drawing ends with "Ready" on the bar: the report waits for the
+// drawing, which Qt sends at a lower priority than the posted calls.
+void heightfield_display::readout_follows_the_ground() {
+    if (!resting_pointer_ || pointer_input().down() || std::exchange(readout_pending_, true)) return;
+    quorin::post_when_gate_open(
+        this, [this] { QCoreApplication::postEvent(this, new QEvent(readout_event), Qt::LowEventPriority); });
+}
+
+void heightfield_display::customEvent(QEvent* event) {
+    if (event->type() != readout_event) return QWidget::customEvent(event);
+    readout_pending_ = false;
+    if (quorin::input_gate_closed()) return readout_follows_the_ground();
+    if (resting_pointer_ && !pointer_input().down()) quorin::run_guarded([this] { report_resting_pointer(); });
 }
 
 void heightfield_display::handle_drop_event(QDropEvent& event) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -148,6 +149,15 @@ protected:
     // Reports a press or a double click to the pointer input context. Moves and releases go there by themselves.
     virtual void on_button_down(pointer_button button, quorin::int_point point, bool double_click);
 
+    // An edit, an Undo or a Redo under a still pointer changes what lies under it. A pane calls this when its ground
+    // changes, and its report_resting_pointer says so at once, not only once the pointer moves. A stroke's own dabs
+    // wait for its release.
+    void readout_follows_the_ground();
+    // What a move of the pointer to where it rests would say, on the status bars and beside the pointer.
+    virtual void report_resting_pointer() = 0;
+    // Where the pointer is on the pane's window; nothing while it is elsewhere.
+    std::optional<quorin::int_point> resting_pointer() const { return resting_pointer_; }
+
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -161,11 +171,14 @@ private:
     bool handle_surface_event(QEvent& event);
     void handle_mouse_event(const QMouseEvent& event);
     void handle_drop_event(QDropEvent& event);
+    void customEvent(QEvent* event) override;
 
     view& view_;
     doc& document_;
     quorin::canvas surface_{this};
     quorin::tablet_context tablet_{surface_};
+    std::optional<quorin::int_point> resting_pointer_;
+    bool readout_pending_ = false;
 };
 
 }  // namespace mesaform

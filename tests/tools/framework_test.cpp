@@ -2,6 +2,7 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QTest>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -21,6 +22,7 @@
 #include "ui/commands/command_table.h"
 #include "ui/status/auxilliary_status_bar.h"
 #include "ui/status/status_text.h"
+#include "views/scene/scene_pane.h"
 #include "views/view.h"
 
 namespace {
@@ -126,6 +128,45 @@ TEST_F(tool_framework, the_elevation_under_a_still_pointer_follows_undo_and_redo
     document.redo();
     test::settle();
     EXPECT_EQ(bar.pane_text(4), raised_text) << "after Redo";
+    EXPECT_EQ(status_text(), over) << "after Redo";
+}
+
+// So too in the scene, where the pointer stays on the ground that it raised.
+TEST_F(tool_framework, the_elevation_under_a_still_pointer_over_the_scene_follows_undo_and_redo) {
+    quorin::auxilliary_status_bar bar;
+    start(tool_id::raise);
+    type_into_field(1, "5 px");
+    QWidget& scene = view->scene().surface();
+    const QPoint middle = scene.rect().center();  // where the first camera looks at the middle of the terrain
+    test::send_press(scene, middle);
+    test::send_move(scene, middle + QPoint(1, 0), Qt::LeftButton);
+    test::send_move(scene, middle, Qt::LeftButton);
+    test::send_release(scene, middle);
+    test::settle();
+
+    // The heixel that the bar names, and what lies there now.
+    const auto elevation_text = [&] {
+        int column = -1;
+        int row = -1;
+        EXPECT_EQ(std::sscanf(bar.pane_text(0).c_str(), "%d, %d px", &column, &row), 2) << bar.pane_text(0);
+        return document.hf.extents().contains(column, row)
+                   ? quorin::format_text("%.3f px", document.hf.elevation(column, row))
+                   : std::string("outside");
+    };
+    const std::string raised_text = elevation_text();
+    EXPECT_NE(raised_text, "0.000 px") << "the stroke raised the ground under the pointer";
+    EXPECT_EQ(bar.pane_text(4), raised_text) << "after the stroke";
+    const std::string over = "Raise tool is over the heightfield";
+    EXPECT_EQ(status_text(), over) << "after the stroke";
+
+    ASSERT_TRUE(document.undo());
+    test::settle();
+    EXPECT_EQ(bar.pane_text(4), "0.000 px") << "after Undo";
+    EXPECT_EQ(status_text(), over) << "after Undo";
+    document.redo();
+    test::settle();
+    EXPECT_EQ(bar.pane_text(4), raised_text) << "after Redo";
+    EXPECT_EQ(elevation_text(), raised_text) << "after Redo";
     EXPECT_EQ(status_text(), over) << "after Redo";
 }
 

@@ -1,5 +1,6 @@
 #include "heightfield/markers/marker_parser.h"
 
+#include <cmath>
 #include <utility>
 
 #include "foundation/errors/catch_ladder.h"
@@ -13,7 +14,13 @@ void marker_parser_context::parse(std::string_view token) {
     if (token == "id") {
         target_.set_id(to_int(get_float_argument()));
     } else if (token == "pos") {
-        target_.set_position_from(get_vector_argument().as<double>());
+        // A number beyond a float's range would place the marker at infinity, and the text that it then writes could
+        // not be read back: a document would lose it at the next opening.
+        const FVector position = get_vector_argument();
+        if (!(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z))) {
+            throw bad_numeric_argument();
+        }
+        target_.set_position_from(position.as<double>());
     } else {
         keyword_context::parse(token);
     }

@@ -1,5 +1,4 @@
 // The pointer, the wheel and dropped files, and what tools ask about them.
-#include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <array>
@@ -28,8 +27,6 @@ namespace {
 using quorin::int_point;
 
 constexpr int wheel_notch = 120;
-// The report of the ground under a still pointer, once the panes have drawn what changed.
-constexpr auto readout_event = static_cast<QEvent::Type>(QEvent::User + 1);
 
 // Fine wheels report fractions of a notch.
 int unused_wheel_delta = 0;
@@ -119,24 +116,6 @@ bool map_pane::eventFilter(QObject*, QEvent* event) {
         if (!feedback_area_.is_empty()) invalidate_pixels(std::exchange(feedback_area_, {}));
     }
     return false;
-}
-
-// An edit, an Undo or a Redo under a still pointer changes what lies under it: the status bars and the readout beside
-// the pointer say so at once, and not only once it moves. A stroke's own dabs wait for its release.
-//
-// The panes draw again after the edit, and the scene's drawing ends with "Ready" on the bar: the report waits for the
-// drawing, which Qt sends at a lower priority than the posted calls.
-void map_pane::readout_follows_the_ground() {
-    if (!pointer_ || pointer_input().down() || std::exchange(readout_pending_, true)) return;
-    quorin::post_when_gate_open(
-        this, [this] { QCoreApplication::postEvent(this, new QEvent(readout_event), Qt::LowEventPriority); });
-}
-
-void map_pane::customEvent(QEvent* event) {
-    if (event->type() != readout_event) return heightfield_display::customEvent(event);
-    readout_pending_ = false;
-    if (quorin::input_gate_closed()) return readout_follows_the_ground();
-    if (pointer_ && !pointer_input().down()) quorin::run_guarded([this] { refresh_tool_cursor(); });
 }
 
 void map_pane::refresh_tool_cursor() {

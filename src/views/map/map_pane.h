@@ -189,8 +189,7 @@ private:
     static pointer_tool* active_tool();  // that of the press, else the current one
     static bool is_brushing();
     void move_pointer_feedback(std::optional<quorin::int_point> point);
-    void readout_follows_the_ground();
-    void customEvent(QEvent* event) override;
+    void report_resting_pointer() override { refresh_tool_cursor(); }
 
     void step_zoom(map_zoom level, quorin::int_point point);
     void change_zoom_about(map_zoom level, quorin::int_point point);
@@ -220,7 +219,6 @@ private:
     bool composite_smeared_ = false;  // overlays were drawn over themselves outside the area last composed
     bool stroke_unfinished_ = false;  // only the colours around a brush's dabs are up to date
     bool overlays_withheld_ = false;  // during a brush stroke
-    bool readout_pending_ = false;
 };
 
 }  // namespace mesaform

@@ -202,11 +202,15 @@ void scene_pane::on_notify(int code, void* param) {
         case event_code(water_event::changed):
             if (hitmap.water) hitmap.invalidate();
             return redraw_if(water_do());
-        case event_code(heightfield_event::changed): hitmap.invalidate(); return redraw();
+        case event_code(heightfield_event::changed):
+            hitmap.invalidate();
+            redraw();
+            return readout_follows_the_ground();
 
         case event_code(heightfield_event::area_changed):
             hitmap.invalidate();
-            return geometry_.invalidate_slabs(param ? optional_rect(*static_cast<const int_rect*>(param)) : whole_grid);
+            geometry_.invalidate_slabs(param ? optional_rect(*static_cast<const int_rect*>(param)) : whole_grid);
+            return readout_follows_the_ground();
 
         case event_code(doc_event::resized):
         case event_code(doc_event::replaced):

@@ -1,6 +1,8 @@
 // Markers: their text, reading them back, and their neighbours.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include "foundation/archive/chunkfile.h"
 #include "foundation/errors/exceptions.h"
 #include "heightfield/markers/markerset.h"
@@ -45,6 +47,24 @@ TEST(markers, an_error_is_reported_and_keeps_the_blocks_before_it) {
     set.from_text("mark { id 1 } mark { id two } mark { id 3 }");
     EXPECT_EQ(ids_of(set), std::vector{1});
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error occurred: invalid numeric keyword argument"});
+}
+
+// A float holds no more than about 3.4e38: beyond it a position would be infinite, and its text unreadable.
+TEST(markers, a_position_beyond_a_float_is_an_error_and_the_largest_reads_back) {
+    for (const char* position : {"0 0.5 1e39", "-1e39 0 0", "0 2222222222222222222222222222222222222222222 0"}) {
+        test::message_recorder boxes;
+        markerset set;
+        set.from_text(std::string("mark { id 1 } mark { id 2 pos ") + position + " } mark { id 3 }");
+        EXPECT_EQ(ids_of(set), std::vector{1}) << position;
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error occurred: invalid numeric keyword argument"});
+    }
+
+    markerset set;
+    set.append(set.new_marker()).set_position(-FLT_MAX, FLT_MAX, 0);
+    markerset again;
+    again.from_text(set.to_text());
+    ASSERT_EQ(again.count(), 1);
+    EXPECT_EQ(DVector(again.first()->position()), (DVector{-FLT_MAX, FLT_MAX, 0}));
 }
 
 TEST(markers, neighbours_stay_right_through_removals) {
