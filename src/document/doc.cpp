@@ -72,7 +72,7 @@ bool doc::init_content() {
     return true;
 }
 
-void doc::replace_content(doc_state& source) {
+void doc::replace_content(doc_state& source, quorin::progress_reporter* progress) {
     const bool had_selection = selection.has_selection();
     const bool was_modified = is_modified();
     {
@@ -80,14 +80,14 @@ void doc::replace_content(doc_state& source) {
         const bool had_content = hf.has_elevations();
         try {
             hf.take_quietly(source.hf);
-            selection.reset_to_heightfield();
+            selection.take_mask(source.selection);
             markers.assign(source.markers);
             copy_options(source);
         } catch (...) {
             if (had_content) roll_back({.replaces_heightfield = true, .changes_selection = true}, was_modified);
             throw;
         }
-        clear_undo_buffer();
+        journal.reset(*this, progress);
     }
     if (had_selection) selection.update_selection();
     notify_resized();

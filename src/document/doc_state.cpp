@@ -13,19 +13,18 @@ doc_state::doc_state() {
     markers.hf = &hf;
 }
 
-doc_state& doc_state::operator=(const doc_state& other) {
-    if (&other == this) return *this;
+void doc_state::assign(const doc_state& other, quorin::progress_reporter* progress) {
+    if (&other == this) return;
     selection = other.selection;
-    assign_all_but_selection(other);
-    return *this;
+    assign_all_but_selection(other, progress);
 }
 
-void doc_state::assign_all_but_selection(const doc_state& other) {
+void doc_state::assign_all_but_selection(const doc_state& other, quorin::progress_reporter* progress) {
     if (&other == this) return;
     owner = other.owner;
     affect_unbrushed_only = other.affect_unbrushed_only;
     markers.assign(other.markers);
-    assign_heightfield(other.hf);
+    assign_heightfield(other.hf, progress);
     copy_options(other);
     update_brush_limit_mask();
 }
@@ -42,9 +41,9 @@ void doc_state::copy_options(const doc_state& other) {
     hf.copy_limits(other.hf);
 }
 
-void doc_state::assign_heightfield(const quorin::heightfield& other) {
+void doc_state::assign_heightfield(const quorin::heightfield& other, quorin::progress_reporter* progress) {
     const selection_link_scope keep_link(*this, false);
-    hf.assign(other);
+    hf.assign(other, progress);
 }
 
 bool doc_state::equals(const doc_state& other, std::string& differing) const {

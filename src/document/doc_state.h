@@ -38,16 +38,22 @@ public:
     // ---- Copying. Only a heightfield that changes its size tells its listeners. ----
 
     doc_state(const doc_state& other) : doc_state() { *this = other; }
-    doc_state& operator=(const doc_state& other);
+    doc_state& operator=(const doc_state& other) {
+        assign(other);
+        return *this;
+    }
+
+    // The copy of a grid of a new size hears `progress`; when it is cancelled, this state is left part copied.
+    void assign(const doc_state& other, quorin::progress_reporter* progress = nullptr);
 
     // The same, but the selection is left as it is: for a state whose selection is known to be the other's already.
-    void assign_all_but_selection(const doc_state& other);
+    void assign_all_but_selection(const doc_state& other, quorin::progress_reporter* progress = nullptr);
 
     // The small records and the coordinate system, which is all but the grids, the markers and the brush-limit flag.
     void copy_options(const doc_state& other);
 
     // Unlike hf.assign, does not take over the other's link to a selection.
-    void assign_heightfield(const quorin::heightfield& other);
+    void assign_heightfield(const quorin::heightfield& other, quorin::progress_reporter* progress = nullptr);
 
     // Appends a line for each part that differs. The limits, the water and a floating piece's posts are not compared.
     bool equals(const doc_state& other, std::string& differing) const;

@@ -116,10 +116,10 @@ void doc_state_manager::clear() {
     while (!empty()) drop_newest();
 }
 
-void doc_state_manager::reset(const doc_state& state) {
+void doc_state_manager::reset(const doc_state& state, quorin::progress_reporter* progress) {
     clear();
     initial_is_whole_ = false;
-    initial_ = state;
+    initial_.assign(state, progress);
     initial_is_whole_ = true;
 }
 

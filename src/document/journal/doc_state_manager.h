@@ -44,7 +44,8 @@ public:
     void append(std::unique_ptr<doc_edit> edit);
 
     void drop_newest();  // which must have been undone
-    void reset(const doc_state& state);
+    // The copy of the state hears `progress`. When it is cancelled, the journal has no whole state to replay from.
+    void reset(const doc_state& state, quorin::progress_reporter* progress = nullptr);
 
     // ---- Moving ----
 

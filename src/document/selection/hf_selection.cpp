@@ -67,6 +67,14 @@ void hf_selection::reset_to_heightfield() {
     end_floating(true);
 }
 
+void hf_selection::take_mask(hf_selection& other) {
+    if (other.floating_ || !other.is_valid() || other.size() != ground_.size()) return reset_to_heightfield();
+    floating_ = false;
+    piece_.reset();
+    placement_ = {};
+    swap_mask(other);
+}
+
 void hf_selection::end_floating(bool reset) {
     // The mask goes first: should memory run out, it still fits the piece.
     if (reset) {

@@ -99,6 +99,11 @@ public:
     void clear();
     void reset_to_heightfield();
 
+    // Discards whatever floats here and takes the other's mask, as it is selected, if it has this heightfield's size
+    // and does not float: a state built elsewhere hands over its selection without a copy. Otherwise, as
+    // reset_to_heightfield.
+    void take_mask(hf_selection& other);
+
     // Combines the region around a seed with the mask, by mode(). These two leave update_selection to the caller.
     void auto_select(const auto_select_request& request);
 

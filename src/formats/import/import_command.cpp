@@ -128,23 +128,14 @@ std::shared_ptr<doc> read_imported_document(import_job& job, quorin::progress_re
     state.hf.update_range_quietly();
     heed_escape();
 
+    // The document takes the read's mask, the map of the voids or all zeros, as its selection. Its journal's copy of
+    // the grid keeps the bar full.
     auto document = std::make_shared<doc>();
-    document->replace_content(state);
+    quorin::progress_reporter full_bar([&heed_escape](float) { heed_escape(); });
+    document->replace_content(state, &full_bar);
     heed_escape();
     document->fit_gridlines_to_coordsys();
-    // The hand-over starts the document's selection afresh; the void map stays in the read state, and is copied over
-    // a band at a time.
-    if (job.format->has_void_value) {
-        const int band = quorin::rows_between_escape_checks(document->hf.width());
-        for (int y = 0; y < document->hf.breadth(); ++y) {
-            if (y % band == band - 1) heed_escape();
-            std::ranges::copy(state.selection.row(y), document->selection.row(y).begin());
-        }
-        document->selection.update_selection_quietly();
-        heed_escape();
-    }
     document->set_title(import_title(job, name));
-    document->clear_undo_buffer();
     document->clear_modified();
     return document;
 }

@@ -102,10 +102,22 @@ void heightfield::pad(const hf_pad_params& padding) {
     adopt(padded);
 }
 
-void heightfield::assign(const heightfield& other) {
+void heightfield::assign(const heightfield& other, progress_reporter* progress) {
     if (&other == this) return;
-    reshape(other.width_, other.breadth_);
-    copy_rect_from(*this, other, other.extents(), {});
+    if (same_size(other)) {
+        copy_rect_from(*this, other, other.extents(), {});
+    } else {
+        // The copy itself touches each fresh page, once and in bands on every core: a document's grid is copied
+        // whole when its journal starts, and clearing the pages first would double the time that cannot be stopped.
+        tracked_array<float> posts(other.size().cell_count(), "elevations", uninitialised);
+        const auto row_length = static_cast<std::size_t>(other.width_);
+        for_each_row(other.extents(), progress, [&](int z) {
+            std::ranges::copy(other.row(z), posts.data() + static_cast<std::size_t>(z) * row_length);
+        });
+        const flag_scope resizing(resizing_, true);
+        set_dimensions(other.size(), std::move(posts));
+        notify(heightfield_event::changed, this);
+    }
     slabs_.assign(other.slabs_);
     range_ = other.range_;
     copy_limits(other);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/system/strips.h"
@@ -84,6 +85,12 @@ void mask_map16::copy_rect_from(const mask_map16& source, const int_rect& source
     for (int y = to.top; y <= to.bottom; ++y) {
         std::memmove(row(y, to).data(), source.row(y - shift.y, from).data(), row(y, to).size_bytes());
     }
+}
+
+void mask_map16::swap_mask(mask_map16& other) noexcept {
+    swap_samples(other);
+    std::swap(has_selection_, other.has_selection_);
+    std::swap(selection_bounds_, other.selection_bounds_);
 }
 
 void mask_map16::keep_values_of(const int_rect& area) {

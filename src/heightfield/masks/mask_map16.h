@@ -118,6 +118,10 @@ public:
     // Size, values, mode, has_selection and bounds.
     void assign_mask(const mask_map16& other);
 
+    // Trades size, values, has_selection and bounds with the other, without copying a value. Each keeps its mode and
+    // its listeners.
+    void swap_mask(mask_map16& other) noexcept;
+
     // Row after row. Where `words` end early, the rest is 0.
     void set_from_words(std::span<const std::uint16_t> words);
 

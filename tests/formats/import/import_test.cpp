@@ -13,6 +13,7 @@
 #include "foundation/files/file_helpers.h"
 #include "foundation/memory/memory_manager.h"
 #include "foundation/progress_reporter.h"
+#include "foundation/system/strips.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_utilities.h"
 #include "georef/coordsys/dem_coordsys.h"
@@ -69,6 +70,15 @@ struct import_command : test::gdal_fixture {
         user.expect("Import Elevation Data",
                     [=](test::dialog_driver& dialog) { dialog.set("Format", format).set("Path", path).ok(); });
         if (asked) user.will_answer(quorin::answer::yes);
+    }
+
+    // The whole of a GeoTIFF in the folder, ready to read.
+    void open_whole_geotiff(import_job& job, const char* name) {
+        job.format = &quorin::hf_formats::instance().get(data_format_id::tiff);
+        job.set_base(job.format->open(quorin::pathspec(folder.path(name))));
+        job.base->open(false);
+        job.base->read_info();
+        job.base->window = quorin::int_rect::of_size(job.base->size());
     }
 
     std::string utm_geotiff() {
@@ -342,35 +352,63 @@ TEST_F(import_command, stops_on_escape_while_the_read_samples_become_a_document)
     EXPECT_EQ(open_documents().size(), open_before);
 }
 
-// The passes over the void map, in the read and in the hand-over, take seconds of their own for a large source: each
-// hears Escape after about every million posts, 4 times in each pass over these 4.8 million, and a stop at any of
-// those points leaves nothing behind.
+// The pass over the void map and the new journal's copy of the grid take seconds of their own for a large source: the
+// first hears Escape after about every million posts, 4 times over these 4.8 million, the copy after each batch of
+// rows, and a stop at any of those points leaves nothing behind.
 TEST_F(import_command, hears_escape_within_each_pass_over_the_void_map) {
     run("gdal_create -q -of GTiff -outsize 16 300000 -ot Int16 -burn 5 -a_nodata -1 tall.tif");
+    // Rows shared out among threads report as often as the calling thread happens to take a batch: one strip makes the
+    // checks the same in every run.
+    const quorin::forced_strip_count one_strip(1);
+    const std::size_t posts_bytes = std::size_t{16} * 300000 * sizeof(float);
+    const std::size_t open_before = open_documents().size();
+    int heard_in_journal_copy = 0;
     const auto read_counting = [&](int stop_at) {
         import_job job;
-        job.format = &quorin::hf_formats::instance().get(data_format_id::tiff);
-        job.set_base(job.format->open(quorin::pathspec(folder.path("tall.tif"))));
-        job.base->open(false);
-        job.base->read_info();
-        job.base->window = quorin::int_rect::of_size(job.base->size());
+        open_whole_geotiff(job, "tall.tif");
         int reports_of_all_done = 0;
         quorin::progress_reporter escape([&](float fraction) {
-            if (fraction == 1 && ++reports_of_all_done == stop_at) throw quorin::user_cancelled_process();
+            if (fraction != 1) return;
+            // The new document has its grid, and its journal has yet to hold a copy of it.
+            const doc* made = open_documents().size() > open_before ? *std::prev(open_documents().end()) : nullptr;
+            if (made && made->hf.size() == quorin::int_size{16, 300000} && made->journal.initial_memory() < posts_bytes)
+                ++heard_in_journal_copy;
+            if (++reports_of_all_done == stop_at) throw quorin::user_cancelled_process();
         });
         std::shared_ptr<doc> made = read_imported_document(job, &escape);
         return reports_of_all_done;
     };
     const int heard = read_counting(0);
-    ASSERT_GE(heard, 8);
+    ASSERT_GE(heard, 4);
+    EXPECT_GE(heard_in_journal_copy, 1);
 
     const std::size_t held_before = quorin::memory_manager::instance().total_bytes();
-    const std::size_t open_before = open_documents().size();
     for (int stop_at = 1; stop_at <= heard; ++stop_at) {
         EXPECT_THROW(read_counting(stop_at), quorin::user_cancelled_process) << stop_at;
         EXPECT_EQ(quorin::memory_manager::instance().total_bytes(), held_before) << stop_at;
         EXPECT_EQ(open_documents().size(), open_before) << stop_at;
     }
+}
+
+// The document takes the read's mask instead of a fresh one: at most the read's grid and mask and the journal's copy of
+// both are held at once, 12 bytes a post, so that a limit a mask short of the old 14 still lets the import through.
+TEST_F(import_command, document_takes_the_read_mask_without_a_second_one) {
+    constexpr int width = 16;
+    constexpr int breadth = 300000;
+    run("gdal_create -q -of GTiff -outsize 16 300000 -ot Int16 -burn 5 -a_nodata -1 tall.tif");
+    import_job job;
+    open_whole_geotiff(job, "tall.tif");
+    quorin::memory_manager& memory = quorin::memory_manager::instance();
+    const std::size_t posts = std::size_t{width} * breadth;
+    const std::size_t allowance = 1 << 20;  // the default content that a new document starts with, and the file's
+    memory.set_limit_kb(static_cast<unsigned>((memory.total_bytes() + 13 * posts + allowance) / 1024));
+    std::shared_ptr<doc> made;
+    EXPECT_NO_THROW(made = read_imported_document(job, nullptr));
+    memory.set_limit_kb(0);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->selection.size(), (quorin::int_size{width, breadth}));
+    EXPECT_EQ(made->selection.uniform_value(), quorin::mask_map16::full_value);
+    EXPECT_FALSE(made->journal.can_undo());
 }
 
 TEST(import_title, names_the_kind_of_import) {
