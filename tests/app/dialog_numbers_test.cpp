@@ -23,6 +23,7 @@
 #include "../pluginhost/module_files.h"
 #include "document/doc.h"
 #include "formats/dialogs/hf_io_ref_dialog.h"
+#include "formats/export/export_commands.h"
 #include "formats/io/hf_formats.h"
 #include "formats/io/msfdoc_dataset.h"
 #include "pluginhost/plugin_manager.h"
@@ -462,6 +463,7 @@ struct dialog_numbers : test::running_app {
 class dialog_numbers_walk : public dialog_numbers {
 protected:
     doc& plain_document() {
+        forget_earlier_conversions();
         doc& document = new_document();
         // The text tool places nothing without a text, which it then remembers.
         user.expect("Text Tool", [](test::dialog_driver& dialog) { dialog.set("Text", "Hi").ok(); });
@@ -474,6 +476,16 @@ protected:
         document.clear_undo_buffer();  // which Undo then goes back to
         write_sources(document);
         return document;
+    }
+
+    // Convert keeps the files that it was last given for the rest of the run, and those of an earlier test went with
+    // its folder: it starts from the ones of the preferences, as in a process of its own.
+    static void forget_earlier_conversions() {
+        const conversion_prefs& stored = preferences().conversion;
+        convert_source_reference().set_location(stored.source.path, stored.source.format);
+        convert_source_reference().reset_params();
+        convert_destination_reference().set_location(stored.destination.path, stored.destination.format);
+        convert_destination_reference().reset_params();
     }
 
     // Those that need a selection, a marker, or an edit to go back from.

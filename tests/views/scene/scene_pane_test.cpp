@@ -480,23 +480,6 @@ TEST_F(scene, a_flat_grid_lit_by_opengl_keeps_the_light_of_each_post) {
     EXPECT_GT(brightness(color_of(below_light)), brightness(color_of(near_corner)) + 30);
 }
 
-// Every corner of the terrain's box projects into the picture, between the clipping planes.
-::testing::AssertionResult sees_the_whole_terrain(scene_pane& pane, const quorin::camera& eye) {
-    const int_size picture = pane.picture_size();
-    const scene_projection projection = project_scene(pane, eye, picture);
-    for (const FVector& corner : pane.geometry().surface_bounds().corners()) {
-        const std::optional<DVector> seen = projection.transform.project(corner.as<double>());
-        if (!seen || seen->x < 0 || seen->x > picture.width || seen->y < 0 || seen->y > picture.height ||
-            seen->z <= 0 || seen->z >= 1) {
-            return ::testing::AssertionFailure()
-                   << "from (" << eye.position.x << ", " << eye.position.y << ", " << eye.position.z << ") the corner ("
-                   << corner.x << ", " << corner.y << ", " << corner.z << ") lies at "
-                   << (seen ? ::testing::PrintToString(std::array{seen->x, seen->y, seen->z}) : "the eye");
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST_F(scene, the_first_camera_and_fit_scene_see_the_whole_of_any_terrain) {
     struct terrain_case {
         const char* name;
@@ -518,7 +501,7 @@ TEST_F(scene, the_first_camera_and_fit_scene_see_the_whole_of_any_terrain) {
         set_terrain(test::grid(shape.width, shape.breadth, shape.elevation));
         view->show_new_terrain();
         repaint();
-        EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+        EXPECT_TRUE(test::sees_the_whole_terrain(pane(), view->camera));
         EXPECT_LT(count(sky), 640 * 480) << "the ground is drawn";
 
         const fbox box = mirror_z(pane().geometry().surface_bounds());
@@ -526,12 +509,12 @@ TEST_F(scene, the_first_camera_and_fit_scene_see_the_whole_of_any_terrain) {
             view->camera.position = astray;
             view->camera.look_at((box.min + box.max) / 2.0f);
             on_fit_scene(*view);
-            EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+            EXPECT_TRUE(test::sees_the_whole_terrain(pane(), view->camera));
         }
         view->show_new_terrain();
         on_fit_scene(*view);
         repaint();
-        EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+        EXPECT_TRUE(test::sees_the_whole_terrain(pane(), view->camera));
         EXPECT_LT(count(sky), 640 * 480) << "the ground is not lost in the distance after Fit Scene";
     }
 }
@@ -549,7 +532,7 @@ TEST_F(scene, fit_scene_frames_the_terrain_and_can_be_taken_back) {
         widest = std::max(widest, view->camera.orientation.forward.angle_to(corner - view->camera.position, true));
     }
     // Half the field of view would reach past the sides of a picture wider than high.
-    EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+    EXPECT_TRUE(test::sees_the_whole_terrain(pane(), view->camera));
     EXPECT_LT(widest, 25);
     EXPECT_GT(widest, 22) << "no farther back than it must";
 
