@@ -263,7 +263,8 @@ void hf_format_plugin::query_format() {
     const auto ask = [&](int32_t code) {
         int32_t answer = 0;
         host_call_scope scope(nullptr, nullptr, *this);
-        const MSF_ERRCODE result = call<MSF_ABOUT_FN>(MSF_EXPORT_ABOUT, index(), code, &answer, uint32_t{sizeof answer});
+        const MSF_ERRCODE result =
+            call<MSF_ABOUT_FN>(MSF_EXPORT_ABOUT, index(), code, &answer, uint32_t{sizeof answer});
         scope.rethrow_kept();
         if (result != MSF_OK) throw_plugin_error(failure);
         return answer;
@@ -317,22 +318,22 @@ bool hf_format_plugin::ui_write(MSF_HF_SESSION* session) {
 
 void hf_format_plugin::start_reading(const char* path, void** session_word) {
     call_session<MSF_START_SESSION_FN>(MSF_EXPORT_START_READ_SESSION, "hf_format_plugin::start_reading() failed", path,
-                               session_word);
+                                       session_word);
 }
 
 void hf_format_plugin::start_writing(const char* path, void** session_word) {
     call_session<MSF_START_SESSION_FN>(MSF_EXPORT_START_WRITE_SESSION, "hf_format_plugin::start_writing() failed", path,
-                               session_word);
+                                       session_word);
 }
 
 void hf_format_plugin::init_settings_reading(MSF_HF_SESSION* session) {
-    call_session<MSF_INIT_FORMAT_SETTINGS_FN>(MSF_EXPORT_INIT_READ_SETTINGS, "hf_format_plugin::init_settings_reading() failed",
-                                      session, read_block);
+    call_session<MSF_INIT_FORMAT_SETTINGS_FN>(MSF_EXPORT_INIT_READ_SETTINGS,
+                                              "hf_format_plugin::init_settings_reading() failed", session, read_block);
 }
 
 void hf_format_plugin::init_settings_writing(MSF_HF_SESSION* session) {
     call_session<MSF_INIT_FORMAT_SETTINGS_FN>(MSF_EXPORT_INIT_WRITE_SETTINGS,
-                                      "hf_format_plugin::init_settings_writing() failed", session, write_block);
+                                              "hf_format_plugin::init_settings_writing() failed", session, write_block);
 }
 
 void hf_format_plugin::read_header(MSF_HF_SESSION* session) {
@@ -340,12 +341,13 @@ void hf_format_plugin::read_header(MSF_HF_SESSION* session) {
 }
 
 void hf_format_plugin::write_header(MSF_HF_SESSION* session) {
-    call_session<MSF_HEADER_FN>(MSF_EXPORT_WRITE_HEADER, "hf_format_plugin::write_header() failed", session, write_block);
+    call_session<MSF_HEADER_FN>(MSF_EXPORT_WRITE_HEADER, "hf_format_plugin::write_header() failed", session,
+                                write_block);
 }
 
 void hf_format_plugin::define_next_read(MSF_HF_SESSION* session, MSF_TILE* tile) {
-    call_session<MSF_TILE_FN>(MSF_EXPORT_DEFINE_NEXT_TILE_READ, "hf_format_plugin::define_next_read() failed", session, tile,
-                      read_block);
+    call_session<MSF_TILE_FN>(MSF_EXPORT_DEFINE_NEXT_TILE_READ, "hf_format_plugin::define_next_read() failed", session,
+                              tile, read_block);
 }
 
 void hf_format_plugin::read(MSF_HF_SESSION* session, MSF_TILE* tile) {
@@ -353,7 +355,8 @@ void hf_format_plugin::read(MSF_HF_SESSION* session, MSF_TILE* tile) {
 }
 
 void hf_format_plugin::write_next(MSF_HF_SESSION* session, MSF_TILE* tile) {
-    call_session<MSF_TILE_FN>(MSF_EXPORT_WRITE_NEXT_TILE, "hf_format_plugin::write_next() failed", session, tile, write_block);
+    call_session<MSF_TILE_FN>(MSF_EXPORT_WRITE_NEXT_TILE, "hf_format_plugin::write_next() failed", session, tile,
+                              write_block);
 }
 
 void hf_format_plugin::stop_reading(MSF_HF_SESSION* session) {
@@ -361,13 +364,15 @@ void hf_format_plugin::stop_reading(MSF_HF_SESSION* session) {
 }
 
 void hf_format_plugin::stop_writing(MSF_HF_SESSION* session) {
-    call_session<MSF_STOP_SESSION_FN>(MSF_EXPORT_STOP_WRITE_SESSION, "hf_format_plugin::stop_writing() failed", session);
+    call_session<MSF_STOP_SESSION_FN>(MSF_EXPORT_STOP_WRITE_SESSION, "hf_format_plugin::stop_writing() failed",
+                                      session);
 }
 
 char* hf_format_plugin::describe_settings_reading(char* text, uint32_t length) {
     std::memset(text, 0, std::size_t{length} + 1);
     call_session<MSF_DESCRIBE_SETTINGS_FN>(MSF_EXPORT_DESCRIBE_READ_SETTINGS,
-                                   "hf_format_plugin::describe_settings_reading() failed", read_block, text, length);
+                                           "hf_format_plugin::describe_settings_reading() failed", read_block, text,
+                                           length);
     text[length] = '\0';
     return text;
 }
@@ -375,7 +380,8 @@ char* hf_format_plugin::describe_settings_reading(char* text, uint32_t length) {
 char* hf_format_plugin::describe_settings_writing(char* text, uint32_t length) {
     std::memset(text, 0, std::size_t{length} + 1);
     call_session<MSF_DESCRIBE_SETTINGS_FN>(MSF_EXPORT_DESCRIBE_WRITE_SETTINGS,
-                                   "hf_format_plugin::describe_settings_writing() failed", write_block, text, length);
+                                           "hf_format_plugin::describe_settings_writing() failed", write_block, text,
+                                           length);
     text[length] = '\0';
     return text;
 }

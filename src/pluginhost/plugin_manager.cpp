@@ -206,9 +206,9 @@ plugin_manager::plugin_manager(quorin::diskfile* log, quorin::progress_reporter*
     // The formats are asked what they are once every module has registered. One that fails then is left out alone:
     // its module registered, and the module's other plug-ins work.
     for (const refused_format& refused : add_plugin_formats(*this)) {
-        const std::string line =
-            quorin::format_text("%s: the heightfield format \"%s\" is left out: %s", refused.plugin->module_file_name().c_str(),
-                                refused.plugin->display_name().c_str(), refused.reason.c_str());
+        const std::string line = quorin::format_text("%s: the heightfield format \"%s\" is left out: %s",
+                                                     refused.plugin->module_file_name().c_str(),
+                                                     refused.plugin->display_name().c_str(), refused.reason.c_str());
         if (log) log->printf("    ERROR (%s)\r\n", line.c_str());
         had_trouble = true;
         trouble_ += "\r\n" + line;
@@ -275,8 +275,7 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
     };
 
     int32_t count = 0;
-    const MSF_ERRCODE initialised =
-        registering.call<MSF_PIDLL_INIT_FN>(MSF_EXPORT_PIDLL_INIT, &host_table(), &count);
+    const MSF_ERRCODE initialised = registering.call<MSF_PIDLL_INIT_FN>(MSF_EXPORT_PIDLL_INIT, &host_table(), &count);
     if (initialised == MSF_NOT_AVAILABLE || initialised == MSF_RECORD_TOO_SMALL)
         throw quorin::general_error("newer version of program required.");
     if (initialised != MSF_OK) throw quorin::general_error("call to MesaformPIDLL_Init() failed.");
@@ -340,8 +339,7 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
     }
 
     // A module without a shutdown has nothing to shut down; one whose shutdown throws fails as at any other export.
-    if (module->exports(MSF_EXPORT_PIDLL_SHUTDOWN))
-        registering.call<MSF_PIDLL_SHUTDOWN_FN>(MSF_EXPORT_PIDLL_SHUTDOWN);
+    if (module->exports(MSF_EXPORT_PIDLL_SHUTDOWN)) registering.call<MSF_PIDLL_SHUTDOWN_FN>(MSF_EXPORT_PIDLL_SHUTDOWN);
 }
 
 // ---- Lookups ----
