@@ -82,7 +82,7 @@ private:
 [[noreturn]] void throw_plugin_error(const char* fixed_text);
 
 // Inside a catch block: what failed, whatever was thrown, as the user reads it after the name of the module or plug-in
-// that is left out.
+// that it cost something: registration, a format, a toolbar icon.
 std::string failure_text();
 
 // For a replay, which the journal runs: the failure it is in, thrown again as a text that the journal shows.
