@@ -22,6 +22,7 @@
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
 #include "pluginhost/plugin_menus.h"
+#include "pluginhost/services/host_binding.h"
 #include "support/dialog_user.h"
 #include "support/scratch_folder.h"
 
@@ -382,6 +383,23 @@ TEST(plugin_manager, a_format_whose_module_throws_when_asked_what_it_is_is_left_
     EXPECT_EQ(mesaform::plugins()->count_of_kind(MSF_KIND_HEIGHTFIELD_FORMAT), 1U);
     EXPECT_THAT(log, HasSubstr("    Dataformats:   1\r\n"));
     EXPECT_EQ(plugin_calls_count("boomformat", "unload"), plugin_calls_count("boomformat", "load"));
+}
+
+// What a module that is left out allocated is shown and freed as after any registration.
+TEST(plugin_manager, a_module_that_fails_its_initialisation_leaves_no_block_behind) {
+    test::install_module("faulty/leakinit.mtf");
+    const unregister_at_end cleanup;
+    test::dialog_user user;
+    std::string shown;
+    user.expect("Plug-in Resource Usage Error", [&](test::dialog_driver& dialog) {
+        shown = dialog.text("Blocks");
+        dialog.ok();
+    });
+    mesaform::register_plugins(nullptr, nullptr);
+    EXPECT_EQ(shown, "Tag: \"kept\". Size: 16\n");
+    EXPECT_TRUE(mesaform::host().blocks.empty());
+    EXPECT_THAT(user.texts(), ElementsAre("The following plug-ins had trouble loading:\r\n\r\n"
+                                          "leakinit.mtf: MesaformPIDLL_Init() threw \"module threw\"."));
 }
 
 TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported_and_the_others_register) {

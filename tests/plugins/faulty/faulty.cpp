@@ -8,6 +8,8 @@
  *   FAULTY_THROW_STRING    MesaformPlugin_Register throws a std::string, which is no std::exception either
  *   FAULTY_THROW_CLASS     MesaformPlugin_Register throws a class of its own, derived from nothing
  *   FAULTY_THROW_INIT      MesaformPIDLL_Init throws std::runtime_error("module threw")
+ *   FAULTY_LEAK_INIT       MesaformPIDLL_Init allocates a block of 16 bytes tagged "kept" and then throws
+ *                          std::runtime_error("module threw"), leaving the block to the host
  *   FAULTY_KIND            the second registers as kind 999
  *   FAULTY_SETTINGS_SIZE   the second is a filter whose settings size is the define's value
  *   FAULTY_THROW_DEFAULTS  the second is a tool with settings whose MesaformPlugin_InitSettings throws
@@ -86,7 +88,10 @@ __attribute__((destructor)) void unmapped() {
 }  // namespace
 
 EXPORT MSF_ERRCODE MesaformPIDLL_Init(const MSF_HOST_TABLE* table, int32_t* count) {
-#ifdef FAULTY_THROW_INIT
+#ifdef FAULTY_LEAK_INIT
+    table->alloc_block(16, "kept");
+#endif
+#if defined(FAULTY_THROW_INIT) || defined(FAULTY_LEAK_INIT)
     throw_fault();
 #endif
     host = table;
