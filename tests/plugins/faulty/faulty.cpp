@@ -20,12 +20,11 @@
  *                          std::runtime_error("module threw") when asked for its direction
  *   FAULTY_THROW_ICON      the second is a tool whose MesaformPlugin_About throws std::runtime_error("module threw")
  *                          when asked for its toolbar icon
- *
- * Each notes "load" and "unload" when the system maps and unmaps it, so that a test sees it unloaded.
- *
  *   FAULTY_UNJOURNALED     one plain tool "Post Lift", not for a plugins folder to refuse: it does not edit on
  *                          press, yet its press asks begin_modify of slot 1 and, when granted, raises the post by 10;
  *                          it notes the answer as plugin_calls_value("unjournaled", "begin_modify").
+ *
+ * Each notes "load" and "unload" when the system maps and unmaps it, so that a test sees it unloaded.
  */
 #include <cstdint>
 #include <stdexcept>
