@@ -390,6 +390,9 @@ void plugin_manager::log_counts(quorin::diskfile& log) const {
 }
 
 void plugin_manager::unload_all() {
+    // The modules still in use go first, without a word whatever their shutdown throws; the plug-ins then find their
+    // module unloaded and call it no more.
+    for (const auto& each : plugins_) each->module().shut_down_quietly();
     while (!plugins_.empty()) plugins_.pop_back();
 }
 
