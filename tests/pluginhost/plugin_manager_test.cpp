@@ -305,7 +305,7 @@ TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_a
         "boomabout.mtf: MesaformPlugin_About() threw \"module threw\".",
         "boomclass.mtf: MesaformPlugin_Register() threw an exception.",
         "boomdefaults.mtf: MesaformPlugin_InitSettings() threw \"module threw\".",
-        "boominit.mtf: MesaformPIDLL_Init() threw \"module threw\".",
+        "boominit.mtf: can't initialize.",
         "boomint.mtf: MesaformPlugin_Register() threw an exception.",
         "boomreg.mtf: MesaformPlugin_Register() threw \"module threw\".",
         "boomshut.mtf: MesaformPIDLL_Shutdown() threw \"module threw\".",
@@ -431,7 +431,7 @@ TEST(plugin_manager, a_module_that_fails_its_initialisation_leaves_no_block_behi
     EXPECT_EQ(shown, "Tag: \"kept\". Size: 16\n");
     EXPECT_TRUE(mesaform::host().blocks.empty());
     EXPECT_THAT(user.texts(), ElementsAre("The following plug-ins had trouble loading:\r\n\r\n"
-                                          "leakinit.mtf: MesaformPIDLL_Init() threw \"module threw\"."));
+                                          "leakinit.mtf: can't initialize."));
 }
 
 TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported_and_the_others_register) {
