@@ -116,10 +116,12 @@ void report_filled_elevations(std::size_t filled) {
 }  // namespace
 
 void refuse_cut_document(quorin::chunkfile& file, int version) {
-    // An item that is missing is no error, so the end of a file that was cut off would not be missed.
+    // An item that is missing is no error, so the end of a file that was cut off would not be missed. No writer makes
+    // a file without items, so one that ends with its header was cut before its first item, the announcement.
+    const bool has_no_items = file.at_end();
     const bool lacks_announced_end = version == document_version && file.seek_item(document_last_item_announced, 0) &&
                                      !file.seek_item(document_last_item, 0);
-    if (!file.ends_with_whole_item() || lacks_announced_end) throw quorin::unexpected_eof();
+    if (has_no_items || !file.ends_with_whole_item() || lacks_announced_end) throw quorin::unexpected_eof();
 }
 
 std::size_t fill_non_finite_elevations(quorin::heightfield& hf) {
