@@ -1,4 +1,5 @@
-// The one conversion from double to float that is defined for every value.
+// A double as a float, for a value that must stay finite: a plain conversion makes a finite double beyond a float's
+// range infinite.
 #pragma once
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 
 namespace quorin {
 
-// A value beyond the range of a float gives the nearer end of it; NaN stays NaN.
+// A value beyond the range of a float, an infinity included, gives the nearer end of it; NaN stays NaN.
 constexpr float to_float(double value) {
     constexpr double largest = std::numeric_limits<float>::max();
     return static_cast<float>(std::clamp(value, -largest, largest));
