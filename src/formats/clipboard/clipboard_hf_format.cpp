@@ -252,8 +252,8 @@ void clipboard_hf_dataset::read_row(int z, std::span<float> samples) const {
 }
 
 // Another program may offer a NaN or an infinity among its floats. No post can take one, and no limit can hold it, so
-// the block is refused as pasted text with such a value is. A float64 too large for a float is finite: it is read as the
-// largest float, which the limits then clamp.
+// the block is refused as pasted text with such a value is. A float64 too large for a float is finite: it is read as
+// the largest float, which the limits then clamp.
 void clipboard_hf_dataset::refuse_non_finite_samples() const {
     if (stored_type_ != value_type::float32 && stored_type_ != value_type::float64) return;
     for (int z = 0; z < breadth; ++z) {

@@ -544,7 +544,8 @@ TEST_F(clipboard_commands_on_display, another_programs_block_with_no_finite_numb
     const auto tree_bytes = tree.bytes();
     const QByteArray copied(reinterpret_cast<const char*>(tree_bytes.data()), std::ssize(tree_bytes));
     const std::span<const float> posts = document.hf.elevations();
-    const qsizetype data_at = copied.indexOf(QByteArray(reinterpret_cast<const char*>(posts.data()), 4 * sizeof(float)));
+    const qsizetype data_at =
+        copied.indexOf(QByteArray(reinterpret_cast<const char*>(posts.data()), 4 * sizeof(float)));
     ASSERT_GE(data_at, 0);
     document.clear_modified();
     const doc_state before = document;
@@ -560,12 +561,12 @@ TEST_F(clipboard_commands_on_display, another_programs_block_with_no_finite_numb
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
     const std::pair<QByteArray, const char*> cases[] = {
-        {float32_block(0x7fc00000), "nan"},       // quiet
-        {float32_block(0xffc00000), "-nan"},      // what 0 / 0 gives
-        {float32_block(0x7f800001), "nan"},       // signalling
-        {float32_block(0x7f800000), "inf"},
+        {float32_block(0x7fc00000), "nan"},   // quiet
+        {float32_block(0xffc00000), "-nan"},  // what 0 / 0 gives
+        {float32_block(0x7f800001), "nan"},   // signalling
+        {float32_block(0x7f800000), "inf"},   // of either sign
         {float32_block(0xff800000), "-inf"},
-        {float64_block({1, 2, 3, nan}), "nan"},
+        {float64_block({1, 2, 3, nan}), "nan"},  // and in 64 bits
         {float64_block({1, 2, 3, -infinity}), "-inf"},
     };
     for (const auto& [block, written] : cases) {
