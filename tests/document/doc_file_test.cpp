@@ -189,6 +189,16 @@ TEST_F(doc_file, every_version_is_read) {
     EXPECT_THAT(boxes.texts(), ElementsAre());
 }
 
+// Without a coordinate system the document keeps its own, and the limits of the file hold in it.
+TEST_F(doc_file, the_limits_of_a_file_without_a_coordinate_system_hold) {
+    open_bytes(chunked_file(7, text_item("el_max", "100 px") + text_item("el_min", "-2 px")));
+    EXPECT_EQ(document.hf.limits(), (quorin::float_range{-2, 100}));
+    document.save_as(path);
+    doc again;
+    again.open(path);
+    EXPECT_EQ(again.hf.limits(), (quorin::float_range{-2, 100}));
+}
+
 TEST_F(doc_file, older_settings_are_converted) {
     open_bytes(chunked_file(
         5, item("hf_worldspacing", bytes_of({2.0})) + text_item("hf_worldspacinglabel", "ft (feet)") +
@@ -238,6 +248,7 @@ TEST_F(doc_file, a_bad_file_is_refused_and_the_document_stays_as_it_was) {
          "invalid heightfield"},
         {chunked_file(7, author + item("csclass", words({9}))), "unknown coordinate system type"},
         {chunked_file(7, text_item("el_max", "1 zz") + item("csclass", words({0}))), "Unknown unit label"},
+        {chunked_file(7, text_item("el_min", "1 zz")), "Unknown unit label"},  // which keeps the coordinate system
         {"no", "unsupported file type"},
         {"TRRN" + sound.substr(4), "unsupported file type"},
     };

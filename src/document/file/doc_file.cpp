@@ -91,6 +91,9 @@ void read_items(quorin::chunkfile& file, doc_state& state, doc_settings& setting
                                  is_current ? "Opening document..." : "Opening older version document...",
                                  {.cancellable = true});
     exchange_document_items(quorin::archiver(false, file), state, settings);
+    // A new coordinate system applies the limits that were read; a file without one keeps the document's, and its
+    // limits, which hold there as well, must be applied (or refused) all the same.
+    state.cache_elev_limits();
 }
 
 void read_any_version(quorin::chunkfile& file, const quorin::pathspec& path, doc_state& state, doc_settings& settings) {
