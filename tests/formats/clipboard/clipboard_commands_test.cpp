@@ -537,7 +537,8 @@ QByteArray float64_block(const std::array<double, 4>& samples) {
 }
 
 // Another program's block of floats may hold a NaN or an infinity, of either sign and any payload: New from Clipboard
-// and each paste refuse it with where it stands, Paste Positionally is not offered, and nothing changes.
+// and each paste, into the selection that there is, refuse it with where it stands, Paste Positionally is not offered,
+// and nothing changes.
 TEST_F(clipboard_commands_on_display, another_programs_block_with_no_finite_number_is_refused) {
     give_utm(document, 2, 10);
     const quorin::root_tag tree = heightfield_clipboard_tree(document);
@@ -547,6 +548,8 @@ TEST_F(clipboard_commands_on_display, another_programs_block_with_no_finite_numb
     const qsizetype data_at =
         copied.indexOf(QByteArray(reinterpret_cast<const char*>(posts.data()), 4 * sizeof(float)));
     ASSERT_GE(data_at, 0);
+    test::select(document, {0, 0, 0, 1});
+    document.clear_undo_buffer();
     document.clear_modified();
     const doc_state before = document;
 
