@@ -1,6 +1,8 @@
 // The tool framework: status bars, scrolling at the edge, and the order of the tools.
+#include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <cstdio>
 #include <map>
@@ -22,6 +24,7 @@
 #include "ui/commands/command_table.h"
 #include "ui/status/auxilliary_status_bar.h"
 #include "ui/status/status_text.h"
+#include "views/scene/scene_objects.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
 
@@ -168,6 +171,56 @@ TEST_F(tool_framework, the_elevation_under_a_still_pointer_over_the_scene_follow
     EXPECT_EQ(bar.pane_text(4), raised_text) << "after Redo";
     EXPECT_EQ(elevation_text(), raised_text) << "after Redo";
     EXPECT_EQ(status_text(), over) << "after Redo";
+}
+
+// Beside the pointer too: the brush's reticle in the scene sits on the ground that Undo and Redo leave under it, as
+// after a move of the pointer.
+TEST_F(tool_framework, the_reticle_under_a_still_pointer_follows_undo_and_redo) {
+    document.edit_appearance.objects.shown.brush_reticle = true;
+    start(tool_id::raise);
+    type_into_field(1, "5 px");
+    const int_point post{20, 20};
+    drag({post, post + int_point{1, 0}, post});
+    hover(post + int_point{1, 0});
+    hover(post);
+    test::settle();
+    const float raised = document.hf.elevation(post.x, post.y);
+    const quorin::FVector& reticle = view->objects().reticle.position;
+    ASSERT_FLOAT_EQ(reticle.y, raised);
+
+    ASSERT_TRUE(document.undo());
+    test::settle();
+    EXPECT_FLOAT_EQ(reticle.y, 0) << "after Undo, the reticle floats where the ground was";
+    document.redo();
+    test::settle();
+    EXPECT_FLOAT_EQ(reticle.y, raised) << "after Redo";
+}
+
+// While a menu is open, the bar tells of its items; the report of the ground comes once it has closed.
+TEST_F(tool_framework, the_report_of_a_still_pointer_waits_for_an_open_menu) {
+    quorin::auxilliary_status_bar bar;
+    start(tool_id::raise);
+    type_into_field(1, "5 px");
+    const int_point post{20, 20};
+    drag({post, post + int_point{1, 0}, post});
+    hover(post);
+    test::settle();
+    const std::string raised_text = bar.pane_text(4);
+    ASSERT_NE(raised_text, "0.000 px");
+
+    QMenu menu;
+    menu.addAction("Undo");
+    menu.popup(view->map().surface().mapToGlobal(QPoint(-200, -200)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }, 5000));
+    ASSERT_TRUE(document.undo());
+    test::settle();
+    EXPECT_NE(status_text(), "Raise tool is over the heightfield");
+    EXPECT_EQ(bar.pane_text(4), raised_text);
+
+    menu.hide();
+    test::settle();
+    EXPECT_EQ(status_text(), "Raise tool is over the heightfield");
+    EXPECT_EQ(bar.pane_text(4), "0.000 px");
 }
 
 TEST_F(tool_framework, scrolling_begins_within_twenty_pixels_of_the_edge) {
