@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointingDevice>
 #include <QTest>
 #include <cstdio>
 #include <map>
@@ -24,6 +25,7 @@
 #include "ui/commands/command_table.h"
 #include "ui/status/auxilliary_status_bar.h"
 #include "ui/status/status_text.h"
+#include "views/input/pointer_input_context.h"
 #include "views/scene/scene_objects.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
@@ -221,6 +223,31 @@ TEST_F(tool_framework, the_report_of_a_still_pointer_waits_for_an_open_menu) {
     test::settle();
     EXPECT_EQ(status_text(), "Raise tool is over the heightfield");
     EXPECT_EQ(bar.pane_text(4), "0.000 px");
+}
+
+// A press whose release has passed is dropped, but one that the window system reports as the user makes it is never:
+// a click, both presses of a double click and a finger on a touch screen each make their stroke.
+TEST_F(tool_framework, every_press_that_the_window_system_reports_reaches_the_tool) {
+    start(tool_id::raise);
+    view->window()->show();
+    QWidget& map = view->map().surface();
+    QWindow& window = *map.window()->windowHandle();
+    const auto at = [&](int_point place) { return map.mapTo(map.window(), pixel_at(place)); };
+
+    QTest::mouseClick(&window, Qt::LeftButton, {}, at({10, 10}));
+    test::settle();
+    EXPECT_EQ(edits_done(), 1) << "a click";
+    QTest::mouseDClick(&window, Qt::LeftButton, {}, at({30, 10}));
+    test::settle();
+    EXPECT_EQ(edits_done(), 3) << "a double click";
+
+    QPointingDevice* const screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    QTest::touchEvent(&window, screen).press(0, at({10, 30}));
+    QTest::touchEvent(&window, screen).move(0, at({14, 30}));
+    QTest::touchEvent(&window, screen).release(0, at({14, 30}));
+    test::settle();
+    EXPECT_EQ(edits_done(), 4) << "a touch";
+    EXPECT_FALSE(pointer_input().down());
 }
 
 TEST_F(tool_framework, scrolling_begins_within_twenty_pixels_of_the_edge) {
