@@ -1,5 +1,6 @@
 #include "pluginhost/plugin_module.h"
 
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -50,14 +51,32 @@ void* plugin_module::address_of(const char* name) const {
     return address;
 }
 
+bool plugin_module::exports(const char* name) const {
+    try {
+        address_of(name);
+        return true;
+    } catch (const quorin::function_not_found&) {
+        return false;
+    }
+}
+
+void plugin_module::throw_thrown_by(const char* name) {
+    try {
+        throw;
+    } catch (const std::exception& thrown) {
+        throw quorin::text_error(quorin::format_text("%s() threw \"%s\".", name, thrown.what()));
+    } catch (...) {
+        throw quorin::text_error(quorin::format_text("%s() threw an exception.", name));
+    }
+}
+
 void plugin_module::acquire(host_client& caller) {
     if (use_count_ == 0) {
         load();
         try {
-            const auto init = function<std::remove_pointer_t<MSF_PIDLL_INIT_FN>>(MSF_EXPORT_PIDLL_INIT);
             host_call_scope scope(nullptr, nullptr, caller);
             int32_t count = 0;
-            const MSF_ERRCODE result = init(&host_table(), &count);
+            const MSF_ERRCODE result = call<MSF_PIDLL_INIT_FN>(MSF_EXPORT_PIDLL_INIT, &host_table(), &count);
             scope.rethrow_kept();
             if (result != MSF_OK) throw_plugin_error("MesaformPIDLL_Init() failed");
         } catch (...) {
@@ -75,14 +94,13 @@ void plugin_module::release(host_client& caller) {
 
 void plugin_module::shut_down(host_client* caller) {
     try {
-        const auto shutdown = function<std::remove_pointer_t<MSF_PIDLL_SHUTDOWN_FN>>(MSF_EXPORT_PIDLL_SHUTDOWN);
         if (caller) {
             host_call_scope scope(nullptr, nullptr, *caller);
-            shutdown();
+            call<MSF_PIDLL_SHUTDOWN_FN>(MSF_EXPORT_PIDLL_SHUTDOWN);
             scope.rethrow_kept();
         } else {
             bind_host_table_base(this);
-            shutdown();
+            call<MSF_PIDLL_SHUTDOWN_FN>(MSF_EXPORT_PIDLL_SHUTDOWN);
         }
     } catch (...) {
         quorin::report_current_exception();
@@ -94,6 +112,22 @@ void plugin_module::shut_down(host_client* caller) {
 void throw_plugin_error(const char* fixed_text) {
     const char* const left = get_plugin_error_text();
     throw quorin::string_error{left && *left ? std::string(left) : std::string(fixed_text)};
+}
+
+std::string failure_text() {
+    try {
+        throw;
+    } catch (const quorin::exception& error) {
+        return error.what();
+    } catch (const quorin::text_error& error) {
+        return error.what();
+    } catch (const quorin::string_error& error) {
+        return error.text;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown error.";
+    }
 }
 
 void rethrow_as_replay_failure() {

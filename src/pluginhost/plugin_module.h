@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,9 +49,25 @@ public:
     Signature* function(const char* name) const {
         return reinterpret_cast<Signature*>(address_of(name));
     }
+    // Whether the module has the export at all.
+    bool exports(const char* name) const;
+
+    // Calls an export, bound as `function` binds it. Whatever the module throws out of it, of whatever type, comes
+    // out as a text_error that names the export, so that every caller meets a module's throw as it meets a failure
+    // of the host's. The host's entries throw nothing into a module, so nothing of ours is caught on the way.
+    template <class Pointer, class... Arguments>
+    auto call(const char* name, Arguments... arguments) const {
+        const auto bound = function<std::remove_pointer_t<Pointer>>(name);
+        try {
+            return bound(arguments...);
+        } catch (...) {
+            throw_thrown_by(name);
+        }
+    }
 
 private:
     void* address_of(const char* name) const;
+    [[noreturn]] static void throw_thrown_by(const char* name);
     void load();
     void unload();
     void shut_down(host_client* caller);
@@ -63,6 +80,10 @@ private:
 
 // The plug-in error: the text that the plug-in left through the host, else `fixed_text`, as a string_error.
 [[noreturn]] void throw_plugin_error(const char* fixed_text);
+
+// Inside a catch block: what failed, whatever was thrown, as the user reads it after the name of the module or plug-in
+// that it cost something: registration, a format, a toolbar icon.
+std::string failure_text();
 
 // For a replay, which the journal runs: the failure it is in, thrown again as a text that the journal shows.
 [[noreturn]] void rethrow_as_replay_failure();
