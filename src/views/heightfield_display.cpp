@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <QtMath>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -257,16 +258,16 @@ void heightfield_display::customEvent(QEvent* event) {
     if (event->type() != readout_event) return QWidget::customEvent(event);
     readout_pending_ = false;
     if (quorin::input_gate_closed()) return readout_follows_the_ground();
-    // While a menu is open the bar tells of its items; the report waits until it closes.
+    // While a menu is open the bar tells of its items; the report waits until it closes, or goes without closing.
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         readout_pending_ = true;
-        connect(
-            menu, &QMenu::aboutToHide, this,
-            [this] {
-                readout_pending_ = false;
-                readout_follows_the_ground();
-            },
-            Qt::SingleShotConnection);
+        const auto resume = [this, resumed = std::make_shared<bool>(false)] {
+            if (std::exchange(*resumed, true)) return;
+            readout_pending_ = false;
+            readout_follows_the_ground();
+        };
+        connect(menu, &QMenu::aboutToHide, this, resume, Qt::SingleShotConnection);
+        connect(menu, &QObject::destroyed, this, resume, Qt::SingleShotConnection);
         return;
     }
     if (!resting_pointer_ || pointer_input().down()) return;

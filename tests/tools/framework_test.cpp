@@ -223,6 +223,18 @@ TEST_F(tool_framework, the_report_of_a_still_pointer_waits_for_an_open_menu) {
     test::settle();
     EXPECT_EQ(status_text(), "Raise tool is over the heightfield");
     EXPECT_EQ(bar.pane_text(4), "0.000 px");
+
+    // A menu that goes while it is open never says that it closes.
+    auto* going = new QMenu;
+    going->addAction("Redo");
+    going->popup(view->map().surface().mapToGlobal(QPoint(-200, -200)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == going; }, 5000));
+    document.redo();
+    test::settle();
+    EXPECT_EQ(bar.pane_text(4), "0.000 px");
+    delete going;
+    test::settle();
+    EXPECT_EQ(bar.pane_text(4), raised_text) << "after the menu went";
 }
 
 // A press whose release has passed is dropped, but one that the window system reports as the user makes it is never:
