@@ -132,7 +132,7 @@ void plugin::release(bool force) {
     if (use_count_ == 0) return;
     use_count_ = force ? 0 : use_count_ - 1;
     if (use_count_ > 0) return;
-    if (std::exchange(initialised_, false)) {
+    if (std::exchange(initialised_, false) && module_->is_loaded()) {
         try {
             host_call_scope scope(nullptr, nullptr, *this);
             call<MSF_SHUTDOWN_FN>(MSF_EXPORT_SHUTDOWN, index());

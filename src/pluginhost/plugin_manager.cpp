@@ -275,7 +275,13 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
     };
 
     int32_t count = 0;
-    const MSF_ERRCODE initialised = registering.call<MSF_PIDLL_INIT_FN>(MSF_EXPORT_PIDLL_INIT, &host_table(), &count);
+    MSF_ERRCODE initialised = MSF_OK;
+    try {
+        initialised = registering.call<MSF_PIDLL_INIT_FN>(MSF_EXPORT_PIDLL_INIT, &host_table(), &count);
+    } catch (const quorin::text_error&) {
+        // Whatever the module throws out of its initialisation is the initialisation failing.
+        throw quorin::general_error("can't initialize.");
+    }
     if (initialised == MSF_NOT_AVAILABLE || initialised == MSF_RECORD_TOO_SMALL)
         throw quorin::general_error("newer version of program required.");
     if (initialised != MSF_OK) throw quorin::general_error("call to MesaformPIDLL_Init() failed.");
@@ -390,6 +396,9 @@ void plugin_manager::log_counts(quorin::diskfile& log) const {
 }
 
 void plugin_manager::unload_all() {
+    // The modules still in use go first, without a word whatever their shutdown throws; the plug-ins then find their
+    // module unloaded and call it no more.
+    for (const auto& each : plugins_) each->module().shut_down_quietly();
     while (!plugins_.empty()) plugins_.pop_back();
 }
 

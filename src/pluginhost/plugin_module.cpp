@@ -27,10 +27,7 @@ std::string block_line(const void* block, std::size_t size) {
 plugin_module::plugin_module(quorin::pathspec path) : path_(std::move(path)) {}
 
 plugin_module::~plugin_module() {
-    if (use_count_ > 0) {
-        use_count_ = 0;
-        shut_down(nullptr);
-    }
+    shut_down_quietly();
 }
 
 void plugin_module::load() {
@@ -89,21 +86,28 @@ void plugin_module::acquire(host_client& caller) {
 
 void plugin_module::release(host_client& caller) {
     if (use_count_ == 0 || --use_count_ > 0) return;
-    shut_down(&caller);
+    shut_down(caller);
 }
 
-void plugin_module::shut_down(host_client* caller) {
+void plugin_module::shut_down(host_client& caller) {
     try {
-        if (caller) {
-            host_call_scope scope(nullptr, nullptr, *caller);
-            call<MSF_PIDLL_SHUTDOWN_FN>(MSF_EXPORT_PIDLL_SHUTDOWN);
-            scope.rethrow_kept();
-        } else {
-            bind_host_table_base(this);
-            call<MSF_PIDLL_SHUTDOWN_FN>(MSF_EXPORT_PIDLL_SHUTDOWN);
-        }
+        host_call_scope scope(nullptr, nullptr, caller);
+        call<MSF_PIDLL_SHUTDOWN_FN>(MSF_EXPORT_PIDLL_SHUTDOWN);
+        scope.rethrow_kept();
     } catch (...) {
         quorin::report_current_exception();
+    }
+    unload();
+    check_module_memory(this);
+}
+
+void plugin_module::shut_down_quietly() {
+    if (std::exchange(use_count_, 0) == 0) return;
+    try {
+        bind_host_table_base(this);
+        call<MSF_PIDLL_SHUTDOWN_FN>(MSF_EXPORT_PIDLL_SHUTDOWN);
+    } catch (...) {
+        // The program is leaving the module behind: nothing the user could do about its failure.
     }
     unload();
     check_module_memory(this);

@@ -19,7 +19,7 @@ class plugin_module {
 public:
     // `path` is absolute.
     explicit plugin_module(quorin::pathspec path);
-    ~plugin_module();  // shuts a module down that is still in use
+    ~plugin_module();  // shuts a module down that is still in use, as shut_down_quietly does
     plugin_module(const plugin_module&) = delete;
     plugin_module& operator=(const plugin_module&) = delete;
 
@@ -35,6 +35,9 @@ public:
     // Gives one back. The last calls MesaformPIDLL_Shutdown, unloads the module and checks what its plug-ins left
     // allocated. Reports what fails and goes on.
     void release(host_client& caller);
+    // At exit and on a reload the module goes whatever uses are left: MesaformPIDLL_Shutdown is called, and whatever
+    // it throws is not reported; the module is unloaded and what its plug-ins left allocated is checked.
+    void shut_down_quietly();
 
     // While a module registers, its plug-ins need the module loaded without a use, and without its initialisation,
     // which the registration does itself. The unload does nothing while a use holds the module.
@@ -70,7 +73,7 @@ private:
     [[noreturn]] static void throw_thrown_by(const char* name);
     void load();
     void unload();
-    void shut_down(host_client* caller);
+    void shut_down(host_client& caller);
 
     quorin::pathspec path_;
     quorin::dynamic_code_library library_;

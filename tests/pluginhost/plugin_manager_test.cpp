@@ -305,7 +305,7 @@ TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_a
         "boomabout.mtf: MesaformPlugin_About() threw \"module threw\".",
         "boomclass.mtf: MesaformPlugin_Register() threw an exception.",
         "boomdefaults.mtf: MesaformPlugin_InitSettings() threw \"module threw\".",
-        "boominit.mtf: MesaformPIDLL_Init() threw \"module threw\".",
+        "boominit.mtf: can't initialize.",
         "boomint.mtf: MesaformPlugin_Register() threw an exception.",
         "boomreg.mtf: MesaformPlugin_Register() threw \"module threw\".",
         "boomshut.mtf: MesaformPIDLL_Shutdown() threw \"module threw\".",
@@ -359,6 +359,38 @@ TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_a
     expect_none_of_them("after a reload");
 }
 
+TEST(plugin_manager, a_module_in_use_at_exit_or_reload_goes_without_a_word_whatever_its_shutdown_throws) {
+    // lateshut registers cleanly; its MesaformPIDLL_Shutdown throws once a plug-in of that load was initialised.
+    test::install_module("faulty/lateshut.mtf");
+    const unregister_at_end cleanup;
+    mesaform::register_plugins(nullptr, nullptr);
+    const auto in_use = [] {
+        mesaform::plugin& first = *mesaform::plugins()->plugin_at(0);
+        first.acquire();
+        return &first;
+    };
+
+    // A use that ends reports the failure, and the module goes all the same.
+    {
+        test::message_recorder boxes;
+        in_use()->release(false);
+        EXPECT_THAT(boxes.texts(), ElementsAre(HasSubstr("MesaformPIDLL_Shutdown() threw \"module threw\".")));
+        EXPECT_EQ(plugin_calls_count("lateshut", "unload"), plugin_calls_count("lateshut", "load"));
+    }
+    // A reload and the exit leave a module in use behind without a box, and unmap it.
+    for (const auto& [when, leave] :
+         {std::pair{"reload", &mesaform::reload_plugins}, std::pair{"exit", &mesaform::unregister_plugins}}) {
+        in_use();
+        test::message_recorder boxes;
+        leave();
+        EXPECT_THAT(boxes.texts(), ElementsAre()) << when;
+        EXPECT_EQ(plugin_calls_count("lateshut", "unload"), plugin_calls_count("lateshut", "load")) << when;
+        if (mesaform::plugins()) {
+            EXPECT_EQ(mesaform::plugins()->size(), 2U) << when;
+        }
+    }
+}
+
 // The formats are asked what they are once all modules have registered. One that fails then is left out alone, and
 // the user reads why; the other plug-ins of its module stay.
 TEST(plugin_manager, a_format_whose_module_throws_when_asked_what_it_is_is_left_out_alone_and_the_program_goes_on) {
@@ -399,7 +431,7 @@ TEST(plugin_manager, a_module_that_fails_its_initialisation_leaves_no_block_behi
     EXPECT_EQ(shown, "Tag: \"kept\". Size: 16\n");
     EXPECT_TRUE(mesaform::host().blocks.empty());
     EXPECT_THAT(user.texts(), ElementsAre("The following plug-ins had trouble loading:\r\n\r\n"
-                                          "leakinit.mtf: MesaformPIDLL_Init() threw \"module threw\"."));
+                                          "leakinit.mtf: can't initialize."));
 }
 
 TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported_and_the_others_register) {

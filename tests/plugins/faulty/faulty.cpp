@@ -15,6 +15,8 @@
  *   FAULTY_THROW_DEFAULTS  the second is a tool with settings whose MesaformPlugin_InitSettings throws
  *                          std::runtime_error("module threw")
  *   FAULTY_THROW_SHUTDOWN  both are fine, but MesaformPIDLL_Shutdown throws std::runtime_error("module threw")
+ *   FAULTY_THROW_USED_SHUTDOWN  both are fine and so is registration, but MesaformPIDLL_Shutdown throws
+ *                          std::runtime_error("module threw") after a plug-in of this load was initialised
  *   FAULTY_NO_ABOUT        the module does not export MesaformPlugin_About at all
  *   FAULTY_THROW_FORMAT    the second is a heightfield format whose MesaformPlugin_About throws
  *                          std::runtime_error("module threw") when asked for its direction
@@ -39,6 +41,7 @@
 namespace {
 
 const MSF_HOST_TABLE* host = nullptr;
+[[maybe_unused]] bool used = false;  // in this load
 
 #ifdef FAULTY_UNJOURNALED
 constexpr uint32_t plugin_count = 1;
@@ -99,8 +102,10 @@ EXPORT MSF_ERRCODE MesaformPIDLL_Init(const MSF_HOST_TABLE* table, int32_t* coun
 }
 
 EXPORT void MesaformPIDLL_Shutdown() {
-#ifdef FAULTY_THROW_SHUTDOWN
+#if defined(FAULTY_THROW_SHUTDOWN)
     throw std::runtime_error("module threw");
+#elif defined(FAULTY_THROW_USED_SHUTDOWN)
+    if (used) throw std::runtime_error("module threw");
 #endif
 }
 
@@ -127,6 +132,7 @@ EXPORT MSF_ERRCODE MesaformPlugin_Register(uint32_t index, MSF_REGISTRATION* rec
 }
 
 EXPORT MSF_ERRCODE MesaformPlugin_Init(uint32_t index) {
+    used = true;
     return is_index(index) ? MSF_OK : MSF_BAD_INDEX;
 }
 
