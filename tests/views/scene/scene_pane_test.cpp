@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QTest>
+#include <functional>
 
 #include "foundation/errors/exceptions.h"
 #include "heightfield/grid/paste.h"
@@ -20,7 +23,9 @@
 #include "support/grids.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
+#include "ui/status/status_busy_scope.h"
 #include "views/gl_context_switch.h"
+#include "views/input/pointer_input_context.h"
 #include "views/layout/pane_layout.h"
 #include "views/map/map_pane.h"
 #include "views/scene/camera_commands.h"
@@ -448,6 +453,59 @@ TEST_F(scene, escape_stops_a_drawing_until_the_next_change) {
     pane().redraw();
     test::settle();
     EXPECT_EQ(count(sky), sky_pixels);
+}
+
+// An Escape that something else waits for is left to it: one typed after the key that stopped the drawing, one that the
+// work around the drawing stops for, one that lets go of a stroke, and one for a dialog. The drawing is done again.
+TEST_F(scene, escape_meant_for_something_else_is_left_to_it) {
+    set_terrain(heightfield(513, 513));
+    look_down_from({0, 900, 0});
+    const auto post = [&](int key) {
+        QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, {}));
+    };
+    const auto draw = [&] {
+        pane().redraw();
+        pane().surface().update_window();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> before;
+    } cases[] = {
+        {"after another key", [&] { post(Qt::Key_F20); }},
+        {"during a stroke",
+         [&] {
+             test::send_press(view->map().surface(), {20, 20});
+         }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.before();
+        post(Qt::Key_Escape);
+        draw();
+        EXPECT_TRUE(pane().aspects.cut_short);
+        EXPECT_FALSE(pane().scene_dib().is_clean());
+        test::settle();
+        EXPECT_FALSE(pointer_input().down()) << "the stroke was let go";
+        EXPECT_TRUE(pane().scene_dib().is_clean()) << "the drawing was done again";
+    }
+    {
+        status_busy_scope long_work("Smoothing...", {.cancellable = true});
+        post(Qt::Key_Escape);
+        draw();
+        EXPECT_TRUE(pane().aspects.cut_short);
+        EXPECT_THROW(long_work.report(0.5f), user_cancelled_process) << "the work sees its Escape";
+    }
+
+    user.expect("Escape", [&](test::dialog_driver& dialog) {
+        QCoreApplication::postEvent(QApplication::activeModalWidget()->windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        draw();
+        EXPECT_TRUE(pane().aspects.cut_short);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.is_open(); })) << "the dialog saw its Escape";
+    });
+    QDialog dialog;
+    dialog.setWindowTitle("Escape");
+    dialog.exec();
 }
 
 // A New document's flat grid costs what the pane shows of it, whatever its size, and looks the same. Its 8 x 8 slabs
