@@ -60,7 +60,8 @@ bool RenderScene(const render_request& request, const render_callback& callback)
     for (scene_object* object : list) object->draw(style, busy ? busy->reporter() : nullptr);
     // Escape stops a drawing for good, as it stops other work: what was drawn is the picture until the next change.
     // Work that the drawing runs within stops for it instead, and a stroke that the pointer holds lets go.
-    if (style.cut_short && busy->is_outermost() && !pointer_input().down() && take_escape()) style.cut_short = false;
+    if (style.cut_short && busy && busy->is_outermost() && !pointer_input().down() && take_escape())
+        style.cut_short = false;
     return !callback || callback(request);
 }
 

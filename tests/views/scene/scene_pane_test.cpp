@@ -455,6 +455,46 @@ TEST_F(scene, escape_stops_a_drawing_until_the_next_change) {
     EXPECT_EQ(count(sky), sky_pixels);
 }
 
+// A post raised, which Undo lowers again.
+struct raise_post : doc_edit {
+    raise_post() : doc_edit({}, {.changes_heightfield = true}) {}
+    void perform(doc_state& state) override { state.hf.set_elevation_raw(256, 256, 40); }
+};
+
+// After a drawing that Escape stopped, whatever changes the picture draws it whole again.
+TEST_F(scene, a_drawing_that_escape_stopped_is_done_whole_after_any_change) {
+    set_terrain(heightfield(513, 513));
+    look_down_from({0, 900, 0});
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"camera move", [] { test::run_command("navigate.straighten_pitch"); }},
+        {"edit", [&] { document.perform_edit(std::make_unique<raise_post>()); }},
+        {"undo", [&] { EXPECT_TRUE(document.undo()); }},
+        {"resize",
+         [&] {
+             view->panes().resize_scene_to({600, 440});
+         }},
+    };
+    for (const auto& each : changes) {
+        SCOPED_TRACE(each.name);
+        QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        pane().redraw();
+        pane().surface().update_window();
+        ASSERT_TRUE(pane().scene_dib().is_clean()) << "stopped for good";
+
+        each.change();
+        test::settle();
+        QTest::qWait(250);  // until a resize counts as over
+        test::settle();
+        const QImage drawn = to_qimage(window());
+        const fast_interrupt_state uncut(*view, false);
+        repaint();
+        EXPECT_TRUE(to_qimage(window()) == drawn) << "drawn whole";
+    }
+}
+
 // An Escape that something else waits for is left to it: one typed after the key that stopped the drawing, one that the
 // work around the drawing stops for, one that lets go of a stroke, and one for a dialog. The drawing is done again.
 TEST_F(scene, escape_meant_for_something_else_is_left_to_it) {
