@@ -122,12 +122,14 @@ public:
         std::erase_if(queue_, [&](const held_event& held) { return std::invoke(test, held); });
     }
 
-    // Only the Escape that stopped the work is taken: the first input that would stop it. One that a dialog or menu
-    // has the keyboard for is that one's. Its release, and the repeats of a held key, go with it.
+    // Only the Escape that stopped the work is taken: the first input that would stop it, and without Shift or Ctrl,
+    // which make it a command's key. One that a dialog or menu has the keyboard for is that one's. Its release, and the
+    // repeats of a held key, go with it.
     bool take_escape() {
         if (exclusive_widget()) return false;
         const auto first = std::ranges::find_if(queue_, &held_event::is_interruption);
-        if (first == queue_.end() || !first->is_escape_press()) return false;
+        if (first == queue_.end() || !first->is_escape_press() || first->key().modifiers() != Qt::NoModifier)
+            return false;
         auto end = std::ranges::find_if(first, queue_.end(), &held_event::is_escape_release);
         if (end != queue_.end()) ++end;
         queue_.erase(std::ranges::remove_if(first, end, &held_event::is_escape).begin(), end);

@@ -495,13 +495,14 @@ TEST_F(scene, a_drawing_that_escape_stopped_is_done_whole_after_any_change) {
     }
 }
 
-// An Escape that something else waits for is left to it: one typed after the key that stopped the drawing, one that the
-// work around the drawing stops for, one that lets go of a stroke, and one for a dialog. The drawing is done again.
+// An Escape that something else waits for is left to it: one typed after the key that stopped the drawing, Shift+Escape
+// of Fit Scene, one that the work around the drawing stops for, one that lets go of a stroke, and one for a dialog. The
+// drawing is done again.
 TEST_F(scene, escape_meant_for_something_else_is_left_to_it) {
     set_terrain(heightfield(513, 513));
     look_down_from({0, 900, 0});
-    const auto post = [&](int key) {
-        QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, {}));
+    const auto post = [&](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, modifiers));
     };
     const auto draw = [&] {
         pane().redraw();
@@ -509,18 +510,23 @@ TEST_F(scene, escape_meant_for_something_else_is_left_to_it) {
     };
     const struct {
         const char* name;
-        std::function<void()> before;
+        std::function<void()> typed;
     } cases[] = {
-        {"after another key", [&] { post(Qt::Key_F20); }},
+        {"after another key",
+         [&] {
+             post(Qt::Key_F20);
+             post(Qt::Key_Escape);
+         }},
+        {"with Shift", [&] { post(Qt::Key_Escape, Qt::ShiftModifier); }},
         {"during a stroke",
          [&] {
              test::send_press(view->map().surface(), {20, 20});
+             post(Qt::Key_Escape);
          }},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        each.before();
-        post(Qt::Key_Escape);
+        each.typed();
         draw();
         EXPECT_TRUE(pane().aspects.cut_short);
         EXPECT_FALSE(pane().scene_dib().is_clean());
