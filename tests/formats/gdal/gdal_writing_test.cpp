@@ -10,6 +10,8 @@
 #include <limits>
 #include <map>
 
+#include <cpl_error.h>
+
 #include "document/doc_settings.h"
 #include "document/file/doc_file.h"
 #include "formats/gdal/gdal_dataset.h"
@@ -345,8 +347,8 @@ TEST_F(gdal_writing, a_mesaform_export_opens_and_imports_with_the_same_real_elev
     }
 }
 
-// An import reads our documents as the document reader does: a file cut between two items is refused, and elevations
-// that are not numbers take the lowest of the others.
+// An import reads our documents as the document reader does: a file cut between two items or inside one is refused,
+// and elevations that are not numbers take the lowest of the others.
 TEST_F(gdal_writing, a_mesaform_import_refuses_a_cut_document_and_fills_elevations_that_are_not_numbers) {
     set_utm_document(state, {{5, 8, 9}, {7, 6, 4}});
     export_as(data_format_id::mesaform, "whole.ter");
@@ -358,9 +360,12 @@ TEST_F(gdal_writing, a_mesaform_import_refuses_a_cut_document_and_fills_elevatio
         EXPECT_NE(found, starts.end()) << name;
         return found == starts.end() ? bytes.size() : found->second;
     };
-    for (const char* name : {"csclass", "coordsys_haselevm", "end"}) {
-        folder.write("cut.ter", bytes.substr(0, start_of(name)));
-        EXPECT_ANY_THROW(open(data_format_id::mesaform, "cut.ter")) << "cut before " << name;
+    for (const std::size_t cut : test::cuts_of_items(bytes)) {
+        folder.write("cut.ter", bytes.substr(0, cut));
+        EXPECT_THAT([&] { open(data_format_id::mesaform, "cut.ter"); },
+                    test::throws_text<general_error>("can't create GDAL read dataset"))
+            << "cut at " << cut;
+        EXPECT_STREQ(CPLGetLastErrorMsg(), "unexpected end of file encountered") << "cut at " << cut;
     }
 
     const std::size_t first_post = start_of("hf_data") + 1 + std::string("hf_data").size() + 4;
