@@ -31,7 +31,14 @@ void mask_map16::update_selection_quietly() {
 }
 
 void mask_map16::fill_value(std::uint16_t value) {
-    std::ranges::fill(values(), value);
+    // A document's mask is cleared whole when its grid is made or read, often on fresh pages, which the system clears
+    // one at a time for each thread that touches them: bands on every core, as the grid's own posts are.
+    const std::span<std::uint16_t> samples = values();
+    const auto row_length = static_cast<std::size_t>(width());
+    for_each_row_strip(readable_part(extents()), [&](const work_strip& strip) {
+        const std::size_t first = static_cast<std::size_t>(strip.rect.top) * row_length;
+        std::ranges::fill(samples.subspan(first, static_cast<std::size_t>(strip.rect.height()) * row_length), value);
+    });
     has_selection_ = value != 0;
     selection_bounds_ = extents();
 }
