@@ -106,9 +106,9 @@ void plugin::free_settings_block() {
     settings_block_size = 0;
 }
 
-template <class Signature>
-Signature* plugin::bind(const char* name) const {
-    return module_->function<Signature>(name);
+template <class Pointer, class... Arguments>
+auto plugin::call(const char* name, Arguments... arguments) const {
+    return module_->call<Pointer>(name, arguments...);
 }
 
 // ---- Uses ----
@@ -121,9 +121,8 @@ void plugin::acquire() {
         module_->acquire(*this);
         holds_module_ = true;
     }
-    const auto init = bind<std::remove_pointer_t<MSF_INIT_FN>>(MSF_EXPORT_INIT);
     host_call_scope scope(nullptr, nullptr, *this);
-    const MSF_ERRCODE result = init(index());
+    const MSF_ERRCODE result = call<MSF_INIT_FN>(MSF_EXPORT_INIT, index());
     scope.rethrow_kept();
     if (result != MSF_OK) throw_plugin_error("MesaformPlugin_Init() failed");
     initialised_ = true;
@@ -133,11 +132,10 @@ void plugin::release(bool force) {
     if (use_count_ == 0) return;
     use_count_ = force ? 0 : use_count_ - 1;
     if (use_count_ > 0) return;
-    if (std::exchange(initialised_, false)) {
+    if (std::exchange(initialised_, false) && module_->is_loaded()) {
         try {
-            const auto shutdown = bind<std::remove_pointer_t<MSF_SHUTDOWN_FN>>(MSF_EXPORT_SHUTDOWN);
             host_call_scope scope(nullptr, nullptr, *this);
-            shutdown(index());
+            call<MSF_SHUTDOWN_FN>(MSF_EXPORT_SHUTDOWN, index());
             scope.rethrow_kept();
         } catch (...) {
             quorin::report_current_exception();
@@ -159,13 +157,13 @@ plugin_use::plugin_use(plugin& used) : used_(used) {
 
 void plugin::about_query(std::span<const about_request> requests) {
     const plugin_use use(*this);
-    const auto about = bind<std::remove_pointer_t<MSF_ABOUT_FN>>(MSF_EXPORT_ABOUT);
     host_call_scope scope(nullptr, nullptr, *this);
     for (const about_request& request : requests) {
         auto* const text = static_cast<char*>(request.destination);
         const bool is_text = text && is_text_code(request.code);
         if (is_text) std::memset(text, 0, std::size_t{request.length} + 1);
-        const MSF_ERRCODE result = about(index(), request.code, request.destination, request.length);
+        const MSF_ERRCODE result =
+            call<MSF_ABOUT_FN>(MSF_EXPORT_ABOUT, index(), request.code, request.destination, request.length);
         if (is_text) text[request.length] = '\0';
         scope.rethrow_kept();
         if (result != MSF_OK) throw_plugin_error("MesaformPlugin_About() failed");
@@ -216,10 +214,9 @@ int plugin::tool_dialog() {
 }
 
 int plugin::dialog(doc_state* state, quorin::progress_reporter* progress) {
-    const auto ui = bind<std::remove_pointer_t<MSF_UI_FN>>(MSF_EXPORT_UI);
     host_call_scope scope(state, progress, *this);
     int32_t result = MSF_DIALOG_CANCELLED;
-    const MSF_ERRCODE code = ui(index(), &result);
+    const MSF_ERRCODE code = call<MSF_UI_FN>(MSF_EXPORT_UI, index(), &result);
     scope.rethrow_kept();
     if (code != MSF_OK || result < MSF_DIALOG_CANCELLED || result > MSF_DIALOG_NO_RUN) {
         throw_plugin_error("MesaformPlugin_UI() failed");
@@ -228,19 +225,17 @@ int plugin::dialog(doc_state* state, quorin::progress_reporter* progress) {
 }
 
 void plugin::run(doc_state& state, quorin::progress_reporter* progress) {
-    const auto run = bind<std::remove_pointer_t<MSF_RUN_FN>>(MSF_EXPORT_RUN);
     host_call_scope scope(&state, progress, *this);
     const double start = quorin::seconds_since_start();
-    const MSF_ERRCODE result = run(index());
+    const MSF_ERRCODE result = call<MSF_RUN_FN>(MSF_EXPORT_RUN, index());
     scope.rethrow_kept();
     if (result != MSF_OK) throw_plugin_error("MesaformPlugin_Run() failed");
     last_run_seconds = static_cast<float>(quorin::seconds_since_start() - start);
 }
 
 void plugin::init_settings() {
-    const auto init = bind<std::remove_pointer_t<MSF_INIT_SETTINGS_FN>>(MSF_EXPORT_INIT_SETTINGS);
     host_call_scope scope(nullptr, nullptr, *this);
-    const MSF_ERRCODE result = init(index(), settings_block);
+    const MSF_ERRCODE result = call<MSF_INIT_SETTINGS_FN>(MSF_EXPORT_INIT_SETTINGS, index(), settings_block);
     scope.rethrow_kept();
     if (result != MSF_OK) throw_plugin_error("MesaformPlugin_InitSettings() failed");
 }
@@ -248,7 +243,7 @@ void plugin::init_settings() {
 int32_t plugin::tool_event(MSF_TOOL_EVENT& event) {
     event.plugin_index = index();
     event.time = static_cast<float>(quorin::seconds_since_start());
-    return bind<std::remove_pointer_t<MSF_TOOL_EVENT_FN>>(MSF_EXPORT_TOOL_EVENT)(&event);
+    return call<MSF_TOOL_EVENT_FN>(MSF_EXPORT_TOOL_EVENT, &event);
 }
 
 }  // namespace mesaform
@@ -265,11 +260,11 @@ hf_format_plugin::~hf_format_plugin() {
 void hf_format_plugin::query_format() {
     constexpr const char* failure = "plug-in could not be queried";
     const plugin_use use(*this);
-    const auto about = bind<std::remove_pointer_t<MSF_ABOUT_FN>>(MSF_EXPORT_ABOUT);
     const auto ask = [&](int32_t code) {
         int32_t answer = 0;
         host_call_scope scope(nullptr, nullptr, *this);
-        const MSF_ERRCODE result = about(index(), code, &answer, sizeof answer);
+        const MSF_ERRCODE result =
+            call<MSF_ABOUT_FN>(MSF_EXPORT_ABOUT, index(), code, &answer, uint32_t{sizeof answer});
         scope.rethrow_kept();
         if (result != MSF_OK) throw_plugin_error(failure);
         return answer;
@@ -295,19 +290,17 @@ void hf_format_plugin::query_format() {
 }
 
 template <class Function, class... Arguments>
-void hf_format_plugin::call(const char* name, const char* failure, Arguments... arguments) {
-    const auto function = bind<std::remove_pointer_t<Function>>(name);
+void hf_format_plugin::call_session(const char* name, const char* failure, Arguments... arguments) {
     host_call_scope scope(nullptr, nullptr, *this);
-    const MSF_ERRCODE result = function(index(), arguments...);
+    const MSF_ERRCODE result = call<Function>(name, index(), arguments...);
     scope.rethrow_kept();
     if (result != MSF_OK) throw_plugin_error(failure);
 }
 
 bool hf_format_plugin::ui_read(MSF_HF_SESSION* session) {
-    const auto ui = bind<std::remove_pointer_t<MSF_FORMAT_UI_FN>>(MSF_EXPORT_UI_READ);
     host_call_scope scope(nullptr, nullptr, *this);
     int32_t result = 0;
-    const MSF_ERRCODE code = ui(index(), session, read_block, &result);
+    const MSF_ERRCODE code = call<MSF_FORMAT_UI_FN>(MSF_EXPORT_UI_READ, index(), session, read_block, &result);
     scope.rethrow_kept();
     if (code != MSF_OK) throw_plugin_error("MesaformPlugin_UI() failed");
     if (result != 0 && result != 1) throw_plugin_error("MesaformPlugin_UI_Read() failed");
@@ -315,76 +308,80 @@ bool hf_format_plugin::ui_read(MSF_HF_SESSION* session) {
 }
 
 bool hf_format_plugin::ui_write(MSF_HF_SESSION* session) {
-    const auto ui = bind<std::remove_pointer_t<MSF_FORMAT_UI_FN>>(MSF_EXPORT_UI_WRITE);
     host_call_scope scope(nullptr, nullptr, *this);
     int32_t result = 0;
-    const MSF_ERRCODE code = ui(index(), session, write_block, &result);
+    const MSF_ERRCODE code = call<MSF_FORMAT_UI_FN>(MSF_EXPORT_UI_WRITE, index(), session, write_block, &result);
     scope.rethrow_kept();
     if (code != MSF_OK || (result != 0 && result != 1)) throw_plugin_error("MesaformPlugin_UI_Write() failed");
     return result == 1;
 }
 
 void hf_format_plugin::start_reading(const char* path, void** session_word) {
-    call<MSF_START_SESSION_FN>(MSF_EXPORT_START_READ_SESSION, "hf_format_plugin::start_reading() failed", path,
-                               session_word);
+    call_session<MSF_START_SESSION_FN>(MSF_EXPORT_START_READ_SESSION, "hf_format_plugin::start_reading() failed", path,
+                                       session_word);
 }
 
 void hf_format_plugin::start_writing(const char* path, void** session_word) {
-    call<MSF_START_SESSION_FN>(MSF_EXPORT_START_WRITE_SESSION, "hf_format_plugin::start_writing() failed", path,
-                               session_word);
+    call_session<MSF_START_SESSION_FN>(MSF_EXPORT_START_WRITE_SESSION, "hf_format_plugin::start_writing() failed", path,
+                                       session_word);
 }
 
 void hf_format_plugin::init_settings_reading(MSF_HF_SESSION* session) {
-    call<MSF_INIT_FORMAT_SETTINGS_FN>(MSF_EXPORT_INIT_READ_SETTINGS, "hf_format_plugin::init_settings_reading() failed",
-                                      session, read_block);
+    call_session<MSF_INIT_FORMAT_SETTINGS_FN>(MSF_EXPORT_INIT_READ_SETTINGS,
+                                              "hf_format_plugin::init_settings_reading() failed", session, read_block);
 }
 
 void hf_format_plugin::init_settings_writing(MSF_HF_SESSION* session) {
-    call<MSF_INIT_FORMAT_SETTINGS_FN>(MSF_EXPORT_INIT_WRITE_SETTINGS,
-                                      "hf_format_plugin::init_settings_writing() failed", session, write_block);
+    call_session<MSF_INIT_FORMAT_SETTINGS_FN>(MSF_EXPORT_INIT_WRITE_SETTINGS,
+                                              "hf_format_plugin::init_settings_writing() failed", session, write_block);
 }
 
 void hf_format_plugin::read_header(MSF_HF_SESSION* session) {
-    call<MSF_HEADER_FN>(MSF_EXPORT_READ_HEADER, "hf_format_plugin::read_header() failed", session, read_block);
+    call_session<MSF_HEADER_FN>(MSF_EXPORT_READ_HEADER, "hf_format_plugin::read_header() failed", session, read_block);
 }
 
 void hf_format_plugin::write_header(MSF_HF_SESSION* session) {
-    call<MSF_HEADER_FN>(MSF_EXPORT_WRITE_HEADER, "hf_format_plugin::write_header() failed", session, write_block);
+    call_session<MSF_HEADER_FN>(MSF_EXPORT_WRITE_HEADER, "hf_format_plugin::write_header() failed", session,
+                                write_block);
 }
 
 void hf_format_plugin::define_next_read(MSF_HF_SESSION* session, MSF_TILE* tile) {
-    call<MSF_TILE_FN>(MSF_EXPORT_DEFINE_NEXT_TILE_READ, "hf_format_plugin::define_next_read() failed", session, tile,
-                      read_block);
+    call_session<MSF_TILE_FN>(MSF_EXPORT_DEFINE_NEXT_TILE_READ, "hf_format_plugin::define_next_read() failed", session,
+                              tile, read_block);
 }
 
 void hf_format_plugin::read(MSF_HF_SESSION* session, MSF_TILE* tile) {
-    call<MSF_TILE_FN>(MSF_EXPORT_READ_TILE, "hf_format_plugin::read() failed", session, tile, read_block);
+    call_session<MSF_TILE_FN>(MSF_EXPORT_READ_TILE, "hf_format_plugin::read() failed", session, tile, read_block);
 }
 
 void hf_format_plugin::write_next(MSF_HF_SESSION* session, MSF_TILE* tile) {
-    call<MSF_TILE_FN>(MSF_EXPORT_WRITE_NEXT_TILE, "hf_format_plugin::write_next() failed", session, tile, write_block);
+    call_session<MSF_TILE_FN>(MSF_EXPORT_WRITE_NEXT_TILE, "hf_format_plugin::write_next() failed", session, tile,
+                              write_block);
 }
 
 void hf_format_plugin::stop_reading(MSF_HF_SESSION* session) {
-    call<MSF_STOP_SESSION_FN>(MSF_EXPORT_STOP_READ_SESSION, "hf_format_plugin::stop_reading() failed", session);
+    call_session<MSF_STOP_SESSION_FN>(MSF_EXPORT_STOP_READ_SESSION, "hf_format_plugin::stop_reading() failed", session);
 }
 
 void hf_format_plugin::stop_writing(MSF_HF_SESSION* session) {
-    call<MSF_STOP_SESSION_FN>(MSF_EXPORT_STOP_WRITE_SESSION, "hf_format_plugin::stop_writing() failed", session);
+    call_session<MSF_STOP_SESSION_FN>(MSF_EXPORT_STOP_WRITE_SESSION, "hf_format_plugin::stop_writing() failed",
+                                      session);
 }
 
 char* hf_format_plugin::describe_settings_reading(char* text, uint32_t length) {
     std::memset(text, 0, std::size_t{length} + 1);
-    call<MSF_DESCRIBE_SETTINGS_FN>(MSF_EXPORT_DESCRIBE_READ_SETTINGS,
-                                   "hf_format_plugin::describe_settings_reading() failed", read_block, text, length);
+    call_session<MSF_DESCRIBE_SETTINGS_FN>(MSF_EXPORT_DESCRIBE_READ_SETTINGS,
+                                           "hf_format_plugin::describe_settings_reading() failed", read_block, text,
+                                           length);
     text[length] = '\0';
     return text;
 }
 
 char* hf_format_plugin::describe_settings_writing(char* text, uint32_t length) {
     std::memset(text, 0, std::size_t{length} + 1);
-    call<MSF_DESCRIBE_SETTINGS_FN>(MSF_EXPORT_DESCRIBE_WRITE_SETTINGS,
-                                   "hf_format_plugin::describe_settings_writing() failed", write_block, text, length);
+    call_session<MSF_DESCRIBE_SETTINGS_FN>(MSF_EXPORT_DESCRIBE_WRITE_SETTINGS,
+                                           "hf_format_plugin::describe_settings_writing() failed", write_block, text,
+                                           length);
     text[length] = '\0';
     return text;
 }

@@ -104,8 +104,9 @@ public:
     // With a use: the tool event record gets the index and the time; the result is the plug-in's.
     int32_t tool_event(MSF_TOOL_EVENT& event);
 
-    template <class Signature>
-    Signature* bind(const char* name) const;
+    // Calls the export through the module's call, which turns what the module throws into a text_error.
+    template <class Pointer, class... Arguments>
+    auto call(const char* name, Arguments... arguments) const;
 
 private:
     void free_settings_block();
@@ -201,7 +202,7 @@ public:
 private:
     // Binds the export, calls it with the plug-in's index first, and raises `failure` unless it succeeds.
     template <class Function, class... Arguments>
-    void call(const char* name, const char* failure, Arguments... arguments);
+    void call_session(const char* name, const char* failure, Arguments... arguments);
 };
 
 // Holds one use of a plug-in for the length of a block.

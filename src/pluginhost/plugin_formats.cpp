@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <utility>
 
@@ -16,6 +15,7 @@
 #include "georef/units/unit.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
+#include "pluginhost/plugin_module.h"
 #include "pluginhost/services/host_binding.h"
 
 namespace mesaform {
@@ -551,28 +551,18 @@ template class plugin_hf_params<quorin::hf_write_params>;
 
 // ---- The registry ----
 
-void add_plugin_formats(const plugin_manager& manager, std::string* trouble) {
+std::vector<refused_format> add_plugin_formats(const plugin_manager& manager) {
+    std::vector<refused_format> refused;
     for (std::size_t at = 0; at < manager.size(); ++at) {
         auto* format_plugin = dynamic_cast<hf_format_plugin*>(manager.plugin_at(at));
         if (!format_plugin) continue;
-        std::string reason;
         try {
             quorin::hf_formats::instance().add(std::make_unique<plugin_hf_format>(*format_plugin));
-            continue;
-        } catch (const quorin::string_error& error) {
-            reason = error.text;
-        } catch (const quorin::text_error& error) {
-            reason = error.what();
-        } catch (const quorin::exception& error) {
-            reason = error.what();
-        } catch (const std::exception& thrown) {
-            // What a module throws, of whatever type, leaves its format out and the program starts.
-            reason = quorin::format_text("the plug-in threw \"%s\".", thrown.what());
         } catch (...) {
-            reason = "the plug-in threw an exception.";
+            refused.push_back({format_plugin, failure_text()});
         }
-        if (trouble) *trouble += quorin::format_text("%s: %s\r\n", format_plugin->describe().c_str(), reason.c_str());
     }
+    return refused;
 }
 
 void withdraw_plugin_formats() {

@@ -119,9 +119,15 @@ private:
 using plugin_hf_read_params = plugin_hf_params<quorin::hf_read_params>;
 using plugin_hf_write_params = plugin_hf_params<quorin::hf_write_params>;
 
-// The formats of the manager's format plug-ins join the registry, in the order of registration. A plug-in that cannot
-// be queried, or whose id another format has, is left out with its reason in `trouble`.
-void add_plugin_formats(const plugin_manager& manager, std::string* trouble = nullptr);
+// A format plug-in that the registry did not take, and why.
+struct refused_format {
+    hf_format_plugin* plugin;
+    std::string reason;
+};
+
+// The formats of the manager's format plug-ins join the registry, in the order of its list. A plug-in that fails or
+// throws when it is asked what it is, or whose id another format has, is left out and comes back with its reason.
+std::vector<refused_format> add_plugin_formats(const plugin_manager& manager);
 void withdraw_plugin_formats();
 
 }  // namespace mesaform

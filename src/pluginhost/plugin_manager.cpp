@@ -43,9 +43,26 @@ constexpr std::array<const char*, MSF_KIND_COUNT + 1> count_labels = {
 // Whoever registers a module's plug-ins: the blocks that the module allocates meanwhile count against it.
 class registrar : public host_client {
 public:
-    explicit registrar(const plugin_module& module) { host_client::module = &module; }
+    explicit registrar(const plugin_module& module) : module_(module) { host_client::module = &module; }
     void open_support_url() override {}
     void open_documentation() override {}
+
+    // One call into the module, with the host bound to it; what an entry kept travels on after it.
+    template <class Pointer, class... Arguments>
+    auto call(const char* name, Arguments... arguments) {
+        host_call_scope scope(nullptr, nullptr, *this);
+        if constexpr (std::is_void_v<decltype(module_.call<Pointer>(name, arguments...))>) {
+            module_.call<Pointer>(name, arguments...);
+            scope.rethrow_kept();
+        } else {
+            const auto result = module_.call<Pointer>(name, arguments...);
+            scope.rethrow_kept();
+            return result;
+        }
+    }
+
+private:
+    const plugin_module& module_;
 };
 
 bool is_protected(const struct stat& status) {
@@ -185,6 +202,19 @@ plugin_manager::plugin_manager(quorin::diskfile* log, quorin::progress_reporter*
     }
     std::ranges::stable_sort(
         plugins_, [](const auto& a, const auto& b) { return quorin::compare_nocase(a->name(), b->name()) < 0; });
+
+    // The formats are asked what they are once every module has registered. One that fails then is left out alone:
+    // its module registered, and the module's other plug-ins work.
+    for (const refused_format& refused : add_plugin_formats(*this)) {
+        const std::string line = quorin::format_text("%s: the heightfield format \"%s\" is left out: %s",
+                                                     refused.plugin->module_file_name().c_str(),
+                                                     refused.plugin->display_name().c_str(), refused.reason.c_str());
+        if (log) log->printf("    ERROR (%s)\r\n", line.c_str());
+        had_trouble = true;
+        trouble_ += "\r\n" + line;
+        std::erase_if(plugins_, [&](const auto& each) { return each.get() == refused.plugin; });
+    }
+
     if (had_trouble) {
         quorin::message_box(trouble_, quorin::message_kind::warning);
     } else {
@@ -201,174 +231,121 @@ std::string plugin_manager::register_module(const module_file& file) {
     if (std::string refusal = refusal_to_load(path); !refusal.empty()) return file.name + ": " + refusal;
 
     auto module = std::make_shared<plugin_module>(path);
-    int32_t count = 0;
-    try {
-        try {
-            module->load_for_registration();
-        } catch (const quorin::text_error& error) {
-            throw quorin::string_error{error.what()};  // the loader's reason, which the user is to read
-        }
-        const auto init = module->function<std::remove_pointer_t<MSF_PIDLL_INIT_FN>>(MSF_EXPORT_PIDLL_INIT);
-        registrar registering(*module);
-        host_call_scope scope(nullptr, nullptr, registering);
-        const MSF_ERRCODE result = init(&host_table(), &count);
-        scope.rethrow_kept();
-        if (result == MSF_NOT_AVAILABLE || result == MSF_RECORD_TOO_SMALL)
-            throw quorin::general_error("newer version of program required.");
-        if (result != MSF_OK) throw quorin::general_error("call to MesaformPIDLL_Init() failed.");
-        const auto ids_left =
-            static_cast<int32_t>(plugin_command_limit - first_plugin_command) - static_cast<int32_t>(plugins_.size());
-        if (count < 1 || count > ids_left) throw quorin::general_error("bad plug-in count returned.");
-    } catch (const quorin::exception& error) {
-        module->unload_after_registration();
-        return file.name + ": " + error.what();  // with several failing modules, the user must see which is which
-    } catch (const quorin::string_error& error) {
-        module->unload_after_registration();
-        return file.name + ": " + error.text;
-    } catch (...) {
-        module->unload_after_registration();
-        return file.name + ": can't initialize.";
-    }
-
-    // Unloaded on every way out, after the plug-ins that borrowed it gave it back.
+    // Unloaded on every way out, after the plug-ins that borrowed it gave it back and what it left allocated was shown.
     struct unload_scope {
         plugin_module& module;
         ~unload_scope() { module.unload_after_registration(); }
     } unloading{*module};
 
-    // A module with a plug-in that cannot be registered is left out whole, so that the user meets none of it, and
-    // the ids go on from the plug-ins before it.
+    // A module that fails anywhere is left out whole, so that the user meets none of it, and the ids go on from the
+    // plug-ins before it.
     const std::size_t before = plugins_.size();
+    std::string failure;
     try {
-        register_plugins_of(module, count);
-    } catch (const quorin::string_error& failure) {
+        register_plugins_of(module);
+    } catch (...) {
+        failure = file.name + ": " + failure_text();  // with several failing modules, the user must see which is which
         while (plugins_.size() > before) plugins_.pop_back();
-        check_module_memory(module.get());
-        return file.name + ": " + failure.text;
     }
-
     check_module_memory(module.get());
-    return {};
+    return failure;
 }
 
-void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& module, int32_t count) {
-    const char* calling = MSF_EXPORT_REGISTER;  // what a throw from the module is to be blamed on
+void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& module) {
+    module->load_for_registration();
+    registrar registering(*module);
+    const auto about = [&](uint32_t index, int32_t code, void* destination, uint32_t length) {
+        if (registering.call<MSF_ABOUT_FN>(MSF_EXPORT_ABOUT, index, code, destination, length) != MSF_OK)
+            throw quorin::string_error{"MesaformPlugin_About() returned an error."};
+    };
+    const auto ask = [&](uint32_t index, int32_t code, int32_t preset) {
+        int32_t answer = preset;
+        about(index, code, &answer, sizeof answer);
+        return answer;
+    };
+    const auto ask_settings = [&](plugin& made) {
+        const int32_t size = ask(made.index(), MSF_ABOUT_SETTINGS_SIZE, 0);
+        if (!is_acceptable_settings_size(size)) {
+            throw quorin::string_error{
+                quorin::format_text("MesaformPlugin_About() returned the settings size %d, which is not from 0 to %d.",
+                                    size, settings_size_limit - 1)};
+        }
+        made.set_settings_size(static_cast<uint32_t>(size));
+        made.replayable = ask(made.index(), MSF_ABOUT_REPLAYABLE, 0) != 0;
+    };
+
+    int32_t count = 0;
+    MSF_ERRCODE initialised = MSF_OK;
     try {
-        const auto register_one = module->function<std::remove_pointer_t<MSF_REGISTER_FN>>(MSF_EXPORT_REGISTER);
-        const auto about = module->function<std::remove_pointer_t<MSF_ABOUT_FN>>(MSF_EXPORT_ABOUT);
-        registrar registering(*module);
-
-        const auto ask = [&](uint32_t index, int32_t code, int32_t preset) {
-            int32_t answer = preset;
-            host_call_scope scope(nullptr, nullptr, registering);
-            calling = MSF_EXPORT_ABOUT;
-            const MSF_ERRCODE result = about(index, code, &answer, sizeof answer);
-            scope.rethrow_kept();
-            if (result != MSF_OK) throw quorin::string_error{"MesaformPlugin_About() returned an error."};
-            return answer;
-        };
-        const auto ask_settings = [&](plugin& made) {
-            const int32_t size = ask(made.index(), MSF_ABOUT_SETTINGS_SIZE, 0);
-            if (!is_acceptable_settings_size(size)) {
-                throw quorin::string_error{quorin::format_text(
-                    "MesaformPlugin_About() returned the settings size %d, which is not from 0 to %d.", size,
-                    settings_size_limit - 1)};
-            }
-            made.set_settings_size(static_cast<uint32_t>(size));
-            made.replayable = ask(made.index(), MSF_ABOUT_REPLAYABLE, 0) != 0;
-        };
-
-        for (int32_t index = 1; index <= count; ++index) {
-            MSF_REGISTRATION record{MSF_REGISTRATION_SIZE, index, 0, 0, 0};
-            const auto command_id = static_cast<int32_t>(first_plugin_command + plugins_.size());
-            {
-                host_call_scope scope(nullptr, nullptr, registering);
-                calling = MSF_EXPORT_REGISTER;
-                const MSF_ERRCODE result = register_one(static_cast<uint32_t>(index), &record);
-                scope.rethrow_kept();
-                if (result != MSF_OK) throw quorin::string_error{"Plug-in could not be registered."};
-            }
-            record.size = MSF_REGISTRATION_SIZE;
-            record.index = index;
-            const auto i = static_cast<uint32_t>(index);
-
-            std::unique_ptr<plugin> made;
-            switch (record.kind) {
-                case MSF_KIND_FILTER:
-                case MSF_KIND_SELECTOR:
-                    made = make_plugin_of_kind(record.kind, module, record, command_id);
-                    ask_settings(*made);
-                    break;
-                case MSF_KIND_TOOL: {
-                    const int32_t type = ask(i, MSF_ABOUT_TOOL_TYPE, MSF_TOOL_TYPE_PLAIN);
-                    const int32_t right_button = ask(i, MSF_ABOUT_TOOL_TAKES_RIGHT_BUTTON, 1);
-                    const int32_t edits_on_press = ask(i, MSF_ABOUT_TOOL_EDITS_ON_PRESS, 0);
-                    std::unique_ptr<tool_kind_plugin> tool;
-                    if (type == MSF_TOOL_TYPE_PLAIN) {
-                        tool = std::make_unique<tool_kind_plugin>(module, record, command_id);
-                    } else if (type == MSF_TOOL_TYPE_BRUSH) {
-                        tool = std::make_unique<brush_tool_plugin>(module, record, command_id);
-                    } else {
-                        throw quorin::string_error{quorin::format_text("unknown tool type %d.", type)};
-                    }
-                    tool->tool_type = type;
-                    tool->takes_right_button = right_button == 1;
-                    tool->edits_on_press = edits_on_press == 1;
-                    ask_settings(*tool);
-                    if (tool->settings_size() != 0) {
-                        tool->make_settings_block(tool->settings_size());
-                        calling = MSF_EXPORT_INIT_SETTINGS;
-                        tool->init_settings();
-                    }
-                    made = std::move(tool);
-                    break;
-                }
-                case MSF_KIND_BUMPMAPPER:
-                case MSF_KIND_COLORIZER:
-                    throw quorin::string_error{"Shader plug-in placed outside of 'shaders' subfolder."};
-                default:
-                    made = make_plugin_of_kind(record.kind, module, record, command_id);
-                    if (!made) throw quorin::string_error{quorin::format_text("Unknown plug-in type %d", record.kind)};
-                    break;
-            }
-
-            std::array<char, longest_plugin_name + 1> name{};
-            {
-                host_call_scope scope(nullptr, nullptr, registering);
-                calling = MSF_EXPORT_ABOUT;
-                const MSF_ERRCODE result = about(i, MSF_ABOUT_NAME, name.data(), longest_plugin_name);
-                scope.rethrow_kept();
-                if (result != MSF_OK) throw quorin::string_error{"MesaformPlugin_About() returned an error."};
-            }
-            name.back() = '\0';
-            made->set_name(name.data());
-            plugins_.push_back(std::move(made));
-        }
-
-        // Its shutdown is called as any other export is, and fails the module the same way; a module without one
-        // has nothing to shut down.
-        MSF_PIDLL_SHUTDOWN_FN shutdown = nullptr;
-        try {
-            shutdown = module->function<std::remove_pointer_t<MSF_PIDLL_SHUTDOWN_FN>>(MSF_EXPORT_PIDLL_SHUTDOWN);
-        } catch (const quorin::function_not_found&) {
-            return;
-        }
-        host_call_scope scope(nullptr, nullptr, registering);
-        calling = MSF_EXPORT_PIDLL_SHUTDOWN;
-        shutdown();
-        scope.rethrow_kept();
-    } catch (const quorin::exception& error) {
-        throw quorin::string_error{error.what()};
-    } catch (const quorin::text_error& error) {
-        throw quorin::string_error{error.what()};
-    } catch (const quorin::string_error&) {
-        throw;
-    } catch (const std::exception& thrown) {
-        // Whatever a module throws is its own fault, of whatever type: it only leaves the module out.
-        throw quorin::string_error{quorin::format_text("%s() threw \"%s\".", calling, thrown.what())};
-    } catch (...) {
-        throw quorin::string_error{quorin::format_text("%s() threw an exception.", calling)};
+        initialised = registering.call<MSF_PIDLL_INIT_FN>(MSF_EXPORT_PIDLL_INIT, &host_table(), &count);
+    } catch (const quorin::text_error&) {
+        // Whatever the module throws out of its initialisation is the initialisation failing.
+        throw quorin::general_error("can't initialize.");
     }
+    if (initialised == MSF_NOT_AVAILABLE || initialised == MSF_RECORD_TOO_SMALL)
+        throw quorin::general_error("newer version of program required.");
+    if (initialised != MSF_OK) throw quorin::general_error("call to MesaformPIDLL_Init() failed.");
+    const auto ids_left =
+        static_cast<int32_t>(plugin_command_limit - first_plugin_command) - static_cast<int32_t>(plugins_.size());
+    if (count < 1 || count > ids_left) throw quorin::general_error("bad plug-in count returned.");
+
+    for (int32_t index = 1; index <= count; ++index) {
+        MSF_REGISTRATION record{MSF_REGISTRATION_SIZE, index, 0, 0, 0};
+        const auto command_id = static_cast<int32_t>(first_plugin_command + plugins_.size());
+        const auto i = static_cast<uint32_t>(index);
+        if (registering.call<MSF_REGISTER_FN>(MSF_EXPORT_REGISTER, i, &record) != MSF_OK)
+            throw quorin::string_error{"Plug-in could not be registered."};
+        record.size = MSF_REGISTRATION_SIZE;
+        record.index = index;
+
+        std::unique_ptr<plugin> made;
+        switch (record.kind) {
+            case MSF_KIND_FILTER:
+            case MSF_KIND_SELECTOR:
+                made = make_plugin_of_kind(record.kind, module, record, command_id);
+                ask_settings(*made);
+                break;
+            case MSF_KIND_TOOL: {
+                const int32_t type = ask(i, MSF_ABOUT_TOOL_TYPE, MSF_TOOL_TYPE_PLAIN);
+                const int32_t right_button = ask(i, MSF_ABOUT_TOOL_TAKES_RIGHT_BUTTON, 1);
+                const int32_t edits_on_press = ask(i, MSF_ABOUT_TOOL_EDITS_ON_PRESS, 0);
+                std::unique_ptr<tool_kind_plugin> tool;
+                if (type == MSF_TOOL_TYPE_PLAIN) {
+                    tool = std::make_unique<tool_kind_plugin>(module, record, command_id);
+                } else if (type == MSF_TOOL_TYPE_BRUSH) {
+                    tool = std::make_unique<brush_tool_plugin>(module, record, command_id);
+                } else {
+                    throw quorin::string_error{quorin::format_text("unknown tool type %d.", type)};
+                }
+                tool->tool_type = type;
+                tool->takes_right_button = right_button == 1;
+                tool->edits_on_press = edits_on_press == 1;
+                ask_settings(*tool);
+                if (tool->settings_size() != 0) {
+                    tool->make_settings_block(tool->settings_size());
+                    tool->init_settings();
+                }
+                made = std::move(tool);
+                break;
+            }
+            case MSF_KIND_BUMPMAPPER:
+            case MSF_KIND_COLORIZER:
+                throw quorin::string_error{"Shader plug-in placed outside of 'shaders' subfolder."};
+            default:
+                made = make_plugin_of_kind(record.kind, module, record, command_id);
+                if (!made) throw quorin::string_error{quorin::format_text("Unknown plug-in type %d", record.kind)};
+                break;
+        }
+
+        std::array<char, longest_plugin_name + 1> name{};
+        about(i, MSF_ABOUT_NAME, name.data(), longest_plugin_name);
+        name.back() = '\0';
+        made->set_name(name.data());
+        plugins_.push_back(std::move(made));
+    }
+
+    // A module without a shutdown has nothing to shut down; one whose shutdown throws fails as at any other export.
+    if (module->exports(MSF_EXPORT_PIDLL_SHUTDOWN)) registering.call<MSF_PIDLL_SHUTDOWN_FN>(MSF_EXPORT_PIDLL_SHUTDOWN);
 }
 
 // ---- Lookups ----
@@ -419,6 +396,9 @@ void plugin_manager::log_counts(quorin::diskfile& log) const {
 }
 
 void plugin_manager::unload_all() {
+    // The modules still in use go first, without a word whatever their shutdown throws; the plug-ins then find their
+    // module unloaded and call it no more.
+    for (const auto& each : plugins_) each->module().shut_down_quietly();
     while (!plugins_.empty()) plugins_.pop_back();
 }
 
@@ -445,9 +425,6 @@ plugin_manager* plugins() {
 void register_plugins(quorin::diskfile* log, quorin::progress_reporter* progress) {
     if (log) log->puts("\r\nRegistering plug-ins...\r\n\r\n");
     the_manager() = std::make_unique<plugin_manager>(log, progress);
-    std::string format_trouble;
-    add_plugin_formats(*the_manager(), &format_trouble);
-    if (log && !format_trouble.empty()) log->puts(format_trouble.c_str());
     if (log) {
         log->puts("\r\nNumber of plug-ins registered:\r\n");
         the_manager()->log_counts(*log);

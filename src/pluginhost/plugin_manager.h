@@ -49,7 +49,8 @@ std::string refusal_to_load(const quorin::pathspec& path);
 
 class plugin_manager {
 public:
-    // Scans and registers, writing its lines to `log`; both may be null. A cancel from the reporter passes on.
+    // Scans and registers, writing its lines to `log`, and gives the registry the formats of the format plug-ins;
+    // both may be null. A cancel from the reporter passes on. The trouble, if any, is shown in one warning box.
     plugin_manager(quorin::diskfile* log, quorin::progress_reporter* progress);
     ~plugin_manager();  // unload_all
     plugin_manager(const plugin_manager&) = delete;
@@ -80,9 +81,9 @@ private:
     // Registers one module's plug-ins. A module that fails, or has a plug-in that cannot be registered, is left out
     // whole and its text, beginning with its file name, comes back; the scan goes on with the next.
     std::string register_module(const module_file& file);
-    // Registers the plug-ins of a module loaded and initialised for it, and shuts it down again. Throws string_error
-    // with what failed, whatever the module threw or answered, or whichever export it lacks.
-    void register_plugins_of(const std::shared_ptr<plugin_module>& module, int32_t count);
+    // Loads and initialises the module, registers its plug-ins and shuts it down again. Throws what failed: the
+    // loader's reason, a missing export, what the module threw out of an export or an answer that is refused.
+    void register_plugins_of(const std::shared_ptr<plugin_module>& module);
 
     std::vector<std::unique_ptr<plugin>> plugins_;
     std::string trouble_;

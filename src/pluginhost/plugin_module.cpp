@@ -1,5 +1,6 @@
 #include "pluginhost/plugin_module.h"
 
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -26,10 +27,7 @@ std::string block_line(const void* block, std::size_t size) {
 plugin_module::plugin_module(quorin::pathspec path) : path_(std::move(path)) {}
 
 plugin_module::~plugin_module() {
-    if (use_count_ > 0) {
-        use_count_ = 0;
-        shut_down(nullptr);
-    }
+    shut_down_quietly();
 }
 
 void plugin_module::load() {
@@ -50,14 +48,32 @@ void* plugin_module::address_of(const char* name) const {
     return address;
 }
 
+bool plugin_module::exports(const char* name) const {
+    try {
+        address_of(name);
+        return true;
+    } catch (const quorin::function_not_found&) {
+        return false;
+    }
+}
+
+void plugin_module::throw_thrown_by(const char* name) {
+    try {
+        throw;
+    } catch (const std::exception& thrown) {
+        throw quorin::text_error(quorin::format_text("%s() threw \"%s\".", name, thrown.what()));
+    } catch (...) {
+        throw quorin::text_error(quorin::format_text("%s() threw an exception.", name));
+    }
+}
+
 void plugin_module::acquire(host_client& caller) {
     if (use_count_ == 0) {
         load();
         try {
-            const auto init = function<std::remove_pointer_t<MSF_PIDLL_INIT_FN>>(MSF_EXPORT_PIDLL_INIT);
             host_call_scope scope(nullptr, nullptr, caller);
             int32_t count = 0;
-            const MSF_ERRCODE result = init(&host_table(), &count);
+            const MSF_ERRCODE result = call<MSF_PIDLL_INIT_FN>(MSF_EXPORT_PIDLL_INIT, &host_table(), &count);
             scope.rethrow_kept();
             if (result != MSF_OK) throw_plugin_error("MesaformPIDLL_Init() failed");
         } catch (...) {
@@ -70,22 +86,28 @@ void plugin_module::acquire(host_client& caller) {
 
 void plugin_module::release(host_client& caller) {
     if (use_count_ == 0 || --use_count_ > 0) return;
-    shut_down(&caller);
+    shut_down(caller);
 }
 
-void plugin_module::shut_down(host_client* caller) {
+void plugin_module::shut_down(host_client& caller) {
     try {
-        const auto shutdown = function<std::remove_pointer_t<MSF_PIDLL_SHUTDOWN_FN>>(MSF_EXPORT_PIDLL_SHUTDOWN);
-        if (caller) {
-            host_call_scope scope(nullptr, nullptr, *caller);
-            shutdown();
-            scope.rethrow_kept();
-        } else {
-            bind_host_table_base(this);
-            shutdown();
-        }
+        host_call_scope scope(nullptr, nullptr, caller);
+        call<MSF_PIDLL_SHUTDOWN_FN>(MSF_EXPORT_PIDLL_SHUTDOWN);
+        scope.rethrow_kept();
     } catch (...) {
         quorin::report_current_exception();
+    }
+    unload();
+    check_module_memory(this);
+}
+
+void plugin_module::shut_down_quietly() {
+    if (std::exchange(use_count_, 0) == 0) return;
+    try {
+        bind_host_table_base(this);
+        call<MSF_PIDLL_SHUTDOWN_FN>(MSF_EXPORT_PIDLL_SHUTDOWN);
+    } catch (...) {
+        // The program is leaving the module behind: nothing the user could do about its failure.
     }
     unload();
     check_module_memory(this);
@@ -94,6 +116,22 @@ void plugin_module::shut_down(host_client* caller) {
 void throw_plugin_error(const char* fixed_text) {
     const char* const left = get_plugin_error_text();
     throw quorin::string_error{left && *left ? std::string(left) : std::string(fixed_text)};
+}
+
+std::string failure_text() {
+    try {
+        throw;
+    } catch (const quorin::exception& error) {
+        return error.what();
+    } catch (const quorin::text_error& error) {
+        return error.what();
+    } catch (const quorin::string_error& error) {
+        return error.text;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown error.";
+    }
 }
 
 void rethrow_as_replay_failure() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,7 @@ class plugin_module {
 public:
     // `path` is absolute.
     explicit plugin_module(quorin::pathspec path);
-    ~plugin_module();  // shuts a module down that is still in use
+    ~plugin_module();  // shuts a module down that is still in use, as shut_down_quietly does
     plugin_module(const plugin_module&) = delete;
     plugin_module& operator=(const plugin_module&) = delete;
 
@@ -34,6 +35,9 @@ public:
     // Gives one back. The last calls MesaformPIDLL_Shutdown, unloads the module and checks what its plug-ins left
     // allocated. Reports what fails and goes on.
     void release(host_client& caller);
+    // At exit and on a reload the module goes whatever uses are left: MesaformPIDLL_Shutdown is called, and whatever
+    // it throws is not reported; the module is unloaded and what its plug-ins left allocated is checked.
+    void shut_down_quietly();
 
     // While a module registers, its plug-ins need the module loaded without a use, and without its initialisation,
     // which the registration does itself. The unload does nothing while a use holds the module.
@@ -48,12 +52,28 @@ public:
     Signature* function(const char* name) const {
         return reinterpret_cast<Signature*>(address_of(name));
     }
+    // Whether the module has the export at all.
+    bool exports(const char* name) const;
+
+    // Calls an export, bound as `function` binds it. Whatever the module throws out of it, of whatever type, comes
+    // out as a text_error that names the export, so that every caller meets a module's throw as it meets a failure
+    // of the host's. The host's entries throw nothing into a module, so nothing of ours is caught on the way.
+    template <class Pointer, class... Arguments>
+    auto call(const char* name, Arguments... arguments) const {
+        const auto bound = function<std::remove_pointer_t<Pointer>>(name);
+        try {
+            return bound(arguments...);
+        } catch (...) {
+            throw_thrown_by(name);
+        }
+    }
 
 private:
     void* address_of(const char* name) const;
+    [[noreturn]] static void throw_thrown_by(const char* name);
     void load();
     void unload();
-    void shut_down(host_client* caller);
+    void shut_down(host_client& caller);
 
     quorin::pathspec path_;
     quorin::dynamic_code_library library_;
@@ -63,6 +83,10 @@ private:
 
 // The plug-in error: the text that the plug-in left through the host, else `fixed_text`, as a string_error.
 [[noreturn]] void throw_plugin_error(const char* fixed_text);
+
+// Inside a catch block: what failed, whatever was thrown, as the user reads it after the name of the module or plug-in
+// that it cost something: registration, a format, a toolbar icon.
+std::string failure_text();
 
 // For a replay, which the journal runs: the failure it is in, thrown again as a text that the journal shows.
 [[noreturn]] void rethrow_as_replay_failure();

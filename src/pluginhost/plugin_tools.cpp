@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 
 #include "document/doc_state.h"
 #include "document/parts/brush_limit_mask.h"
@@ -342,15 +341,9 @@ std::vector<plugin_tool_button> plugin_tool_buttons() {
         try {
             const about_request request{MSF_ABOUT_TOOLBAR_ICON, row.icon.data(), MSF_ICON_LENGTH};
             each->about_query({&request, 1});
-        } catch (const quorin::string_error& error) {
-            quorin::report_error(error.text + "\n\nCould not extract toolbar icon");
-        } catch (const quorin::text_error& error) {
-            quorin::report_error(std::string(error.what()) + "\n\nCould not extract toolbar icon");
-        } catch (const std::exception& thrown) {
-            // Whatever a module throws, of whatever type, costs its button the icon and nothing more.
-            quorin::report_error(std::string(thrown.what()) + "\n\nCould not extract toolbar icon");
         } catch (...) {
-            quorin::report_error("the plug-in threw an exception.\n\nCould not extract toolbar icon");
+            // What a module fails or throws here costs its button the icon and nothing more.
+            quorin::report_error(failure_text() + "\n\nCould not extract toolbar icon");
         }
     }
     return rows;

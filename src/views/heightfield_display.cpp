@@ -1,15 +1,18 @@
 #include "views/heightfield_display.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QtMath>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -255,7 +258,21 @@ void heightfield_display::customEvent(QEvent* event) {
     if (event->type() != readout_event) return QWidget::customEvent(event);
     readout_pending_ = false;
     if (quorin::input_gate_closed()) return readout_follows_the_ground();
-    if (resting_pointer_ && !pointer_input().down()) quorin::run_guarded([this] { report_resting_pointer(); });
+    // While a menu is open the bar tells of its items; the report waits until it closes, or goes without closing.
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        readout_pending_ = true;
+        const auto resume = [this, resumed = std::make_shared<bool>(false)] {
+            if (std::exchange(*resumed, true)) return;
+            readout_pending_ = false;
+            readout_follows_the_ground();
+        };
+        connect(menu, &QMenu::aboutToHide, this, resume, Qt::SingleShotConnection);
+        connect(menu, &QObject::destroyed, this, resume, Qt::SingleShotConnection);
+        return;
+    }
+    if (!resting_pointer_ || pointer_input().down()) return;
+    set_cursor_window(&surface_);
+    quorin::run_guarded([this] { pointer_input().pointer_rests(*this, *resting_pointer_); });
 }
 
 void heightfield_display::handle_drop_event(QDropEvent& event) {

@@ -150,13 +150,10 @@ protected:
     virtual void on_button_down(pointer_button button, quorin::int_point point, bool double_click);
 
     // An edit, an Undo or a Redo under a still pointer changes what lies under it. A pane calls this when its ground
-    // changes, and its report_resting_pointer says so at once, not only once the pointer moves. A stroke's own dabs
-    // wait for its release.
+    // changes, and the tool hears of it as of a move of the pointer to where it rests, so that the status bars and
+    // the feedback beside the pointer say so at once, not only once it moves. A stroke's own dabs wait for its
+    // release.
     void readout_follows_the_ground();
-    // What a move of the pointer to where it rests would say, on the status bars and beside the pointer.
-    virtual void report_resting_pointer() = 0;
-    // Where the pointer is on the pane's window; nothing while it is elsewhere.
-    std::optional<quorin::int_point> resting_pointer() const { return resting_pointer_; }
 
     void resizeEvent(QResizeEvent* event) override;
 

@@ -9,7 +9,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <span>
 
 #include "document/doc_view.h"
 #include "document/document_hooks.h"
@@ -190,6 +189,16 @@ TEST_F(doc_file, every_version_is_read) {
     EXPECT_THAT(boxes.texts(), ElementsAre());
 }
 
+// Without a coordinate system the document keeps its own, and the limits of the file hold in it.
+TEST_F(doc_file, the_limits_of_a_file_without_a_coordinate_system_hold) {
+    open_bytes(chunked_file(7, text_item("el_max", "100 px") + text_item("el_min", "-2 px")));
+    EXPECT_EQ(document.hf.limits(), (quorin::float_range{-2, 100}));
+    document.save_as(path);
+    doc again;
+    again.open(path);
+    EXPECT_EQ(again.hf.limits(), (quorin::float_range{-2, 100}));
+}
+
 TEST_F(doc_file, older_settings_are_converted) {
     open_bytes(chunked_file(
         5, item("hf_worldspacing", bytes_of({2.0})) + text_item("hf_worldspacinglabel", "ft (feet)") +
@@ -239,6 +248,7 @@ TEST_F(doc_file, a_bad_file_is_refused_and_the_document_stays_as_it_was) {
          "invalid heightfield"},
         {chunked_file(7, author + item("csclass", words({9}))), "unknown coordinate system type"},
         {chunked_file(7, text_item("el_max", "1 zz") + item("csclass", words({0}))), "Unknown unit label"},
+        {chunked_file(7, text_item("el_min", "1 zz")), "Unknown unit label"},  // which keeps the coordinate system
         {"no", "unsupported file type"},
         {"TRRN" + sound.substr(4), "unsupported file type"},
     };
@@ -253,8 +263,9 @@ TEST_F(doc_file, a_bad_file_is_refused_and_the_document_stays_as_it_was) {
 }
 
 // Any item may be missing, so only the one written last, announced by the first, shows that a file of this version was
-// cut between two items. A file of the same version without the announcement, as older writers made it, opens.
-TEST_F(doc_file, a_file_cut_between_two_items_is_refused) {
+// cut between two items. Cut there, before the first item or inside any item, it is refused. A file of the same version
+// without the announcement, as older writers made it, opens.
+TEST_F(doc_file, a_file_cut_between_two_items_or_inside_one_is_refused) {
     quorin::dem_coordsys utm;
     utm.set_raster_size(document.hf.size());
     utm.set_origin_x(500000);
@@ -269,11 +280,10 @@ TEST_F(doc_file, a_file_cut_between_two_items_is_refused) {
     for (const auto& [name, offset] : starts) names.push_back(name);
     EXPECT_THAT(names, testing::IsSupersetOf({"hf_data", "csclass", "coordsys_haselevm"}));
 
-    // A cut before the announcement leaves no elevations, which is refused for that.
-    for (const auto& [name, offset] : std::span(starts).subspan(1)) {
+    for (const std::size_t cut : test::cuts_of_items(bytes)) {
         boxes.clear();
-        EXPECT_EQ(refusal_of(bytes.substr(0, offset)), archive_error::reason::generic) << "cut before " << name;
-        EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: unexpected end of file encountered")) << name;
+        EXPECT_EQ(refusal_of(bytes.substr(0, cut)), archive_error::reason::generic) << "cut at " << cut;
+        EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: unexpected end of file encountered")) << cut;
     }
     const std::string announcement = item("endmarked", "");
     const std::string unannounced =

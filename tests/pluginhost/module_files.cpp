@@ -54,6 +54,8 @@ registered_testkit::~registered_testkit() {
 
 std::string registration_log() {
     const std::string path = quorin::user_file("registration.log").native();
+    // As Reload does: the registry must not keep the formats of the plug-ins of an earlier registration.
+    mesaform::unregister_plugins();
     {
         quorin::diskfile log(path, "wb");
         mesaform::register_plugins(&log, nullptr);

@@ -22,6 +22,7 @@
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
 #include "pluginhost/plugin_menus.h"
+#include "pluginhost/services/host_binding.h"
 #include "support/dialog_user.h"
 #include "support/scratch_folder.h"
 
@@ -298,54 +299,139 @@ TEST(plugin_manager, a_file_that_is_no_module_is_reported_with_the_loaders_reaso
 }
 
 TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_and_the_scan_goes_on) {
-    // Each sorts before testkit.mtf, and each has a fine filter before its faulty plug-in.
-    const char* const faulty[] = {"boomabout", "boomdefaults", "boomint",  "boomreg", "boomshut",
-                                  "huge",      "kind999",      "minusone", "noabout"};
-    for (const char* name : faulty) test::install_module("faulty/" + std::string(name) + ".mtf");
+    // Each sorts before testkit.mtf, and each but boominit has a fine filter before its faulty plug-in. What is
+    // thrown, of any type and from any export, is met the same way.
+    const std::vector<std::string> reasons = {
+        "boomabout.mtf: MesaformPlugin_About() threw \"module threw\".",
+        "boomclass.mtf: MesaformPlugin_Register() threw an exception.",
+        "boomdefaults.mtf: MesaformPlugin_InitSettings() threw \"module threw\".",
+        "boominit.mtf: can't initialize.",
+        "boomint.mtf: MesaformPlugin_Register() threw an exception.",
+        "boomreg.mtf: MesaformPlugin_Register() threw \"module threw\".",
+        "boomshut.mtf: MesaformPIDLL_Shutdown() threw \"module threw\".",
+        "boomstring.mtf: MesaformPlugin_Register() threw an exception.",
+        "huge.mtf: MesaformPlugin_About() returned the settings size 2147483647, which is not from 0 to 16711679.",
+        "kind999.mtf: Unknown plug-in type 999",
+        "minusone.mtf: MesaformPlugin_About() returned the settings size -1, which is not from 0 to 16711679.",
+        "noabout.mtf: function 'MesaformPlugin_About' not found",
+    };
+    std::vector<std::string> faulty;
+    for (const std::string& reason : reasons) {
+        faulty.push_back(reason.substr(0, reason.find('.')));
+        test::install_module("faulty/" + faulty.back() + ".mtf");
+    }
     test::install_module("testkit.mtf");
     const unregister_at_end cleanup;
+    const auto expect_none_of_them = [&](const char* when) {
+        // None of the faulty modules' fine filters stays, so the test kit's ids and order are those of a folder
+        // without them, and its menus are sorted.
+        EXPECT_THAT(names_and_ids(),
+                    ElementsAre("Add One 20000", "Bump... 20001", "Etch 20007", "Flat Render 20011",
+                                "Gauge Report 20002", "Left Half 20005", "Mishap 20010", "Peek 20006",
+                                "Ramp import 20004", "Stamp 20008", "Sum output 20003", "Test grid 20009"))
+            << when;
+        const mesaform::plugin_menu_layout menus = mesaform::layout_plugin_menus(mesaform::plugins());
+        std::vector<std::string> groups;
+        for (std::size_t i = 1; i < menus.filter.size(); ++i) groups.push_back(menus.filter[i].name);
+        EXPECT_THAT(groups, ElementsAre("&A - F", "&G - L", "&M - R")) << when;
+        // And none stays loaded: the system unmapped each as often as it mapped it.
+        for (const std::string& name : faulty) {
+            EXPECT_GT(plugin_calls_count(name.c_str(), "load"), 0) << name << " " << when;
+            EXPECT_EQ(plugin_calls_count(name.c_str(), "unload"), plugin_calls_count(name.c_str(), "load"))
+                << name << " " << when;
+        }
+    };
+
+    {
+        test::message_recorder boxes;
+        const std::string log = test::registration_log();
+        expect_left_out(log, boxes, reasons);
+        EXPECT_THAT(log, HasSubstr("    testkit.mtf, 12 plug-ins:\r\n"));
+        EXPECT_THAT(log, HasSubstr("    Total:        12\r\n"));
+        expect_none_of_them("at start-up");
+    }
+    // Reload Plug-ins meets them the same way.
     test::message_recorder boxes;
-    const std::string log = test::registration_log();
-
-    expect_left_out(
-        log, boxes,
-        {
-            "boomabout.mtf: MesaformPlugin_About() threw \"module threw\".",
-            "boomdefaults.mtf: MesaformPlugin_InitSettings() threw \"module threw\".",
-            "boomint.mtf: MesaformPlugin_Register() threw an exception.",
-            "boomreg.mtf: MesaformPlugin_Register() threw \"module threw\".",
-            "boomshut.mtf: MesaformPIDLL_Shutdown() threw \"module threw\".",
-            "huge.mtf: MesaformPlugin_About() returned the settings size 2147483647, which is not from 0 to 16711679.",
-            "kind999.mtf: Unknown plug-in type 999",
-            "minusone.mtf: MesaformPlugin_About() returned the settings size -1, which is not from 0 to 16711679.",
-            "noabout.mtf: function 'MesaformPlugin_About' not found",
-        });
-    EXPECT_THAT(log, HasSubstr("    testkit.mtf, 12 plug-ins:\r\n"));
-    EXPECT_THAT(log, HasSubstr("    Total:        12\r\n"));
-
-    // None of the faulty modules' fine filters stays, so the test kit's ids and order are those of a folder without
-    // them, and its menus are sorted.
-    EXPECT_THAT(names_and_ids(),
-                ElementsAre("Add One 20000", "Bump... 20001", "Etch 20007", "Flat Render 20011", "Gauge Report 20002",
-                            "Left Half 20005", "Mishap 20010", "Peek 20006", "Ramp import 20004", "Stamp 20008",
-                            "Sum output 20003", "Test grid 20009"));
-    const mesaform::plugin_menu_layout menus = mesaform::layout_plugin_menus(mesaform::plugins());
-    std::vector<std::string> groups;
-    for (std::size_t i = 1; i < menus.filter.size(); ++i) groups.push_back(menus.filter[i].name);
-    EXPECT_THAT(groups, ElementsAre("&A - F", "&G - L", "&M - R"));
+    mesaform::reload_plugins();
+    ASSERT_EQ(boxes.messages().size(), 1U);
+    EXPECT_EQ(boxes.messages()[0].text, mesaform::plugins()->trouble());
+    for (const std::string& reason : reasons) EXPECT_THAT(mesaform::plugins()->trouble(), HasSubstr("\r\n" + reason));
+    expect_none_of_them("after a reload");
 }
 
-// The formats are asked what they are once all modules have registered.
-TEST(plugin_manager, a_format_whose_module_throws_when_asked_what_it_is_is_left_out_and_the_program_goes_on) {
+TEST(plugin_manager, a_module_in_use_at_exit_or_reload_goes_without_a_word_whatever_its_shutdown_throws) {
+    // lateshut registers cleanly; its MesaformPIDLL_Shutdown throws once a plug-in of that load was initialised.
+    test::install_module("faulty/lateshut.mtf");
+    const unregister_at_end cleanup;
+    mesaform::register_plugins(nullptr, nullptr);
+    const auto in_use = [] {
+        mesaform::plugin& first = *mesaform::plugins()->plugin_at(0);
+        first.acquire();
+        return &first;
+    };
+
+    // A use that ends reports the failure, and the module goes all the same.
+    {
+        test::message_recorder boxes;
+        in_use()->release(false);
+        EXPECT_THAT(boxes.texts(), ElementsAre(HasSubstr("MesaformPIDLL_Shutdown() threw \"module threw\".")));
+        EXPECT_EQ(plugin_calls_count("lateshut", "unload"), plugin_calls_count("lateshut", "load"));
+    }
+    // A reload and the exit leave a module in use behind without a box, and unmap it.
+    for (const auto& [when, leave] :
+         {std::pair{"reload", &mesaform::reload_plugins}, std::pair{"exit", &mesaform::unregister_plugins}}) {
+        in_use();
+        test::message_recorder boxes;
+        leave();
+        EXPECT_THAT(boxes.texts(), ElementsAre()) << when;
+        EXPECT_EQ(plugin_calls_count("lateshut", "unload"), plugin_calls_count("lateshut", "load")) << when;
+        if (mesaform::plugins()) {
+            EXPECT_EQ(mesaform::plugins()->size(), 2U) << when;
+        }
+    }
+}
+
+// The formats are asked what they are once all modules have registered. One that fails then is left out alone, and
+// the user reads why; the other plug-ins of its module stay.
+TEST(plugin_manager, a_format_whose_module_throws_when_asked_what_it_is_is_left_out_alone_and_the_program_goes_on) {
     test::install_module("faulty/boomformat.mtf");
     test::install_module("testkit.mtf");
     const unregister_at_end cleanup;
     test::message_recorder boxes;
     const std::string log = test::registration_log();
-    EXPECT_THAT(log, HasSubstr("Faulty boomformat 1.0 (heightfield format): the plug-in threw \"module threw\".\r\n"));
+    const std::string reason =
+        "boomformat.mtf: the heightfield format \"Faulty boomformat\" is left out: MesaformPlugin_About() threw "
+        "\"module threw\".";
+    // Its module's line has the format, as it registered; the line of the format follows the modules' lines.
+    EXPECT_THAT(log, HasSubstr("    boomformat.mtf, 2 plug-ins:\r\n"));
+    EXPECT_THAT(log, HasSubstr("\r\n    ERROR (" + reason + ")\r\n\r\nNumber of plug-ins registered:"));
+    EXPECT_THAT(boxes.texts(), ElementsAre("The following plug-ins had trouble loading:\r\n\r\n" + reason));
     const quorin::hf_formats& formats = quorin::hf_formats::instance();
     EXPECT_NE(formats.find(static_cast<quorin::data_format_id>(4101)), nullptr);  // the test kit's Test grid
-    EXPECT_THAT(boxes.texts(), testing::IsEmpty());
+    // Nothing shows the format that is not there: not the list, which About Plug-ins shows, nor the counts.
+    const std::vector<std::string> listed = names_and_ids();
+    EXPECT_THAT(listed, testing::Contains("Fine boomformat 20000"));
+    EXPECT_THAT(listed, testing::Not(testing::Contains(testing::StartsWith("Faulty boomformat"))));
+    EXPECT_EQ(mesaform::plugins()->count_of_kind(MSF_KIND_HEIGHTFIELD_FORMAT), 1U);
+    EXPECT_THAT(log, HasSubstr("    Dataformats:   1\r\n"));
+    EXPECT_EQ(plugin_calls_count("boomformat", "unload"), plugin_calls_count("boomformat", "load"));
+}
+
+// What a module that is left out allocated is shown and freed as after any registration.
+TEST(plugin_manager, a_module_that_fails_its_initialisation_leaves_no_block_behind) {
+    test::install_module("faulty/leakinit.mtf");
+    const unregister_at_end cleanup;
+    test::dialog_user user;
+    std::string shown;
+    user.expect("Plug-in Resource Usage Error", [&](test::dialog_driver& dialog) {
+        shown = dialog.text("Blocks");
+        dialog.ok();
+    });
+    mesaform::register_plugins(nullptr, nullptr);
+    EXPECT_EQ(shown, "Tag: \"kept\". Size: 16\n");
+    EXPECT_TRUE(mesaform::host().blocks.empty());
+    EXPECT_THAT(user.texts(), ElementsAre("The following plug-ins had trouble loading:\r\n\r\n"
+                                          "leakinit.mtf: can't initialize."));
 }
 
 TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported_and_the_others_register) {

@@ -270,7 +270,10 @@ class icon_throwing_tool : public icon_throwing_installed, public plugin_tools {
 
 TEST_F(icon_throwing_tool, is_reported_and_keeps_a_blank_button) {
     const std::vector<mesaform::plugin_tool_button> rows = mesaform::plugin_tool_buttons();
-    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: module threw\n\nCould not extract toolbar icon"));
+    EXPECT_THAT(
+        user.texts(),
+        ::testing::ElementsAre(
+            "Error occurred: MesaformPlugin_About() threw \"module threw\".\n\nCould not extract toolbar icon"));
     ASSERT_EQ(rows.size(), 3U);  // with the test kit's two
     const auto blank = std::ranges::find_if(rows, [](const auto& row) { return row.name == "Faulty boomicon"; });
     ASSERT_NE(blank, rows.end());

@@ -24,4 +24,18 @@ inline std::vector<std::pair<std::string, std::size_t>> item_starts(const std::s
     return starts;
 }
 
+// Where a test cuts a file to find out whether the reader notices: at the start of each item, after its name's length,
+// within its size and halfway through its data.
+inline std::vector<std::size_t> cuts_of_items(const std::string& bytes) {
+    std::vector<std::size_t> cuts;
+    for (const auto& [name, offset] : item_starts(bytes)) {
+        const std::size_t data = offset + 1 + name.size() + sizeof(std::uint32_t);
+        cuts.insert(cuts.end(), {offset, offset + 1, data - 2});
+        std::uint32_t size = 0;
+        bytes.copy(reinterpret_cast<char*>(&size), sizeof size, data - sizeof size);
+        if (size > 1) cuts.push_back(data + size / 2);
+    }
+    return cuts;
+}
+
 }  // namespace test

@@ -1,6 +1,9 @@
 // The tool framework: status bars, scrolling at the edge, and the order of the tools.
+#include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointingDevice>
 #include <QTest>
 #include <cstdio>
 #include <map>
@@ -22,6 +25,8 @@
 #include "ui/commands/command_table.h"
 #include "ui/status/auxilliary_status_bar.h"
 #include "ui/status/status_text.h"
+#include "views/input/pointer_input_context.h"
+#include "views/scene/scene_objects.h"
 #include "views/scene/scene_pane.h"
 #include "views/view.h"
 
@@ -168,6 +173,93 @@ TEST_F(tool_framework, the_elevation_under_a_still_pointer_over_the_scene_follow
     EXPECT_EQ(bar.pane_text(4), raised_text) << "after Redo";
     EXPECT_EQ(elevation_text(), raised_text) << "after Redo";
     EXPECT_EQ(status_text(), over) << "after Redo";
+}
+
+// Beside the pointer too: the brush's reticle in the scene sits on the ground that Undo and Redo leave under it, as
+// after a move of the pointer.
+TEST_F(tool_framework, the_reticle_under_a_still_pointer_follows_undo_and_redo) {
+    document.edit_appearance.objects.shown.brush_reticle = true;
+    start(tool_id::raise);
+    type_into_field(1, "5 px");
+    const int_point post{20, 20};
+    drag({post, post + int_point{1, 0}, post});
+    hover(post + int_point{1, 0});
+    hover(post);
+    test::settle();
+    const float raised = document.hf.elevation(post.x, post.y);
+    const quorin::FVector& reticle = view->objects().reticle.position;
+    ASSERT_FLOAT_EQ(reticle.y, raised);
+
+    ASSERT_TRUE(document.undo());
+    test::settle();
+    EXPECT_FLOAT_EQ(reticle.y, 0) << "after Undo, the reticle floats where the ground was";
+    document.redo();
+    test::settle();
+    EXPECT_FLOAT_EQ(reticle.y, raised) << "after Redo";
+}
+
+// While a menu is open, the bar tells of its items; the report of the ground comes once it has closed.
+TEST_F(tool_framework, the_report_of_a_still_pointer_waits_for_an_open_menu) {
+    quorin::auxilliary_status_bar bar;
+    start(tool_id::raise);
+    type_into_field(1, "5 px");
+    const int_point post{20, 20};
+    drag({post, post + int_point{1, 0}, post});
+    hover(post);
+    test::settle();
+    const std::string raised_text = bar.pane_text(4);
+    ASSERT_NE(raised_text, "0.000 px");
+
+    QMenu menu;
+    menu.addAction("Undo");
+    menu.popup(view->map().surface().mapToGlobal(QPoint(-200, -200)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }, 5000));
+    ASSERT_TRUE(document.undo());
+    test::settle();
+    EXPECT_NE(status_text(), "Raise tool is over the heightfield");
+    EXPECT_EQ(bar.pane_text(4), raised_text);
+
+    menu.hide();
+    test::settle();
+    EXPECT_EQ(status_text(), "Raise tool is over the heightfield");
+    EXPECT_EQ(bar.pane_text(4), "0.000 px");
+
+    // A menu that goes while it is open never says that it closes.
+    auto* going = new QMenu;
+    going->addAction("Redo");
+    going->popup(view->map().surface().mapToGlobal(QPoint(-200, -200)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == going; }, 5000));
+    document.redo();
+    test::settle();
+    EXPECT_EQ(bar.pane_text(4), "0.000 px");
+    delete going;
+    test::settle();
+    EXPECT_EQ(bar.pane_text(4), raised_text) << "after the menu went";
+}
+
+// A press whose release has passed is dropped, but one that the window system reports as the user makes it is never:
+// a click, both presses of a double click and a finger on a touch screen each make their stroke.
+TEST_F(tool_framework, every_press_that_the_window_system_reports_reaches_the_tool) {
+    start(tool_id::raise);
+    view->window()->show();
+    QWidget& map = view->map().surface();
+    QWindow& window = *map.window()->windowHandle();
+    const auto at = [&](int_point place) { return map.mapTo(map.window(), pixel_at(place)); };
+
+    QTest::mouseClick(&window, Qt::LeftButton, {}, at({10, 10}));
+    test::settle();
+    EXPECT_EQ(edits_done(), 1) << "a click";
+    QTest::mouseDClick(&window, Qt::LeftButton, {}, at({30, 10}));
+    test::settle();
+    EXPECT_EQ(edits_done(), 3) << "a double click";
+
+    QPointingDevice* const screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    QTest::touchEvent(&window, screen).press(0, at({10, 30}));
+    QTest::touchEvent(&window, screen).move(0, at({14, 30}));
+    QTest::touchEvent(&window, screen).release(0, at({14, 30}));
+    test::settle();
+    EXPECT_EQ(edits_done(), 4) << "a touch";
+    EXPECT_FALSE(pointer_input().down());
 }
 
 TEST_F(tool_framework, scrolling_begins_within_twenty_pixels_of_the_edge) {

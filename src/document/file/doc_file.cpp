@@ -91,6 +91,9 @@ void read_items(quorin::chunkfile& file, doc_state& state, doc_settings& setting
                                  is_current ? "Opening document..." : "Opening older version document...",
                                  {.cancellable = true});
     exchange_document_items(quorin::archiver(false, file), state, settings);
+    // A new coordinate system applies the limits that were read; a file without one keeps the document's, and its
+    // limits, which hold there as well, must be applied (or refused) all the same.
+    state.cache_elev_limits();
 }
 
 void read_any_version(quorin::chunkfile& file, const quorin::pathspec& path, doc_state& state, doc_settings& settings) {
@@ -116,10 +119,12 @@ void report_filled_elevations(std::size_t filled) {
 }  // namespace
 
 void refuse_cut_document(quorin::chunkfile& file, int version) {
-    // An item that is missing is no error, so the end of a file that was cut off would not be missed.
+    // An item that is missing is no error, so the end of a file that was cut off would not be missed. No writer makes
+    // a file without items, so one that ends with its header was cut before its first item, the announcement.
+    const bool has_no_items = file.at_end();
     const bool lacks_announced_end = version == document_version && file.seek_item(document_last_item_announced, 0) &&
                                      !file.seek_item(document_last_item, 0);
-    if (!file.ends_with_whole_item() || lacks_announced_end) throw quorin::unexpected_eof();
+    if (has_no_items || !file.ends_with_whole_item() || lacks_announced_end) throw quorin::unexpected_eof();
 }
 
 std::size_t fill_non_finite_elevations(quorin::heightfield& hf) {

@@ -28,7 +28,8 @@ inline constexpr int document_version = 7;
 inline constexpr std::string_view document_last_item_announced = "endmarked";
 inline constexpr std::string_view document_last_item = "end";
 
-// Throws unexpected_eof for a document, its header read, that was cut within an item or after the announcement.
+// Throws unexpected_eof for a document, its header just read, that was cut within an item, before its first item or
+// after the announcement.
 void refuse_cut_document(quorin::chunkfile& file, int version);
 
 // A damaged file may hold elevations that are not numbers, which would leave nothing to draw. They are filled as an

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
@@ -142,14 +143,16 @@ double ground_extents_dialog::read_number(number_box& box, const m::unit& chosen
     if (box.text == box.shown) return m::convert(box.exact, *shown_unit_, chosen);
     const m::string typed(box.text);
     m::unit_category category{};
-    try {
-        category = typed.category();
-    } catch (const quorin::text_error& error) {
-        box.field->fail(error.what());
+    double total = 0;
+    if (const auto refused = quorin::refusal_of([&] {
+            category = typed.category();
+            total = typed.total();
+        })) {
+        box.field->fail(*refused);
     }
     if (category != chosen.category)
         box.field->fail("Different measurement categories cannot be used together (e.g., degrees with meters).");
-    return typed.total() / chosen.factor;
+    return total / chosen.factor;
 }
 
 void ground_extents_dialog::check(const m::unit& chosen) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/numbers/to_float.h"
 #include "foundation/tags/root_tag.h"
 #include "foundation/text/format_text.h"
 #include "georef/coordsys/dem_coordsys.h"
@@ -247,11 +248,12 @@ void clipboard_hf_dataset::read_row(int z, std::span<float> samples) const {
         return;
     }
     const int step = depth_ / 8;
-    for (std::size_t x = 0; x < count; ++x) samples[x] = static_cast<float>(load_typed(stored_type_, first + x * step));
+    for (std::size_t x = 0; x < count; ++x) samples[x] = to_float(load_typed(stored_type_, first + x * step));
 }
 
 // Another program may offer a NaN or an infinity among its floats. No post can take one, and no limit can hold it, so
-// the block is refused as pasted text with such a value is. A float64 too large for a float is finite, and clamped.
+// the block is refused as pasted text with such a value is. A float64 too large for a float is finite: it is read as
+// the largest float, which the limits then clamp.
 void clipboard_hf_dataset::refuse_non_finite_samples() const {
     if (stored_type_ != value_type::float32 && stored_type_ != value_type::float64) return;
     for (int z = 0; z < breadth; ++z) {

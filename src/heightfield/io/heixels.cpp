@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/numbers/to_float.h"
 #include "foundation/tags/root_tag.h"
 #include "heightfield/heightfield.h"
 
@@ -72,7 +73,7 @@ void read_row(const std::byte* data, std::int64_t position, std::int64_t column_
         return;
     }
     for (float& post : posts) {
-        post = static_cast<float>(load_typed(format.type, data + position / 8) * format.scale);
+        post = to_float(load_typed(format.type, data + position / 8) * format.scale);
         position += column_step;
     }
 }

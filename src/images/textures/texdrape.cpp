@@ -32,6 +32,11 @@ affine2d placed_transform(const texture_placement& placement) {
     return placed;
 }
 
+// An inverse that exists in floats, and a shift that is a number.
+bool is_sound(const affine2d& map) {
+    return map.is_invertible() && std::isfinite(map.e) && std::isfinite(map.f);
+}
+
 // Older files have the path as two items of other names, and no format.
 image_input_ref load_image_ref(const archiver& ar) {
     pathspec path;
@@ -89,10 +94,11 @@ void texdrape::archive(const archiver& ar) {
     ar.exchange_bool("t", tiled);
     ar.exchange_bool("cs", use_cs);
     if (ar.loading()) {
-        // A scale of 0 or not a number is damage, where elsewhere it would be a fault of the program. Placing the
-        // texture by hand inverts the transform that the placement gives, so that must have an inverse too.
+        // A scale of 0, or any number of the placement that is none or infinite, is damage, where elsewhere it would
+        // be a fault of the program. The image is drawn through the inverse of the placement and placed by hand
+        // through the inverse of that, so both must exist in floats.
         const affine2d placed = placed_transform(*this);
-        if (!placed.is_invertible() || !placed.invert().is_invertible()) throw bad_fileitem();
+        if (!is_sound(placed) || !is_sound(placed.invert())) throw bad_fileitem();
         update_transform();  // first, as the image may be missing
         load(load_image_ref(ar));
     } else if (exists) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "document/doc.h"
-#include "foundation/errors/exceptions.h"
+#include "foundation/errors/catch_ladder.h"
 #include "foundation/text/format_text.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
@@ -32,11 +32,7 @@ public:
         form().on_save([&clearance, mapping] {
             const elev_measure typed(clearance.value(), mapping);
             double raw = 0;
-            try {
-                raw = typed.to_raw_span();
-            } catch (const quorin::text_error& error) {
-                clearance.fail(error.what());
-            }
+            if (const auto refused = quorin::refusal_of([&] { raw = typed.to_raw_span(); })) clearance.fail(*refused);
             if (raw < 0) clearance.fail(negative_clearance);
         });
         form().log_also([this] {

@@ -77,6 +77,14 @@ void pointer_input_context::pointer_down(pointer_input_port& port, pointer_butto
 
 void pointer_input_context::pointer_move(pointer_input_port& port, int_point point) {
     if (point == current_ || press_is_for_menu()) return;
+    move_to(port, point);
+}
+
+void pointer_input_context::pointer_rests(pointer_input_port& port, int_point point) {
+    if (!down_) move_to(port, point);
+}
+
+void pointer_input_context::move_to(pointer_input_port& port, int_point point) {
     const report_scope report(*this);
     if (!down_) tool_changed(port);
 

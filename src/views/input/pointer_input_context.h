@@ -27,6 +27,8 @@ public:
     void pointer_up(pointer_input_port& port, pointer_button button, quorin::int_point point);
     void pointer_double_click(pointer_input_port& port, pointer_button button, quorin::int_point point);
     void pointer_proximity(bool entering);
+    // The ground under a pointer that has not moved has changed: between presses, the tool hears it as a move there.
+    void pointer_rests(pointer_input_port& port, quorin::int_point point);
 
     // For a release that will never be reported. If a tool is at work, the press ends when it returns.
     void end_press();
@@ -56,6 +58,7 @@ private:
 
     pointer_tool* choose_tool(pointer_input_port& port, pointer_button& button) const;
     bool press_is_for_menu() const;
+    void move_to(pointer_input_port& port, quorin::int_point point);
     void drag_to_current();
     void hover_at_current(pointer_input_port& port);
     void finish_press(quorin::int_point point);

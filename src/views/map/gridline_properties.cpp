@@ -7,6 +7,7 @@
 
 #include "document/doc.h"
 #include "document/gridlines.h"
+#include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
 #include "foundation/text/text_utilities.h"
@@ -32,12 +33,8 @@ public:
                           .must([](const std::string& text) { return !text.empty(); }, "Please specify a measurement.");
         form().on_save([&field, &spacing] {
             std::size_t terms = 0;
-            try {
-                terms = ground_measure(spacing).term_count();
-            } catch (const quorin::text_error& error) {
-                field.fail(error.what());
-            } catch (const quorin::general_error& error) {
-                field.fail(error.what());
+            if (const auto refused = quorin::refusal_of([&] { terms = ground_measure(spacing).term_count(); })) {
+                field.fail(*refused);
             }
             if (terms > 1) field.fail("Please specify only one value (e.g., \"1 km 500m\" is not allowed).");
         });
@@ -127,13 +124,11 @@ private:
         settings_.spacings = spacings_;
         quorin::text_field& at_fault = origin_field_at_fault();
         bool moved = false;
-        try {
-            settings_.sort_spacings();
-            moved = apply_gridline_settings(document_, settings_);
-        } catch (const quorin::text_error& error) {
-            at_fault.fail(error.what());
-        } catch (const quorin::general_error& error) {
-            at_fault.fail(error.what());
+        if (const auto refused = quorin::refusal_of([&] {
+                settings_.sort_spacings();
+                moved = apply_gridline_settings(document_, settings_);
+            })) {
+            at_fault.fail(*refused);
         }
         if (!moved) return;
         // Shown once, so that the user sees where the origin went; OK again takes it.

@@ -189,7 +189,6 @@ private:
     static pointer_tool* active_tool();  // that of the press, else the current one
     static bool is_brushing();
     void move_pointer_feedback(std::optional<quorin::int_point> point);
-    void report_resting_pointer() override { refresh_tool_cursor(); }
 
     void step_zoom(map_zoom level, quorin::int_point point);
     void change_zoom_about(map_zoom level, quorin::int_point point);

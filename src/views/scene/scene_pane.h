@@ -165,7 +165,6 @@ public:
 
 protected:
     void on_button_down(pointer_button button, quorin::int_point point, bool double_click) override;
-    void report_resting_pointer() override;
 
 private:
     std::vector<quorin::notifier*> watched();

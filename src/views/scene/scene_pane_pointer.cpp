@@ -7,7 +7,6 @@
 #include "foundation/numbers/to_int.h"
 #include "heightfield/surface/ray_casting.h"
 #include "heightfield/surface/sampling.h"
-#include "ui/cursors.h"
 #include "ui/status/status_text.h"
 #include "views/input/pointer_tool.h"
 #include "views/main_window_services.h"
@@ -52,25 +51,6 @@ void scene_pane::fill_event(int_point point, const pointer_tool* tool, MSF_TOOL_
     position.elevation = on_surface ? picked->y
                                     : interpolated_elevation(hf, std::clamp<double>(on_grid.x, 0, hf.width() - 1),
                                                              std::clamp<double>(on_grid.z, 0, hf.breadth() - 1));
-}
-
-// As a move there would: the ground under the pointer may have risen into the sky or sunk out of sight.
-void scene_pane::report_resting_pointer() {
-    pointer_button button = pointer_button::left;
-    pointer_tool* tool = tool_for_button(button);
-    const std::optional<int_point> point = resting_pointer();
-    if (!tool || !point) return;  // without a tool, the pane spins the camera and reports nothing
-
-    attach_tool(*tool);
-    pointer_position position{};
-    try {
-        fill_event(*point, tool, MSF_TOOL_HOVER, position);
-    } catch (const range_error&) {
-        // The sky, which is not over the heightfield.
-    }
-    set_cursor_window(&surface());
-    tool->set_cursor(false, position);
-    tool->show_pointer_status(position);
 }
 
 bool scene_pane::accepts_tool(const pointer_tool& tool) const {

@@ -180,6 +180,7 @@ TEST_F(ground_extents, an_axis_kept_from_its_far_end_is_shown_from_its_start) {
 
 TEST_F(ground_extents, refuses_bad_numbers_and_stays_on_the_field) {
     test::make_rough(document);
+    const std::string huge_length = std::string(400, '9') + " m";  // more than a double holds
     const struct {
         const char* field;
         const char* text;
@@ -189,6 +190,7 @@ TEST_F(ground_extents, refuses_bad_numbers_and_stays_on_the_field) {
         {ns_second, "", "Empty measurement string"},
         {we_second, "0 m", "Please specify a non-zero west-east extent distance."},
         {ns_second, "0 ft", "Please specify a non-zero north-south extent distance."},
+        {we_second, huge_length.c_str(), "text does not resolve to a number"},
     };
     for (const auto& bad : cases) {
         user.expect("Ground Extents", [&bad](test::dialog_driver& dialog) {

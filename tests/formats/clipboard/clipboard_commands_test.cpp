@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QProcess>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <span>
 
 #include "document/open_documents.h"
 #include "edits/macros/macro_keywords.h"
@@ -540,29 +542,65 @@ TEST_F(clipboard_commands_on_display, another_programs_text_is_held_to_the_limit
     EXPECT_TRUE(document.equals(before, differing)) << differing;
 }
 
-// Another program's block of floats may hold a NaN or an infinity: New from Clipboard and each paste refuse it with
-// where it stands, and nothing changes.
+// Two by two samples of 64 bits, as another program may offer them.
+QByteArray float64_block(const std::array<double, 4>& samples) {
+    using enum quorin::tag_position;
+    quorin::root_tag tree(1024);
+    tree.begin(quorin::tag_mode::writing);
+    tree.write("hf10", more, quorin::value_type::none);
+    tree.write_branch("header", more);
+    tree.write_int32("version", 0, last);
+    tree.write_branch("body", last);
+    tree.write_branch("heixels", last);
+    tree.write_branch("extents", more);
+    tree.write_int32("width", 2, more);
+    tree.write_int32("breadth", 2, last);
+    tree.write_branch("format", more);
+    tree.write_int32("depth", 64, more);
+    tree.write_int32("fp", 1, last);
+    tree.write("data", last, quorin::value_type::binary, std::as_bytes(std::span(samples)));
+    tree.end();
+    return {reinterpret_cast<const char*>(tree.bytes().data()), std::ssize(tree.bytes())};
+}
+
+// Another program's block of floats may hold a NaN or an infinity, of either sign and any payload: New from Clipboard
+// and each paste, into the selection that there is, refuse it with where it stands, Paste Positionally is not offered,
+// and nothing changes.
 TEST_F(clipboard_commands_on_display, another_programs_block_with_no_finite_number_is_refused) {
-    document.set_coordsys(quorin::raster_hf_coordsys());
-    test::set_terrain(document, {{1, 2}, {3, 4}});
+    give_utm(document, 2, 10);
     const quorin::root_tag tree = heightfield_clipboard_tree(document);
     const auto tree_bytes = tree.bytes();
     const QByteArray copied(reinterpret_cast<const char*>(tree_bytes.data()), std::ssize(tree_bytes));
-    const float posts[] = {1, 2, 3, 4};
-    const qsizetype data_at = copied.indexOf(QByteArray(reinterpret_cast<const char*>(posts), sizeof posts));
+    const std::span<const float> posts = document.hf.elevations();
+    const qsizetype data_at =
+        copied.indexOf(QByteArray(reinterpret_cast<const char*>(posts.data()), 4 * sizeof(float)));
     ASSERT_GE(data_at, 0);
+    test::select(document, {0, 0, 0, 1});
     document.clear_undo_buffer();
     document.clear_modified();
     const doc_state before = document;
 
-    const std::pair<float, const char*> cases[] = {
-        {std::numeric_limits<float>::quiet_NaN(), "nan"},
-        {-std::numeric_limits<float>::infinity(), "-inf"},
-    };
-    for (const auto& [sample, written] : cases) {
-        SCOPED_TRACE(written);
+    offer({"-t", "application/x-quorin_elev"}, copied, elevation_clipboard_format());
+    EXPECT_TRUE(state_of("edit.paste_positionally").enabled);
+
+    const auto float32_block = [&copied, data_at](std::uint32_t bits) {
         QByteArray block = copied;
-        std::memcpy(block.data() + data_at + 3 * sizeof(float), &sample, sizeof sample);  // row 2, column 2
+        std::memcpy(block.data() + data_at + 3 * sizeof(float), &bits, sizeof bits);  // row 2, column 2
+        return block;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::pair<QByteArray, const char*> cases[] = {
+        {float32_block(0x7fc00000), "nan"},   // quiet
+        {float32_block(0xffc00000), "-nan"},  // what 0 / 0 gives
+        {float32_block(0x7f800001), "nan"},   // signalling
+        {float32_block(0x7f800000), "inf"},   // of either sign
+        {float32_block(0xff800000), "-inf"},
+        {float64_block({1, 2, 3, nan}), "nan"},  // and in 64 bits
+        {float64_block({1, 2, 3, -infinity}), "-inf"},
+    };
+    for (const auto& [block, written] : cases) {
+        SCOPED_TRACE(written);
         offer({"-t", "application/x-quorin_elev"}, block, elevation_clipboard_format());
         const std::string refusal = std::string("the value ") + written +
                                     " in row 2, column 2 of the clipboard heightfield is not a finite number";
@@ -572,11 +610,27 @@ TEST_F(clipboard_commands_on_display, another_programs_block_with_no_finite_numb
             EXPECT_EQ(run(command), quorin::command_result::failed) << command;
             EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: " + refusal));
         }
+        EXPECT_FALSE(state_of("edit.paste_positionally").enabled);
         EXPECT_FALSE(document.journal.can_undo());
         EXPECT_FALSE(document.is_modified());
         std::string differing;
         EXPECT_TRUE(document.equals(before, differing)) << differing;
     }
+}
+
+// A number of 64 bits too large for a float is finite: it takes the limit in a new document, and the largest float in
+// the piece that a paste floats, which the limits hold once it is dropped.
+TEST_F(clipboard_commands_on_display, another_programs_block_of_numbers_too_large_for_floats_is_held) {
+    document.set_coordsys(quorin::raster_hf_coordsys());
+    document.clear_undo_buffer();
+    offer({"-t", "application/x-quorin_elev"}, float64_block({1e300, -1e300, 1, 2}), elevation_clipboard_format());
+    doc_state made;
+    read_clipboard_into(made);
+    EXPECT_EQ(test::rows_of(made.hf), (test::rows{{4096, -4096}, {1, 2}}));
+
+    EXPECT_EQ(run("edit.paste_raw"), quorin::command_result::done);
+    const float largest = std::numeric_limits<float>::max();
+    test::expect_posts(document.selection.linked_heightfield(), {{largest, -largest}, {1, 2}});
 }
 
 // Whatever another program offers as markers must give one at least, or it is refused and changes nothing.

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "document/doc.h"
@@ -358,6 +359,19 @@ TEST(clipboard_block, other_sample_types_and_byte_alpha_are_read) {
     EXPECT_EQ(wide_dataset->elevation_at(0, 0), 258);
     EXPECT_EQ(wide_dataset->elevation_at(1, 0), 65536);
     EXPECT_EQ(wide_dataset->elevation_at(1, 1), 9);
+
+    // A sample of 64 bits beyond the range of a float is finite, and read as the largest float, not as an infinity.
+    block_builder doubles = plain_block();
+    doubles.numbers["body/heixels/format/depth"] = 64;
+    doubles.data["body/heixels/data"] = bytes_of(std::vector<double>{1e300, -1e300, 0.5, 2});
+    const root_tag doubles_tree = doubles.build();
+    const auto doubles_dataset = read(format, doubles_tree);
+    std::vector<float> row(2);
+    doubles_dataset->read_row(0, row);
+    const float largest = std::numeric_limits<float>::max();
+    EXPECT_THAT(row, ElementsAre(largest, -largest));
+    doubles_dataset->read_row(1, row);
+    EXPECT_THAT(row, ElementsAre(0.5f, 2.0f));
 }
 
 TEST(clipboard_block, a_sized_block_is_spaced_and_scaled_by_its_samples) {

@@ -10,6 +10,8 @@
 #include <limits>
 #include <map>
 
+#include <cpl_error.h>
+
 #include "document/doc_settings.h"
 #include "document/file/doc_file.h"
 #include "formats/gdal/gdal_dataset.h"
@@ -291,6 +293,23 @@ TEST_F(gdal_writing, an_old_file_that_cannot_be_removed_is_a_file_that_cannot_be
     }
 }
 
+// The other drivers are given no old file to add to: a file of the name is gone before the new one is begun.
+TEST_F(gdal_writing, an_export_over_an_earlier_file_of_another_driver_leaves_the_new_one_alone) {
+    for (const bool by_copy : {false, true}) {
+        SCOPED_TRACE(by_copy);
+        const test_format format(by_copy ? "GTiff" : "BT", by_copy, GDT_Float32, 1, unit_category::real_only);
+        const std::string name = by_copy ? "again.tif" : "again.bt";
+        set_utm_document(state, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+        write(format, name);
+        set_utm_document(state, {{10, 20}, {30, 40}});
+        write(format, name);
+        const std::string described = info(name);
+        EXPECT_THAT(described, HasSubstr("Size is 2, 2"));
+        EXPECT_THAT(described, Not(HasSubstr("SUBDATASET")));
+        EXPECT_NEAR(std::stod(values_at(name, 1, 1)), 40, 0.01);
+    }
+}
+
 TEST_F(gdal_writing, refuses_what_the_unit_category_rules_out) {
     set_utm_document(state, {{1, 2}, {3, 4}}, "px");
     EXPECT_THAT([&] { export_as(data_format_id::dted, "pixels.dt0"); },
@@ -328,8 +347,8 @@ TEST_F(gdal_writing, a_mesaform_export_opens_and_imports_with_the_same_real_elev
     }
 }
 
-// An import reads our documents as the document reader does: a file cut between two items is refused, and elevations
-// that are not numbers take the lowest of the others.
+// An import reads our documents as the document reader does: a file cut between two items or inside one is refused,
+// and elevations that are not numbers take the lowest of the others.
 TEST_F(gdal_writing, a_mesaform_import_refuses_a_cut_document_and_fills_elevations_that_are_not_numbers) {
     set_utm_document(state, {{5, 8, 9}, {7, 6, 4}});
     export_as(data_format_id::mesaform, "whole.ter");
@@ -341,9 +360,12 @@ TEST_F(gdal_writing, a_mesaform_import_refuses_a_cut_document_and_fills_elevatio
         EXPECT_NE(found, starts.end()) << name;
         return found == starts.end() ? bytes.size() : found->second;
     };
-    for (const char* name : {"csclass", "coordsys_haselevm", "end"}) {
-        folder.write("cut.ter", bytes.substr(0, start_of(name)));
-        EXPECT_ANY_THROW(open(data_format_id::mesaform, "cut.ter")) << "cut before " << name;
+    for (const std::size_t cut : test::cuts_of_items(bytes)) {
+        folder.write("cut.ter", bytes.substr(0, cut));
+        EXPECT_THAT([&] { open(data_format_id::mesaform, "cut.ter"); },
+                    test::throws_text<general_error>("can't create GDAL read dataset"))
+            << "cut at " << cut;
+        EXPECT_STREQ(CPLGetLastErrorMsg(), "unexpected end of file encountered") << "cut at " << cut;
     }
 
     const std::size_t first_post = start_of("hf_data") + 1 + std::string("hf_data").size() + 4;

@@ -5,11 +5,18 @@
  *   FAULTY_THROW_REGISTER  MesaformPlugin_Register throws std::runtime_error("module threw") for the second
  *   FAULTY_THROW_ABOUT     MesaformPlugin_About throws std::runtime_error("module threw") for the second's name
  *   FAULTY_THROW_OTHER     MesaformPlugin_Register throws an int, which is no std::exception
+ *   FAULTY_THROW_STRING    MesaformPlugin_Register throws a std::string, which is no std::exception either
+ *   FAULTY_THROW_CLASS     MesaformPlugin_Register throws a class of its own, derived from nothing
+ *   FAULTY_THROW_INIT      MesaformPIDLL_Init throws std::runtime_error("module threw")
+ *   FAULTY_LEAK_INIT       MesaformPIDLL_Init allocates a block of 16 bytes tagged "kept" and then throws
+ *                          std::runtime_error("module threw"), leaving the block to the host
  *   FAULTY_KIND            the second registers as kind 999
  *   FAULTY_SETTINGS_SIZE   the second is a filter whose settings size is the define's value
  *   FAULTY_THROW_DEFAULTS  the second is a tool with settings whose MesaformPlugin_InitSettings throws
  *                          std::runtime_error("module threw")
  *   FAULTY_THROW_SHUTDOWN  both are fine, but MesaformPIDLL_Shutdown throws std::runtime_error("module threw")
+ *   FAULTY_THROW_USED_SHUTDOWN  both are fine and so is registration, but MesaformPIDLL_Shutdown throws
+ *                          std::runtime_error("module threw") after a plug-in of this load was initialised
  *   FAULTY_NO_ABOUT        the module does not export MesaformPlugin_About at all
  *   FAULTY_THROW_FORMAT    the second is a heightfield format whose MesaformPlugin_About throws
  *                          std::runtime_error("module threw") when asked for its direction
@@ -18,9 +25,12 @@
  *   FAULTY_UNJOURNALED     one plain tool "Post Lift", not for a plugins folder to refuse: it does not edit on
  *                          press, yet its press asks begin_modify of slot 1 and, when granted, raises the post by 10;
  *                          it notes the answer as plugin_calls_value("unjournaled", "begin_modify").
+ *
+ * Each notes "load" and "unload" when the system maps and unmaps it, so that a test sees it unloaded.
  */
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "plain_answers.h"
 #include "plugin_api.h"
@@ -31,6 +41,7 @@
 namespace {
 
 const MSF_HOST_TABLE* host = nullptr;
+[[maybe_unused]] bool used = false;  // in this load
 
 #ifdef FAULTY_UNJOURNALED
 constexpr uint32_t plugin_count = 1;
@@ -53,17 +64,48 @@ void lift_post(const MSF_TOOL_EVENT& event) {
     host->end_modify(MSF_DOCUMENT_SLOT);
 }
 
+[[maybe_unused]] void throw_fault() {
+#if defined(FAULTY_THROW_OTHER)
+    throw 42;
+#elif defined(FAULTY_THROW_STRING)
+    throw std::string("module threw");
+#elif defined(FAULTY_THROW_CLASS)
+    struct own_fault {
+        int code;
+    };
+    throw own_fault{42};
+#else
+    throw std::runtime_error("module threw");
+#endif
+}
+
+__attribute__((constructor)) void mapped() {
+    plugin_calls_note(MODULE_NAME, "load");
+}
+
+__attribute__((destructor)) void unmapped() {
+    plugin_calls_note(MODULE_NAME, "unload");
+}
+
 }  // namespace
 
 EXPORT MSF_ERRCODE MesaformPIDLL_Init(const MSF_HOST_TABLE* table, int32_t* count) {
+#ifdef FAULTY_LEAK_INIT
+    table->alloc_block(16, "kept");
+#endif
+#if defined(FAULTY_THROW_INIT) || defined(FAULTY_LEAK_INIT)
+    throw_fault();
+#endif
     host = table;
     *count = static_cast<int32_t>(plugin_count);
     return MSF_OK;
 }
 
 EXPORT void MesaformPIDLL_Shutdown() {
-#ifdef FAULTY_THROW_SHUTDOWN
+#if defined(FAULTY_THROW_SHUTDOWN)
     throw std::runtime_error("module threw");
+#elif defined(FAULTY_THROW_USED_SHUTDOWN)
+    if (used) throw std::runtime_error("module threw");
 #endif
 }
 
@@ -74,10 +116,9 @@ EXPORT MSF_ERRCODE MesaformPlugin_Register(uint32_t index, MSF_REGISTRATION* rec
     record->minor_version = 0;
 #if defined(FAULTY_UNJOURNALED)
     record->kind = MSF_KIND_TOOL;
-#elif defined(FAULTY_THROW_REGISTER)
-    if (index == 2) throw std::runtime_error("module threw");
-#elif defined(FAULTY_THROW_OTHER)
-    if (index == 2) throw 42;
+#elif defined(FAULTY_THROW_REGISTER) || defined(FAULTY_THROW_OTHER) || defined(FAULTY_THROW_STRING) || \
+    defined(FAULTY_THROW_CLASS)
+    if (index == 2) throw_fault();
 #elif defined(FAULTY_KIND)
     if (index == 2) record->kind = static_cast<MSF_PLUGIN_KIND>(999);
 #elif defined(FAULTY_THROW_DEFAULTS)
@@ -91,6 +132,7 @@ EXPORT MSF_ERRCODE MesaformPlugin_Register(uint32_t index, MSF_REGISTRATION* rec
 }
 
 EXPORT MSF_ERRCODE MesaformPlugin_Init(uint32_t index) {
+    used = true;
     return is_index(index) ? MSF_OK : MSF_BAD_INDEX;
 }
 

@@ -47,6 +47,12 @@ TEST_F(navigation_settings, stay_above_ground_refuses_a_negative_clearance_even_
         EXPECT_EQ(dialog.refusal(), "Clearance distance must be positive.");
         dialog.set("Clearance", "no height");
         EXPECT_FALSE(dialog.refusal().empty());
+        // Beyond what an elevation can hold.
+        for (const char* typed :
+             {"999999999999999999999999999999999999999999 px", "-999999999999999999999999999999999999999999 m"}) {
+            dialog.set("Clearance", typed);
+            EXPECT_EQ(dialog.refusal(), "text does not resolve to a number") << typed;
+        }
         dialog.set("Clearance", "-2 px").set("Keep camera at least", false);
         EXPECT_EQ(dialog.refusal(), "Clearance distance must be positive.");
         dialog.set("Keep camera at least", true).set("Clearance", "0 m").ok();

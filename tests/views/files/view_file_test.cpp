@@ -118,11 +118,14 @@ TEST_F(view_files, a_refused_file_changes_nothing) {
 }
 
 // A texture placement that cannot be inverted is damage in the file, in this version and in the one before it. So is
-// one whose inverse cannot be inverted again in floats, as placing the texture by hand would need.
+// one whose inverse cannot be inverted again in floats, as placing the texture by hand would need, and one with an
+// offset or angle that is no finite number.
 TEST_F(view_files, a_texture_placement_without_a_size_is_refused) {
     quorin::pathspec image =
         folder.write("black.tga", std::string("\0\0\3\0\0\0\0\0\0\0\0\0\2\0\2\0\x08\0\0\0\0\0", 22));
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float denormal = std::numeric_limits<float>::denorm_min();
     const struct {
         int version;
         const char* prefix;
@@ -131,9 +134,24 @@ TEST_F(view_files, a_texture_placement_without_a_size_is_refused) {
         std::vector<std::string> items;
         float scale;
         bool refused;
-    } scales[] = {{{"sx"}, 0, true},   {{"sy"}, 0, true},           {{"sx"}, nan, true},
-                  {{"sy"}, nan, true}, {{"sx", "sy"}, 1e20f, true}, {{"sx", "sy"}, 1e-20f, true},
-                  {{"sx"}, 2, false},  {{"sy"}, 2, false},          {{"sx", "sy"}, 1e15f, false}};
+    } scales[] = {{{"sx"}, 0, true},
+                  {{"sy"}, 0, true},
+                  {{"sx"}, nan, true},
+                  {{"sy"}, nan, true},
+                  {{"sx"}, infinity, true},
+                  {{"sy"}, -infinity, true},
+                  {{"sx"}, denormal, true},
+                  {{"sx", "sy"}, 1e20f, true},
+                  {{"sx", "sy"}, 1e-20f, true},
+                  {{"ox"}, nan, true},
+                  {{"oy"}, infinity, true},
+                  {{"ox"}, -infinity, true},
+                  {{"angle"}, nan, true},
+                  {{"angle"}, infinity, true},
+                  {{"sx"}, 2, false},
+                  {{"sy"}, 2, false},
+                  {{"sx", "sy"}, 1e15f, false},
+                  {{"sy"}, -3e38f, false}};
     for (const auto& [version, prefix] : placements) {
         for (const auto& [items, scale, refused] : scales) {
             SCOPED_TRACE(std::string(prefix) + items.front() + (items.size() > 1 ? " and sy" : "") + " = " +

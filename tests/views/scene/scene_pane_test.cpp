@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QTest>
+#include <functional>
 
 #include "foundation/errors/exceptions.h"
 #include "heightfield/grid/paste.h"
@@ -20,7 +23,9 @@
 #include "support/grids.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
+#include "ui/status/status_busy_scope.h"
 #include "views/gl_context_switch.h"
+#include "views/input/pointer_input_context.h"
 #include "views/layout/pane_layout.h"
 #include "views/map/map_pane.h"
 #include "views/scene/camera_commands.h"
@@ -448,6 +453,105 @@ TEST_F(scene, escape_stops_a_drawing_until_the_next_change) {
     pane().redraw();
     test::settle();
     EXPECT_EQ(count(sky), sky_pixels);
+}
+
+// A post raised, which Undo lowers again.
+struct raise_post : doc_edit {
+    raise_post() : doc_edit({}, {.changes_heightfield = true}) {}
+    void perform(doc_state& state) override { state.hf.set_elevation_raw(256, 256, 40); }
+};
+
+// After a drawing that Escape stopped, whatever changes the picture draws it whole again.
+TEST_F(scene, a_drawing_that_escape_stopped_is_done_whole_after_any_change) {
+    set_terrain(heightfield(513, 513));
+    look_down_from({0, 900, 0});
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"camera move", [] { test::run_command("navigate.straighten_pitch"); }},
+        {"edit", [&] { document.perform_edit(std::make_unique<raise_post>()); }},
+        {"undo", [&] { EXPECT_TRUE(document.undo()); }},
+        {"resize",
+         [&] {
+             view->panes().resize_scene_to({600, 440});
+         }},
+    };
+    for (const auto& each : changes) {
+        SCOPED_TRACE(each.name);
+        QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        pane().redraw();
+        pane().surface().update_window();
+        ASSERT_TRUE(pane().scene_dib().is_clean()) << "stopped for good";
+
+        each.change();
+        test::settle();
+        QTest::qWait(250);  // until a resize counts as over
+        test::settle();
+        const QImage drawn = to_qimage(window());
+        const fast_interrupt_state uncut(*view, false);
+        repaint();
+        EXPECT_TRUE(to_qimage(window()) == drawn) << "drawn whole";
+    }
+}
+
+// An Escape that something else waits for is left to it: one typed after the key that stopped the drawing, Shift+Escape
+// of Fit Scene, one that the work around the drawing stops for, one that lets go of a stroke, and one for a dialog. The
+// drawing is done again.
+TEST_F(scene, escape_meant_for_something_else_is_left_to_it) {
+    set_terrain(heightfield(513, 513));
+    look_down_from({0, 900, 0});
+    const auto post = [&](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, modifiers));
+    };
+    const auto draw = [&] {
+        pane().redraw();
+        pane().surface().update_window();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> typed;
+    } cases[] = {
+        {"after another key",
+         [&] {
+             post(Qt::Key_F20);
+             post(Qt::Key_Escape);
+         }},
+        {"with Shift", [&] { post(Qt::Key_Escape, Qt::ShiftModifier); }},
+        {"during a stroke",
+         [&] {
+             test::send_press(view->map().surface(), {20, 20});
+             post(Qt::Key_Escape);
+         }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.typed();
+        draw();
+        EXPECT_TRUE(pane().aspects.cut_short);
+        EXPECT_FALSE(pane().scene_dib().is_clean());
+        test::settle();
+        EXPECT_FALSE(pointer_input().down()) << "the stroke was let go";
+        EXPECT_TRUE(pane().scene_dib().is_clean()) << "the drawing was done again";
+    }
+    {
+        status_busy_scope long_work("Smoothing...", {.cancellable = true});
+        post(Qt::Key_Escape);
+        draw();
+        EXPECT_TRUE(pane().aspects.cut_short);
+        EXPECT_THROW(long_work.report(0.5f), user_cancelled_process) << "the work sees its Escape";
+    }
+
+    user.expect("Escape", [&](test::dialog_driver& dialog) {
+        QCoreApplication::postEvent(QApplication::activeModalWidget()->windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        draw();
+        EXPECT_TRUE(pane().aspects.cut_short);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.is_open(); })) << "the dialog saw its Escape";
+    });
+    QDialog dialog;
+    dialog.setWindowTitle("Escape");
+    dialog.exec();
 }
 
 // A New document's flat grid costs what the pane shows of it, whatever its size, and looks the same. Its 8 x 8 slabs

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "document/parts/hf_markerset.h"
-#include "foundation/errors/exceptions.h"
+#include "foundation/errors/catch_ladder.h"
 #include "foundation/text/encoding.h"
 #include "foundation/text/number_text.h"
 
@@ -39,13 +39,8 @@ navigate_to_marker_dialog::navigate_to_marker_dialog(const hf_markerset& markers
 
     form().on_refresh([this, &center, &aim] { ok_button()->setEnabled(center.value() || aim.value()); });
     form().on_save([&how, &distance] {
-        try {
-            if (how.aim_camera) how.distance.to_pixel_distance();
-        } catch (const text_error& error) {
-            distance.fail(error.what());
-        } catch (const general_error& error) {
-            distance.fail(error.what());
-        }
+        if (!how.aim_camera) return;
+        if (const auto refused = refusal_of([&] { how.distance.to_pixel_distance(); })) distance.fail(*refused);
     });
 }
 
