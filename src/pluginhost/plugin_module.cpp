@@ -77,7 +77,9 @@ void plugin_module::acquire(host_client& caller) {
             scope.rethrow_kept();
             if (result != MSF_OK) throw_plugin_error("MesaformPIDLL_Init() failed");
         } catch (...) {
+            // What it allocated before it failed is the module's as after any use, and would be lost with it.
             unload();
+            check_module_memory(this);
             throw;
         }
     }

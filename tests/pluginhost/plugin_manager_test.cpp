@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "formats/io/hf_formats.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/files/folders.h"
 #include "module_files.h"
 #include "plugin_calls.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
 #include "pluginhost/plugin_menus.h"
+#include "pluginhost/plugin_module.h"
 #include "pluginhost/services/host_binding.h"
 #include "support/dialog_user.h"
 #include "support/scratch_folder.h"
@@ -432,6 +434,29 @@ TEST(plugin_manager, a_module_that_fails_its_initialisation_leaves_no_block_behi
     EXPECT_TRUE(mesaform::host().blocks.empty());
     EXPECT_THAT(user.texts(), ElementsAre("The following plug-ins had trouble loading:\r\n\r\n"
                                           "leakinit.mtf: can't initialize."));
+}
+
+// So is what a registered module allocated in an initialisation that fails when a plug-in of it is used, every time.
+TEST(plugin_manager, a_module_that_fails_its_initialisation_at_a_use_leaves_no_block_behind) {
+    test::install_module("faulty/leaklater.mtf");
+    const unregister_at_end cleanup;
+    mesaform::register_plugins(nullptr, nullptr);
+    ASSERT_EQ(mesaform::plugins()->size(), 2U);
+    plugin_calls_set_value("leaklater", "fail", 1);
+    mesaform::plugin& first = *mesaform::plugins()->plugin_at(0);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        test::dialog_user user;
+        std::string shown;
+        user.expect("Plug-in Resource Usage Error", [&](test::dialog_driver& dialog) {
+            shown = dialog.text("Blocks");
+            dialog.ok();
+        });
+        EXPECT_THROW(mesaform::plugin_use{first}, quorin::text_error) << attempt;
+        EXPECT_EQ(shown, "Tag: \"later\". Size: 16\n") << attempt;
+        EXPECT_TRUE(mesaform::host().blocks.empty()) << attempt;
+        EXPECT_EQ(first.use_count(), 0) << attempt;
+        EXPECT_FALSE(first.module().is_loaded()) << attempt;
+    }
 }
 
 TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported_and_the_others_register) {

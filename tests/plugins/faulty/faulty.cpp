@@ -10,6 +10,9 @@
  *   FAULTY_THROW_INIT      MesaformPIDLL_Init throws std::runtime_error("module threw")
  *   FAULTY_LEAK_INIT       MesaformPIDLL_Init allocates a block of 16 bytes tagged "kept" and then throws
  *                          std::runtime_error("module threw"), leaving the block to the host
+ *   FAULTY_LEAK_LATER_INIT both are fine and so is registration, but once a test has set
+ *                          plugin_calls_value("leaklater", "fail"), MesaformPIDLL_Init allocates a block of 16 bytes
+ *                          tagged "later" and throws std::runtime_error("module threw"), leaving the block to the host
  *   FAULTY_KIND            the second registers as kind 999
  *   FAULTY_SETTINGS_SIZE   the second is a filter whose settings size is the define's value
  *   FAULTY_THROW_DEFAULTS  the second is a tool with settings whose MesaformPlugin_InitSettings throws
@@ -95,6 +98,12 @@ EXPORT MSF_ERRCODE MesaformPIDLL_Init(const MSF_HOST_TABLE* table, int32_t* coun
 #endif
 #if defined(FAULTY_THROW_INIT) || defined(FAULTY_LEAK_INIT)
     throw_fault();
+#endif
+#ifdef FAULTY_LEAK_LATER_INIT
+    if (plugin_calls_value(MODULE_NAME, "fail") == 1) {
+        table->alloc_block(16, "later");
+        throw_fault();
+    }
 #endif
     host = table;
     *count = static_cast<int32_t>(plugin_count);
