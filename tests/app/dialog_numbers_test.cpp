@@ -23,6 +23,7 @@
 #include "../pluginhost/module_files.h"
 #include "document/doc.h"
 #include "formats/dialogs/hf_io_ref_dialog.h"
+#include "formats/export/export_commands.h"
 #include "formats/io/hf_formats.h"
 #include "formats/io/msfdoc_dataset.h"
 #include "pluginhost/plugin_manager.h"
@@ -35,8 +36,17 @@
 namespace mesaform {
 namespace {
 
-// What a user may type where a number or a measure belongs.
-constexpr const char* bad_texts[] = {"NaN", "inf", "1e308", "-5", "abc", ""};
+// What a user may type where a number or a measure belongs. The 41-digit ones are finite as doubles, but no float or
+// int holds them. The empty text comes last: a box that takes it is empty the next time, and no longer looks like one
+// that reads a number.
+constexpr const char* bad_texts[] = {"NaN",
+                                     "inf",
+                                     "1e308",
+                                     "-5",
+                                     "abc",
+                                     "10000000000000000000000000000000000000000",
+                                     "10000000000000000000000000000000000000000 m",
+                                     ""};
 
 // Dialogs whose message may be about another field: limits checked against each other, and a picture to render
 // into that no walk chooses, which Raytrace to Disk refuses before it reads its scanlines.
@@ -462,6 +472,13 @@ struct dialog_numbers : test::running_app {
 class dialog_numbers_walk : public dialog_numbers {
 protected:
     doc& plain_document() {
+        // Convert keeps its source and destination while the program runs, and an earlier walk's lie in a folder
+        // that is gone: each walk starts from the preferences, as the program does.
+        const conversion_prefs& stored = preferences().conversion;
+        convert_source_reference().set_location(stored.source.path, stored.source.format);
+        convert_source_reference().reset_params();
+        convert_destination_reference().set_location(stored.destination.path, stored.destination.format);
+        convert_destination_reference().reset_params();
         doc& document = new_document();
         // The text tool places nothing without a text, which it then remembers.
         user.expect("Text Tool", [](test::dialog_driver& dialog) { dialog.set("Text", "Hi").ok(); });

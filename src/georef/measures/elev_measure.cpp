@@ -36,6 +36,22 @@ double checked(double raw) {
 
 }  // namespace
 
+void elev_measure::check_text(const std::string& typed) {
+    string::check_text(typed);
+    double raw = 0;
+    double metres = 0;
+    for (const quantity& part : string(typed).parse()) {
+        checked(part.value);
+        if (part.unit->is_length()) {
+            metres += part.in_base_units();
+        } else {
+            raw += part.value;
+        }
+    }
+    checked(raw);
+    checked(metres);
+}
+
 const elevation_coordsys& elev_measure::bound_mapping() const {
     if (!mapping) throw null_pointer_argument();
     return *mapping;
