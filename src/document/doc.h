@@ -65,8 +65,8 @@ public:
 
     // Takes over the grid of a state that was built elsewhere (its range up to date), with its markers and options, and
     // starts a new journal. The state's mask comes along when it fits the grid and does not float; else nothing is
-    // selected afterwards. Only doc_event::resized is sent. The journal's copy of a large grid hears `progress`; when
-    // it is cancelled, the document is to be dropped.
+    // selected afterwards. Only doc_event::resized is sent. The journal's copies of a large mask and grid hear
+    // `progress`; when they are cancelled, the document is to be dropped.
     void replace_content(doc_state& source, quorin::progress_reporter* progress = nullptr);
 
     // ---- Editing ----

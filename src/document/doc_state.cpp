@@ -15,7 +15,7 @@ doc_state::doc_state() {
 
 void doc_state::assign(const doc_state& other, quorin::progress_reporter* progress) {
     if (&other == this) return;
-    selection = other.selection;
+    selection.assign(other.selection, progress);
     assign_all_but_selection(other, progress);
 }
 

@@ -43,7 +43,8 @@ public:
         return *this;
     }
 
-    // The copy of a grid of a new size hears `progress`; when it is cancelled, this state is left part copied.
+    // The copies of a mask and a grid of a new size hear `progress`. When one is cancelled, this state is left part
+    // copied, but no part of it half copied.
     void assign(const doc_state& other, quorin::progress_reporter* progress = nullptr);
 
     // The same, but the selection is left as it is: for a state whose selection is known to be the other's already.

@@ -215,8 +215,9 @@ public:
     void crop(const int_rect& area);
     void pad(const hf_pad_params& padding);
 
-    // Copies all but the listeners and the progress reporter. Only a change of size is announced, as by reshape. The
-    // posts of a new size are reported on and may be cancelled; those of the present size are copied in one go.
+    // Copies all but the listeners and the progress reporter. Posts of the present size are copied in place, in one go.
+    // Other posts are copied into new storage, reported on and cancellable, and then announced as by reshape once all
+    // is copied; a cancelled copy leaves this grid as it was. A grid without posts gives one of its size without posts.
     void assign(const heightfield& other, progress_reporter* progress = nullptr);
 
     // Takes over the other's posts and work area; the other keeps its size, but has no elevations any more.

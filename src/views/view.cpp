@@ -99,7 +99,8 @@ void view::initial_update() {
     if (other && other != this && &other->document_ == &document_) {
         quorin::run_guarded([&] { copy_view(*other); });
     } else {
-        quorin::run_guarded([this] { read_initial_view_file(*this); });
+        quorin::run_guarded([this] { camera_from_view_file_ = read_initial_view_file(*this); });
+        first_camera_pending_ = true;
         centre_map_when_shown_ = !isVisible();
         if (isVisible()) map_->center_on_heightfield(false);
     }
@@ -226,6 +227,14 @@ void view::reset_camera() {
         const auto width = static_cast<float>(document_.hf.width());
         camera.position = FVector{0, 0.59953123f * width, -0.7318453f * width};
     }
+}
+
+// The document read its file before this view was made, so it placed no camera in it. The default camera waits for the
+// pane's size, since how far back it stands to see the whole terrain depends on the shape of the picture.
+void view::place_first_camera() {
+    if (!std::exchange(first_camera_pending_, false)) return;
+    if (!document_.viewpoints.is_unset(0)) return go_to_viewpoint(0);
+    if (!camera_from_view_file_) reset_camera();
 }
 
 void view::show_new_terrain() {

@@ -62,6 +62,9 @@ public:
     // same document, else reads the document's view file or the default one. Reports a failure.
     void initial_update();
     void copy_view(view& other);
+    // Once the window is shown, and the scene pane has its size, for a view that copied no other: the camera that the
+    // document stores, else the one of the view file, else the default camera, which frames the terrain in the pane.
+    void place_first_camera();
 
     doc& document() const { return document_; }
     map_pane& map() const { return *map_; }
@@ -135,6 +138,8 @@ private:
     quorin::pathspec view_file_;
     bool modified_ = false;
     bool centre_map_when_shown_ = false;
+    bool first_camera_pending_ = false;
+    bool camera_from_view_file_ = false;
 
     std::unique_ptr<quorin::geometry_obtainer> hf_geom_;
     std::unique_ptr<map_pane> map_;

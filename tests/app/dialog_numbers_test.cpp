@@ -472,13 +472,7 @@ struct dialog_numbers : test::running_app {
 class dialog_numbers_walk : public dialog_numbers {
 protected:
     doc& plain_document() {
-        // Convert keeps its source and destination while the program runs, and an earlier walk's lie in a folder
-        // that is gone: each walk starts from the preferences, as the program does.
-        const conversion_prefs& stored = preferences().conversion;
-        convert_source_reference().set_location(stored.source.path, stored.source.format);
-        convert_source_reference().reset_params();
-        convert_destination_reference().set_location(stored.destination.path, stored.destination.format);
-        convert_destination_reference().reset_params();
+        forget_earlier_conversions();
         doc& document = new_document();
         // The text tool places nothing without a text, which it then remembers.
         user.expect("Text Tool", [](test::dialog_driver& dialog) { dialog.set("Text", "Hi").ok(); });
@@ -491,6 +485,16 @@ protected:
         document.clear_undo_buffer();  // which Undo then goes back to
         write_sources(document);
         return document;
+    }
+
+    // Convert keeps the files that it was last given for the rest of the run, and those of an earlier test went with
+    // its folder: it starts from the ones of the preferences, as in a process of its own.
+    static void forget_earlier_conversions() {
+        const conversion_prefs& stored = preferences().conversion;
+        convert_source_reference().set_location(stored.source.path, stored.source.format);
+        convert_source_reference().reset_params();
+        convert_destination_reference().set_location(stored.destination.path, stored.destination.format);
+        convert_destination_reference().reset_params();
     }
 
     // Those that need a selection, a marker, or an edit to go back from.

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -23,6 +24,15 @@
 namespace test {
 
 struct running_app : testing::Test {
+    // A program that ends lets go of the clipboard with its process. This one ends inside the test process, which
+    // goes on holding what the program copied without answering for it while a test sleeps; a program that a later
+    // test starts would wait for those answers, the first time for seconds.
+    ~running_app() override {
+        QClipboard& clipboard = *QGuiApplication::clipboard();
+        if (clipboard.ownsClipboard()) clipboard.clear(QClipboard::Clipboard);
+        if (clipboard.ownsSelection()) clipboard.clear(QClipboard::Selection);
+    }
+
     void SetUp() override {
         mesaform::write_prefs_file();  // spares the greeting of a first start
         ASSERT_EQ(program.InitInstance(), mesaform::app::start::running) << testing::PrintToString(user.texts());

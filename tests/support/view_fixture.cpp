@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <array>
+#include <optional>
 
 #include "images/io/picture_loading.h"
+#include "views/scene/geometry/scene_projection.h"
+#include "views/scene/scene_pane.h"
 #include "views/view_commands.h"
 
 namespace test {
@@ -55,6 +59,23 @@ std::unique_ptr<mesaform::view> view_fixture::new_view(QSize size) {
     made->set_active(true);
     settle();
     return made;
+}
+
+::testing::AssertionResult sees_the_whole_terrain(const mesaform::scene_pane& pane, const quorin::camera& eye) {
+    const quorin::int_size picture = pane.picture_size();
+    const mesaform::scene_projection projection = mesaform::project_scene(pane, eye, picture);
+    for (const quorin::FVector& corner : pane.geometry().surface_bounds().corners()) {
+        const std::optional<quorin::DVector> seen = projection.transform.project(corner.as<double>());
+        if (!seen || seen->x < 0 || seen->x > picture.width || seen->y < 0 || seen->y > picture.height ||
+            seen->z <= 0 || seen->z >= 1) {
+            return ::testing::AssertionFailure()
+                   << "from (" << eye.position.x << ", " << eye.position.y << ", " << eye.position.z << ") the corner ("
+                   << corner.x << ", " << corner.y << ", " << corner.z << ") lies at "
+                   << (seen ? ::testing::PrintToString(std::array{seen->x, seen->y, seen->z}) : "the eye")
+                   << " of a picture of " << picture.width << " x " << picture.height;
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void settle() {

@@ -42,6 +42,9 @@ protected:
 // Runs the main loop until what was posted has been done and the panes are painted.
 void settle();
 
+// Whether every corner of the terrain's box projects into the scene pane's picture, between the clipping planes.
+::testing::AssertionResult sees_the_whole_terrain(const mesaform::scene_pane& pane, const quorin::camera& eye);
+
 // As the window system would send them. `window` is a pane's surface(), say.
 void send_press(QWidget& window, QPoint point, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers = {});
 void send_move(QWidget& window, QPoint point, Qt::MouseButtons held = {}, Qt::KeyboardModifiers = {});

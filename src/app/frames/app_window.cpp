@@ -226,6 +226,7 @@ view& app_window::show_document(std::shared_ptr<doc> document) {
     frame.resize(frame.sizeHint());
     maximised ? frame.showMaximized() : frame.show();
     activate(frame);
+    frame.view().place_first_camera();
     return frame.view();
 }
 

@@ -6,19 +6,18 @@ using namespace quorin;
 
 namespace mesaform {
 
-hf_selection& hf_selection::operator=(const hf_selection& other) {
-    if (&other == this) return *this;
+void hf_selection::assign(const hf_selection& other, progress_reporter* progress) {
+    if (&other == this) return;
     std::unique_ptr<heightfield> piece;
     if (other.piece_) {
         piece = std::make_unique<heightfield>();
-        piece->assign(*other.piece_);
+        piece->assign(*other.piece_, progress);
     }
-    assign_mask(other);
+    assign_mask(other, progress);
     piece_ = std::move(piece);
     floating_ = other.floating_;
     placement_ = other.placement_;
     relative_defloat = other.relative_defloat;
-    return *this;
 }
 
 bool hf_selection::equals(const hf_selection& other) const {

@@ -52,7 +52,14 @@ public:
     hf_selection(const hf_selection&) = delete;
 
     // Copies the other's separate piece too. This selection stays with its own heightfield and listeners.
-    hf_selection& operator=(const hf_selection& other);
+    hf_selection& operator=(const hf_selection& other) {
+        assign(other);
+        return *this;
+    }
+
+    // The same, with the copies of another size under `progress`. When that is cancelled, or memory runs out, this
+    // selection stays as it was.
+    void assign(const hf_selection& other, quorin::progress_reporter* progress = nullptr);
 
     // All but the elevations of the pieces.
     bool equals(const hf_selection& other) const;

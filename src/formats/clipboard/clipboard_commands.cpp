@@ -224,24 +224,17 @@ void read_clipboard_into(doc_state& state) {
         throw general_error("unsupported clipboard format");
     }
     state.hf.update_range_quietly();
+    state.selection.update_selection_quietly();
     state.sync_coordsys();
 }
 
 std::shared_ptr<doc> document_from_clipboard() {
     doc_state state;
     read_clipboard_into(state);
-    const bool has_selection = state.selection.has_selection();
-    std::vector<std::uint16_t> weights;
-    if (has_selection) weights.assign(state.selection.values().begin(), state.selection.values().end());
-
+    // The document takes the mask that shows which heixels carried elevations as its selection.
     auto document = std::make_shared<doc>();
     document->replace_content(state);
     document->fit_gridlines_to_coordsys();
-    if (has_selection) {
-        std::ranges::copy(weights, document->selection.values().begin());
-        document->selection.update_selection_quietly();
-    }
-    document->clear_undo_buffer();
     return document;
 }
 

@@ -66,6 +66,13 @@ private:
     tracked_array<double> band_samples_;
 };
 
+// Once the last tile is read the bar stands full, but a pass over a large grid still takes seconds. Such a pass reports
+// that full bar again after each band of this many rows, about a million posts, so that Escape is heard within it.
+int rows_between_escape_checks(int width) {
+    constexpr int posts_between_checks = 1 << 20;
+    return std::max(1, posts_between_checks / std::max(width, 1));
+}
+
 }  // namespace
 
 void include_samples(float_range& seen, std::span<const float> samples, const void_test& is_void) {
@@ -101,11 +108,6 @@ void include_samples(float_range& seen, std::span<const float> samples, const vo
     };
     if (found.min < seen.min) seen.min = found.min == 0 ? first_zero() : found.min;
     if (found.max > seen.max) seen.max = found.max == 0 ? first_zero() : found.max;
-}
-
-int rows_between_escape_checks(int width) {
-    constexpr int posts_between_checks = 1 << 20;
-    return std::max(1, posts_between_checks / std::max(width, 1));
 }
 
 float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, progress_reporter* progress) {

@@ -12,10 +12,6 @@ class doc_state;
 
 namespace quorin {
 
-// Once the last tile is read the bar stands full, but a pass over a large grid still takes seconds. Such a pass reports
-// that full bar again after each band of this many rows, about a million posts, so that Escape is heard within it.
-int rows_between_escape_checks(int width);
-
 // Gives the state the window's size, georeference and raw samples, and closes the source. Returns the lowest and the
 // highest sample that is not void; 0 to 0 when all are. Where the format has voids, they take the lowest value and
 // everything else is selected. The selection is left unlinked and the heightfield's range up to date; sync_coordsys is

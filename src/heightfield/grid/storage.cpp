@@ -26,6 +26,20 @@ tracked_array<float> zeroed_posts(int width, int breadth) {
     return posts;
 }
 
+// A copy of the other's posts in fresh memory, which the copy itself touches first, once and in bands on every core: a
+// document's grid is copied whole when its journal starts, and clearing the pages first would double the time that
+// cannot be stopped. A cancelled copy is dropped here, so that no grid ever holds part of one. A grid that has a size
+// but no posts gives none.
+tracked_array<float> copied_posts(const heightfield& other, progress_reporter* progress) {
+    if (!other.has_elevations()) return {};
+    tracked_array<float> posts(other.post_count(), "elevations", uninitialised);
+    const auto row_length = static_cast<std::size_t>(other.width());
+    for_each_row(other.extents(), progress, [&](int z) {
+        std::ranges::copy(other.row(z), posts.data() + static_cast<std::size_t>(z) * row_length);
+    });
+    return posts;
+}
+
 // Lowers the flag again, even if a listener throws.
 class flag_scope {
 public:
@@ -104,19 +118,12 @@ void heightfield::pad(const hf_pad_params& padding) {
 
 void heightfield::assign(const heightfield& other, progress_reporter* progress) {
     if (&other == this) return;
-    if (same_size(other)) {
-        copy_rect_from(*this, other, other.extents(), {});
+    const bool resized = !same_size(other);
+    const bool replaces_posts = !has_size(other.width_, other.breadth_) || !other.has_elevations();
+    if (replaces_posts) {
+        set_dimensions(other.size(), copied_posts(other, progress));
     } else {
-        // The copy itself touches each fresh page, once and in bands on every core: a document's grid is copied
-        // whole when its journal starts, and clearing the pages first would double the time that cannot be stopped.
-        tracked_array<float> posts(other.size().cell_count(), "elevations", uninitialised);
-        const auto row_length = static_cast<std::size_t>(other.width_);
-        for_each_row(other.extents(), progress, [&](int z) {
-            std::ranges::copy(other.row(z), posts.data() + static_cast<std::size_t>(z) * row_length);
-        });
-        const flag_scope resizing(resizing_, true);
-        set_dimensions(other.size(), std::move(posts));
-        notify(heightfield_event::changed, this);
+        copy_rect_from(*this, other, other.extents(), {});
     }
     slabs_.assign(other.slabs_);
     range_ = other.range_;
@@ -124,6 +131,10 @@ void heightfield::assign(const heightfield& other, progress_reporter* progress) 
     set_work_area(other.work_area_);
     selection_mask_ = other.selection_mask_;
     normals_.take_settings(other.normals_);
+    if (replaces_posts) {
+        const flag_scope resizing(resizing_, resized);
+        notify(heightfield_event::changed, this);
+    }
 }
 
 void heightfield::swap_posts(heightfield& other) {

@@ -8,6 +8,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/plugin/raster_records.h"
+#include "foundation/system/strips.h"
 #include "heightfield/masks/flag_rows.h"
 
 namespace quorin {
@@ -60,6 +61,23 @@ void intensity_map::swap_samples(intensity_map& other) noexcept {
     std::swap(width_, other.width_);
     std::swap(height_, other.height_);
     std::swap(row_stride_, other.row_stride_);
+}
+
+void intensity_map::copy_samples(const intensity_map& other, progress_reporter* progress) {
+    // The copy is the first to touch the new pages, each once, and on every core.
+    tracked_array<std::uint8_t> copy(other.buffer_.size(), "intensity map", uninitialised);
+    const std::size_t stride = other.row_stride_;
+    if (other.is_valid()) {
+        for_each_row(other.extents(), progress, [&](int y) {
+            std::copy_n(other.row_bytes(y), stride, copy.data() + static_cast<std::size_t>(y) * stride);
+        });
+        const std::size_t padded_from = stride * static_cast<std::size_t>(other.height_);
+        std::copy(other.buffer_.begin() + padded_from, other.buffer_.end(), copy.begin() + padded_from);
+    }
+    buffer_ = std::move(copy);
+    width_ = other.width_;
+    height_ = other.height_;
+    row_stride_ = stride;
 }
 
 void intensity_map::allocate(int width, int height) {

@@ -21,6 +21,7 @@ struct MSF_RASTER_DESCRIPTION;
 namespace quorin {
 
 class heightfield_coordsys;
+class progress_reporter;
 
 struct outline_summary {
     int_rect bounds{40000, 40000, -40000, -40000};  // without cells when nothing was marked
@@ -119,6 +120,10 @@ protected:
 
     // Only between maps of one depth.
     void swap_samples(intensity_map& other) noexcept;
+
+    // Takes the size and samples of a map of this depth into new storage, a few rows at a time under `progress`. When
+    // that is cancelled or memory runs out, this map stays as it was.
+    void copy_samples(const intensity_map& other, progress_reporter* progress);
 
     std::uint8_t* row_bytes(int y) { return buffer_.data() + y * row_stride_; }
     const std::uint8_t* row_bytes(int y) const { return buffer_.data() + y * row_stride_; }

@@ -31,7 +31,14 @@ void mask_map16::update_selection_quietly() {
 }
 
 void mask_map16::fill_value(std::uint16_t value) {
-    std::ranges::fill(values(), value);
+    // A document's mask is cleared whole when its grid is made or read, often on fresh pages, which the system clears
+    // one at a time for each thread that touches them: bands on every core, as the grid's own posts are.
+    const std::span<std::uint16_t> samples = values();
+    const auto row_length = static_cast<std::size_t>(width());
+    for_each_row_strip(readable_part(extents()), [&](const work_strip& strip) {
+        const std::size_t first = static_cast<std::size_t>(strip.rect.top) * row_length;
+        std::ranges::fill(samples.subspan(first, static_cast<std::size_t>(strip.rect.height()) * row_length), value);
+    });
     has_selection_ = value != 0;
     selection_bounds_ = extents();
 }
@@ -55,18 +62,21 @@ void mask_map16::set_opacity(float percent) {
     for (std::uint16_t& value : values()) value = value != 0 ? strength : 0;
 }
 
-void mask_map16::assign_mask(const mask_map16& other) {
+void mask_map16::assign_mask(const mask_map16& other, progress_reporter* progress) {
     if (&other == this) return;
-    if (size() != other.size() || !is_valid()) allocate(other.width(), other.height());
-    // A document's mask is as large as its grid, and Undo copies it whole.
-    const std::span<const std::uint16_t> from = other.values();
-    const std::span<std::uint16_t> to = values();
-    const auto row_length = static_cast<std::size_t>(width());
-    for_each_row_strip(extents(), [&](const work_strip& strip) {
-        const std::size_t first = static_cast<std::size_t>(strip.rect.top) * row_length;
-        const std::size_t count = static_cast<std::size_t>(strip.rect.height()) * row_length;
-        std::ranges::copy(from.subspan(first, count), to.begin() + static_cast<std::ptrdiff_t>(first));
-    });
+    if (size() != other.size() || !is_valid()) {
+        copy_samples(other, progress);
+    } else {
+        // A document's mask is as large as its grid, and Undo copies it whole.
+        const std::span<const std::uint16_t> from = other.values();
+        const std::span<std::uint16_t> to = values();
+        const auto row_length = static_cast<std::size_t>(width());
+        for_each_row_strip(extents(), [&](const work_strip& strip) {
+            const std::size_t first = static_cast<std::size_t>(strip.rect.top) * row_length;
+            const std::size_t count = static_cast<std::size_t>(strip.rect.height()) * row_length;
+            std::ranges::copy(from.subspan(first, count), to.begin() + static_cast<std::ptrdiff_t>(first));
+        });
+    }
     mode_ = other.mode_;
     has_selection_ = other.has_selection_;
     selection_bounds_ = other.selection_bounds_;

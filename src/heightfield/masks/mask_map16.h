@@ -115,8 +115,9 @@ public:
 
     // ---- Copies and extracts ----
 
-    // Size, values, mode, has_selection and bounds.
-    void assign_mask(const mask_map16& other);
+    // Size, values, mode, has_selection and bounds. Values of another size are copied as heightfield::assign copies
+    // posts: into new storage, under `progress`, and a cancelled copy leaves this mask as it was.
+    void assign_mask(const mask_map16& other, progress_reporter* progress = nullptr);
 
     // Trades size, values, has_selection and bounds with the other, without copying a value. Each keeps its mode and
     // its listeners.

@@ -42,6 +42,11 @@ struct held_event {
     bool is_close_request() const { return type() == QEvent::Close || type() == QEvent::Quit; }
     bool is_escape() const { return is_key() && key().key() == Qt::Key_Escape; }
     bool is_escape_press() const { return is_escape() && type() == QEvent::KeyPress; }
+    bool is_escape_release() const { return is_escape() && type() == QEvent::KeyRelease && !key().isAutoRepeat(); }
+    // What long work that looks at waiting input stops for.
+    bool is_interruption() const {
+        return type() == QEvent::KeyPress || (is_click() && is_main_button()) || is_close_request();
+    }
 };
 
 bool on_ui_thread() {
@@ -115,6 +120,20 @@ public:
     template <class Test>
     void discard(Test test) {
         std::erase_if(queue_, [&](const held_event& held) { return std::invoke(test, held); });
+    }
+
+    // Only the Escape that stopped the work is taken: the first input that would stop it, and without Shift or Ctrl,
+    // which make it a command's key. One that a dialog or menu has the keyboard for is that one's. Its release, and the
+    // repeats of a held key, go with it.
+    bool take_escape() {
+        if (exclusive_widget()) return false;
+        const auto first = std::ranges::find_if(queue_, &held_event::is_interruption);
+        if (first == queue_.end() || !first->is_escape_press() || first->key().modifiers() != Qt::NoModifier)
+            return false;
+        auto end = std::ranges::find_if(first, queue_.end(), &held_event::is_escape_release);
+        if (end != queue_.end()) ++end;
+        queue_.erase(std::ranges::remove_if(first, end, &held_event::is_escape).begin(), end);
+        return true;
     }
 
     std::optional<key_loop_event> take_key_loop_event() {
@@ -256,11 +275,7 @@ bool escape_pressed() {
 }
 
 bool take_escape() {
-    return with_fresh_input([](input_gate& gate) {
-        const bool found = gate.holds(&held_event::is_escape_press);
-        if (found) gate.discard(&held_event::is_escape);
-        return found;
-    });
+    return with_fresh_input([](input_gate& gate) { return gate.take_escape(); });
 }
 
 void discard_key_messages() {
@@ -272,12 +287,7 @@ void discard_mouse_messages() {
 }
 
 bool input_pending() {
-    return with_fresh_input([](input_gate& gate) {
-        return gate.holds([](const held_event& held) {
-            return held.type() == QEvent::KeyPress || (held.is_click() && held.is_main_button()) ||
-                   held.is_close_request();
-        });
-    });
+    return with_fresh_input([](input_gate& gate) { return gate.holds(&held_event::is_interruption); });
 }
 
 bool command_waiting(const std::function<bool(const QKeyEvent&)>& is_command_key) {

@@ -45,7 +45,8 @@ void pump_events();
 // Whether Escape was pressed. Either way, the keys typed so far are lost.
 bool escape_pressed();
 
-// Whether Escape was pressed. Only Escape is taken away; the rest of the input stays to be sent on.
+// Whether the input that waits begins with a press of Escape alone, which input_pending() stopped the work for, and no
+// dialog or menu has the keyboard. Only that Escape is taken away; the rest of the input stays to be sent on.
 bool take_escape();
 
 void discard_key_messages();

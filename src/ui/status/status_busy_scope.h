@@ -44,6 +44,9 @@ public:
 
     void set_message(std::string_view text);
 
+    // Whether this is the scope that shows the work, and whose work Escape stops.
+    bool is_outermost() const { return outermost_; }
+
     // Closes the scope early. A second call does nothing.
     void end();
 

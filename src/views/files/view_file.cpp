@@ -59,18 +59,19 @@ bool read_view_file(view& target, const pathspec& path) {
     return true;
 }
 
-void set_view_to_file(view& target, const pathspec& path) {
-    if (read_view_file(target, path)) target.set_view_file(path);
+bool set_view_to_file(view& target, const pathspec& path) {
+    if (!read_view_file(target, path)) return false;
+    target.set_view_file(path);
+    return true;
 }
 
-void read_initial_view_file(view& target) {
+bool read_initial_view_file(view& target) {
     if (const pathspec& document_path = target.document().path(); !document_path.empty()) {
         const pathspec own = document_path.with_extension(view_file_extension);
         if (own.exists()) return set_view_to_file(target, own);
     }
-    if (const pathspec fallback = quorin::user_or_app_file("default.mvw"); fallback.exists()) {
-        read_view_file(target, fallback);
-    }
+    const pathspec fallback = quorin::user_or_app_file("default.mvw");
+    return fallback.exists() && read_view_file(target, fallback);
 }
 
 }  // namespace mesaform

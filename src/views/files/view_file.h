@@ -19,9 +19,9 @@ void write_view_file(view& source, const quorin::pathspec& path);
 bool read_view_file(view& target, const quorin::pathspec& path);
 
 // The same, but a file that was read becomes the view's file. For Set To, Revert and a dropped file.
-void set_view_to_file(view& target, const quorin::pathspec& path);
+bool set_view_to_file(view& target, const quorin::pathspec& path);
 
-// The file beside the document, else the default one, if either exists.
-void read_initial_view_file(view& target);
+// The file beside the document, else the default one, if either exists. Whether one was read.
+bool read_initial_view_file(view& target);
 
 }  // namespace mesaform

@@ -7,6 +7,7 @@
 #include "platform/opengl/gl_context.h"
 #include "ui/status/status_busy_scope.h"
 #include "views/gl_context_switch.h"
+#include "views/input/pointer_input_context.h"
 #include "views/map/map_pane.h"
 #include "views/scene/scene_objects.h"
 #include "views/scene/scene_pane.h"
@@ -58,7 +59,9 @@ bool RenderScene(const render_request& request, const render_callback& callback)
     }
     for (scene_object* object : list) object->draw(style, busy ? busy->reporter() : nullptr);
     // Escape stops a drawing for good, as it stops other work: what was drawn is the picture until the next change.
-    if (style.cut_short && take_escape()) style.cut_short = false;
+    // Work that the drawing runs within stops for it instead, and a stroke that the pointer holds lets go.
+    if (style.cut_short && busy && busy->is_outermost() && !pointer_input().down() && take_escape())
+        style.cut_short = false;
     return !callback || callback(request);
 }
 

@@ -116,6 +116,33 @@ TEST_F(clipboard_commands, new_from_clipboard_of_text_selects_the_cells_that_it_
     EXPECT_EQ(made.coordsys()->kind(), quorin::coordsys_kind::raster);
 }
 
+// The new document's selection is the mask of the heixels that carried elevations, or nothing when all did.
+TEST_F(clipboard_commands, new_from_clipboard_selects_what_carried_elevations) {
+    test::set_terrain(document, {{1, 2, 3}, {4, 5, 6}}, {{65535, 65535, 65535}, {65535, 0, 65535}});
+    document.set_coordsys(quorin::raster_hf_coordsys());
+    copy_hf_to_clipboard(document);
+    const std::shared_ptr<doc> from_block = document_from_clipboard();
+
+    clipboard().put_text("1\t\t3\r\n4\t5\t6");
+    const std::shared_ptr<doc> from_text = document_from_clipboard();
+
+    test::set_terrain(document, {{1, 2}, {3, 4}});
+    copy_hf_to_clipboard(document);
+    const std::shared_ptr<doc> opaque = document_from_clipboard();
+
+    const std::tuple<const char*, const doc&, test::mask_rows> cases[] = {
+        {"block", *from_block, {{65535, 65535, 65535}, {65535, 0, 65535}}},
+        {"text", *from_text, {{65535, 0, 65535}, {65535, 65535, 65535}}},
+        {"opaque block", *opaque, {{0, 0}, {0, 0}}},
+    };
+    for (const auto& [name, made, mask] : cases) {
+        EXPECT_EQ(test::values_of(made.selection), mask) << name;
+        EXPECT_EQ(made.selection.has_selection(), name != std::string_view("opaque block")) << name;
+        EXPECT_EQ(made.selection.selection_bounds(), made.hf.extents()) << name;
+        EXPECT_TRUE(made.journal.empty() && !made.journal.can_undo()) << name;
+    }
+}
+
 // A block from a document of wider limits takes those of the new one, -4096 to 4096.
 TEST_F(clipboard_commands, new_from_clipboard_holds_a_block_to_the_limits) {
     document.hf.set_limits({-10000, 10000});

@@ -293,6 +293,23 @@ TEST_F(gdal_writing, an_old_file_that_cannot_be_removed_is_a_file_that_cannot_be
     }
 }
 
+// The other drivers are given no old file to add to: a file of the name is gone before the new one is begun.
+TEST_F(gdal_writing, an_export_over_an_earlier_file_of_another_driver_leaves_the_new_one_alone) {
+    for (const bool by_copy : {false, true}) {
+        SCOPED_TRACE(by_copy);
+        const test_format format(by_copy ? "GTiff" : "BT", by_copy, GDT_Float32, 1, unit_category::real_only);
+        const std::string name = by_copy ? "again.tif" : "again.bt";
+        set_utm_document(state, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+        write(format, name);
+        set_utm_document(state, {{10, 20}, {30, 40}});
+        write(format, name);
+        const std::string described = info(name);
+        EXPECT_THAT(described, HasSubstr("Size is 2, 2"));
+        EXPECT_THAT(described, Not(HasSubstr("SUBDATASET")));
+        EXPECT_NEAR(std::stod(values_at(name, 1, 1)), 40, 0.01);
+    }
+}
+
 TEST_F(gdal_writing, refuses_what_the_unit_category_rules_out) {
     set_utm_document(state, {{1, 2}, {3, 4}}, "px");
     EXPECT_THAT([&] { export_as(data_format_id::dted, "pixels.dt0"); },

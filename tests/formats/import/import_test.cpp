@@ -352,27 +352,36 @@ TEST_F(import_command, stops_on_escape_while_the_read_samples_become_a_document)
     EXPECT_EQ(open_documents().size(), open_before);
 }
 
-// The pass over the void map and the new journal's copy of the grid take seconds of their own for a large source: the
-// first hears Escape after about every million posts, 4 times over these 4.8 million, the copy after each batch of
-// rows, and a stop at any of those points leaves nothing behind.
+// The pass over the void map and the new journal's copies of the mask and the grid take seconds of their own for a
+// large source: the first hears Escape after about every million posts, 4 times over these 4.8 million, each copy after
+// each batch of rows, and a stop at any of those points leaves nothing behind.
 TEST_F(import_command, hears_escape_within_each_pass_over_the_void_map) {
     run("gdal_create -q -of GTiff -outsize 16 300000 -ot Int16 -burn 5 -a_nodata -1 tall.tif");
     // Rows shared out among threads report as often as the calling thread happens to take a batch: one strip makes the
     // checks the same in every run.
     const quorin::forced_strip_count one_strip(1);
-    const std::size_t posts_bytes = std::size_t{16} * 300000 * sizeof(float);
+    const std::size_t posts = std::size_t{16} * 300000;
+    const std::size_t mask_bytes = posts * sizeof(std::uint16_t);
+    const std::size_t posts_bytes = posts * sizeof(float);
     const std::size_t open_before = open_documents().size();
-    int heard_in_journal_copy = 0;
+    int heard_in_mask_copy = 0;
+    int heard_in_grid_copy = 0;
     const auto read_counting = [&](int stop_at) {
         import_job job;
         open_whole_geotiff(job, "tall.tif");
         int reports_of_all_done = 0;
         quorin::progress_reporter escape([&](float fraction) {
             if (fraction != 1) return;
-            // The new document has its grid, and its journal has yet to hold a copy of it.
+            // The new document has its grid and mask, and its journal copies the mask first.
             const doc* made = open_documents().size() > open_before ? *std::prev(open_documents().end()) : nullptr;
-            if (made && made->hf.size() == quorin::int_size{16, 300000} && made->journal.initial_memory() < posts_bytes)
-                ++heard_in_journal_copy;
+            if (made && made->hf.size() == quorin::int_size{16, 300000}) {
+                const std::size_t copied = made->journal.initial_memory();
+                if (copied < mask_bytes) {
+                    ++heard_in_mask_copy;
+                } else if (copied < mask_bytes + posts_bytes) {
+                    ++heard_in_grid_copy;
+                }
+            }
             if (++reports_of_all_done == stop_at) throw quorin::user_cancelled_process();
         });
         std::shared_ptr<doc> made = read_imported_document(job, &escape);
@@ -380,7 +389,8 @@ TEST_F(import_command, hears_escape_within_each_pass_over_the_void_map) {
     };
     const int heard = read_counting(0);
     ASSERT_GE(heard, 4);
-    EXPECT_GE(heard_in_journal_copy, 1);
+    EXPECT_GE(heard_in_mask_copy, 1);
+    EXPECT_GE(heard_in_grid_copy, 1);
 
     const std::size_t held_before = quorin::memory_manager::instance().total_bytes();
     for (int stop_at = 1; stop_at <= heard; ++stop_at) {

@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "document/doc_state.h"
@@ -197,19 +199,20 @@ TEST_F(map_picture, stores_the_colour_of_each_heixel) {
     EXPECT_EQ(wrong, 0);
 }
 
-// A map of more rows than the cores may colour ahead of the writer, in colours with alpha (the largest pixels): the
-// rows written make room for those after them, the file is the same on any number of cores, and a stop while the cores
-// wait for room ends them all and leaves no file.
+// A map of more rows than the cores may colour ahead of the writer, in colours with alpha (the largest pixels), and so
+// wide that the ring holds five bands of its six: the rows written make room for those after them, the file is
+// the same on any number of cores, and a stop while the cores wait for room ends them all, leaves no file and gives
+// back all the memory.
 TEST_F(map_picture, larger_than_the_rows_made_ahead_is_the_same_file_and_stops_at_once) {
-    constexpr int width = 2049;
-    constexpr int height = 3000;
+    constexpr int width = 65535;  // the widest Targa
+    constexpr int height = 96;
     state.hf.resize(width, height);
     for (int z = 0; z < height; ++z) {
         for (int x = 0; x < width; ++x) state.hf.set_elevation_raw(x, z, static_cast<float>((x * 7 + z * 3) % 50));
     }
     state.hf.update_range_quietly();
     state.selection.reset_to_heightfield();
-    state.selection.select_shape({100, 40, 1700, 2900});
+    state.selection.select_shape({100, 40, 60000, 90});
     state.selection.update_selection_quietly();
     hf_shading_context shading(state, land, water);
     shading.begin();
@@ -226,12 +229,16 @@ TEST_F(map_picture, larger_than_the_rows_made_ahead_is_the_same_file_and_stops_a
     ASSERT_EQ(one.size(), 18u + std::size_t{width} * height * 4);
     for (const int strips : {7, 32}) EXPECT_TRUE(write_on(strips, nullptr) == one) << strips;
 
-    quorin::progress_reporter stopping([](float fraction) {
-        if (fraction > 0.02f) throw quorin::user_cancelled_process();
+    // The user stops the write at its first report, by when the other cores have filled the ring and wait for room.
+    quorin::progress_reporter stopping([](float) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        throw quorin::user_cancelled_process();
     });
+    const std::size_t in_use = quorin::memory_manager::instance().total_bytes();
     for (const int strips : {7, 32}) {
         EXPECT_THROW(write_on(strips, &stopping), quorin::user_cancelled_process) << strips;
         EXPECT_FALSE(file.exists()) << strips;
+        EXPECT_EQ(quorin::memory_manager::instance().total_bytes(), in_use) << strips;
     }
 }
 

@@ -166,6 +166,77 @@ TEST(storage, assign_copies_and_adopt_takes) {
     EXPECT_FALSE(copy.has_elevations());
 }
 
+// The posts of a copy are written row by row from the strips, into storage that nobody has cleared: every post of
+// every shape must come across, whatever grid it lands in, and however the rows are shared out.
+TEST(storage, assign_copies_every_post_into_any_grid) {
+    const int_size shapes[] = {{1, 700}, {700, 1}, {300, 200}, {129, 3}};
+    const std::pair<const char*, std::function<void(heightfield&, int_size)>> destinations[] = {
+        {"new", [](heightfield&, int_size) {}},
+        {"of another size",
+         [](heightfield& grid, int_size) {
+             test::set_posts(grid, {{-7, -7}, {-7, -7}});
+         }},
+        {"of that size", [](heightfield& grid, int_size size) { grid.allocate(size.width, size.height); }},
+        {"of that size without posts",
+         [](heightfield& grid, int_size size) {
+             heightfield heir;
+             grid.allocate(size.width, size.height);
+             heir.adopt(grid);
+         }},
+    };
+    for (const int strips : {1, 3}) {
+        const forced_strip_count count(strips);
+        for (const int_size shape : shapes) {
+            // No post is 0, which is what a page that nobody wrote would read.
+            const test::grid source(shape.width, shape.height,
+                                    [&](int x, int z) { return static_cast<float>(1 + x + z * shape.width); });
+            for (const auto& [name, make] : destinations) {
+                heightfield copy;
+                make(copy, shape);
+                copy.assign(source);
+                EXPECT_TRUE(copy.equals(source)) << name << ", " << shape.width << " x " << shape.height;
+                EXPECT_EQ(copy.post_count(), source.post_count()) << name;
+            }
+        }
+    }
+}
+
+// A grid that has a size but whose posts went elsewhere gives a copy of that size without posts, and reads nothing.
+TEST(storage, assign_from_a_grid_without_posts_copies_none) {
+    test::grid emptied({{1, 2, 3}, {4, 5, 6}});
+    heightfield heir, copy;
+    heir.adopt(emptied);
+    for (heightfield* copy_into : {&copy, &heir}) {
+        copy_into->assign(emptied);
+        EXPECT_EQ(copy_into->size(), (int_size{3, 2}));
+        EXPECT_FALSE(copy_into->has_elevations());
+    }
+}
+
+// A copy of new posts is stopped at each report; the grid it was to land in keeps its own, and nothing stays held.
+TEST(storage, a_cancelled_assign_leaves_the_grid_as_it_was) {
+    const forced_strip_count one_strip(1);
+    const test::grid source(64, 300, test::rough);
+    int reports = 0;
+    progress_reporter counting([&](float) { ++reports; });
+    heightfield counted;
+    counted.assign(source, &counting);
+    ASSERT_GE(reports, 2);
+    for (int stop_at = 1; stop_at <= reports; ++stop_at) {
+        test::grid grid({{1, 2}, {3, 4}});
+        test::event_recorder events(grid);
+        const std::size_t held_before = memory_manager::instance().total_bytes();
+        int heard = 0;
+        progress_reporter cancel([&](float) {
+            if (++heard == stop_at) throw user_cancelled_process();
+        });
+        EXPECT_THROW(grid.assign(source, &cancel), user_cancelled_process) << stop_at;
+        EXPECT_EQ(rows_of(grid), (rows{{1, 2}, {3, 4}})) << stop_at;
+        EXPECT_TRUE(events.codes.empty()) << stop_at;
+        EXPECT_EQ(memory_manager::instance().total_bytes(), held_before) << stop_at;
+    }
+}
+
 TEST(storage, a_failed_or_cancelled_resize_loses_nothing) {
     test::grid grid({{1, 2}, {3, 4}});
     progress_reporter cancel([](float) { throw user_cancelled_process(); });

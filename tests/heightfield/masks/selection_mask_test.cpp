@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/memory/memory_manager.h"
+#include "foundation/progress_reporter.h"
+#include "foundation/system/strips.h"
 #include "heightfield/masks/round_footprint.h"
 #include "support/grids.h"
 
@@ -116,6 +119,51 @@ TEST(selection_mask, is_copied_and_cropped) {
     copy.set_from_words(std::vector<std::uint16_t>{7, 8, 9, 6});
     copy.copy_rect_from(mask, mask.extents(), {2, 1});
     EXPECT_EQ(values_of(copy), (mask_rows{{7, 8, 9}, {6, 0, 1}, {0, 0, 0}}));
+}
+
+// A mask of another size is copied into fresh storage that nobody has cleared, the padding after its last row too; the
+// copy reports on the way, and one that is stopped leaves the mask as it was.
+TEST(selection_mask, a_copy_of_another_size_is_whole_or_not_made) {
+    for (const int_size shape : {int_size{1, 700}, int_size{700, 1}, int_size{3, 5}, int_size{301, 199}}) {
+        const forced_strip_count three_strips(3);
+        mask_map16 mask;
+        mask.allocate(shape.width, shape.height);
+        for (int y = 0; y < shape.height; ++y) {
+            for (int x = 0; x < shape.width; ++x) mask.set_value(x, y, static_cast<std::uint16_t>(1 + x + 7 * y));
+        }
+        mask.set_mode(selection_mode::subtract);
+        mask.update_selection_quietly();
+        mask_map16 copy;
+        int reports = 0;
+        progress_reporter counting([&](float) { ++reports; });
+        copy.assign_mask(mask, &counting);
+        EXPECT_TRUE(copy.equals(mask) && std::ranges::equal(copy.data(), mask.data())) << shape.width;
+        EXPECT_EQ(copy.mode(), selection_mode::subtract);
+        EXPECT_GE(reports, 1);
+    }
+
+    // One strip reports as often in every run.
+    const forced_strip_count one_strip(1);
+    mask_map16 tall;
+    tall.allocate(64, 300);
+    tall.fill_value(9);
+    int reports = 0;
+    progress_reporter counting([&](float) { ++reports; });
+    mask_map16 counted;
+    counted.assign_mask(tall, &counting);
+    ASSERT_GE(reports, 2);
+    for (int stop_at = 1; stop_at <= reports; ++stop_at) {
+        mask_map16 kept;
+        test::set_values(kept, {{1, 2}, {3, 0}});
+        const std::size_t held_before = memory_manager::instance().total_bytes();
+        int heard = 0;
+        progress_reporter cancel([&](float) {
+            if (++heard == stop_at) throw user_cancelled_process();
+        });
+        EXPECT_THROW(kept.assign_mask(tall, &cancel), user_cancelled_process) << stop_at;
+        EXPECT_EQ(values_of(kept), (mask_rows{{1, 2}, {3, 0}})) << stop_at;
+        EXPECT_EQ(memory_manager::instance().total_bytes(), held_before) << stop_at;
+    }
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QTest>
+#include <functional>
 
 #include "foundation/errors/exceptions.h"
 #include "heightfield/grid/paste.h"
@@ -20,7 +23,9 @@
 #include "support/grids.h"
 #include "support/scratch_folder.h"
 #include "support/view_fixture.h"
+#include "ui/status/status_busy_scope.h"
 #include "views/gl_context_switch.h"
+#include "views/input/pointer_input_context.h"
 #include "views/layout/pane_layout.h"
 #include "views/map/map_pane.h"
 #include "views/scene/camera_commands.h"
@@ -450,6 +455,105 @@ TEST_F(scene, escape_stops_a_drawing_until_the_next_change) {
     EXPECT_EQ(count(sky), sky_pixels);
 }
 
+// A post raised, which Undo lowers again.
+struct raise_post : doc_edit {
+    raise_post() : doc_edit({}, {.changes_heightfield = true}) {}
+    void perform(doc_state& state) override { state.hf.set_elevation_raw(256, 256, 40); }
+};
+
+// After a drawing that Escape stopped, whatever changes the picture draws it whole again.
+TEST_F(scene, a_drawing_that_escape_stopped_is_done_whole_after_any_change) {
+    set_terrain(heightfield(513, 513));
+    look_down_from({0, 900, 0});
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"camera move", [] { test::run_command("navigate.straighten_pitch"); }},
+        {"edit", [&] { document.perform_edit(std::make_unique<raise_post>()); }},
+        {"undo", [&] { EXPECT_TRUE(document.undo()); }},
+        {"resize",
+         [&] {
+             view->panes().resize_scene_to({600, 440});
+         }},
+    };
+    for (const auto& each : changes) {
+        SCOPED_TRACE(each.name);
+        QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        pane().redraw();
+        pane().surface().update_window();
+        ASSERT_TRUE(pane().scene_dib().is_clean()) << "stopped for good";
+
+        each.change();
+        test::settle();
+        QTest::qWait(250);  // until a resize counts as over
+        test::settle();
+        const QImage drawn = to_qimage(window());
+        const fast_interrupt_state uncut(*view, false);
+        repaint();
+        EXPECT_TRUE(to_qimage(window()) == drawn) << "drawn whole";
+    }
+}
+
+// An Escape that something else waits for is left to it: one typed after the key that stopped the drawing, Shift+Escape
+// of Fit Scene, one that the work around the drawing stops for, one that lets go of a stroke, and one for a dialog. The
+// drawing is done again.
+TEST_F(scene, escape_meant_for_something_else_is_left_to_it) {
+    set_terrain(heightfield(513, 513));
+    look_down_from({0, 900, 0});
+    const auto post = [&](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QCoreApplication::postEvent(view->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, modifiers));
+    };
+    const auto draw = [&] {
+        pane().redraw();
+        pane().surface().update_window();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> typed;
+    } cases[] = {
+        {"after another key",
+         [&] {
+             post(Qt::Key_F20);
+             post(Qt::Key_Escape);
+         }},
+        {"with Shift", [&] { post(Qt::Key_Escape, Qt::ShiftModifier); }},
+        {"during a stroke",
+         [&] {
+             test::send_press(view->map().surface(), {20, 20});
+             post(Qt::Key_Escape);
+         }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.typed();
+        draw();
+        EXPECT_TRUE(pane().aspects.cut_short);
+        EXPECT_FALSE(pane().scene_dib().is_clean());
+        test::settle();
+        EXPECT_FALSE(pointer_input().down()) << "the stroke was let go";
+        EXPECT_TRUE(pane().scene_dib().is_clean()) << "the drawing was done again";
+    }
+    {
+        status_busy_scope long_work("Smoothing...", {.cancellable = true});
+        post(Qt::Key_Escape);
+        draw();
+        EXPECT_TRUE(pane().aspects.cut_short);
+        EXPECT_THROW(long_work.report(0.5f), user_cancelled_process) << "the work sees its Escape";
+    }
+
+    user.expect("Escape", [&](test::dialog_driver& dialog) {
+        QCoreApplication::postEvent(QApplication::activeModalWidget()->windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        draw();
+        EXPECT_TRUE(pane().aspects.cut_short);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.is_open(); })) << "the dialog saw its Escape";
+    });
+    QDialog dialog;
+    dialog.setWindowTitle("Escape");
+    dialog.exec();
+}
+
 // A New document's flat grid costs what the pane shows of it, whatever its size, and looks the same. Its 8 x 8 slabs
 // are one rectangle each, the last column and row of slabs being 127 posts wide, which runs of 64, 32 and so on down
 // to 1 cover: at most 8 x 8 rectangles of two triangles in a slab. Walls are off.
@@ -480,23 +584,6 @@ TEST_F(scene, a_flat_grid_lit_by_opengl_keeps_the_light_of_each_post) {
     EXPECT_GT(brightness(color_of(below_light)), brightness(color_of(near_corner)) + 30);
 }
 
-// Every corner of the terrain's box projects into the picture, between the clipping planes.
-::testing::AssertionResult sees_the_whole_terrain(scene_pane& pane, const quorin::camera& eye) {
-    const int_size picture = pane.picture_size();
-    const scene_projection projection = project_scene(pane, eye, picture);
-    for (const FVector& corner : pane.geometry().surface_bounds().corners()) {
-        const std::optional<DVector> seen = projection.transform.project(corner.as<double>());
-        if (!seen || seen->x < 0 || seen->x > picture.width || seen->y < 0 || seen->y > picture.height ||
-            seen->z <= 0 || seen->z >= 1) {
-            return ::testing::AssertionFailure()
-                   << "from (" << eye.position.x << ", " << eye.position.y << ", " << eye.position.z << ") the corner ("
-                   << corner.x << ", " << corner.y << ", " << corner.z << ") lies at "
-                   << (seen ? ::testing::PrintToString(std::array{seen->x, seen->y, seen->z}) : "the eye");
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST_F(scene, the_first_camera_and_fit_scene_see_the_whole_of_any_terrain) {
     struct terrain_case {
         const char* name;
@@ -518,7 +605,7 @@ TEST_F(scene, the_first_camera_and_fit_scene_see_the_whole_of_any_terrain) {
         set_terrain(test::grid(shape.width, shape.breadth, shape.elevation));
         view->show_new_terrain();
         repaint();
-        EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+        EXPECT_TRUE(test::sees_the_whole_terrain(pane(), view->camera));
         EXPECT_LT(count(sky), 640 * 480) << "the ground is drawn";
 
         const fbox box = mirror_z(pane().geometry().surface_bounds());
@@ -526,12 +613,12 @@ TEST_F(scene, the_first_camera_and_fit_scene_see_the_whole_of_any_terrain) {
             view->camera.position = astray;
             view->camera.look_at((box.min + box.max) / 2.0f);
             on_fit_scene(*view);
-            EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+            EXPECT_TRUE(test::sees_the_whole_terrain(pane(), view->camera));
         }
         view->show_new_terrain();
         on_fit_scene(*view);
         repaint();
-        EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+        EXPECT_TRUE(test::sees_the_whole_terrain(pane(), view->camera));
         EXPECT_LT(count(sky), 640 * 480) << "the ground is not lost in the distance after Fit Scene";
     }
 }
@@ -549,7 +636,7 @@ TEST_F(scene, fit_scene_frames_the_terrain_and_can_be_taken_back) {
         widest = std::max(widest, view->camera.orientation.forward.angle_to(corner - view->camera.position, true));
     }
     // Half the field of view would reach past the sides of a picture wider than high.
-    EXPECT_TRUE(sees_the_whole_terrain(pane(), view->camera));
+    EXPECT_TRUE(test::sees_the_whole_terrain(pane(), view->camera));
     EXPECT_LT(widest, 25);
     EXPECT_GT(widest, 22) << "no farther back than it must";
 

@@ -1,0 +1,107 @@
+// The camera of a document window that File > Open makes: the document's own when it stores one, else one that shows
+// the whole terrain in the scene pane as the window shows it.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/running_app.h"
+#include "support/view_fixture.h"
+#include "views/files/view_file.h"
+#include "views/scene/scene_pane.h"
+
+namespace mesaform {
+namespace {
+
+using quorin::camera;
+using test::run_command;
+
+struct first_camera : test::running_app {
+    void SetUp() override {
+        running_app::SetUp();
+        // A tall window, whose scene pane is far from the shape of a picture that nobody has laid out yet.
+        window().resize(700, 1000);
+        settle();
+    }
+
+    // As New from Clipboard makes it of a table of five columns and four rows, from 100 to 530.
+    doc& small_tall_document() {
+        doc& document = new_document(5, 4);
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                document.hf.set_elevation(column, row, row == 3 && column == 4 ? 530 : 100 + 22 * (5 * row + column));
+            }
+        }
+        document.hf.update_range();
+        return document;
+    }
+
+    void save_and_close() {
+        user.expect_file(folder.path("small.ter"));
+        run_command("file.save_as");
+        run_command("file.close");
+        settle();
+        ASSERT_EQ(get_active_document(), nullptr);
+    }
+
+    view& reopen() {
+        user.expect_file(folder.path("small.ter"));
+        run_command("file.open");
+        settle();
+        view* opened = window().active_view();
+        EXPECT_NE(opened, nullptr);
+        return *opened;
+    }
+
+    // Viewpoints keep their axes in 16.16 fixed point.
+    static void expect_same(const camera& seen, const camera& stored) {
+        constexpr float fixed_step = 1.0f / 65536;
+        EXPECT_EQ(seen.position, stored.position);
+        for (const auto axis : {&quorin::CFMatrix::right, &quorin::CFMatrix::up, &quorin::CFMatrix::forward}) {
+            EXPECT_LE((seen.orientation.*axis - stored.orientation.*axis).length(), fixed_step);
+        }
+    }
+};
+
+TEST_F(first_camera, shows_the_whole_of_a_small_tall_terrain_in_the_pane_as_the_window_shows_it) {
+    small_tall_document();
+    save_and_close();
+    view& opened = reopen();
+    const quorin::int_size picture = opened.scene().picture_size();
+    ASSERT_LT(picture.width, picture.height) << "the pane is tall";
+    EXPECT_TRUE(test::sees_the_whole_terrain(opened.scene(), opened.camera));
+}
+
+// A camera that the user stored is kept as stored, whether the document holds it as its first viewpoint or the view
+// file beside it does.
+TEST_F(first_camera, is_the_one_that_the_document_or_its_view_file_stores) {
+    camera stored;
+    stored.position = {10, 700, 3};
+    stored.look_at({1, 320, -1});
+
+    const struct {
+        const char* name;
+        void (*store)(view&, const std::string& document_path);
+    } keepers[] = {
+        {"first viewpoint", [](view&, const std::string&) { run_command("navigate.set_viewpoint.1"); }},
+        {"view file",
+         [](view& shown, const std::string& document_path) {
+             write_view_file(shown, quorin::pathspec(document_path).with_extension(view_file_extension));
+         }},
+    };
+    for (const auto& keeper : keepers) {
+        SCOPED_TRACE(keeper.name);
+        for (const char* name : {"small.ter", "small.mvw"}) std::filesystem::remove(folder.path(name));
+        small_tall_document();
+        view& shown = *window().active_view();
+        shown.camera.assign(stored);
+        keeper.store(shown, folder.path("small.ter"));
+        save_and_close();
+        expect_same(reopen().camera, stored);
+        run_command("file.close");
+        settle();
+    }
+}
+
+}  // namespace
+}  // namespace mesaform
