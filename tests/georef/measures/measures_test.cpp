@@ -176,7 +176,7 @@ TEST(elev_measure, refuses_as_typed_an_elevation_that_no_float_holds) {
         {"-" + fits + " m", "(no failure)"},
         {ten_to(40), "text does not resolve to a number"},
         {ten_to(40) + " m", "text does not resolve to a number"},
-        {ten_to(40) + " mm", "(no failure)"},  // 1e37 metres
+        {ten_to(40) + " mm", "(no failure)"},                       // 1e37 metres
         {fits + " " + fits, "text does not resolve to a number"},   // each fits, their sum does not
         {ten_to(20) + " Ym", "text does not resolve to a number"},  // 1e44 metres
         {"", "Empty measurement string"},
