@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "foundation/archive/chunkfile.h"
@@ -253,10 +254,11 @@ TEST_F(tool_framework, every_press_that_the_window_system_reports_reaches_the_to
     test::settle();
     EXPECT_EQ(edits_done(), 3) << "a double click";
 
-    QPointingDevice* const screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
-    QTest::touchEvent(&window, screen).press(0, at({10, 30}));
-    QTest::touchEvent(&window, screen).move(0, at({14, 30}));
-    QTest::touchEvent(&window, screen).release(0, at({14, 30}));
+    // The test owns the device that it makes.
+    const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen));
+    QTest::touchEvent(&window, screen.get()).press(0, at({10, 30}));
+    QTest::touchEvent(&window, screen.get()).move(0, at({14, 30}));
+    QTest::touchEvent(&window, screen.get()).release(0, at({14, 30}));
     test::settle();
     EXPECT_EQ(edits_done(), 4) << "a touch";
     EXPECT_FALSE(pointer_input().down());
