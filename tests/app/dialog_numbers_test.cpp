@@ -543,7 +543,8 @@ TEST_F(dialog_numbers_walk, a_distance_in_posts_is_refused_for_what_is_wrong_wit
         {"selection.stroke", "Create Selection by Stroking", "Stroke diameter", "-" + huge,
          "Please enter a stroke diameter of at least one pixel."},
         {"selection.feather", "Feather Selection Marquee", "Feather radius", huge + " m", too_large},
-        {"selection.feather", "Feather Selection Marquee", "Feather radius", "-" + huge, "the feather radius is too low"},
+        {"selection.feather", "Feather Selection Marquee", "Feather radius", "-" + huge,
+         "the feather radius is too low"},
     };
     for (const auto& each : cases) {
         user.expect(each.title, [&each](test::dialog_driver& dialog) {
