@@ -7,9 +7,10 @@
 
 namespace mesaform {
 
-// The posts of `distance`, the field's text bound to the document. A text that does not convert, or whose posts no int
-// holds, fails the field with what the reading says; rounding it to the end of the range would ask an edit for more
-// posts than any heightfield has.
+// The posts of `distance`, the field's text bound to the document. More posts than an int holds fail the field:
+// rounded to the end of the range, they would ask an edit for more posts than any heightfield has. Fewer are left to
+// the caller's own "zero or more" or "at least one", and a text that the coordinate system cannot convert throws, as
+// the edit itself would.
 int posts_of(const quorin::text_field& field, const ground_measure& distance);
 
 }  // namespace mesaform

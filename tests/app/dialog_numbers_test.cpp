@@ -521,6 +521,47 @@ TEST_F(dialog_numbers_walk, a_bad_number_is_refused_also_with_a_selection_a_mark
     walk(document);
 }
 
+// The distances that the edits keep in posts: more than an int holds is refused in words that say so, fewer than none
+// with the dialog's own words, and a unit that the coordinate system cannot convert is the edit's error, after the
+// dialog, as it is from a macro.
+TEST_F(dialog_numbers_walk, a_distance_in_posts_is_refused_for_what_is_wrong_with_it) {
+    doc& document = plain_document();
+    test::run_command("selection.all", document);
+    const std::string huge = "1" + std::string(40, '0');
+    const std::string too_large = "The distance is too large for a heightfield.";
+    struct refused_distance {
+        const char* command;
+        const char* title;
+        const char* field;
+        std::string typed;
+        std::string refusal;
+    };
+    const refused_distance cases[] = {
+        {"filter.motion_blur", "Motion Blur", "Distance", huge + " px", too_large},
+        {"filter.motion_blur", "Motion Blur", "Distance", "-" + huge, "Please enter a distance of zero or more."},
+        {"selection.stroke", "Create Selection by Stroking", "Stroke diameter", huge, too_large},
+        {"selection.stroke", "Create Selection by Stroking", "Stroke diameter", "-" + huge,
+         "Please enter a stroke diameter of at least one pixel."},
+        {"selection.feather", "Feather Selection Marquee", "Feather radius", huge + " m", too_large},
+        {"selection.feather", "Feather Selection Marquee", "Feather radius", "-" + huge,
+         "the feather radius is too low"},
+    };
+    for (const auto& each : cases) {
+        user.expect(each.title, [&each](test::dialog_driver& dialog) {
+            EXPECT_THAT(dialog.set(each.field, each.typed).refusal(), testing::HasSubstr(each.refusal)) << each.typed;
+            dialog.cancel();
+        });
+        test::run_command(each.command, document);
+    }
+
+    test::run_command("navigate.coordinate_system.raster", document);
+    const int position = document.journal.position();
+    user.expect("Motion Blur", [](test::dialog_driver& dialog) { dialog.set("Distance", "10 m").ok(); });
+    test::run_command("filter.motion_blur", document);
+    EXPECT_EQ(user.texts().back(), "Error occurred: Unknown unit label");
+    EXPECT_EQ(document.journal.position(), position);
+}
+
 // Datum/Projection, which needs a place on the Earth, and Render Document, which needs a renderer.
 TEST_F(dialog_numbers_walk, a_bad_number_is_refused_also_on_the_earth_and_in_the_dialogs_of_plugins) {
     doc& document = plain_document();

@@ -28,9 +28,10 @@ double length_in_metres(const quantity& part) {
     return part.in_base_units();
 }
 
-// Heightfields store floats, so a larger elevation would reach them as infinity.
+// Heightfields store floats, so a larger elevation would reach them as infinity. The text is a number all the same,
+// and the user is told what is wrong with it.
 double checked(double raw) {
-    if (!std::isfinite(static_cast<float>(raw))) throw general_error("text does not resolve to a number");
+    if (!std::isfinite(static_cast<float>(raw))) throw general_error("The elevation is too large for a heightfield.");
     return raw;
 }
 

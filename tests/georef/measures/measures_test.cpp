@@ -167,20 +167,28 @@ TEST(ground_measure, reads_back_the_position_that_it_wrote) {
     }
 }
 
-// Heightfields keep floats, whose largest is about 3.4e38: a dialog refuses what lies beyond as it is typed.
+// Heightfields keep floats, whose largest is about 3.4e38: a dialog refuses what lies beyond as it is typed, in words
+// that say what is wrong with a number, and keeps taking every elevation that a heightfield can hold.
 TEST(elev_measure, refuses_as_typed_an_elevation_that_no_float_holds) {
     const auto ten_to = [](int power) { return "1" + std::string(power, '0'); };
     const std::string fits = "3" + std::string(38, '0');
-    const std::pair<std::string, const char*> cases[] = {
+    const std::string too_large = "The elevation is too large for a heightfield.";
+    const std::pair<std::string, std::string> cases[] = {
         {fits, "(no failure)"},
         {"-" + fits + " m", "(no failure)"},
-        {ten_to(40), "text does not resolve to a number"},
-        {ten_to(40) + " m", "text does not resolve to a number"},
-        {ten_to(40) + " mm", "(no failure)"},                       // 1e37 metres
-        {fits + " " + fits, "text does not resolve to a number"},   // each fits, their sum does not
-        {ten_to(20) + " Ym", "text does not resolve to a number"},  // 1e44 metres
+        {"12 km", "(no failure)"},
+        {"-5 ft 3 in", "(no failure)"},
+        {"3" + std::string(35, '0') + " km", "(no failure)"},  // 3e38 metres
+        {ten_to(40) + " %", "(no failure)"},                   // a share of a range that only the edit knows
+        {ten_to(40), too_large},
+        {"-" + ten_to(40), too_large},
+        {ten_to(40) + " m", too_large},
+        {ten_to(40) + " mm", "(no failure)"},  // 1e37 metres
+        {fits + " " + fits, too_large},        // each fits, their sum does not
+        {ten_to(20) + " Ym", too_large},       // 1e44 metres
         {"", "Empty measurement string"},
         {"5 furlongs", "Unknown unit label"},
+        {"+ m", "text does not resolve to a number"},  // not a number at all
     };
     for (const auto& [text, failure] : cases)
         EXPECT_EQ(failure_of([&] { elev_measure::check_text(text); }), failure) << text;
@@ -207,7 +215,8 @@ TEST(elev_measure, converts_through_the_mapping) {
     EXPECT_EQ(measure.text, "5 m");
 
     EXPECT_EQ(failure_of([&] { typed("5 °").to_raw(); }), "Unknown unit type");
-    EXPECT_EQ(failure_of([&] { typed("9000000000000000 Ym").to_raw(); }), "text does not resolve to a number");
+    EXPECT_EQ(failure_of([&] { typed("9000000000000000 Ym").to_raw(); }),
+              "The elevation is too large for a heightfield.");
     mapping.set_scale(0);
     EXPECT_EQ(failure_of([&] { typed("5").to_raw_span(); }), "elevation scale is zero");
 }
