@@ -1,6 +1,7 @@
 #include "georef/measures/elev_measure.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "foundation/errors/exceptions.h"
@@ -31,7 +32,8 @@ double length_in_metres(const quantity& part) {
 // Heightfields store floats, so a larger elevation would reach them as infinity. The text is a number all the same,
 // and the user is told what is wrong with it.
 double checked(double raw) {
-    if (!std::isfinite(static_cast<float>(raw))) throw general_error("The elevation is too large for a heightfield.");
+    if (!(std::abs(raw) <= std::numeric_limits<float>::max()))
+        throw general_error("The elevation is too large for a heightfield.");
     return raw;
 }
 
