@@ -244,7 +244,10 @@ TEST(storage, assign_announces_a_copy_once_it_is_whole) {
     source.set_work_area({1, 0, 2, 1});
     const std::pair<const char*, std::function<void(heightfield&)>> destinations[] = {
         {"new", [](heightfield&) {}},
-        {"of another size", [](heightfield& grid) { test::set_posts(grid, {{-7, -7}, {-7, -7}}); }},
+        {"of another size",
+         [](heightfield& grid) {
+             test::set_posts(grid, {{-7, -7}, {-7, -7}});
+         }},
         {"of that size without posts",
          [](heightfield& grid) {
              heightfield heir;
