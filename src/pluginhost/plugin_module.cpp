@@ -62,6 +62,9 @@ void plugin_module::throw_thrown_by(const char* name) {
         throw;
     } catch (const std::exception& thrown) {
         throw quorin::text_error(quorin::format_text("%s() threw \"%s\".", name, thrown.what()));
+    } catch (const char* text) {
+        // A thrown string carries its text as the SDK's exports take it.
+        throw quorin::text_error(quorin::format_text("%s() threw \"%s\".", name, text ? text : ""));
     } catch (...) {
         throw quorin::text_error(quorin::format_text("%s() threw an exception.", name));
     }
@@ -77,7 +80,9 @@ void plugin_module::acquire(host_client& caller) {
             scope.rethrow_kept();
             if (result != MSF_OK) throw_plugin_error("MesaformPIDLL_Init() failed");
         } catch (...) {
+            // What it allocated before it failed is the module's as after any use, and would be lost with it.
             unload();
+            check_module_memory(this);
             throw;
         }
     }

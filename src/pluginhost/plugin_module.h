@@ -28,9 +28,9 @@ public:
     int use_count() const { return use_count_; }
     bool is_loaded() const { return library_.is_loaded(); }
 
-    // Takes one use. The first loads the module and calls MesaformPIDLL_Init; when either fails, nothing is taken and
-    // the module is unloaded again. Throws the loader's text_error, or "MesaformPIDLL_Init() failed".
-    // `caller` is the plug-in whose use it is, which the host binds meanwhile.
+    // Takes one use. The first loads the module and calls MesaformPIDLL_Init; when either fails, nothing is taken, the
+    // module is unloaded again and what it allocated meanwhile is checked. Throws the loader's text_error, or
+    // "MesaformPIDLL_Init() failed". `caller` is the plug-in whose use it is, which the host binds meanwhile.
     void acquire(host_client& caller);
     // Gives one back. The last calls MesaformPIDLL_Shutdown, unloads the module and checks what its plug-ins left
     // allocated. Reports what fails and goes on.

@@ -230,11 +230,16 @@ void view::reset_camera() {
 }
 
 // The document read its file before this view was made, so it placed no camera in it. The default camera waits for the
-// pane's size, since how far back it stands to see the whole terrain depends on the shape of the picture.
+// pane's size, since how far back it stands to see the whole terrain depends on the shape of the picture. Taking the
+// stored viewpoint is part of opening, not a change to the view.
 void view::place_first_camera() {
     if (!std::exchange(first_camera_pending_, false)) return;
-    if (!document_.viewpoints.is_unset(0)) return go_to_viewpoint(0);
-    if (!camera_from_view_file_) reset_camera();
+    if (!document_.viewpoints.is_unset(0)) {
+        document_.get_viewpoint(0, camera);
+        scene_->camera_changed();
+    } else if (!camera_from_view_file_) {
+        reset_camera();
+    }
 }
 
 void view::show_new_terrain() {

@@ -36,8 +36,17 @@
 namespace mesaform {
 namespace {
 
-// What a user may type where a number or a measure belongs.
-constexpr const char* bad_texts[] = {"NaN", "inf", "1e308", "-5", "abc", ""};
+// What a user may type where a number or a measure belongs. The 41-digit ones are finite as doubles, but no float or
+// int holds them. The empty text comes last: a box that takes it is empty the next time, and no longer looks like one
+// that reads a number.
+constexpr const char* bad_texts[] = {"NaN",
+                                     "inf",
+                                     "1e308",
+                                     "-5",
+                                     "abc",
+                                     "10000000000000000000000000000000000000000",
+                                     "10000000000000000000000000000000000000000 m",
+                                     ""};
 
 // Dialogs whose message may be about another field: limits checked against each other, and a picture to render
 // into that no walk chooses, which Raytrace to Disk refuses before it reads its scanlines.

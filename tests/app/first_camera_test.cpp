@@ -8,6 +8,7 @@
 #include "support/running_app.h"
 #include "support/view_fixture.h"
 #include "views/files/view_file.h"
+#include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
 
 namespace mesaform {
@@ -101,6 +102,26 @@ TEST_F(first_camera, is_the_one_that_the_document_or_its_view_file_stores) {
         run_command("file.close");
         settle();
     }
+}
+
+// Opening changes nothing in the view: one named after its own view file opens without the mark of a changed view,
+// though its camera is the document's first viewpoint.
+TEST_F(first_camera, leaves_the_view_unchanged_when_it_takes_the_stored_viewpoint) {
+    small_tall_document();
+    view& shown = *window().active_view();
+    shown.camera.position = {10, 700, 3};
+    shown.camera.look_at({1, 320, -1});
+    run_command("navigate.set_viewpoint.1");
+    const camera stored = shown.camera;
+    save_and_close();
+    write_view_file(reopen(), quorin::pathspec(folder.path("small.mvw")));
+    run_command("file.close");
+    settle();
+
+    view& opened = reopen();
+    expect_same(opened.camera, stored);
+    EXPECT_FALSE(opened.modified());
+    EXPECT_EQ(opened.windowTitle().toStdString(), "small.ter : small @ " + opened.map().zoom_text());
 }
 
 }  // namespace

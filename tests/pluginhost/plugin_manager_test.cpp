@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "formats/io/hf_formats.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/files/folders.h"
 #include "module_files.h"
 #include "plugin_calls.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
 #include "pluginhost/plugin_menus.h"
+#include "pluginhost/plugin_module.h"
 #include "pluginhost/services/host_binding.h"
 #include "support/dialog_user.h"
 #include "support/scratch_folder.h"
@@ -310,6 +312,7 @@ TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_a
         "boomreg.mtf: MesaformPlugin_Register() threw \"module threw\".",
         "boomshut.mtf: MesaformPIDLL_Shutdown() threw \"module threw\".",
         "boomstring.mtf: MesaformPlugin_Register() threw an exception.",
+        "boomtext.mtf: MesaformPlugin_Register() threw \"module threw\".",
         "huge.mtf: MesaformPlugin_About() returned the settings size 2147483647, which is not from 0 to 16711679.",
         "kind999.mtf: Unknown plug-in type 999",
         "minusone.mtf: MesaformPlugin_About() returned the settings size -1, which is not from 0 to 16711679.",
@@ -432,6 +435,29 @@ TEST(plugin_manager, a_module_that_fails_its_initialisation_leaves_no_block_behi
     EXPECT_TRUE(mesaform::host().blocks.empty());
     EXPECT_THAT(user.texts(), ElementsAre("The following plug-ins had trouble loading:\r\n\r\n"
                                           "leakinit.mtf: can't initialize."));
+}
+
+// So is what a registered module allocated in an initialisation that fails when a plug-in of it is used, every time.
+TEST(plugin_manager, a_module_that_fails_its_initialisation_at_a_use_leaves_no_block_behind) {
+    test::install_module("faulty/leaklater.mtf");
+    const unregister_at_end cleanup;
+    mesaform::register_plugins(nullptr, nullptr);
+    ASSERT_EQ(mesaform::plugins()->size(), 2U);
+    plugin_calls_set_value("leaklater", "fail", 1);
+    mesaform::plugin& first = *mesaform::plugins()->plugin_at(0);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        test::dialog_user user;
+        std::string shown;
+        user.expect("Plug-in Resource Usage Error", [&](test::dialog_driver& dialog) {
+            shown = dialog.text("Blocks");
+            dialog.ok();
+        });
+        EXPECT_THROW(mesaform::plugin_use{first}, quorin::text_error) << attempt;
+        EXPECT_EQ(shown, "Tag: \"later\". Size: 16\n") << attempt;
+        EXPECT_TRUE(mesaform::host().blocks.empty()) << attempt;
+        EXPECT_EQ(first.use_count(), 0) << attempt;
+        EXPECT_FALSE(first.module().is_loaded()) << attempt;
+    }
 }
 
 TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported_and_the_others_register) {

@@ -13,7 +13,9 @@
 #include "module_files.h"
 #include "plugin_calls.h"
 #include "pluginhost/plugin_manager.h"
+#include "pluginhost/services/host_binding.h"
 #include "pluginhost/shaders/shader_plugins.h"
+#include "support/dialog_user.h"
 #include "support/message_recorder.h"
 
 namespace {
@@ -150,6 +152,30 @@ TEST_F(shader_plugins, a_start_that_fails_gives_its_use_back_and_only_the_starte
     EXPECT_EQ(tilt.use_count(), 0);
     EXPECT_EQ(calls("shutdown Tilt"), 1);
     EXPECT_EQ(calls("unload"), 1);
+}
+
+// What a module allocated in an initialisation that failed is shown and freed, each time a use fails so.
+TEST_F(shader_plugins, a_library_that_fails_its_initialisation_at_a_use_leaves_no_block_behind) {
+    test::install_module("shaders/plainshade.mtf", "shaders");
+    mesaform::load_shader_libraries(nullptr);
+    mesaform::shader_plugin& tilt = *mesaform::find_shader("Tilt 1.0");
+    plugin_calls_reset();
+    plugin_calls_set_value("plainshade", "fail", 1);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        test::dialog_user user;
+        std::string shown;
+        user.expect("Plug-in Resource Usage Error", [&](test::dialog_driver& dialog) {
+            shown = dialog.text("Blocks");
+            dialog.ok();
+        });
+        EXPECT_ANY_THROW(tilt.begin_use()) << attempt;
+        EXPECT_EQ(shown, "Tag: \"later\". Size: 16\n") << attempt;
+        EXPECT_TRUE(mesaform::host().blocks.empty()) << attempt;
+        EXPECT_EQ(tilt.use_count(), 0) << attempt;
+        EXPECT_FALSE(tilt.library().is_loaded()) << attempt;
+    }
+    EXPECT_EQ(calls("unload"), 2);
+    plugin_calls_set_value("plainshade", "fail", 0);  // the module is well again for the tests after this one
 }
 
 TEST_F(shader_plugins, attachments_of_a_missing_shader_another_kind_or_another_settings_size_do_not_resolve) {

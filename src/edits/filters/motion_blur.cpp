@@ -4,6 +4,7 @@
 #include "document/doc.h"
 #include "document/edits/hf_edit.h"
 #include "edits/bound_measures.h"
+#include "edits/distance_fields.h"
 #include "edits/filters/blur_parts.h"
 #include "edits/macros/macro_args.h"
 #include "edits/macros/macro_keywords.h"
@@ -57,7 +58,7 @@ public:
         auto& distance = form().add_measure("&Distance:", values.distance, {.log_name = "m_gmDistance"});
         // The edit's own check, before anything is kept.
         form().on_save([&values, &document, &distance] {
-            if (bound_to(document, values.distance).to_pixel_distance_rounded() < 0)
+            if (posts_of(distance, bound_to(document, values.distance)) < 0)
                 distance.fail("Please enter a distance of zero or more.");
         });
         form().log_also([&values] { return quorin::format_text("\tm_nDir = %d\n", values.direction); });

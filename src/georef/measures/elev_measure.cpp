@@ -36,6 +36,19 @@ double checked(double raw) {
 
 }  // namespace
 
+void elev_measure::check_text(const std::string& typed) {
+    string::check_text(typed);
+    // Pixels are raw already, and lengths are checked in metres; a percentage depends on the heightfield's range.
+    double raw = 0;
+    double metres = 0;
+    for (const quantity& part : string(typed).parse()) {
+        if (part.is_in_pixels()) raw += part.value;
+        if (part.unit->is_length()) metres += part.in_base_units();
+    }
+    checked(raw);
+    checked(metres);
+}
+
 const elevation_coordsys& elev_measure::bound_mapping() const {
     if (!mapping) throw null_pointer_argument();
     return *mapping;

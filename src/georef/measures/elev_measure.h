@@ -29,6 +29,10 @@ public:
     double to_raw_span() const;
     bool is_valid() const;  // whether they would not throw
 
+    // What string::check_text refuses, and also pixels or metres that no float holds: heightfields store floats, so
+    // the elevation could never be kept.
+    static void check_text(const std::string& typed);
+
     // These compare the elevations that a heightfield would store, not the texts.
     bool operator==(const elev_measure& other) const { return as_stored() == other.as_stored(); }
     bool operator<(const elev_measure& other) const { return as_stored() < other.as_stored(); }

@@ -175,8 +175,10 @@ void shader_library::acquire(bool shader_table) {
             if (result != MSF_OK || count <= 0) throw quorin::string_error{"MesaformPIDLL_Init() failed."};
             plugin_count_ = count;
         } catch (...) {
+            // What it allocated before it failed would be lost with it.
             library_.unload();
             use_count_ = 0;
+            check_module_memory(this);
             throw;
         }
     }

@@ -167,6 +167,25 @@ TEST(ground_measure, reads_back_the_position_that_it_wrote) {
     }
 }
 
+// Heightfields keep floats, whose largest is about 3.4e38: a dialog refuses what lies beyond as it is typed.
+TEST(elev_measure, refuses_as_typed_an_elevation_that_no_float_holds) {
+    const auto ten_to = [](int power) { return "1" + std::string(power, '0'); };
+    const std::string fits = "3" + std::string(38, '0');
+    const std::pair<std::string, const char*> cases[] = {
+        {fits, "(no failure)"},
+        {"-" + fits + " m", "(no failure)"},
+        {ten_to(40), "text does not resolve to a number"},
+        {ten_to(40) + " m", "text does not resolve to a number"},
+        {ten_to(40) + " mm", "(no failure)"},                       // 1e37 metres
+        {fits + " " + fits, "text does not resolve to a number"},   // each fits, their sum does not
+        {ten_to(20) + " Ym", "text does not resolve to a number"},  // 1e44 metres
+        {"", "Empty measurement string"},
+        {"5 furlongs", "Unknown unit label"},
+    };
+    for (const auto& [text, failure] : cases)
+        EXPECT_EQ(failure_of([&] { elev_measure::check_text(text); }), failure) << text;
+}
+
 TEST(elev_measure, converts_through_the_mapping) {
     elevation_coordsys mapping(0.5, 100, find_unit("m"));
     mapping.raw_range_source = [] { return raw_range{10, 30}; };

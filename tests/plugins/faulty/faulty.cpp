@@ -6,10 +6,14 @@
  *   FAULTY_THROW_ABOUT     MesaformPlugin_About throws std::runtime_error("module threw") for the second's name
  *   FAULTY_THROW_OTHER     MesaformPlugin_Register throws an int, which is no std::exception
  *   FAULTY_THROW_STRING    MesaformPlugin_Register throws a std::string, which is no std::exception either
+ *   FAULTY_THROW_TEXT      MesaformPlugin_Register throws the string literal "module threw"
  *   FAULTY_THROW_CLASS     MesaformPlugin_Register throws a class of its own, derived from nothing
  *   FAULTY_THROW_INIT      MesaformPIDLL_Init throws std::runtime_error("module threw")
  *   FAULTY_LEAK_INIT       MesaformPIDLL_Init allocates a block of 16 bytes tagged "kept" and then throws
  *                          std::runtime_error("module threw"), leaving the block to the host
+ *   FAULTY_LEAK_LATER_INIT both are fine and so is registration, but once a test has set
+ *                          plugin_calls_value("leaklater", "fail"), MesaformPIDLL_Init allocates a block of 16 bytes
+ *                          tagged "later" and throws std::runtime_error("module threw"), leaving the block to the host
  *   FAULTY_KIND            the second registers as kind 999
  *   FAULTY_SETTINGS_SIZE   the second is a filter whose settings size is the define's value
  *   FAULTY_THROW_DEFAULTS  the second is a tool with settings whose MesaformPlugin_InitSettings throws
@@ -69,6 +73,8 @@ void lift_post(const MSF_TOOL_EVENT& event) {
     throw 42;
 #elif defined(FAULTY_THROW_STRING)
     throw std::string("module threw");
+#elif defined(FAULTY_THROW_TEXT)
+    throw "module threw";
 #elif defined(FAULTY_THROW_CLASS)
     struct own_fault {
         int code;
@@ -96,6 +102,12 @@ EXPORT MSF_ERRCODE MesaformPIDLL_Init(const MSF_HOST_TABLE* table, int32_t* coun
 #if defined(FAULTY_THROW_INIT) || defined(FAULTY_LEAK_INIT)
     throw_fault();
 #endif
+#ifdef FAULTY_LEAK_LATER_INIT
+    if (plugin_calls_value(MODULE_NAME, "fail") == 1) {
+        table->alloc_block(16, "later");
+        throw_fault();
+    }
+#endif
     host = table;
     *count = static_cast<int32_t>(plugin_count);
     return MSF_OK;
@@ -117,7 +129,7 @@ EXPORT MSF_ERRCODE MesaformPlugin_Register(uint32_t index, MSF_REGISTRATION* rec
 #if defined(FAULTY_UNJOURNALED)
     record->kind = MSF_KIND_TOOL;
 #elif defined(FAULTY_THROW_REGISTER) || defined(FAULTY_THROW_OTHER) || defined(FAULTY_THROW_STRING) || \
-    defined(FAULTY_THROW_CLASS)
+    defined(FAULTY_THROW_TEXT) || defined(FAULTY_THROW_CLASS)
     if (index == 2) throw_fault();
 #elif defined(FAULTY_KIND)
     if (index == 2) record->kind = static_cast<MSF_PLUGIN_KIND>(999);

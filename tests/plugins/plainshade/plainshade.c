@@ -2,7 +2,8 @@
  * when a test asks, traces a ray of its own through the host and takes its colour), and the bumpmapper "Tilt...",
  * which tilts the surface towards +x by its angle (45 degrees unless its settings say otherwise; a start with more
  * than 180 degrees fails). Built with PLAINSHADE_RED_ONLY it holds only "Red", as a second module that declares it
- * again. */
+ * again. Once a test has set plugin_calls_value("plainshade", "fail") to 1, its initialisation allocates a block of 16
+ * bytes tagged "later" and fails, leaving the block to the host. */
 #include <math.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -47,6 +48,10 @@ EXPORT MSF_ERRCODE MesaformPIDLL_Init(const MSF_HOST_TABLE* table, int32_t* coun
     /* Level 12: the table reaches to the entry at byte 296. */
     if (!table || table->size < 4 * 74 + 4) return MSF_NOT_AVAILABLE;
     if (!count) return MSF_NULL_POINTER;
+    if (plugin_calls_value(MODULE_NAME, "fail") == 1) {
+        table->alloc_block(16, "later");
+        return MSF_FAILED;
+    }
     *count = SHADER_COUNT;
     plugin_calls_note(MODULE_NAME, "init");
     return MSF_OK;

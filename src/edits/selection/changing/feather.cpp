@@ -1,5 +1,6 @@
 // Feather: surrounds an evenly selected area with a fringe that fades out.
 #include "document/edits/sel_edit.h"
+#include "edits/distance_fields.h"
 #include "edits/macros/macro_args.h"
 #include "edits/macros/macro_keywords.h"
 #include "edits/selection/selection_rules.h"
@@ -53,7 +54,7 @@ public:
         auto& radius_field = form().add_measure("Feather &radius:", radius, {.width = 12});
         form().add_real("&Gamma:", gamma, {.min = 0.1, .max = 10, .suffix = "(hard < 1.0 < smooth)"});
         form().on_save([&radius, &radius_field] {
-            if (radius.to_pixel_distance_rounded() > 0) return;
+            if (posts_of(radius_field, radius) > 0) return;
             quorin::report_error("the feather radius is too low");
             radius_field.fail();
         });

@@ -3,6 +3,7 @@
 
 #include "document/edits/sel_edit.h"
 #include "edits/bound_measures.h"
+#include "edits/distance_fields.h"
 #include "edits/macros/macro_args.h"
 #include "edits/macros/macro_keywords.h"
 #include "edits/selection/changing/outline_posts.h"
@@ -64,7 +65,7 @@ public:
         auto& field = form().add_measure("Stroke &diameter:", diameter, {.log_name = "m_gmDiameter"});
         // The pen is measured in posts, so the check is the edit's own.
         form().on_save([&] {
-            if (bound_to(document, diameter).to_pixel_distance_rounded() <= 0)
+            if (posts_of(field, bound_to(document, diameter)) <= 0)
                 field.fail("Please enter a stroke diameter of at least one pixel.");
         });
     }
