@@ -35,7 +35,7 @@ public:
     doc_state();
     virtual ~doc_state() = default;
 
-    // ---- Copying. Only a heightfield that changes its size tells its listeners. ----
+    // ---- Copying. Only a heightfield that takes new posts tells its listeners. ----
 
     doc_state(const doc_state& other) : doc_state() { *this = other; }
     doc_state& operator=(const doc_state& other) {

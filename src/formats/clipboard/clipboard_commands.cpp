@@ -57,7 +57,6 @@ void read_heightfield_block(doc_state& state, const root_tag& tree) {
     heightfield& grid = state.hf;
     grid.resize(pasted->width, pasted->breadth);
     state.selection.reset_to_heightfield();
-    state.selection.clear();
     std::vector<float> row(static_cast<std::size_t>(grid.width()));
     bool opaque = true;
     for (int z = 0; z < grid.breadth(); ++z) {
@@ -71,7 +70,6 @@ void read_heightfield_block(doc_state& state, const root_tag& tree) {
             opaque = opaque && alpha == 1;
         }
     }
-    if (!pasted->has_alpha()) std::ranges::fill(state.selection.values(), mask_map16::full_value);
     state.set_coordsys(*pasted->coordsys);
     if (opaque) state.selection.clear();
 }
@@ -79,7 +77,6 @@ void read_heightfield_block(doc_state& state, const root_tag& tree) {
 void read_text_heightfield(doc_state& state, std::string_view text) {
     text_hf reader(text);
     if (reader.width() == 0 || reader.height() == 0) throw general_error("bad clipboard heightfield resolution");
-    state.selection.reset_to_heightfield();
     mask_map16 given;
     load_text(state.hf, text, 1, given);
     state.selection.reset_to_heightfield();

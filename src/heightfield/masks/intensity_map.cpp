@@ -64,17 +64,23 @@ void intensity_map::swap_samples(intensity_map& other) noexcept {
 }
 
 void intensity_map::copy_samples(const intensity_map& other, progress_reporter* progress) {
-    // The copy is the first to touch the new pages, each once, and on every core.
-    tracked_array<std::uint8_t> copy(other.buffer_.size(), "intensity map", uninitialised);
+    // Rows are copied on every core, and the padding after the last row too, so that a copy is the other's every byte
+    // whichever way it goes. A map of the other's size takes them in place and in one go. Otherwise they go into new
+    // storage, which the copy is the first to touch, and a cancelled copy is dropped with it.
+    const bool in_place = is_valid() && other.is_valid() && size() == other.size();
+    tracked_array<std::uint8_t> fresh;
+    if (!in_place) fresh = tracked_array<std::uint8_t>(other.buffer_.size(), "intensity map", uninitialised);
+    std::uint8_t* const to = in_place ? buffer_.data() : fresh.data();
     const std::size_t stride = other.row_stride_;
     if (other.is_valid()) {
-        for_each_row(other.extents(), progress, [&](int y) {
-            std::copy_n(other.row_bytes(y), stride, copy.data() + static_cast<std::size_t>(y) * stride);
+        for_each_row(other.extents(), in_place ? nullptr : progress, [&](int y) {
+            std::copy_n(other.row_bytes(y), stride, to + static_cast<std::size_t>(y) * stride);
         });
         const std::size_t padded_from = stride * static_cast<std::size_t>(other.height_);
-        std::copy(other.buffer_.begin() + padded_from, other.buffer_.end(), copy.begin() + padded_from);
+        std::copy(other.buffer_.begin() + padded_from, other.buffer_.end(), to + padded_from);
     }
-    buffer_ = std::move(copy);
+    if (in_place) return;
+    buffer_ = std::move(fresh);
     width_ = other.width_;
     height_ = other.height_;
     row_stride_ = stride;

@@ -121,8 +121,8 @@ protected:
     // Only between maps of one depth.
     void swap_samples(intensity_map& other) noexcept;
 
-    // Takes the size and samples of a map of this depth into new storage, a few rows at a time under `progress`. When
-    // that is cancelled or memory runs out, this map stays as it was.
+    // Takes every byte of a map of this depth. A map of another size takes them into new storage, a few rows at a time
+    // under `progress`; when that is cancelled or memory runs out, this map stays as it was.
     void copy_samples(const intensity_map& other, progress_reporter* progress);
 
     std::uint8_t* row_bytes(int y) { return buffer_.data() + y * row_stride_; }

@@ -64,19 +64,7 @@ void mask_map16::set_opacity(float percent) {
 
 void mask_map16::assign_mask(const mask_map16& other, progress_reporter* progress) {
     if (&other == this) return;
-    if (size() != other.size() || !is_valid()) {
-        copy_samples(other, progress);
-    } else {
-        // A document's mask is as large as its grid, and Undo copies it whole.
-        const std::span<const std::uint16_t> from = other.values();
-        const std::span<std::uint16_t> to = values();
-        const auto row_length = static_cast<std::size_t>(width());
-        for_each_row_strip(extents(), [&](const work_strip& strip) {
-            const std::size_t first = static_cast<std::size_t>(strip.rect.top) * row_length;
-            const std::size_t count = static_cast<std::size_t>(strip.rect.height()) * row_length;
-            std::ranges::copy(from.subspan(first, count), to.begin() + static_cast<std::ptrdiff_t>(first));
-        });
-    }
+    copy_samples(other, progress);
     mode_ = other.mode_;
     has_selection_ = other.has_selection_;
     selection_bounds_ = other.selection_bounds_;

@@ -116,7 +116,8 @@ TEST_F(clipboard_commands, new_from_clipboard_of_text_selects_the_cells_that_it_
     EXPECT_EQ(made.coordsys()->kind(), quorin::coordsys_kind::raster);
 }
 
-// The new document's selection is the mask of the heixels that carried elevations, or nothing when all did.
+// The new document's selection is the mask of the heixels that carried elevations, with its bounds, or nothing when
+// all did.
 TEST_F(clipboard_commands, new_from_clipboard_selects_what_carried_elevations) {
     test::set_terrain(document, {{1, 2, 3}, {4, 5, 6}}, {{65535, 65535, 65535}, {65535, 0, 65535}});
     document.set_coordsys(quorin::raster_hf_coordsys());
@@ -126,19 +127,23 @@ TEST_F(clipboard_commands, new_from_clipboard_selects_what_carried_elevations) {
     clipboard().put_text("1\t\t3\r\n4\t5\t6");
     const std::shared_ptr<doc> from_text = document_from_clipboard();
 
+    clipboard().put_text("\t\t\r\n\t5\t\r\n\t\t");
+    const std::shared_ptr<doc> one_post = document_from_clipboard();
+
     test::set_terrain(document, {{1, 2}, {3, 4}});
     copy_hf_to_clipboard(document);
     const std::shared_ptr<doc> opaque = document_from_clipboard();
 
-    const std::tuple<const char*, const doc&, test::mask_rows> cases[] = {
-        {"block", *from_block, {{65535, 65535, 65535}, {65535, 0, 65535}}},
-        {"text", *from_text, {{65535, 0, 65535}, {65535, 65535, 65535}}},
-        {"opaque block", *opaque, {{0, 0}, {0, 0}}},
+    const std::tuple<const char*, const doc&, test::mask_rows, bool, quorin::int_rect> cases[] = {
+        {"block", *from_block, {{65535, 65535, 65535}, {65535, 0, 65535}}, true, {0, 0, 2, 1}},
+        {"text", *from_text, {{65535, 0, 65535}, {65535, 65535, 65535}}, true, {0, 0, 2, 1}},
+        {"one post of text", *one_post, {{0, 0}, {0, 65535}, {0, 0}}, true, {1, 1, 1, 1}},
+        {"opaque block", *opaque, {{0, 0}, {0, 0}}, false, {0, 0, 1, 1}},
     };
-    for (const auto& [name, made, mask] : cases) {
+    for (const auto& [name, made, mask, selected, bounds] : cases) {
         EXPECT_EQ(test::values_of(made.selection), mask) << name;
-        EXPECT_EQ(made.selection.has_selection(), name != std::string_view("opaque block")) << name;
-        EXPECT_EQ(made.selection.selection_bounds(), made.hf.extents()) << name;
+        EXPECT_EQ(made.selection.has_selection(), selected) << name;
+        EXPECT_EQ(made.selection.selection_bounds(), bounds) << name;
         EXPECT_TRUE(made.journal.empty() && !made.journal.can_undo()) << name;
     }
 }

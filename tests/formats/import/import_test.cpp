@@ -287,6 +287,48 @@ TEST_F(import_command, says_that_pixels_of_no_size_are_a_damaged_georeference) {
     EXPECT_TRUE(windows.documents.empty());
 }
 
+// Typed corners are post centres. The file's pixels are 10 m from a corner at 581910, 4000000, so the centre of its
+// last post lies 4095.5 pixels on, at 622865, 3959045; half a pixel further is the file's edge, and rounds past it.
+TEST_F(import_command, takes_typed_corners_at_the_centres_of_the_posts) {
+    run("gdal_create -q -of GTiff -outsize 4096 4096 -ot Int16 -burn 100 -a_srs EPSG:32617 "
+        "-a_ullr 581910 4000000 622870 3959040 utm.tif");
+    ASSERT_THAT(info("utm.tif"), testing::HasSubstr("Origin = (581910.000000000000000,4000000.000000000000000)"));
+    struct kept_threshold {
+        ~kept_threshold() { preferences().hf_import.subarea_threshold = threshold; }
+        std::int32_t threshold = preferences().hf_import.subarea_threshold;
+    } kept;
+    preferences().hf_import.subarea_threshold = 1000;
+    import_job job;
+    open_whole_geotiff(job, "utm.tif");
+    const auto edit = [&](test::dialog_driver& dialog, const std::function<void(test::dialog_driver&)>& typing) {
+        user.expect("Edit Section Extent", typing);
+        dialog.press("Edit");
+    };
+    user.expect("Import Subsection of GeoTIFF: utm.tif", [&](test::dialog_driver& dialog) {
+        edit(dialog, [](test::dialog_driver& typed) {
+            typed.set("Mode", "Southeast corner:");
+            for (const char* beyond : {"622870 m", "622865"}) {  // a bare number counts pixels
+                EXPECT_EQ(typed.set("SE x", beyond).refusal(), "The specified extents extend past the heightfield.")
+                    << beyond;
+            }
+            typed.set("NW x", "581915 m").set("NW z", "3999995 m").set("SE x", "622865 m").set("SE z", "3959045 m");
+            typed.ok();
+        });
+        EXPECT_EQ(dialog.text("Size"), "4096 x 4096 px");
+        // What the dialog fills in for the whole file is taken back as it stands.
+        edit(dialog, [](test::dialog_driver& typed) {
+            EXPECT_EQ(typed.text("SE x"), "622865 m");
+            EXPECT_EQ(typed.text("SE z"), "3959045 m");
+            typed.ok();
+        });
+        EXPECT_EQ(dialog.text("Size"), "4096 x 4096 px");
+        edit(dialog, [](test::dialog_driver& typed) { typed.set("SE x", "622855 m").set("SE z", "3959055 m").ok(); });
+        dialog.ok();
+    });
+    job.choose_subarea();
+    EXPECT_EQ(job.base->window, (quorin::int_rect{0, 0, 4094, 4094}));
+}
+
 // A document that the machine, or the user's memory limit, cannot hold is refused with both figures before a sample is
 // read: 100,000 x 100,000 posts need at least 12 bytes each, 111.76 GB; 4000 x 4000 need 183.11 MB.
 TEST_F(import_command, refuses_what_memory_cannot_hold_before_reading_it) {

@@ -237,6 +237,37 @@ TEST(storage, a_cancelled_assign_leaves_the_grid_as_it_was) {
     }
 }
 
+// Listeners hear of a copy of new posts once all of it has come across: its range, limits and work area with them.
+TEST(storage, assign_announces_a_copy_once_it_is_whole) {
+    test::grid source({{1, 2, 3}, {4, 5, 6}});
+    source.set_limits({-10, 10});
+    source.set_work_area({1, 0, 2, 1});
+    const std::pair<const char*, std::function<void(heightfield&)>> destinations[] = {
+        {"new", [](heightfield&) {}},
+        {"of another size",
+         [](heightfield& grid) {
+             test::set_posts(grid, {{-7, -7}, {-7, -7}});
+         }},
+        {"of that size without posts",
+         [](heightfield& grid) {
+             heightfield heir;
+             grid.allocate(3, 2);
+             heir.adopt(grid);
+         }},
+    };
+    for (const auto& [name, make] : destinations) {
+        heightfield copy;
+        make(copy);
+        test::event_recorder events(copy);
+        events.on_event = [&](int, void*) {
+            EXPECT_TRUE(copy.equals(source)) << name;
+            EXPECT_EQ(copy.work_area(), source.work_area()) << name;
+        };
+        copy.assign(source);
+        EXPECT_EQ(events.codes, test::codes_of(heightfield_event::changed)) << name;
+    }
+}
+
 TEST(storage, a_failed_or_cancelled_resize_loses_nothing) {
     test::grid grid({{1, 2}, {3, 4}});
     progress_reporter cancel([](float) { throw user_cancelled_process(); });

@@ -166,5 +166,32 @@ TEST(selection_mask, a_copy_of_another_size_is_whole_or_not_made) {
     }
 }
 
+// A copy is the other's every byte, the padding after the last row included, whether it lands in a mask of that size
+// or of another; and a fill writes every value, however the rows are shared out.
+TEST(selection_mask, a_copy_takes_every_byte_and_a_fill_every_value) {
+    mask_map16 mask;
+    test::set_values(mask, {{1, 0, 2}, {0, 3, 0}, {4, 0, 5}});
+    mask.invert();  // the two bytes that pad nine values to a multiple of four as well
+    ASSERT_EQ(mask.data().size(), 20u);
+    ASSERT_EQ(mask.data()[19], 0xFF);
+    for (const int_size landing : {int_size{3, 3}, int_size{2, 2}}) {
+        mask_map16 copy;
+        copy.allocate(landing.width, landing.height);
+        copy.assign_mask(mask);
+        EXPECT_TRUE(std::ranges::equal(copy.data(), mask.data())) << landing.width;
+    }
+
+    for (const int strips : {1, 3}) {
+        const forced_strip_count count(strips);
+        for (const int_size shape : {int_size{1, 700}, int_size{700, 1}, int_size{301, 199}}) {
+            mask_map16 filled;
+            filled.allocate(shape.width, shape.height);
+            filled.fill_value(7);
+            EXPECT_EQ(std::ranges::count(filled.values(), 7), std::ssize(filled.values())) << shape.width;
+            EXPECT_EQ(filled.values().size(), shape.cell_count());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorin
