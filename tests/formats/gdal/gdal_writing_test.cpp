@@ -1,5 +1,6 @@
 // Writing heightfields through GDAL, judged by GDAL's own programs.
 #include <gmock/gmock.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -400,6 +401,11 @@ TEST_F(gdal_writing, a_mesaform_export_that_stops_halfway_leaves_the_old_file_an
     };
     // Past half of the file, a write fails, or the process stops there until it is killed.
     const auto export_halfway = [&](void (*on_exceeding)(int)) {
+        // A forked child has none of the worker threads that earlier tests started: it works on one core, alone.
+        cpu_set_t one_core;
+        CPU_ZERO(&one_core);
+        CPU_SET(::sched_getcpu(), &one_core);
+        ::sched_setaffinity(0, sizeof one_core, &one_core);
         std::signal(SIGXFSZ, on_exceeding);
         const rlimit half{old.size() / 2, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &half);
