@@ -51,7 +51,7 @@ TEST_F(navigation_settings, stay_above_ground_refuses_a_negative_clearance_even_
         for (const char* typed :
              {"999999999999999999999999999999999999999999 px", "-999999999999999999999999999999999999999999 m"}) {
             dialog.set("Clearance", typed);
-            EXPECT_EQ(dialog.refusal(), "text does not resolve to a number") << typed;
+            EXPECT_EQ(dialog.refusal(), "The elevation is too large for a heightfield.") << typed;
         }
         dialog.set("Clearance", "-2 px").set("Keep camera at least", false);
         EXPECT_EQ(dialog.refusal(), "Clearance distance must be positive.");
