@@ -63,8 +63,9 @@ void plugin_module::throw_thrown_by(const char* name) {
     } catch (const std::exception& thrown) {
         throw quorin::text_error(quorin::format_text("%s() threw \"%s\".", name, thrown.what()));
     } catch (const char* text) {
-        // A thrown string carries its text as the SDK's exports take it.
-        throw quorin::text_error(quorin::format_text("%s() threw \"%s\".", name, text ? text : ""));
+        // A thrown string is the module's own message, as the SDK's exports take it: the user reads it after the
+        // module's name.
+        throw quorin::string_error{text ? text : ""};
     } catch (...) {
         throw quorin::text_error(quorin::format_text("%s() threw an exception.", name));
     }

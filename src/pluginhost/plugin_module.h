@@ -56,8 +56,9 @@ public:
     bool exports(const char* name) const;
 
     // Calls an export, bound as `function` binds it. Whatever the module throws out of it, of whatever type, comes
-    // out as a text_error that names the export, so that every caller meets a module's throw as it meets a failure
-    // of the host's. The host's entries throw nothing into a module, so nothing of ours is caught on the way.
+    // out as a text_error that names the export, or as the string_error of a string that it threw, so that every
+    // caller meets a module's throw as it meets a failure of the host's. The host's entries throw nothing into a
+    // module, so nothing of ours is caught on the way.
     template <class Pointer, class... Arguments>
     auto call(const char* name, Arguments... arguments) const {
         const auto bound = function<std::remove_pointer_t<Pointer>>(name);

@@ -312,7 +312,7 @@ TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_a
         "boomreg.mtf: MesaformPlugin_Register() threw \"module threw\".",
         "boomshut.mtf: MesaformPIDLL_Shutdown() threw \"module threw\".",
         "boomstring.mtf: MesaformPlugin_Register() threw an exception.",
-        "boomtext.mtf: MesaformPlugin_Register() threw \"module threw\".",
+        "boomtext.mtf: module threw",
         "huge.mtf: MesaformPlugin_About() returned the settings size 2147483647, which is not from 0 to 16711679.",
         "kind999.mtf: Unknown plug-in type 999",
         "minusone.mtf: MesaformPlugin_About() returned the settings size -1, which is not from 0 to 16711679.",
