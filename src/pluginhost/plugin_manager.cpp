@@ -278,8 +278,10 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
     MSF_ERRCODE initialised = MSF_OK;
     try {
         initialised = registering.call<MSF_PIDLL_INIT_FN>(MSF_EXPORT_PIDLL_INIT, &host_table(), &count);
+    } catch (const module_text&) {
+        throw;  // a string is the module's own message
     } catch (const quorin::text_error&) {
-        // Whatever the module throws out of its initialisation is the initialisation failing.
+        // Whatever else the module throws out of its initialisation is the initialisation failing.
         throw quorin::general_error("can't initialize.");
     }
     if (initialised == MSF_NOT_AVAILABLE || initialised == MSF_RECORD_TOO_SMALL)

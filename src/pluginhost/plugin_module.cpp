@@ -65,7 +65,7 @@ void plugin_module::throw_thrown_by(const char* name) {
     } catch (const char* text) {
         // A thrown string is the module's own message, as the SDK's exports take it: the user reads it after the
         // module's name.
-        throw quorin::string_error{text ? text : ""};
+        throw module_text(text ? text : "");
     } catch (...) {
         throw quorin::text_error(quorin::format_text("%s() threw an exception.", name));
     }

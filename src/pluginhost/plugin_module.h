@@ -8,12 +8,20 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/errors/exceptions.h"
 #include "foundation/files/pathspec.h"
 #include "foundation/system/dynamic_code_library.h"
 
 namespace mesaform {
 
 class host_client;
+
+// A string that a module threw out of an export: the module's own message, which the user reads as it stands, after
+// the module's name where there is one. Any caller that reports a text_error reports it.
+class module_text : public quorin::text_error {
+public:
+    using text_error::text_error;
+};
 
 class plugin_module {
 public:
@@ -56,7 +64,7 @@ public:
     bool exports(const char* name) const;
 
     // Calls an export, bound as `function` binds it. Whatever the module throws out of it, of whatever type, comes
-    // out as a text_error that names the export, or as the string_error of a string that it threw, so that every
+    // out as a text_error that names the export, or as the module_text of a string that it threw, so that every
     // caller meets a module's throw as it meets a failure of the host's. The host's entries throw nothing into a
     // module, so nothing of ours is caught on the way.
     template <class Pointer, class... Arguments>

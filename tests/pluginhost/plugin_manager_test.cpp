@@ -308,6 +308,7 @@ TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_a
         "boomclass.mtf: MesaformPlugin_Register() threw an exception.",
         "boomdefaults.mtf: MesaformPlugin_InitSettings() threw \"module threw\".",
         "boominit.mtf: can't initialize.",
+        "boominittext.mtf: module threw",
         "boomint.mtf: MesaformPlugin_Register() threw an exception.",
         "boomreg.mtf: MesaformPlugin_Register() threw \"module threw\".",
         "boomshut.mtf: MesaformPIDLL_Shutdown() threw \"module threw\".",
@@ -364,21 +365,24 @@ TEST(plugin_manager, a_module_that_throws_or_answers_wrongly_is_left_out_whole_a
 
 TEST(plugin_manager, a_module_in_use_at_exit_or_reload_goes_without_a_word_whatever_its_shutdown_throws) {
     // lateshut registers cleanly; its MesaformPIDLL_Shutdown throws once a plug-in of that load was initialised.
+    // lateshuttext does the same with a string, which is its own message.
     test::install_module("faulty/lateshut.mtf");
+    test::install_module("faulty/lateshuttext.mtf");
     const unregister_at_end cleanup;
     mesaform::register_plugins(nullptr, nullptr);
-    const auto in_use = [] {
-        mesaform::plugin& first = *mesaform::plugins()->plugin_at(0);
+    const auto in_use = [](const char* module = "lateshut.mtf") {
+        mesaform::plugin& first = *mesaform::plugins()->find(module, 1);
         first.acquire();
         return &first;
     };
 
     // A use that ends reports the failure, and the module goes all the same.
-    {
+    for (const auto& [module, reported] : {std::pair{"lateshut", "MesaformPIDLL_Shutdown() threw \"module threw\"."},
+                                           std::pair{"lateshuttext", "module threw"}}) {
         test::message_recorder boxes;
-        in_use()->release(false);
-        EXPECT_THAT(boxes.texts(), ElementsAre(HasSubstr("MesaformPIDLL_Shutdown() threw \"module threw\".")));
-        EXPECT_EQ(plugin_calls_count("lateshut", "unload"), plugin_calls_count("lateshut", "load"));
+        in_use((std::string(module) + ".mtf").c_str())->release(false);
+        EXPECT_THAT(boxes.texts(), ElementsAre(std::string("Error occurred: ") + reported)) << module;
+        EXPECT_EQ(plugin_calls_count(module, "unload"), plugin_calls_count(module, "load")) << module;
     }
     // A reload and the exit leave a module in use behind without a box, and unmap it.
     for (const auto& [when, leave] :
@@ -389,7 +393,7 @@ TEST(plugin_manager, a_module_in_use_at_exit_or_reload_goes_without_a_word_whate
         EXPECT_THAT(boxes.texts(), ElementsAre()) << when;
         EXPECT_EQ(plugin_calls_count("lateshut", "unload"), plugin_calls_count("lateshut", "load")) << when;
         if (mesaform::plugins()) {
-            EXPECT_EQ(mesaform::plugins()->size(), 2U) << when;
+            EXPECT_EQ(mesaform::plugins()->size(), 4U) << when;
         }
     }
 }

@@ -9,6 +9,7 @@
  *   FAULTY_THROW_TEXT      MesaformPlugin_Register throws the string literal "module threw"
  *   FAULTY_THROW_CLASS     MesaformPlugin_Register throws a class of its own, derived from nothing
  *   FAULTY_THROW_INIT      MesaformPIDLL_Init throws std::runtime_error("module threw")
+ *   FAULTY_THROW_INIT_TEXT MesaformPIDLL_Init throws the string literal "module threw"
  *   FAULTY_LEAK_INIT       MesaformPIDLL_Init allocates a block of 16 bytes tagged "kept" and then throws
  *                          std::runtime_error("module threw"), leaving the block to the host
  *   FAULTY_LEAK_LATER_INIT both are fine and so is registration, but once a test has set
@@ -21,6 +22,7 @@
  *   FAULTY_THROW_SHUTDOWN  both are fine, but MesaformPIDLL_Shutdown throws std::runtime_error("module threw")
  *   FAULTY_THROW_USED_SHUTDOWN  both are fine and so is registration, but MesaformPIDLL_Shutdown throws
  *                          std::runtime_error("module threw") after a plug-in of this load was initialised
+ *   FAULTY_THROW_USED_SHUTDOWN_TEXT  the same, but what it throws is the string literal "module threw"
  *   FAULTY_NO_ABOUT        the module does not export MesaformPlugin_About at all
  *   FAULTY_THROW_FORMAT    the second is a heightfield format whose MesaformPlugin_About throws
  *                          std::runtime_error("module threw") when asked for its direction
@@ -41,6 +43,13 @@
 #include "plugin_calls.h"
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
+
+#ifdef FAULTY_THROW_INIT_TEXT
+#define FAULTY_THROW_INIT
+#endif
+#ifdef FAULTY_THROW_USED_SHUTDOWN_TEXT
+#define FAULTY_THROW_USED_SHUTDOWN
+#endif
 
 namespace {
 
@@ -73,7 +82,7 @@ void lift_post(const MSF_TOOL_EVENT& event) {
     throw 42;
 #elif defined(FAULTY_THROW_STRING)
     throw std::string("module threw");
-#elif defined(FAULTY_THROW_TEXT)
+#elif defined(FAULTY_THROW_TEXT) || defined(FAULTY_THROW_INIT_TEXT) || defined(FAULTY_THROW_USED_SHUTDOWN_TEXT)
     throw "module threw";
 #elif defined(FAULTY_THROW_CLASS)
     struct own_fault {
@@ -117,7 +126,7 @@ EXPORT void MesaformPIDLL_Shutdown() {
 #if defined(FAULTY_THROW_SHUTDOWN)
     throw std::runtime_error("module threw");
 #elif defined(FAULTY_THROW_USED_SHUTDOWN)
-    if (used) throw std::runtime_error("module threw");
+    if (used) throw_fault();
 #endif
 }
 
