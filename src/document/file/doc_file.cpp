@@ -85,7 +85,7 @@ void read_items(quorin::chunkfile& file, doc_state& state, doc_settings& setting
     file.rewind();
     const int version = file.read_header(document_signature);
     const bool is_current = version == document_version;
-    refuse_cut_document(file, version);
+    refuse_cut_document(file);
 
     const status_busy_scope busy(state.hf.progress(),
                                  is_current ? "Opening document..." : "Opening older version document...",
@@ -118,13 +118,8 @@ void report_filled_elevations(std::size_t filled) {
 
 }  // namespace
 
-void refuse_cut_document(quorin::chunkfile& file, int version) {
-    // An item that is missing is no error, so the end of a file that was cut off would not be missed. No writer makes
-    // a file without items, so one that ends with its header was cut before its first item, the announcement.
-    const bool has_no_items = file.at_end();
-    const bool lacks_announced_end = version == document_version && file.seek_item(document_last_item_announced, 0) &&
-                                     !file.seek_item(document_last_item, 0);
-    if (has_no_items || !file.ends_with_whole_item() || lacks_announced_end) throw quorin::unexpected_eof();
+void refuse_cut_document(quorin::chunkfile& file) {
+    if (file.is_cut_short()) throw quorin::unexpected_eof();
 }
 
 std::size_t fill_non_finite_elevations(quorin::heightfield& hf) {
@@ -170,9 +165,9 @@ void write_document(const quorin::pathspec& path, doc_state& state, doc_settings
     quorin::chunkfile file;
     quorin::safe_save save(file, path);
     file.write_header(document_signature, document_version);
-    file.put_item_header(document_last_item_announced, 0);
+    file.announce_last_item();
     exchange_document_items(quorin::archiver(true, file), state, settings);
-    file.put_item_header(document_last_item, 0);
+    file.put_last_item();
     save.commit();
 }
 
