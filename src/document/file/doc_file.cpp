@@ -8,6 +8,7 @@
 #include <limits>
 #include <span>
 
+#include "document/doc_settings.h"
 #include "document/doc_state.h"
 #include "document/document_hooks.h"
 #include "document/file/doc_items.h"
@@ -81,6 +82,28 @@ void read_terragen_document(quorin::diskfile& file, const quorin::pathspec& path
     state.hf.update_range_quietly();
 }
 
+// Repaints, flights and commands convert these texts each time they need the number, so one that does not convert
+// would raise its error at every one of them. It is refused here, as the limits are when they are applied.
+void refuse_unconvertible_measures(const doc_state& state, const doc_settings& settings) {
+    elev_measure clearance = settings.stay_above.clearance;
+    clearance.mapping = state.elevation_mapping();  // the settings are bound to the document's mapping until it is read
+    const struct {
+        const char* what;
+        const elev_measure& measure;
+        bool is_difference;
+    } stored[] = {
+        {"water level", state.water.main_elev, false},
+        {"elevation for floating selections", state.float_options.elev, false},
+        {"clearance above the ground", clearance, true},
+    };
+    for (const auto& [what, measure, is_difference] : stored) {
+        const auto refused = quorin::refusal_of([&] { is_difference ? measure.to_raw_span() : measure.to_raw(); });
+        if (!refused) continue;
+        throw quorin::general_error("The " + std::string(what) + " \"" + measure.text +
+                                    "\" of this document cannot be read: " + *refused);
+    }
+}
+
 void read_items(quorin::chunkfile& file, doc_state& state, doc_settings& settings) {
     file.rewind();
     const int version = file.read_header(document_signature);
@@ -94,6 +117,7 @@ void read_items(quorin::chunkfile& file, doc_state& state, doc_settings& setting
     // A new coordinate system applies the limits that were read; a file without one keeps the document's, and its
     // limits, which hold there as well, must be applied (or refused) all the same.
     state.cache_elev_limits();
+    refuse_unconvertible_measures(state, settings);
 }
 
 void read_any_version(quorin::chunkfile& file, const quorin::pathspec& path, doc_state& state, doc_settings& settings) {
