@@ -249,10 +249,14 @@ TEST_F(guide_modules, the_other_kinds_read_and_write_their_files_and_the_tool_is
     redo();
     redo();
     expect_posts(0, {{{3, 2}, -2.5F}, {{5, 1}, -4}});
-    // Undo replays the first stroke with its own depth, and leaves the tool with the depth that its panel shows.
+    // Undo replays the first stroke with its depth and leaves the tool with it, which the panel shows once the tool is
+    // chosen again.
     undo();
     EXPECT_EQ(shown_in_panel(), "4");
-    drag_on_map({{5, 1}});
+    click_plugin_tool("Bump");
+    click_plugin_tool("Dent");
+    EXPECT_EQ(shown_in_panel(), "2.5");
+    redo();
     expect_posts(0, {{{3, 2}, -2.5F}, {{5, 1}, -4}});
 
     // The outputter writes every post; its file holds the size and then each row.
