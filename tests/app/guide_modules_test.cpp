@@ -336,6 +336,20 @@ TEST_F(guide_modules, the_other_kinds_read_and_write_their_files_and_the_tool_is
             ASSERT_EQ(document().hf.elevation(column, row), ramp(column, row)) << column << ", " << row;
     EXPECT_THAT(user.texts(), ElementsAre(testing::HasSubstr("Proceed with import?")));
 
+    // The renderer clears the scene pane's picture to the sky's colour: 0.2, 0.4 and 0.6 of 255.
+    scene_pane& scene = window().active_view()->scene();
+    scene.aspects.objects.background.sky = quorin::CRGBColor{0.2F, 0.4F, 0.6F};
+    user.expect("Render Document", [](test::dialog_driver& dialog) {
+        dialog.set("Target", "Scene pane").set("Renderer", "Sky Render 1.0").ok();
+    });
+    test::run_command("scene.render_with_plugin");
+    settle();
+    const quorin::dib& picture = scene.scene_dib();
+    ASSERT_TRUE(picture.is_created());
+    for (const int_point at : {int_point{2, 2}, int_point{picture.width() / 2, picture.height() * 3 / 4}})
+        EXPECT_EQ(picture.color_at(at.x, at.y), (quorin::packed_color{51, 102, 153})) << at.x << ", " << at.y;
+    EXPECT_THAT(user.texts(), ElementsAre(testing::HasSubstr("Proceed with import?")));
+
     // The shader, from the shaders folder, is among those that the raytracer's dialog offers.
     std::vector<std::string> shaders;
     for (const auto& shader : shader_list()) shaders.push_back(shader->name());
