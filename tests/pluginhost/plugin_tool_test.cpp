@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -162,6 +163,30 @@ TEST_F(plugin_tools, a_stamp_replay_passes_the_dabs_that_failed_live_and_reports
     document.undo();
     document.redo();
     expect_replay_failure_reported();
+}
+
+// A brush writes into the block that it is lent, where no entry checks the value. A dab that leaves a post there that
+// is no number is refused as a whole, as a dab that the plug-in refuses itself is, and the user is told once a stroke.
+TEST_F(plugin_tools, a_stamp_dab_that_leaves_a_post_that_is_no_number_is_refused_as_a_whole) {
+    start(id_of("Stamp"));
+    const std::vector<heixel> path{{10, 10}, {12, 10}, {15, 10}, {18, 10}, {20, 10}};
+    refuse_column("stamp", 15);
+    drag(path);
+    const std::vector<float> refused = posts();
+    ASSERT_GT(post({12, 10}), 0.0F);
+    document.undo();
+
+    refuse_column("stamp", std::nan(""));
+    plugin_calls_set_value("testkit", "stamp spoils column", 15);
+    drag(path);
+    EXPECT_EQ(posts(), refused);
+    EXPECT_EQ(document.hf.range(), (quorin::float_range{0, *std::ranges::max_element(refused)}));
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: Stamp gave elevations that are not numbers, or "
+                                                     "infinite. Where it did, the heightfield was left as it was."));
+    document.undo();
+    document.redo();
+    EXPECT_EQ(posts(), refused);
+    EXPECT_EQ(user.texts().size(), 1U);
 }
 
 TEST_F(plugin_tools, after_a_reload_the_default_tool_is_current_and_strokes_find_their_plugin_again) {
