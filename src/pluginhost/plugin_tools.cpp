@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/doc_state.h"
+#include "document/file/doc_file.h"
 #include "document/parts/brush_limit_mask.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
@@ -24,8 +25,12 @@ namespace {
 
 constexpr const char* tool_event_failure = "MesaformPlugin_ToolEvent() failed";
 
-bool is_pointer_event(int32_t code) {
-    return code >= MSF_TOOL_LEFT_DOWN && code <= MSF_TOOL_RIGHT_UP;
+// A plain tool's event may write into the posts that it is lent, where no entry checks the value. What is then no
+// number is filled as a damaged file's posts are, and the event fails, live and in every replay alike.
+bool fills_non_finite(doc_state* state, int32_t& code) {
+    if (!state || fill_non_finite_elevations(state->hf) == 0) return false;
+    code = MSF_OUT_OF_RANGE;
+    return true;
 }
 
 bool holds_non_finite(const quorin::heightfield& grid, const quorin::int_rect& area) {
@@ -33,6 +38,10 @@ bool holds_non_finite(const quorin::heightfield& grid, const quorin::int_rect& a
         if (!std::ranges::all_of(grid.row(row, area), [](float post) { return std::isfinite(post); })) return true;
     }
     return false;
+}
+
+bool is_pointer_event(int32_t code) {
+    return code >= MSF_TOOL_LEFT_DOWN && code <= MSF_TOOL_RIGHT_UP;
 }
 
 // What the tools ask of one tool plug-in.
@@ -65,7 +74,14 @@ public:
     int send(doc_state* state, tool_event& event) override {
         const bool recorded =
             plugin_.tool_type == MSF_TOOL_TYPE_PLAIN && plugin_.edits_on_press && is_pointer_event(event.code);
-        return send_tool_event(plugin_, state, event, recorded ? stroke_edit::inside : stroke_edit::outside);
+        int32_t code = send_tool_event(plugin_, state, event, recorded ? stroke_edit::inside : stroke_edit::outside);
+        if (recorded && fills_non_finite(state, code)) {
+            quorin::report_error(
+                quorin::format_text("%s gave elevations that are not numbers, or infinite. They were "
+                                    "given the lowest elevation of the others.",
+                                    plugin_.display_name().c_str()));
+        }
+        return code;
     }
 
     std::unique_ptr<doc_edit> make_edit(tool& maker, const tool_event& /*press*/) override {
@@ -163,7 +179,8 @@ void plugin_tooledit::perform(doc_state& state) {
     try {
         for (const recorded& sent : recorded_) {
             tool_event event = sent.event;
-            const int32_t code = send_tool_event(plugin, &state, event, stroke_edit::inside);
+            int32_t code = send_tool_event(plugin, &state, event, stroke_edit::inside);
+            fills_non_finite(&state, code);
             if (code != MSF_OK && sent.code == MSF_OK) throw_plugin_error(tool_event_failure);
         }
     } catch (...) {

@@ -165,6 +165,25 @@ TEST_F(plugin_tools, a_stamp_replay_passes_the_dabs_that_failed_live_and_reports
     expect_replay_failure_reported();
 }
 
+// A plain tool may write into the posts that it is lent, where no entry checks the value. What is then no number takes
+// the lowest elevation of the others, and the press fails, as it does again in every replay.
+TEST_F(plugin_tools, an_etch_press_that_leaves_a_post_that_is_no_number_fails_and_the_post_is_filled) {
+    start(id_of("Etch"));
+    click({5, 5});
+    plugin_calls_set_value("testkit", "etch spoils column", 7);
+    click({7, 7});
+    EXPECT_EQ(post({7, 7}), 0.0F);
+    EXPECT_EQ(document.hf.range(), (quorin::float_range{0, 1}));
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: Etch gave elevations that are not numbers, or "
+                                                     "infinite. They were given the lowest elevation of the others."));
+    const std::vector<float> pressed = posts();
+
+    document.undo();
+    document.redo();
+    EXPECT_EQ(posts(), pressed);
+    EXPECT_EQ(user.texts().size(), 1U);
+}
+
 // A brush writes into the block that it is lent, where no entry checks the value. A dab that leaves a post there that
 // is no number is refused as a whole, as a dab that the plug-in refuses itself is, and the user is told once a stroke.
 TEST_F(plugin_tools, a_stamp_dab_that_leaves_a_post_that_is_no_number_is_refused_as_a_whole) {

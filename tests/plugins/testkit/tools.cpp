@@ -86,6 +86,14 @@ private:
         target.set_elevation(
             position.column, position.row,
             target.elevation(position.column, position.row) + static_cast<float>(settings<depth_settings>().depth));
+        if (position.column == wanted("etch spoils column")) {
+            // As a careless tool might: NaN straight into the lent posts, which no entry of the host sees.
+            MSF_HF_INFO info{};
+            MSF_HF_LIMITS limits{};
+            float* posts = nullptr;
+            target.get_info(&info, &limits, &posts);
+            posts[position.row * info.width + position.column] = std::numeric_limits<float>::quiet_NaN();
+        }
         target.end_modify();
         const MSF_RECT changed{position.column, position.row, position.column, position.row};
         call_or_throw<&MSF_HOST_TABLE::mark_changed>(MSF_DOCUMENT_SLOT, &changed);
