@@ -268,6 +268,8 @@ TEST_F(doc_file, a_bad_file_is_refused_and_the_document_stays_as_it_was) {
          "The elevation for floating selections \"5 °\" of this document cannot be read: Unknown unit type"},
         {chunked_file(7, text_item("sago_minalt2", "1 zz")),
          "The clearance above the ground \"1 zz\" of this document cannot be read: Unknown unit label"},
+        {chunked_file(7, text_item("el_vf", "abc")),
+         "The volume floor \"abc\" of this document cannot be read: Unknown unit label"},
         {"no", "unsupported file type"},
         {"TRRN" + sound.substr(4), "unsupported file type"},
     };
