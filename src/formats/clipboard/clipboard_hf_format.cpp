@@ -273,8 +273,8 @@ void clipboard_hf_dataset::refuse_non_finite_samples() const {
         const double value = elevation_at(x, z);
         if (std::isfinite(value)) continue;
         throw general_error(
-            format_text("the value %g in row %d, column %d of the clipboard heightfield is not a finite number",
-                        value, z + 1, x + 1));
+            format_text("the value %g in row %d, column %d of the clipboard heightfield is not a finite number", value,
+                        z + 1, x + 1));
     }
 }
 

@@ -50,7 +50,8 @@ const char* placement_fault(const texture_placement& placement) {
     }
     if (placement.scale_x == 0 || placement.scale_z == 0) return "a scale is 0";
     const affine2d placed = placed_transform(placement);
-    if (!is_sound(placed) || !is_sound(placed.invert())) return "a scale is too small or too large to place an image by";
+    if (!is_sound(placed) || !is_sound(placed.invert()))
+        return "a scale is too small or too large to place an image by";
     return nullptr;
 }
 

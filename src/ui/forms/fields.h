@@ -21,7 +21,7 @@ namespace quorin {
 struct number_options {
     std::optional<double> min;  // the limits of the variable's type apply in any case
     std::optional<double> max;
-    std::string suffix;     // "degrees", "%"
+    std::string suffix;  // "degrees", "%"
     // Said of a number below `min`, and of a text that is no number at all, in place of the range, when the dialog has
     // its own words: both ask for a bigger number.
     std::string too_small;

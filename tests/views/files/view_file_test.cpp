@@ -179,9 +179,9 @@ TEST_F(view_files, a_texture_placement_without_a_size_is_refused) {
                 EXPECT_NO_THROW(static_cast<void>(texture.inverse_transform_uv({0, 0})));
             } else {
                 // The file is named, and what is wrong with it.
-                EXPECT_THAT(user.texts(), testing::ElementsAre("Error occurred: The texture placement in \"" +
-                                                               folder.path("placed.mvw") +
-                                                               "\" cannot be used: " + fault + "."));
+                EXPECT_THAT(user.texts(),
+                            testing::ElementsAre("Error occurred: The texture placement in \"" +
+                                                 folder.path("placed.mvw") + "\" cannot be used: " + fault + "."));
                 EXPECT_TRUE(is_near(view->camera.position, {4, 5, 6}));
             }
         }
