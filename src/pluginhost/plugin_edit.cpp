@@ -16,7 +16,6 @@
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
 #include "pluginhost/plugin_module.h"
-#include "pluginhost/plugin_tools.h"
 #include "pluginhost/services/host_binding.h"
 #include "tools/tool_manager.h"
 #include "ui/cursors.h"
@@ -97,7 +96,7 @@ bool is_journaled(int32_t kind) {
 
 plugin_edit::plugin_edit(const plugin& ran)
     : doc_edit({ran.display_name(), ran.display_name(), ""}, flags_for(ran)),
-      module_file_(ran.module_file_name()),
+      plugin_step(ran.module_file_name()),
       index_(ran.index()),
       settings_(ran.settings_size(), "plug-in settings") {
     duration = ran.last_run_seconds;
@@ -108,11 +107,12 @@ plugin_edit::plugin_edit(const plugin& ran)
 }
 
 plugin* plugin_edit::find_plugin() const {
-    plugin* const found = plugins() ? plugins()->find(module_file_, index_) : nullptr;
+    plugin* const found = plugins() ? plugins()->find(module_file(), index_) : nullptr;
     return found && found->settings_size() == settings_.size() ? found : nullptr;
 }
 
 void plugin_edit::perform(doc_state& state) {
+    if (restore_kept_result(state, flags)) return;
     plugin* const ran = find_plugin();
     if (!ran) throw quorin::general_error("The plug-in of this edit is no longer loaded.");
     if (!settings_.empty()) {
@@ -129,19 +129,6 @@ void plugin_edit::perform(doc_state& state) {
         ran->run(state, progress);
     } catch (...) {
         rethrow_as_replay_failure();
-    }
-}
-
-void restart_journals_without_their_plugins() {
-    for (doc* document : open_documents()) {
-        doc_state_manager& journal = document->journal;
-        for (int i = 0; i < journal.count(); ++i) {
-            const auto* edit = dynamic_cast<const plugin_edit*>(&journal.edit_at(i));
-            if ((edit && !edit->find_plugin()) || is_orphaned_plugin_stroke(journal.edit_at(i))) {
-                journal.reset(*document);
-                break;
-            }
-        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "document/open_documents.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/message_box.h"
 #include "foundation/files/dir.h"
@@ -22,9 +23,9 @@
 #include "foundation/text/format_text.h"
 #include "foundation/text/text_utilities.h"
 #include "pluginhost/plugin.h"
-#include "pluginhost/plugin_edit.h"
 #include "pluginhost/plugin_formats.h"
 #include "pluginhost/plugin_module.h"
+#include "pluginhost/plugin_step.h"
 #include "pluginhost/plugin_tools.h"
 #include "pluginhost/services/host_binding.h"
 #include "pluginhost/shaders/shader_plugins.h"
@@ -436,11 +437,11 @@ void register_plugins(quorin::diskfile* log, quorin::progress_reporter* progress
 }
 
 void reload_plugins() {
+    for (doc* document : open_documents()) keep_what_plugin_steps_made(*document);
     plugin_host_notifier().notify(plugin_host_event::reloading, plugins());
     unregister_plugins();
     register_plugins(nullptr, nullptr);
     add_plugin_tools();
-    restart_journals_without_their_plugins();
     plugin_host_notifier().notify(plugin_host_event::reloaded, plugins());
 }
 

@@ -102,12 +102,12 @@ int32_t send_tool_event(tool_kind_plugin& plugin, doc_state* state, MSF_TOOL_EVE
 // ---- The settings of a stroke ----
 
 plugin_tooledit_stuff::plugin_tooledit_stuff(const tool_kind_plugin& maker)
-    : module_file_(maker.module_file_name()), index_(maker.index()) {
+    : plugin_step(maker.module_file_name()), index_(maker.index()) {
     save_plugin_settings(maker);
 }
 
 tool_kind_plugin* plugin_tooledit_stuff::find_plugin() const {
-    auto* const found = dynamic_cast<tool_kind_plugin*>(plugins() ? plugins()->find(module_file_, index_) : nullptr);
+    auto* const found = dynamic_cast<tool_kind_plugin*>(plugins() ? plugins()->find(module_file(), index_) : nullptr);
     return found && found->settings_size() == settings_copy_.size() ? found : nullptr;
 }
 
@@ -146,6 +146,7 @@ void plugin_tooledit::record_plugin_event(const tool_event& event, int code) {
 // An event that the plug-in refused in the live stroke may be refused again; any other refusal is a failure, which
 // the journal reports.
 void plugin_tooledit::perform(doc_state& state) {
+    if (restore_kept_result(state, flags)) return;
     tool_kind_plugin& plugin = plugin_or_throw();
     // The journal settles the slabs and range of what the replay changes, and tells the listeners when it is done.
     const plugin_use use(plugin);
@@ -162,7 +163,7 @@ void plugin_tooledit::perform(doc_state& state) {
 }
 
 std::size_t plugin_tooledit::memory_used() const {
-    return sizeof *this + settings_size() + recorded_.size() * sizeof(recorded);
+    return sizeof *this + settings_size() + recorded_.size() * sizeof(recorded) + kept_memory();
 }
 
 // ---- The brush's stroke ----
@@ -181,6 +182,7 @@ void plugin_brushtool_edit::end_stroke() {
 }
 
 void plugin_brushtool_edit::perform(doc_state& state) {
+    if (restore_kept_result(state, flags)) return;
     tool_kind_plugin& plugin = plugin_or_throw();
     // The journal settles the slabs and range of what the replay changes, and tells the listeners when it is done.
     const plugin_use use(plugin);
@@ -292,7 +294,7 @@ void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& da
 
 std::size_t plugin_brushtool_edit::memory_used() const {
     return brushtool_hf_edit::memory_used() + settings_size() + sizeof *this - sizeof(brushtool_hf_edit) +
-           failed_in_live_.size() * sizeof(uint32_t);
+           failed_in_live_.size() * sizeof(uint32_t) + kept_memory();
 }
 
 // ---- The links ----
@@ -318,11 +320,6 @@ void withdraw_plugin_tools() {
 
 void add_plugin_tools() {
     toolbox().add_plugin_tools(make_plugin_tool_links());
-}
-
-bool is_orphaned_plugin_stroke(const doc_edit& edit) {
-    const auto* stroke = dynamic_cast<const plugin_tooledit_stuff*>(&edit);
-    return stroke && !stroke->find_plugin();
 }
 
 }  // namespace mesaform

@@ -106,7 +106,7 @@ TEST_F(plugin_runs, a_journal_that_folds_replays_the_plugin_with_the_settings_of
     EXPECT_FALSE(document.journal.can_undo());
 }
 
-TEST_F(plugin_runs, after_a_reload_the_journal_finds_its_plugin_again) {
+TEST_F(plugin_runs, after_a_reload_undo_and_redo_give_what_each_run_made) {
     run(add_one);
     run(bump);  // its dialog chose 5, which its edit keeps
     EXPECT_TRUE(all_posts_are(6.0F));
@@ -122,13 +122,19 @@ TEST_F(plugin_runs, after_a_reload_the_journal_finds_its_plugin_again) {
     EXPECT_TRUE(all_posts_are(0.0F));
 }
 
-TEST_F(plugin_runs, a_reload_that_loses_the_plugin_restarts_the_journal_from_the_document) {
+// Its runs could be undone only by its code, which is gone before the reload could keep what they made.
+TEST_F(plugin_runs, a_reload_after_the_module_is_removed_clears_the_history_with_a_message_that_names_it) {
+    document.set_title("Ridge");
+    run(add_one);
     run(add_one);
     std::filesystem::remove(quorin::user_folder().native() + "/plugins/testkit.mtf");
     mesaform::reload_plugins();
     EXPECT_EQ(mesaform::plugins()->size(), 0U);
+    EXPECT_THAT(user.texts(), ElementsAre("The Undo history of \"Ridge\" was cleared: what the plug-ins of testkit.mtf did "
+                                          "in it could not be kept for Reload Plug-ins, which may replace their "
+                                          "code.\n\nRequested DLL file \"testkit.mtf\" non-existant."));
     EXPECT_FALSE(document.journal.can_undo());
-    EXPECT_TRUE(all_posts_are(1.0F));
+    EXPECT_TRUE(all_posts_are(2.0F));
 }
 
 TEST_F(plugin_runs, a_replay_that_fails_is_shown_with_the_plugins_text_and_restarts_the_journal) {

@@ -1,0 +1,95 @@
+// What a module's author meets with rebuilt.mtf: a new build copied over the installed file and taken in by Reload
+// Plug-ins, while the document's history holds what the old build did; and a tool whose event throws.
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "document/doc.h"
+#include "module_files.h"
+#include "pluginhost/plugin.h"
+#include "pluginhost/plugin_edit.h"
+#include "pluginhost/plugin_manager.h"
+#include "pluginhost/plugin_tools.h"
+#include "support/tool_fixture.h"
+#include "tools/tool.h"
+
+namespace {
+
+using mesaform::tool_id;
+using ::testing::ElementsAre;
+
+// The first build installed and registered, as the program does at start-up, for as long as this lives.
+struct registered_first_build {
+    registered_first_build() {
+        test::install_module("rebuilt/first/rebuilt.mtf");
+        mesaform::register_plugins(nullptr, nullptr);
+    }
+    ~registered_first_build() { mesaform::unregister_plugins(); }
+};
+
+class rebuilt_module : public registered_first_build, public test::tool_fixture {
+protected:
+    rebuilt_module() { mesaform::add_plugin_tools(); }
+
+    static mesaform::plugin& plugin_named(const std::string& name) {
+        for (std::size_t i = 0; i < mesaform::plugins()->size(); ++i) {
+            mesaform::plugin& each = *mesaform::plugins()->plugin_at(i);
+            if (each.display_name() == name) return each;
+        }
+        throw std::runtime_error("no plug-in " + name);
+    }
+    void run_add() { mesaform::run_plugin_command(document, plugin_named("Add").command_id()); }
+    void start_tool(const std::string& name) { start(static_cast<tool_id>(plugin_named(name).tool_index)); }
+
+    std::vector<float> posts() const {
+        const auto all = document.hf.elevations();
+        return {all.begin(), all.end()};
+    }
+    float post(heixel at) const { return document.hf.elevation(at.x, at.y); }
+};
+
+// Add 5, Add 3, a press of Nudge and a stroke of Smear; then the second build, which adds 100 more, comes in. Undo and
+// Redo give what the first build made, step by step, and a new run is the second build's.
+TEST_F(rebuilt_module, undo_and_redo_after_a_new_build_is_reloaded_give_what_each_step_of_the_old_one_made) {
+    std::vector<std::vector<float>> after{posts()};
+    run_add();
+    ASSERT_EQ(post({0, 0}), 5.0F);
+    after.push_back(posts());
+    const float three = 3;
+    std::memcpy(plugin_named("Add").settings_block, &three, sizeof three);
+    run_add();
+    ASSERT_EQ(post({0, 0}), 8.0F);
+    after.push_back(posts());
+    start_tool("Nudge");
+    click({5, 5});
+    ASSERT_EQ(post({5, 5}), 9.0F);
+    after.push_back(posts());
+    start_tool("Smear");
+    drag({{20, 20}, {24, 20}});
+    ASSERT_GT(post({22, 20}), 8.0F);
+    after.push_back(posts());
+
+    test::install_module("rebuilt/second/rebuilt.mtf");
+    mesaform::reload_plugins();
+    for (int step = 3; step >= 0; --step) {
+        document.undo();
+        EXPECT_EQ(posts(), after[static_cast<std::size_t>(step)]) << "undone to " << step;
+    }
+    for (int step = 1; step <= 4; ++step) {
+        document.redo();
+        EXPECT_EQ(posts(), after[static_cast<std::size_t>(step)]) << "redone to " << step;
+    }
+    EXPECT_EQ(post({0, 0}), 8.0F);
+
+    // The history goes on: a run of the new build, and Undo past it to the old build's steps.
+    run_add();
+    EXPECT_EQ(post({0, 0}), 113.0F);
+    document.undo();
+    document.undo();
+    EXPECT_EQ(posts(), after[3]);
+    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
+}
+
+}  // namespace
