@@ -25,6 +25,14 @@ bool is_pointer_event(int32_t code) {
     return code >= MSF_TOOL_LEFT_DOWN && code <= MSF_TOOL_RIGHT_UP;
 }
 
+// An event of the user's that failed with a text of the plug-in's, such as one it threw, is reported as a run that
+// fails is. A code alone is the plug-in's answer, which the tools act on.
+void report_failure_text(int32_t code) {
+    if (code == MSF_OK || code == MSF_TOOL_EVENT_IGNORED || code == MSF_TOOL_EVENT_NOT_FOR_REPLAY) return;
+    const char* const text = get_plugin_error_text();
+    if (text && *text) quorin::report_error(text);
+}
+
 // What the tools ask of one tool plug-in.
 class host_tool_plugin final : public tool_plugin {
 public:
@@ -55,7 +63,10 @@ public:
     int send(doc_state* state, tool_event& event) override {
         const bool recorded =
             plugin_.tool_type == MSF_TOOL_TYPE_PLAIN && plugin_.edits_on_press && is_pointer_event(event.code);
-        return send_tool_event(plugin_, state, event, recorded ? stroke_edit::inside : stroke_edit::outside);
+        const int32_t code =
+            send_tool_event(plugin_, state, event, recorded ? stroke_edit::inside : stroke_edit::outside);
+        report_failure_text(code);
+        return code;
     }
 
     std::unique_ptr<doc_edit> make_edit(tool& maker, const tool_event& /*press*/) override {
@@ -94,6 +105,7 @@ tool_links& links() {
 int32_t send_tool_event(tool_kind_plugin& plugin, doc_state* state, MSF_TOOL_EVENT& event, stroke_edit edit,
                         const quorin::intensity_map* brush, quorin::int_point brush_placement) {
     tool_event_scope scope(state, plugin, event, edit, brush, brush_placement);
+    clear_plugin_error_text();  // a text that the plug-in leaves is this event's
     const int32_t code = plugin.tool_event(event);
     scope.rethrow_kept();
     return code;
@@ -286,6 +298,7 @@ void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& da
     grid.extend_range(quorin::float_range{std::min(lowest, highest), std::max(lowest, highest)});
     if (code == MSF_OK) return;
     if (!replaying_) {
+        report_failure_text(code);
         failed_in_live_.push_back(number);
     } else if (!std::binary_search(failed_in_live_.begin(), failed_in_live_.end(), number)) {
         throw_plugin_error(tool_event_failure);

@@ -92,4 +92,13 @@ TEST_F(rebuilt_module, undo_and_redo_after_a_new_build_is_reloaded_give_what_eac
     EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
 }
 
+TEST_F(rebuilt_module, a_text_that_a_tool_throws_at_a_press_is_shown_as_a_runs_is) {
+    start_tool("Fling");
+    click({5, 5});
+    EXPECT_THAT(user.texts(), ElementsAre("Error occurred: Fling has nothing to throw."));
+    EXPECT_EQ(post({5, 5}), 0.0F);
+    click({6, 6});  // each press is told of
+    EXPECT_EQ(user.texts().size(), 2U);
+}
+
 }  // namespace
