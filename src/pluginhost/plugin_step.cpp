@@ -113,10 +113,10 @@ void keep_what_plugin_steps_made(doc& document) {
     }
     if (!kept) {
         start_over_from(document, checkpoint);
-        std::string text =
-            quorin::format_text("The Undo history of \"%s\" was cleared: what the plug-ins of %s did in it could not "
-                                "be kept for Reload Plug-ins, which may replace their code.",
-                                document.title().c_str(), listed(modules).c_str());
+        std::string text = quorin::format_text(
+            "The Undo history of \"%s\" was cleared: what the plug-ins of %s did in it could not "
+            "be kept for Reload Plug-ins, which may replace their code.",
+            document.title().c_str(), listed(modules).c_str());
         if (!reason.empty()) text += "\n\n" + reason;
         quorin::message_box(text, quorin::message_kind::warning);
     }

@@ -130,9 +130,10 @@ TEST_F(plugin_runs, a_reload_after_the_module_is_removed_clears_the_history_with
     std::filesystem::remove(quorin::user_folder().native() + "/plugins/testkit.mtf");
     mesaform::reload_plugins();
     EXPECT_EQ(mesaform::plugins()->size(), 0U);
-    EXPECT_THAT(user.texts(), ElementsAre("The Undo history of \"Ridge\" was cleared: what the plug-ins of testkit.mtf did "
-                                          "in it could not be kept for Reload Plug-ins, which may replace their "
-                                          "code.\n\nRequested DLL file \"testkit.mtf\" non-existant."));
+    EXPECT_THAT(user.texts(),
+                ElementsAre("The Undo history of \"Ridge\" was cleared: what the plug-ins of testkit.mtf did "
+                            "in it could not be kept for Reload Plug-ins, which may replace their "
+                            "code.\n\nRequested DLL file \"testkit.mtf\" non-existant."));
     EXPECT_FALSE(document.journal.can_undo());
     EXPECT_TRUE(all_posts_are(2.0F));
 }

@@ -46,7 +46,8 @@ public:
         for (int32_t row = r.top; row <= r.bottom; ++row)
             for (int32_t column = r.left; column <= r.right; ++column) {
                 const float old = doc.elevation(column, row);
-                if (MSF_ERRCODE e = mesaform::sdk::blend_by_selection(MSF_DOCUMENT_SLOT, old, old + amount, column, row))
+                if (MSF_ERRCODE e =
+                        mesaform::sdk::blend_by_selection(MSF_DOCUMENT_SLOT, old, old + amount, column, row))
                     throw e;
             }
         doc.end_modify();
@@ -101,9 +102,10 @@ public:
         if (event.code != MSF_TOOL_BRUSH_DAB || !event.second_argument) return MSF_OK;
         const auto& dab = *static_cast<const MSF_DAB_BLOCK*>(event.second_argument);
         for (int32_t row = 0; row <= dab.last_mask_row - dab.first_mask_row; ++row) {
-            const auto* mask = reinterpret_cast<const float*>(reinterpret_cast<const char*>(dab.mask_cell) +
-                                                              row * dab.mask_stride);
-            auto* posts = reinterpret_cast<float*>(reinterpret_cast<char*>(dab.elevations) + row * dab.elevation_stride);
+            const auto* mask =
+                reinterpret_cast<const float*>(reinterpret_cast<const char*>(dab.mask_cell) + row * dab.mask_stride);
+            auto* posts =
+                reinterpret_cast<float*>(reinterpret_cast<char*>(dab.elevations) + row * dab.elevation_stride);
             for (int32_t column = 0; column <= dab.last_mask_column - dab.first_mask_column; ++column) {
                 posts[column] += mask[column] * (1 + bonus);
                 if (posts[column] < *dab.lowest) *dab.lowest = posts[column];
