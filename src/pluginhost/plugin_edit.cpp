@@ -96,7 +96,7 @@ bool is_journaled(int32_t kind) {
 
 plugin_edit::plugin_edit(const plugin& ran)
     : doc_edit({ran.display_name(), ran.display_name(), ""}, flags_for(ran)),
-      plugin_step(ran.module_file_name()),
+      plugin_step(ran),
       index_(ran.index()),
       settings_(ran.settings_size(), "plug-in settings") {
     duration = ran.last_run_seconds;
@@ -191,7 +191,13 @@ void run_plugin_command(doc& document, int32_t command_id) {
         restore_from_journal(document, was_modified);
     } else if (!cancelled) {
         if (is_journaled(ran->kind)) {
-            document.add_edit(std::make_unique<plugin_edit>(*ran));
+            auto edit = std::make_unique<plugin_edit>(*ran);
+            try {
+                if (!edit->flags.resets_journal) edit->keep_result(document, edit->flags);
+            } catch (const quorin::memory_full_exception&) {
+                // It is replayed through its plug-in, for as long as the module's file is the build that made it.
+            }
+            document.add_edit(std::move(edit));
         } else if (ran->kind == MSF_KIND_INPUTTER) {
             // The journal starts again from the new elevations, whose slabs and range it then keeps as they are.
             document.hf.update_range_quietly();

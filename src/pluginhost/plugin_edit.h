@@ -2,7 +2,7 @@
 //
 // A run that fails or is stopped commits nothing: the document goes back to what its journal holds, and the user is
 // told once. An edit keeps the module file name and index of its plug-in, not the plug-in, which Reload Plug-ins
-// destroys; before a reload it keeps what the run made instead (plugin_step.h).
+// destroys, and what the run made, which its replay gives after a reload (plugin_step.h).
 #pragma once
 
 #include <cstdint>

@@ -437,7 +437,7 @@ void register_plugins(quorin::diskfile* log, quorin::progress_reporter* progress
 }
 
 void reload_plugins() {
-    for (doc* document : open_documents()) keep_what_plugin_steps_made(*document);
+    for (doc* document : open_documents()) prepare_plugin_steps_for_reload(*document);
     plugin_host_notifier().notify(plugin_host_event::reloading, plugins());
     unregister_plugins();
     register_plugins(nullptr, nullptr);

@@ -104,8 +104,8 @@ plugin_manager* plugins();
 
 // The start-up's registration, with its log lines; the log and the reporter may be null.
 void register_plugins(quorin::diskfile* log, quorin::progress_reporter* progress);
-// Reload Plug-ins: the steps of plug-ins in every journal keep what they made, every holder lets go, the modules are
-// registered again without log, and the holders find theirs again.
+// Reload Plug-ins: the journals make ready their plug-ins' steps, every holder lets go, the modules are registered
+// again without log, and the holders find theirs again.
 void reload_plugins();
 void unregister_plugins();
 

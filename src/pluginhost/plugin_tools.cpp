@@ -114,7 +114,7 @@ int32_t send_tool_event(tool_kind_plugin& plugin, doc_state* state, MSF_TOOL_EVE
 // ---- The settings of a stroke ----
 
 plugin_tooledit_stuff::plugin_tooledit_stuff(const tool_kind_plugin& maker)
-    : plugin_step(maker.module_file_name()), index_(maker.index()) {
+    : plugin_step(maker), index_(maker.index()) {
     save_plugin_settings(maker);
 }
 
@@ -158,7 +158,6 @@ void plugin_tooledit::record_plugin_event(const tool_event& event, int code) {
 // An event that the plug-in refused in the live stroke may be refused again; any other refusal is a failure, which
 // the journal reports.
 void plugin_tooledit::perform(doc_state& state) {
-    if (restore_kept_result(state, flags)) return;
     tool_kind_plugin& plugin = plugin_or_throw();
     // The journal settles the slabs and range of what the replay changes, and tells the listeners when it is done.
     const plugin_use use(plugin);
@@ -175,7 +174,7 @@ void plugin_tooledit::perform(doc_state& state) {
 }
 
 std::size_t plugin_tooledit::memory_used() const {
-    return sizeof *this + settings_size() + recorded_.size() * sizeof(recorded) + kept_memory();
+    return sizeof *this + settings_size() + recorded_.size() * sizeof(recorded);
 }
 
 // ---- The brush's stroke ----
@@ -194,7 +193,6 @@ void plugin_brushtool_edit::end_stroke() {
 }
 
 void plugin_brushtool_edit::perform(doc_state& state) {
-    if (restore_kept_result(state, flags)) return;
     tool_kind_plugin& plugin = plugin_or_throw();
     // The journal settles the slabs and range of what the replay changes, and tells the listeners when it is done.
     const plugin_use use(plugin);
@@ -307,7 +305,7 @@ void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& da
 
 std::size_t plugin_brushtool_edit::memory_used() const {
     return brushtool_hf_edit::memory_used() + settings_size() + sizeof *this - sizeof(brushtool_hf_edit) +
-           failed_in_live_.size() * sizeof(uint32_t) + kept_memory();
+           failed_in_live_.size() * sizeof(uint32_t);
 }
 
 // ---- The links ----

@@ -122,20 +122,20 @@ TEST_F(plugin_runs, after_a_reload_undo_and_redo_give_what_each_run_made) {
     EXPECT_TRUE(all_posts_are(0.0F));
 }
 
-// Its runs could be undone only by its code, which is gone before the reload could keep what they made.
-TEST_F(plugin_runs, a_reload_after_the_module_is_removed_clears_the_history_with_a_message_that_names_it) {
-    document.set_title("Ridge");
+TEST_F(plugin_runs, a_reload_that_loses_the_module_leaves_its_runs_undoable) {
     run(add_one);
     run(add_one);
     std::filesystem::remove(quorin::user_folder().native() + "/plugins/testkit.mtf");
     mesaform::reload_plugins();
     EXPECT_EQ(mesaform::plugins()->size(), 0U);
-    EXPECT_THAT(user.texts(),
-                ElementsAre("The Undo history of \"Ridge\" was cleared: what the plug-ins of testkit.mtf did "
-                            "in it could not be kept for Reload Plug-ins, which may replace their "
-                            "code.\n\nRequested DLL file \"testkit.mtf\" non-existant."));
-    EXPECT_FALSE(document.journal.can_undo());
+    document.undo();
+    EXPECT_TRUE(all_posts_are(1.0F));
+    document.undo();
+    EXPECT_TRUE(all_posts_are(0.0F));
+    document.redo();
+    document.redo();
     EXPECT_TRUE(all_posts_are(2.0F));
+    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
 }
 
 TEST_F(plugin_runs, a_replay_that_fails_is_shown_with_the_plugins_text_and_restarts_the_journal) {

@@ -186,41 +186,16 @@ TEST_F(plugin_tools, after_a_reload_the_default_tool_is_current_and_strokes_find
     EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
 }
 
-TEST_F(plugin_tools, a_reload_that_loses_the_module_withdraws_its_tools_and_leaves_their_strokes_undoable) {
+TEST_F(plugin_tools, a_reload_that_loses_the_module_withdraws_its_tools_and_clears_the_history_of_their_strokes) {
     start(id_of("Etch"));
     click({5, 5});
-    start(id_of("Stamp"));
-    drag({{30, 30}, {31, 30}});
-    const std::vector<float> stroked = posts();
     std::filesystem::remove(quorin::user_folder().native() + "/plugins/testkit.mtf");
     mesaform::reload_plugins();
     EXPECT_EQ(mesaform::toolbox().current_tool_id(), tool_id::camera);
     EXPECT_EQ(mesaform::toolbox().all().size(), static_cast<std::size_t>(tool_id::first_plugin));
-
-    document.undo();
-    document.undo();
-    EXPECT_EQ(posts(), std::vector<float>(stroked.size(), 0.0F));
-    document.redo();
-    EXPECT_EQ(post({5, 5}), 1.0F);
-    document.redo();
-    EXPECT_EQ(posts(), stroked);
-    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
-}
-
-// The strokes are replayed to keep what they made before the reload; one that fails then cannot be kept.
-TEST_F(plugin_tools, a_stroke_that_cannot_be_kept_for_a_reload_clears_the_history_and_leaves_the_document) {
-    start(id_of("Etch"));
-    click({5, 5});
-    click({6, 6});
-    refuse_column("etch", 5);
-    mesaform::reload_plugins();
-    EXPECT_THAT(user.texts(), ::testing::Contains(HasSubstr("MesaformPlugin_ToolEvent() failed")));
-    EXPECT_THAT(user.texts(), ::testing::Contains("The Undo history of \"" + document.title() +
-                                                  "\" was cleared: what the plug-ins of testkit.mtf did in it could "
-                                                  "not be kept for Reload Plug-ins, which may replace their code."));
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre(HasSubstr("of testkit.mtf, has changed or is gone")));
     EXPECT_FALSE(document.journal.can_undo());
     EXPECT_EQ(post({5, 5}), 1.0F);
-    EXPECT_EQ(post({6, 6}), 1.0F);
 }
 
 }  // namespace

@@ -50,46 +50,54 @@ protected:
     float post(heixel at) const { return document.hf.elevation(at.x, at.y); }
 };
 
-// Add 5, Add 3, a press of Nudge and a stroke of Smear; then the second build, which adds 100 more, comes in. Undo and
-// Redo give what the first build made, step by step, and a new run is the second build's.
-TEST_F(rebuilt_module, undo_and_redo_after_a_new_build_is_reloaded_give_what_each_step_of_the_old_one_made) {
-    std::vector<std::vector<float>> after{posts()};
+// Add 5, Add 3; then the second build, which adds 100 more, comes in. Undo and Redo give what the first build made,
+// and a new run is the second build's.
+TEST_F(rebuilt_module, undo_and_redo_after_a_new_build_is_reloaded_give_what_the_old_builds_runs_made) {
     run_add();
     ASSERT_EQ(post({0, 0}), 5.0F);
-    after.push_back(posts());
     const float three = 3;
     std::memcpy(plugin_named("Add").settings_block, &three, sizeof three);
     run_add();
     ASSERT_EQ(post({0, 0}), 8.0F);
-    after.push_back(posts());
-    start_tool("Nudge");
-    click({5, 5});
-    ASSERT_EQ(post({5, 5}), 9.0F);
-    after.push_back(posts());
-    start_tool("Smear");
-    drag({{20, 20}, {24, 20}});
-    ASSERT_GT(post({22, 20}), 8.0F);
-    after.push_back(posts());
 
     test::install_module("rebuilt/second/rebuilt.mtf");
     mesaform::reload_plugins();
-    for (int step = 3; step >= 0; --step) {
-        document.undo();
-        EXPECT_EQ(posts(), after[static_cast<std::size_t>(step)]) << "undone to " << step;
-    }
-    for (int step = 1; step <= 4; ++step) {
-        document.redo();
-        EXPECT_EQ(posts(), after[static_cast<std::size_t>(step)]) << "redone to " << step;
-    }
-    EXPECT_EQ(post({0, 0}), 8.0F);
+    const std::vector<float> flat(posts().size(), 0.0F);
+    document.undo();
+    EXPECT_EQ(posts(), std::vector<float>(flat.size(), 5.0F));
+    document.undo();
+    EXPECT_EQ(posts(), flat);
+    document.redo();
+    document.redo();
+    EXPECT_EQ(posts(), std::vector<float>(flat.size(), 8.0F));
 
-    // The history goes on: a run of the new build, and Undo past it to the old build's steps.
+    // The history goes on: a run of the new build, and Undo past it to the old build's runs.
     run_add();
     EXPECT_EQ(post({0, 0}), 113.0F);
     document.undo();
     document.undo();
-    EXPECT_EQ(posts(), after[3]);
+    EXPECT_EQ(posts(), std::vector<float>(flat.size(), 5.0F));
     EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
+}
+
+// A stroke is undone by sending its events to the tool again, which only the old build may be sent.
+TEST_F(rebuilt_module, a_new_build_of_a_tool_clears_the_history_that_its_strokes_are_in_and_names_the_module) {
+    document.set_title("Ridge");
+    run_add();
+    start_tool("Nudge");
+    click({5, 5});
+    start_tool("Smear");
+    drag({{20, 20}, {24, 20}});
+    const std::vector<float> stroked = posts();
+
+    test::install_module("rebuilt/second/rebuilt.mtf");
+    mesaform::reload_plugins();
+    EXPECT_THAT(user.texts(),
+                ElementsAre("The Undo history of \"Ridge\" was cleared: the code that made steps in it, of "
+                            "rebuilt.mtf, has changed or is gone, and no step is replayed through other "
+                            "code than its own."));
+    EXPECT_FALSE(document.journal.can_undo());
+    EXPECT_EQ(posts(), stroked);
 }
 
 TEST_F(rebuilt_module, a_text_that_a_tool_throws_at_a_press_is_shown_as_a_runs_is) {
