@@ -112,7 +112,6 @@ plugin* plugin_edit::find_plugin() const {
 }
 
 void plugin_edit::perform(doc_state& state) {
-    if (restore_kept_result(state, flags)) return;
     plugin* const ran = find_plugin();
     if (!ran) throw quorin::general_error("The plug-in of this edit is no longer loaded.");
     if (!settings_.empty()) {
@@ -191,13 +190,7 @@ void run_plugin_command(doc& document, int32_t command_id) {
         restore_from_journal(document, was_modified);
     } else if (!cancelled) {
         if (is_journaled(ran->kind)) {
-            auto edit = std::make_unique<plugin_edit>(*ran);
-            try {
-                if (!edit->flags.resets_journal) edit->keep_result(document, edit->flags);
-            } catch (const quorin::memory_full_exception&) {
-                // It is replayed through its plug-in, for as long as the module's file is the build that made it.
-            }
-            document.add_edit(std::move(edit));
+            document.add_edit(std::make_unique<plugin_edit>(*ran));
         } else if (ran->kind == MSF_KIND_INPUTTER) {
             // The journal starts again from the new elevations, whose slabs and range it then keeps as they are.
             document.hf.update_range_quietly();

@@ -1,8 +1,8 @@
 // A plug-in's run from its menu item, and the edit that records it so that the journal can replay it.
 //
 // A run that fails or is stopped commits nothing: the document goes back to what its journal holds, and the user is
-// told once. An edit keeps the module file name and index of its plug-in, not the plug-in, which Reload Plug-ins
-// destroys, and what the run made, which its replay gives after a reload (plugin_step.h).
+// told once. An edit keeps the module file name and index of its plug-in, not the plug-in, so that it finds it again
+// after Reload Plug-ins when the module's file is the build that made it (plugin_step.h).
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,7 @@ public:
 
     // The replay: the plug-in runs again with the settings of its run, and without its dialog.
     void perform(doc_state& state) override;
-    std::size_t memory_used() const override { return settings_.size() + 40 + kept_memory(); }
+    std::size_t memory_used() const override { return settings_.size() + 40; }
 
     plugin* find_plugin() const override;
 

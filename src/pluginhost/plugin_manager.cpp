@@ -13,7 +13,6 @@
 #include <system_error>
 #include <type_traits>
 
-#include "document/open_documents.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/message_box.h"
 #include "foundation/files/dir.h"
@@ -437,11 +436,11 @@ void register_plugins(quorin::diskfile* log, quorin::progress_reporter* progress
 }
 
 void reload_plugins() {
-    for (doc* document : open_documents()) prepare_plugin_steps_for_reload(*document);
     plugin_host_notifier().notify(plugin_host_event::reloading, plugins());
     unregister_plugins();
     register_plugins(nullptr, nullptr);
     add_plugin_tools();
+    clear_histories_of_lost_plugin_steps();
     plugin_host_notifier().notify(plugin_host_event::reloaded, plugins());
 }
 

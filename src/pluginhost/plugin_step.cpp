@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "document/doc.h"
-#include "document/doc_state.h"
+#include "document/open_documents.h"
 #include "foundation/errors/message_box.h"
 #include "foundation/text/format_text.h"
 #include "pluginhost/plugin.h"
@@ -47,50 +47,28 @@ plugin_step::plugin_step(const plugin& maker)
 
 plugin_step::~plugin_step() = default;
 
-void plugin_step::keep_result(const doc_state& after, const edit_flags& changes) {
-    auto kept = std::make_unique<doc_state>();
-    if (changes.changes_heightfield) {
-        kept->assign_heightfield(after.hf);
-        kept->hf.set_selection_mask(nullptr);  // the state's own selection is no part of it
-    }
-    if (changes.changes_selection) kept->selection.assign(after.selection);
-    kept_ = std::move(kept);
-}
-
 bool plugin_step::code_is_unchanged() const {
     return made_by_ && identity_of(module_path_) == made_by_;
 }
 
-bool plugin_step::restore_kept_result(doc_state& state, const edit_flags& changes) const {
-    if (!detached_ || !kept_) return false;
-    if (changes.changes_heightfield) state.assign_heightfield(kept_->hf);
-    if (changes.changes_selection) state.selection.assign(kept_->selection);
-    return true;
-}
+void clear_histories_of_lost_plugin_steps() {
+    for (doc* document : open_documents()) {
+        doc_state_manager& journal = document->journal;
+        std::vector<std::string> lost;
+        for (int index = 0; index < journal.count(); ++index) {
+            const auto* step = dynamic_cast<const plugin_step*>(&journal.edit_at(index));
+            if (!step || (step->code_is_unchanged() && step->find_plugin())) continue;
+            if (std::ranges::find(lost, step->module_file()) == lost.end()) lost.push_back(step->module_file());
+        }
+        if (lost.empty()) continue;
 
-std::size_t plugin_step::kept_memory() const {
-    return kept_ ? kept_->memory_used() : 0;
-}
-
-void prepare_plugin_steps_for_reload(doc& document) {
-    doc_state_manager& journal = document.journal;
-    std::vector<std::string> changed;
-    for (int index = 0; index < journal.count(); ++index) {
-        auto* step = dynamic_cast<plugin_step*>(&journal.edit_at(index));
-        if (!step) continue;
-        step->detach();
-        if (step->has_kept_result() || step->code_is_unchanged()) continue;
-        if (std::ranges::find(changed, step->module_file()) == changed.end()) changed.push_back(step->module_file());
+        journal.reset(*document);
+        quorin::message_box(
+            quorin::format_text("The Undo history of \"%s\" was cleared: the code that made steps in it, of %s, has "
+                                "changed or is gone, and no step is replayed through other code than its own.",
+                                document->title().c_str(), listed(lost).c_str()),
+            quorin::message_kind::warning);
     }
-    if (changed.empty()) return;
-
-    journal.reset(document);
-    quorin::message_box(
-        quorin::format_text("The Undo history of \"%s\" was cleared: the code that made steps in it, of "
-                            "%s, has changed or is gone, and no step is replayed through other code "
-                            "than its own.",
-                            document.title().c_str(), listed(changed).c_str()),
-        quorin::message_kind::warning);
 }
 
 }  // namespace mesaform

@@ -1,7 +1,7 @@
 // The tools of the tool plug-ins: what the tool framework asks of each (tools/tool_plugin.h), and the edits of their
 // strokes. A plain tool's stroke keeps the events its plug-in was sent; a brush's keeps its path, whose dabs go to the
 // plug-in. Both keep the plug-in's settings of the stroke's start and replay with them, and they know their plug-in by
-// module file name and index, and after Reload Plug-ins keep the history while the module's file is the build that
+// module file name and index, so that they find it again after Reload Plug-ins when the module's file is the build that
 // made them (plugin_step.h).
 #pragma once
 

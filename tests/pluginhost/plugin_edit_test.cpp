@@ -122,20 +122,14 @@ TEST_F(plugin_runs, after_a_reload_undo_and_redo_give_what_each_run_made) {
     EXPECT_TRUE(all_posts_are(0.0F));
 }
 
-TEST_F(plugin_runs, a_reload_that_loses_the_module_leaves_its_runs_undoable) {
-    run(add_one);
+TEST_F(plugin_runs, a_reload_that_loses_the_plugin_restarts_the_journal_from_the_document_and_says_so) {
     run(add_one);
     std::filesystem::remove(quorin::user_folder().native() + "/plugins/testkit.mtf");
     mesaform::reload_plugins();
     EXPECT_EQ(mesaform::plugins()->size(), 0U);
-    document.undo();
+    EXPECT_THAT(user.texts(), ElementsAre(HasSubstr("of testkit.mtf, has changed or is gone")));
+    EXPECT_FALSE(document.journal.can_undo());
     EXPECT_TRUE(all_posts_are(1.0F));
-    document.undo();
-    EXPECT_TRUE(all_posts_are(0.0F));
-    document.redo();
-    document.redo();
-    EXPECT_TRUE(all_posts_are(2.0F));
-    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
 }
 
 TEST_F(plugin_runs, a_replay_that_fails_is_shown_with_the_plugins_text_and_restarts_the_journal) {

@@ -50,45 +50,21 @@ protected:
     float post(heixel at) const { return document.hf.elevation(at.x, at.y); }
 };
 
-// Add 5, Add 3; then the second build, which adds 100 more, comes in. Undo and Redo give what the first build made,
-// and a new run is the second build's.
-TEST_F(rebuilt_module, undo_and_redo_after_a_new_build_is_reloaded_give_what_the_old_builds_runs_made) {
+// Add 5, Add 3, a press of Nudge and a stroke of Smear; then the second build, which adds 100 more, comes in. Each step
+// would be undone by running the new build in place of the old, so the history goes, and the message names the module.
+TEST_F(rebuilt_module, a_new_build_reloaded_clears_the_history_of_its_steps_and_names_the_module) {
+    document.set_title("Ridge");
     run_add();
-    ASSERT_EQ(post({0, 0}), 5.0F);
     const float three = 3;
     std::memcpy(plugin_named("Add").settings_block, &three, sizeof three);
     run_add();
     ASSERT_EQ(post({0, 0}), 8.0F);
-
-    test::install_module("rebuilt/second/rebuilt.mtf");
-    mesaform::reload_plugins();
-    const std::vector<float> flat(posts().size(), 0.0F);
-    document.undo();
-    EXPECT_EQ(posts(), std::vector<float>(flat.size(), 5.0F));
-    document.undo();
-    EXPECT_EQ(posts(), flat);
-    document.redo();
-    document.redo();
-    EXPECT_EQ(posts(), std::vector<float>(flat.size(), 8.0F));
-
-    // The history goes on: a run of the new build, and Undo past it to the old build's runs.
-    run_add();
-    EXPECT_EQ(post({0, 0}), 113.0F);
-    document.undo();
-    document.undo();
-    EXPECT_EQ(posts(), std::vector<float>(flat.size(), 5.0F));
-    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
-}
-
-// A stroke is undone by sending its events to the tool again, which only the old build may be sent.
-TEST_F(rebuilt_module, a_new_build_of_a_tool_clears_the_history_that_its_strokes_are_in_and_names_the_module) {
-    document.set_title("Ridge");
-    run_add();
     start_tool("Nudge");
     click({5, 5});
+    ASSERT_EQ(post({5, 5}), 9.0F);
     start_tool("Smear");
     drag({{20, 20}, {24, 20}});
-    const std::vector<float> stroked = posts();
+    const std::vector<float> stepped = posts();
 
     test::install_module("rebuilt/second/rebuilt.mtf");
     mesaform::reload_plugins();
@@ -97,7 +73,13 @@ TEST_F(rebuilt_module, a_new_build_of_a_tool_clears_the_history_that_its_strokes
                             "rebuilt.mtf, has changed or is gone, and no step is replayed through other "
                             "code than its own."));
     EXPECT_FALSE(document.journal.can_undo());
-    EXPECT_EQ(posts(), stroked);
+    EXPECT_EQ(posts(), stepped);
+
+    // What comes after is the new build's, and its history that of the new build.
+    run_add();
+    EXPECT_EQ(post({0, 0}), 113.0F);
+    document.undo();
+    EXPECT_EQ(posts(), stepped);
 }
 
 TEST_F(rebuilt_module, a_text_that_a_tool_throws_at_a_press_is_shown_as_a_runs_is) {

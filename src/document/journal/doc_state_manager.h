@@ -36,7 +36,6 @@ public:
     int count() const { return static_cast<int>(edits_.size()); }
     bool empty() const { return edits_.empty(); }
     const doc_edit& edit_at(int index) const { return *edits_.at(index); }
-    doc_edit& edit_at(int index) { return *edits_.at(index); }
 
     // 0 is the edit that Undo would undo, 1 the one that Redo would redo.
     const std::string& title_at(int relative_index) const { return edit_at(position_ + relative_index).title; }
