@@ -112,6 +112,7 @@ plugin* plugin_edit::find_plugin() const {
 }
 
 void plugin_edit::perform(doc_state& state) {
+    refuse_other_code();
     plugin* const ran = find_plugin();
     if (!ran) throw quorin::general_error("The plug-in of this edit is no longer loaded.");
     if (!settings_.empty()) {
@@ -136,6 +137,7 @@ void plugin_edit::perform(doc_state& state) {
 void run_plugin_command(doc& document, int32_t command_id) {
     plugin* const ran = plugins() ? plugins()->find_by_command(command_id) : nullptr;
     if (!ran) return;
+    clear_histories_of_lost_plugin_steps();  // before a new build of the module may load
 
     quorin::command_log().write_message("Plug-in '%s %d.%d'\n", ran->name().c_str(), ran->major_version(),
                                         ran->minor_version());

@@ -1,13 +1,12 @@
 #include "pluginhost/plugin_step.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "document/doc.h"
 #include "document/open_documents.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/errors/message_box.h"
 #include "foundation/text/format_text.h"
 #include "pluginhost/plugin.h"
@@ -15,12 +14,6 @@
 
 namespace mesaform {
 namespace {
-
-std::optional<module_file_identity> identity_of(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-    return module_file_identity{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
-}
 
 // "a.mtf", "a.mtf and b.mtf", "a.mtf, b.mtf and c.mtf".
 std::string listed(const std::vector<std::string>& names) {
@@ -34,25 +27,29 @@ std::string listed(const std::vector<std::string>& names) {
 
 }  // namespace
 
-bool module_file_identity::operator==(const module_file_identity& other) const {
-    const auto same = [](timespec a, timespec b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
-    return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
-           same(changed, other.changed);
-}
-
 plugin_step::plugin_step(const plugin& maker)
     : module_file_(maker.module_file_name()),
       module_path_(maker.module().path().native()),
-      made_by_(identity_of(module_path_)) {}
+      // The code that runs is that of the module's last load, which may be older than its file.
+      made_by_(maker.module().is_loaded() ? maker.module().loaded_identity() : module_file_identity::of(module_path_)) {
+}
 
 plugin_step::~plugin_step() = default;
 
 bool plugin_step::code_is_unchanged() const {
-    return made_by_ && identity_of(module_path_) == made_by_;
+    return made_by_ && module_file_identity::of(module_path_) == made_by_;
+}
+
+void plugin_step::refuse_other_code() const {
+    if (code_is_unchanged()) return;
+    throw quorin::general_error(quorin::format_text(
+        "%s has changed since this step was made, and a step is not replayed through other code than its own.",
+        module_file_.c_str()));
 }
 
 void clear_histories_of_lost_plugin_steps() {
     for (doc* document : open_documents()) {
+        if (document->is_busy()) continue;  // a replay meets the steps itself, and refuses them
         doc_state_manager& journal = document->journal;
         std::vector<std::string> lost;
         for (int index = 0; index < journal.count(); ++index) {

@@ -1,30 +1,18 @@
 // A step of Undo that a plug-in's code made: a filter's or a selector's run, or a tool's stroke. Its replay runs that
 // code again, and a new build copied over the module's file, which Reload Plug-ins takes in, would run in its place. A
 // step is never replayed through other code than the one that made it: a reload that finds a module's file changed or
-// gone, or its plug-in no longer there, clears the history that its steps are in, and says so.
+// gone, or its plug-in no longer there, clears the history that its steps are in, and says so, as does a run or a tool
+// that is about to load a new build without a reload; a replay that would meet one all the same is refused.
 #pragma once
 
-#include <sys/types.h>
-
-#include <ctime>
 #include <optional>
 #include <string>
 
+#include "pluginhost/plugin_module.h"
+
 namespace mesaform {
 
-class doc;
 class plugin;
-
-// What tells one build of a module's file from another.
-struct module_file_identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-
-    bool operator==(const module_file_identity& other) const;
-};
 
 class plugin_step {
 public:
@@ -35,6 +23,8 @@ public:
 
     // Whether the module's file is still the build that made it.
     bool code_is_unchanged() const;
+    // For a replay: throws, naming the module, unless it is.
+    void refuse_other_code() const;
 
 protected:
     explicit plugin_step(const plugin& maker);
@@ -48,8 +38,9 @@ private:
     std::optional<module_file_identity> made_by_;
 };
 
-// After Reload Plug-ins: a journal that holds a step that could now be replayed only through other code than its own,
-// or through none, starts anew from the document as it is, and the user is told which modules they were.
+// After Reload Plug-ins, and before a run or a tool takes a plug-in into use: a journal that holds a step that could
+// now be replayed only through other code than its own, or through none, starts anew from the document as it is, and
+// the user is told which modules they were. Never while a journal replays.
 void clear_histories_of_lost_plugin_steps();
 
 }  // namespace mesaform

@@ -49,6 +49,7 @@ public:
     void set_tool_id(tool_id id) override { plugin_.tool_index = static_cast<int>(id); }
 
     void take_use() override {
+        clear_histories_of_lost_plugin_steps();  // before a new build of the module may load
         try {
             plugin_.acquire();
         } catch (...) {
@@ -124,6 +125,7 @@ tool_kind_plugin* plugin_tooledit_stuff::find_plugin() const {
 }
 
 tool_kind_plugin& plugin_tooledit_stuff::plugin_or_throw() const {
+    refuse_other_code();
     tool_kind_plugin* const found = find_plugin();
     if (!found) throw quorin::general_error("The plug-in of this edit is no longer loaded.");
     return *found;

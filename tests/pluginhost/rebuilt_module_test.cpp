@@ -19,6 +19,7 @@ namespace {
 
 using mesaform::tool_id;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 // The first build installed and registered, as the program does at start-up, for as long as this lives.
 struct registered_first_build {
@@ -80,6 +81,59 @@ TEST_F(rebuilt_module, a_new_build_reloaded_clears_the_history_of_its_steps_and_
     EXPECT_EQ(post({0, 0}), 113.0F);
     document.undo();
     EXPECT_EQ(posts(), stepped);
+}
+
+// Without a reload the new build comes in at the next run, which clears the history first.
+TEST_F(rebuilt_module, a_run_that_takes_in_a_new_build_clears_the_history_that_the_old_one_made_first) {
+    run_add();
+    test::install_module("rebuilt/second/rebuilt.mtf");
+    run_add();
+    EXPECT_THAT(user.texts(), ElementsAre(HasSubstr("of rebuilt.mtf, has changed or is gone")));
+    EXPECT_EQ(post({0, 0}), 110.0F);
+    document.undo();
+    EXPECT_EQ(post({0, 0}), 5.0F);
+    EXPECT_FALSE(document.journal.can_undo());
+}
+
+// Undo itself may be what first meets the new build: the replay is refused, as one that fails is.
+TEST_F(rebuilt_module, a_replay_that_would_run_a_new_build_is_refused) {
+    run_add();
+    run_add();
+    test::install_module("rebuilt/second/rebuilt.mtf");
+    document.undo();
+    EXPECT_THAT(user.texts(), ::testing::Contains("Error occurred: rebuilt.mtf has changed since this step was made, "
+                                                  "and a step is not replayed through other code than its own."));
+    EXPECT_FALSE(document.journal.can_undo());
+    // The journal starts again from what the refused replay left: its initial state, and nothing of the new build.
+    EXPECT_EQ(posts(), std::vector<float>(posts().size(), 0.0F));
+}
+
+// The same for a stroke: Undo refuses its replay, and a tool taken into use clears its history.
+TEST_F(rebuilt_module, a_stroke_is_never_replayed_through_a_new_build_taken_in_without_a_reload) {
+    start_tool("Nudge");
+    click({5, 5});
+    click({5, 5});
+    test::install_module("rebuilt/second/rebuilt.mtf");
+    document.undo();
+    EXPECT_THAT(user.texts(), ::testing::Contains(HasSubstr("rebuilt.mtf has changed since this step was made")));
+    EXPECT_FALSE(document.journal.can_undo());
+
+    click({6, 6});
+    test::install_module("rebuilt/first/rebuilt.mtf");
+    start_tool("Smear");
+    EXPECT_THAT(user.texts().back(), HasSubstr("of rebuilt.mtf, has changed or is gone"));
+    EXPECT_FALSE(document.journal.can_undo());
+}
+
+// The tool in use runs the build that it loaded, though a new one has been copied over its file since.
+TEST_F(rebuilt_module, a_stroke_is_known_by_the_build_that_ran_it_not_by_the_file) {
+    start_tool("Nudge");
+    test::install_module("rebuilt/second/rebuilt.mtf");
+    click({5, 5});
+    ASSERT_EQ(post({5, 5}), 1.0F);
+    mesaform::reload_plugins();
+    EXPECT_THAT(user.texts(), ElementsAre(HasSubstr("of rebuilt.mtf, has changed or is gone")));
+    EXPECT_FALSE(document.journal.can_undo());
 }
 
 TEST_F(rebuilt_module, a_text_that_a_tool_throws_at_a_press_is_shown_as_a_runs_is) {
