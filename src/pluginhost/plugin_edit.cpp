@@ -17,7 +17,6 @@
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
 #include "pluginhost/plugin_module.h"
-#include "pluginhost/plugin_tools.h"
 #include "pluginhost/services/host_binding.h"
 #include "tools/tool_manager.h"
 #include "ui/cursors.h"
@@ -106,7 +105,7 @@ bool is_journaled(int32_t kind) {
 
 plugin_edit::plugin_edit(const plugin& ran)
     : doc_edit({ran.display_name(), ran.display_name(), ""}, flags_for(ran)),
-      module_file_(ran.module_file_name()),
+      plugin_step(ran),
       index_(ran.index()),
       settings_(ran.settings_size(), "plug-in settings") {
     duration = ran.last_run_seconds;
@@ -117,11 +116,12 @@ plugin_edit::plugin_edit(const plugin& ran)
 }
 
 plugin* plugin_edit::find_plugin() const {
-    plugin* const found = plugins() ? plugins()->find(module_file_, index_) : nullptr;
+    plugin* const found = plugins() ? plugins()->find(module_file(), index_) : nullptr;
     return found && found->settings_size() == settings_.size() ? found : nullptr;
 }
 
 void plugin_edit::perform(doc_state& state) {
+    refuse_other_code();
     plugin* const ran = find_plugin();
     if (!ran) throw quorin::general_error("The plug-in of this edit is no longer loaded.");
     if (!settings_.empty()) {
@@ -143,24 +143,12 @@ void plugin_edit::perform(doc_state& state) {
     }
 }
 
-void restart_journals_without_their_plugins() {
-    for (doc* document : open_documents()) {
-        doc_state_manager& journal = document->journal;
-        for (int i = 0; i < journal.count(); ++i) {
-            const auto* edit = dynamic_cast<const plugin_edit*>(&journal.edit_at(i));
-            if ((edit && !edit->find_plugin()) || is_orphaned_plugin_stroke(journal.edit_at(i))) {
-                journal.reset(*document);
-                break;
-            }
-        }
-    }
-}
-
 // ---- The command ----
 
 void run_plugin_command(doc& document, int32_t command_id) {
     plugin* const ran = plugins() ? plugins()->find_by_command(command_id) : nullptr;
     if (!ran) return;
+    clear_histories_of_lost_plugin_steps();  // before a new build of the module may load
 
     quorin::command_log().write_message("Plug-in '%s %d.%d'\n", ran->name().c_str(), ran->major_version(),
                                         ran->minor_version());

@@ -2,7 +2,7 @@
 //
 // A run that fails or is stopped commits nothing: the document goes back to what its journal holds, and the user is
 // told once. An edit keeps the module file name and index of its plug-in, not the plug-in, so that it finds it again
-// after Reload Plug-ins.
+// after Reload Plug-ins when the module's file is the build that made it (plugin_step.h).
 #pragma once
 
 #include <cstdint>
@@ -10,13 +10,14 @@
 
 #include "document/edits/doc_edit.h"
 #include "foundation/memory/tracked_array.h"
+#include "pluginhost/plugin_step.h"
 
 namespace mesaform {
 
 class doc;
 class plugin;
 
-class plugin_edit : public doc_edit {
+class plugin_edit : public doc_edit, public plugin_step {
 public:
     // Holds the plug-in's settings as they are now.
     explicit plugin_edit(const plugin& ran);
@@ -25,19 +26,14 @@ public:
     void perform(doc_state& state) override;
     std::size_t memory_used() const override { return settings_.size() + 40; }
 
-    // The plug-in that made it, or null when it is gone or now keeps settings of another size.
-    plugin* find_plugin() const;
+    plugin* find_plugin() const override;
 
 private:
-    std::string module_file_;
     uint32_t index_;
     quorin::tracked_array<uint8_t> settings_;
 };
 
 // The handler of the plug-in commands, from 20000 on. A tool plug-in's command selects its tool.
 void run_plugin_command(doc& document, int32_t command_id);
-
-// After a reload: a journal that holds an edit of a plug-in that is gone starts anew from its document.
-void restart_journals_without_their_plugins();
 
 }  // namespace mesaform

@@ -23,9 +23,9 @@
 #include "foundation/text/format_text.h"
 #include "foundation/text/text_utilities.h"
 #include "pluginhost/plugin.h"
-#include "pluginhost/plugin_edit.h"
 #include "pluginhost/plugin_formats.h"
 #include "pluginhost/plugin_module.h"
+#include "pluginhost/plugin_step.h"
 #include "pluginhost/plugin_tools.h"
 #include "pluginhost/services/host_binding.h"
 #include "pluginhost/shaders/shader_plugins.h"
@@ -446,7 +446,7 @@ void reload_plugins() {
     unregister_plugins();
     register_plugins(nullptr, nullptr);
     add_plugin_tools();
-    restart_journals_without_their_plugins();
+    clear_histories_of_lost_plugin_steps();
     plugin_host_notifier().notify(plugin_host_event::reloaded, plugins());
 }
 

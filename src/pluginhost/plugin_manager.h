@@ -105,7 +105,8 @@ plugin_manager* plugins();
 // The start-up's registration, with its log lines; the log and the reporter may be null.
 void register_plugins(quorin::diskfile* log, quorin::progress_reporter* progress);
 // Reload Plug-ins: every holder lets go, the modules are registered again without log, and the holders find theirs
-// again. Journals that hold an edit of a plug-in that is gone start anew from their document.
+// again. Journals that hold a step of a module whose file has changed or gone, or of a plug-in that is gone, start anew
+// from their document, and the user is told.
 void reload_plugins();
 void unregister_plugins();
 

@@ -1,5 +1,7 @@
 #include "pluginhost/plugin_module.h"
 
+#include <sys/stat.h>
+
 #include <exception>
 #include <string>
 #include <utility>
@@ -12,6 +14,19 @@
 #include "pluginhost/services/host_binding.h"
 
 namespace mesaform {
+
+std::optional<module_file_identity> module_file_identity::of(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return module_file_identity{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+}
+
+bool module_file_identity::operator==(const module_file_identity& other) const {
+    const auto same = [](timespec a, timespec b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
+           same(changed, other.changed);
+}
+
 namespace {
 
 // The tag as the module gave it: its first character carries the mark of a plug-in block, which is no part of it.
@@ -32,6 +47,7 @@ plugin_module::~plugin_module() {
 
 void plugin_module::load() {
     exports_.clear();
+    loaded_identity_ = module_file_identity::of(path_.native());
     library_.load(path_);
 }
 

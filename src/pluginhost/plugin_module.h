@@ -2,7 +2,11 @@
 // last use ends. All the plug-ins of a file share one of these, so the module is initialised once for all of them.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -15,6 +19,18 @@
 namespace mesaform {
 
 class host_client;
+
+// What tells one build of a module's file from another.
+struct module_file_identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static std::optional<module_file_identity> of(const std::string& path);  // none without a file
+    bool operator==(const module_file_identity& other) const;
+};
 
 // A string that a module threw out of an export: the module's own message, which the user reads as it stands, after
 // the module's name where there is one. Any caller that reports a text_error reports it.
@@ -35,6 +51,8 @@ public:
     std::string file_name() const { return std::string(path_.file_name()); }
     int use_count() const { return use_count_; }
     bool is_loaded() const { return library_.is_loaded(); }
+    // The file as it was when the loaded module was read from it.
+    const std::optional<module_file_identity>& loaded_identity() const { return loaded_identity_; }
 
     // Takes one use. The first loads the module and calls MesaformPIDLL_Init; when either fails, nothing is taken, the
     // module is unloaded again and what it allocated meanwhile is checked. Throws the loader's text_error, or
@@ -86,6 +104,7 @@ private:
 
     quorin::pathspec path_;
     quorin::dynamic_code_library library_;
+    std::optional<module_file_identity> loaded_identity_;
     mutable std::vector<std::pair<std::string, void*>> exports_;  // of this load
     int use_count_ = 0;
 };

@@ -44,6 +44,14 @@ bool is_pointer_event(int32_t code) {
     return code >= MSF_TOOL_LEFT_DOWN && code <= MSF_TOOL_RIGHT_UP;
 }
 
+// An event of the user's that failed with a text of the plug-in's, such as one it threw, is reported as a run that
+// fails is. A code alone is the plug-in's answer, which the tools act on.
+void report_failure_text(int32_t code) {
+    if (code == MSF_OK || code == MSF_TOOL_EVENT_IGNORED || code == MSF_TOOL_EVENT_NOT_FOR_REPLAY) return;
+    const char* const text = get_plugin_error_text();
+    if (text && *text) quorin::report_error(text);
+}
+
 // What the tools ask of one tool plug-in.
 class host_tool_plugin final : public tool_plugin {
 public:
@@ -60,6 +68,7 @@ public:
     void set_tool_id(tool_id id) override { plugin_.tool_index = static_cast<int>(id); }
 
     void take_use() override {
+        clear_histories_of_lost_plugin_steps();  // before a new build of the module may load
         try {
             plugin_.acquire();
         } catch (...) {
@@ -81,6 +90,7 @@ public:
                                     "given the lowest elevation of the others.",
                                     plugin_.display_name().c_str()));
         }
+        report_failure_text(code);
         return code;
     }
 
@@ -120,6 +130,7 @@ tool_links& links() {
 int32_t send_tool_event(tool_kind_plugin& plugin, doc_state* state, MSF_TOOL_EVENT& event, stroke_edit edit,
                         const quorin::intensity_map* brush, quorin::int_point brush_placement) {
     tool_event_scope scope(state, plugin, event, edit, brush, brush_placement);
+    clear_plugin_error_text();  // a text that the plug-in leaves is this event's
     const int32_t code = plugin.tool_event(event);
     scope.rethrow_kept();
     return code;
@@ -128,16 +139,17 @@ int32_t send_tool_event(tool_kind_plugin& plugin, doc_state* state, MSF_TOOL_EVE
 // ---- The settings of a stroke ----
 
 plugin_tooledit_stuff::plugin_tooledit_stuff(const tool_kind_plugin& maker)
-    : module_file_(maker.module_file_name()), index_(maker.index()) {
+    : plugin_step(maker), index_(maker.index()) {
     save_plugin_settings(maker);
 }
 
 tool_kind_plugin* plugin_tooledit_stuff::find_plugin() const {
-    auto* const found = dynamic_cast<tool_kind_plugin*>(plugins() ? plugins()->find(module_file_, index_) : nullptr);
+    auto* const found = dynamic_cast<tool_kind_plugin*>(plugins() ? plugins()->find(module_file(), index_) : nullptr);
     return found && found->settings_size() == settings_copy_.size() ? found : nullptr;
 }
 
 tool_kind_plugin& plugin_tooledit_stuff::plugin_or_throw() const {
+    refuse_other_code();
     tool_kind_plugin* const found = find_plugin();
     if (!found) throw quorin::general_error("The plug-in of this edit is no longer loaded.");
     return *found;
@@ -325,6 +337,7 @@ void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& da
     }
     if (code == MSF_OK) return;
     if (!replaying_) {
+        report_failure_text(code);
         failed_in_live_.push_back(number);
     } else if (!std::binary_search(failed_in_live_.begin(), failed_in_live_.end(), number)) {
         throw_plugin_error(tool_event_failure);
@@ -359,11 +372,6 @@ void withdraw_plugin_tools() {
 
 void add_plugin_tools() {
     toolbox().add_plugin_tools(make_plugin_tool_links());
-}
-
-bool is_orphaned_plugin_stroke(const doc_edit& edit) {
-    const auto* stroke = dynamic_cast<const plugin_tooledit_stuff*>(&edit);
-    return stroke && !stroke->find_plugin();
 }
 
 }  // namespace mesaform

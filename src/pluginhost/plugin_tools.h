@@ -1,7 +1,8 @@
 // The tools of the tool plug-ins: what the tool framework asks of each (tools/tool_plugin.h), and the edits of their
 // strokes. A plain tool's stroke keeps the events its plug-in was sent; a brush's keeps its path, whose dabs go to the
 // plug-in. Both keep the plug-in's settings of the stroke's start and replay with them, and they know their plug-in by
-// module file name and index, so that they find it again after Reload Plug-ins.
+// module file name and index, so that they find it again after Reload Plug-ins when the module's file is the build that
+// made them (plugin_step.h).
 #pragma once
 
 #include <array>
@@ -13,6 +14,8 @@
 
 #include "foundation/memory/tracked_array.h"
 #include "foundation/plugin/plugin_api.h"
+#include "pluginhost/plugin.h"
+#include "pluginhost/plugin_step.h"
 #include "pluginhost/services/host_binding.h"
 #include "tools/brushes/brushtool_edit.h"
 #include "tools/tool_edit.h"
@@ -21,7 +24,6 @@
 namespace mesaform {
 
 class doc_edit;
-class tool_kind_plugin;
 
 // One event through the plug-in's tool-event export, with the host's services on `state` (which may be null); `edit`
 // says whether a stroke's edit records it. For a dab, `brush` is the mask that get_heightfield_info describes. The
@@ -30,12 +32,11 @@ int32_t send_tool_event(tool_kind_plugin& plugin, doc_state* state, MSF_TOOL_EVE
                         const quorin::intensity_map* brush = nullptr, quorin::int_point brush_placement = {});
 
 // The plug-in's settings as they were when a stroke began.
-class plugin_tooledit_stuff {
+class plugin_tooledit_stuff : public plugin_step {
 public:
     explicit plugin_tooledit_stuff(const tool_kind_plugin& maker);
 
-    // The plug-in that made the stroke, or null when it is gone or now keeps settings of another size.
-    tool_kind_plugin* find_plugin() const;
+    tool_kind_plugin* find_plugin() const override;
     tool_kind_plugin& plugin_or_throw() const;
 
     void save_plugin_settings(const tool_kind_plugin& plugin);
@@ -44,10 +45,9 @@ public:
     std::size_t settings_size() const { return settings_copy_.size(); }
 
 protected:
-    ~plugin_tooledit_stuff() = default;
+    ~plugin_tooledit_stuff() override = default;
 
 private:
-    std::string module_file_;
     uint32_t index_;
     quorin::tracked_array<uint8_t> settings_copy_;
 };
@@ -101,9 +101,6 @@ std::span<tool_plugin* const> make_plugin_tool_links();
 // one of them is current), and the links go; then the new manager's come in.
 void withdraw_plugin_tools();
 void add_plugin_tools();
-
-// An edit of a plug-in tool whose plug-in is gone, after a reload.
-bool is_orphaned_plugin_stroke(const doc_edit& edit);
 
 }  // namespace mesaform
 

@@ -1,13 +1,18 @@
 // The Plug-in Tools toolbar: where its buttons go along a row and down a side, what an icon's transparent pixels
-// leave, and which presses give a command.
+// leave, which presses give a command, and how the user tells buttons without an icon apart.
 #include <gmock/gmock.h>
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QStatusTipEvent>
 #include <QTest>
+#include <QToolTip>
+#include <string>
 #include <vector>
 
 #include "app/frames/user_toolbar.h"
 #include "platform/screen/dib_image.h"
+#include "ui/commands/command_table.h"
 
 namespace {
 
@@ -101,6 +106,54 @@ TEST(user_toolbar, gives_a_command_only_for_a_release_over_the_pressed_enabled_b
     QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(15, 13));
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(36, 13));  // over another button
     EXPECT_EQ(commands, std::vector<int>{20001});
+}
+
+// What reaches the window above the bar: the status bar's texts, in order.
+class status_catcher : public QWidget {
+public:
+    std::vector<std::string> tips;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::StatusTip) return QWidget::event(event);
+        tips.push_back(static_cast<QStatusTipEvent*>(event)->tip().toStdString());
+        return true;
+    }
+};
+
+TEST(user_toolbar, names_each_tool_in_its_tooltip_and_gives_the_status_bar_its_prompt_or_else_its_name) {
+    quorin::commands().add({{"plugin.20000", "&Nudge", "", "Raises the post that is pressed", [] {}}});
+    std::vector<plugin_tool_button> named = rows(2);
+    named[0].name = "Nudge";
+    named[1].name = "Smear";  // its command has no prompt
+    quorin::commands().add({{"plugin.20001", "&Smear", "", "", [] {}}});
+    status_catcher window;
+    auto* bar = new user_toolbar(&window);
+    bar->attach(named);
+    bar->resize(bar->sizeHint());
+    window.show();
+
+    const auto move_to = [&](QPoint at) {
+        QMouseEvent moved(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &moved);
+    };
+    move_to(QPoint(15, 13));
+    move_to(QPoint(16, 12));  // the same button: nothing new
+    move_to(QPoint(36, 13));
+    move_to(QPoint(49, 20));  // the frame, beside the buttons
+    EXPECT_EQ(window.tips, (std::vector<std::string>{"Raises the post that is pressed", "Smear", ""}));
+
+    // What the bar answers when asked for a tooltip; nothing beside the buttons, where it lets the question go on.
+    const auto tooltip_at = [&](QPoint at) {
+        QHelpEvent asked(QEvent::ToolTip, at, bar->mapToGlobal(at));
+        QCoreApplication::sendEvent(bar, &asked);
+        return asked.isAccepted() && QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    EXPECT_EQ(tooltip_at(QPoint(15, 13)), "Nudge");
+    EXPECT_EQ(tooltip_at(QPoint(36, 13)), "Smear");
+    EXPECT_EQ(tooltip_at(QPoint(2, 2)), "");
+    quorin::commands().remove("plugin.20000");
+    quorin::commands().remove("plugin.20001");
 }
 
 }  // namespace

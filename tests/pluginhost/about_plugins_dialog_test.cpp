@@ -51,14 +51,15 @@ TEST_F(about_plugins, lists_each_plugin_under_its_kind_and_shows_what_the_chosen
     dynamic_cast<mesaform::hf_format_plugin&>(*mesaform::plugins()->find("testkit.mtf", 10)).query_format();
     user.expect("About Mesaform Plug-ins", [](test::dialog_driver& dialog) {
         auto& tree = dynamic_cast<QTreeWidget&>(dialog.control("Plug-ins"));
-        EXPECT_THAT(tree_items(tree),
-                    ElementsAre("Heightfield formats", "Heightfield formats/Test grid 1.4 (read/write)", "Inputters",
-                                "Inputters/Ramp 1.0", "Outputters", "Outputters/Sum 1.0", "Filters and generators",
-                                "Filters and generators/Add One 1.0", "Filters and generators/Bump 1.0",
-                                "Filters and generators/Mishap 1.0", "Tools", "Tools/Etch 1.0", "Tools/Stamp 1.0",
-                                "Selectors", "Selectors/Left Half 1.2", "Viewers", "Viewers/Peek 1.0", "Renderers",
-                                "Renderers/Flat Render 1.0", "Shaders", "Shaders/Bumpmappers", "Shaders/Colorizers",
-                                "Shaders/Backgrounders"));
+        EXPECT_THAT(
+            tree_items(tree),
+            ElementsAre("Heightfield formats", "Heightfield formats/Test grid 1.4 (read/write)", "Inputters",
+                        "Inputters/Ramp 1.0", "Outputters", "Outputters/Sum 1.0", "Reporters",
+                        "Reporters/Gauge Report 1.0", "Filters and generators", "Filters and generators/Add One 1.0",
+                        "Filters and generators/Bump 1.0", "Filters and generators/Mishap 1.0", "Tools",
+                        "Tools/Etch 1.0", "Tools/Stamp 1.0", "Selectors", "Selectors/Left Half 1.2", "Viewers",
+                        "Viewers/Peek 1.0", "Renderers", "Renderers/Flat Render 1.0", "Shaders", "Shaders/Bumpmappers",
+                        "Shaders/Colorizers", "Shaders/Backgrounders"));
         // The first item is a root, which shows nothing and leaves nothing to ask.
         EXPECT_EQ(dialog.text("Function"), "");
         for (const char* button : {"About", "Help", "Support"}) EXPECT_FALSE(dialog.enabled(button)) << button;
@@ -92,6 +93,20 @@ TEST_F(about_plugins, lists_each_plugin_under_its_kind_and_shows_what_the_chosen
     });
     mesaform::on_about_plugins();
     EXPECT_THAT(user.texts(), ElementsAre("Error occurred: The plug-in does not have a support URL"));
+}
+
+// " Input" goes from an inputter's name only as a word of its own, as "Ramp import" loses " import".
+TEST_F(about_plugins, keeps_a_word_of_the_kind_inside_a_longer_word) {
+    test::install_module("rebuilt/first/rebuilt.mtf");
+    mesaform::reload_plugins();
+    user.expect("About Mesaform Plug-ins", [](test::dialog_driver& dialog) {
+        auto& tree = dynamic_cast<QTreeWidget&>(dialog.control("Plug-ins"));
+        const std::vector<std::string> items = tree_items(tree);
+        EXPECT_THAT(items, ::testing::Contains("Inputters/Probe Inputter 1.0"));
+        EXPECT_THAT(items, ::testing::Contains("Inputters/Ramp 1.0"));
+        dialog.ok();
+    });
+    mesaform::on_about_plugins();
 }
 
 // The shaders go under their category in alphabetical order, and say of themselves what a plug-in does.

@@ -85,11 +85,13 @@ TEST_F(host_binding, a_resized_block_stays_a_plugin_block) {
     EXPECT_EQ(host_table().free_block(block), MSF_OK);
 }
 
-TEST_F(host_binding, help_opens_what_the_plugin_names_and_a_failure_to_is_answered_not_thrown) {
+TEST_F(host_binding, help_opens_what_the_plugin_names_and_a_failure_to_is_told_and_answered_not_thrown) {
     host_call_scope scope(nullptr, nullptr, a);
     EXPECT_EQ(host_table().open_help(MSF_HELP_WEB_PAGE), MSF_OK);
     EXPECT_EQ(a.support_urls_opened, 1);
+    EXPECT_TRUE(user.texts().empty());
     EXPECT_EQ(host_table().open_help(MSF_HELP_DOCUMENTATION), MSF_FAILED);  // it has none
+    EXPECT_THAT(user.texts(), testing::ElementsAre("Error occurred: the plug-in does not have a documentation file"));
     EXPECT_EQ(host_table().open_help(2), MSF_OUT_OF_RANGE);
     EXPECT_NO_THROW(scope.rethrow_kept());
 }

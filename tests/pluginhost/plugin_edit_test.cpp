@@ -106,7 +106,7 @@ TEST_F(plugin_runs, a_journal_that_folds_replays_the_plugin_with_the_settings_of
     EXPECT_FALSE(document.journal.can_undo());
 }
 
-TEST_F(plugin_runs, after_a_reload_the_journal_finds_its_plugin_again) {
+TEST_F(plugin_runs, after_a_reload_undo_and_redo_give_what_each_run_made) {
     run(add_one);
     run(bump);  // its dialog chose 5, which its edit keeps
     EXPECT_TRUE(all_posts_are(6.0F));
@@ -122,11 +122,12 @@ TEST_F(plugin_runs, after_a_reload_the_journal_finds_its_plugin_again) {
     EXPECT_TRUE(all_posts_are(0.0F));
 }
 
-TEST_F(plugin_runs, a_reload_that_loses_the_plugin_restarts_the_journal_from_the_document) {
+TEST_F(plugin_runs, a_reload_that_loses_the_plugin_restarts_the_journal_from_the_document_and_says_so) {
     run(add_one);
     std::filesystem::remove(quorin::user_folder().native() + "/plugins/testkit.mtf");
     mesaform::reload_plugins();
     EXPECT_EQ(mesaform::plugins()->size(), 0U);
+    EXPECT_THAT(user.texts(), ElementsAre(HasSubstr("of testkit.mtf, has changed or is gone")));
     EXPECT_FALSE(document.journal.can_undo());
     EXPECT_TRUE(all_posts_are(1.0F));
 }

@@ -230,13 +230,14 @@ TEST_F(plugin_tools, after_a_reload_the_default_tool_is_current_and_strokes_find
     EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
 }
 
-TEST_F(plugin_tools, a_reload_that_loses_the_module_withdraws_its_tools_and_restarts_the_journal) {
+TEST_F(plugin_tools, a_reload_that_loses_the_module_withdraws_its_tools_and_clears_the_history_of_their_strokes) {
     start(id_of("Etch"));
     click({5, 5});
     std::filesystem::remove(quorin::user_folder().native() + "/plugins/testkit.mtf");
     mesaform::reload_plugins();
     EXPECT_EQ(mesaform::toolbox().current_tool_id(), tool_id::camera);
     EXPECT_EQ(mesaform::toolbox().all().size(), static_cast<std::size_t>(tool_id::first_plugin));
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre(HasSubstr("of testkit.mtf, has changed or is gone")));
     EXPECT_FALSE(document.journal.can_undo());
     EXPECT_EQ(post({5, 5}), 1.0F);
 }

@@ -1,12 +1,18 @@
 #include "app/frames/user_toolbar.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStatusTipEvent>
+#include <QToolTip>
 #include <string>
 
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "platform/screen/dib_image.h"
+#include "pluginhost/plugin_menus.h"
+#include "ui/commands/command_table.h"
+#include "ui/ui_text.h"
 
 namespace mesaform {
 namespace {
@@ -20,7 +26,7 @@ quorin::int_point point_of(const QMouseEvent& event) {
 
 user_toolbar::user_toolbar(QWidget* parent) : QWidget(parent) {
     setObjectName("Plug-in Tools");
-    setMouseTracking(false);
+    setMouseTracking(true);  // for the button under the pointer
 }
 
 user_toolbar::~user_toolbar() {
@@ -28,7 +34,9 @@ user_toolbar::~user_toolbar() {
 }
 
 void user_toolbar::attach(const std::vector<plugin_tool_button>& rows) {
+    hover(-1);
     while (!buttons_.empty()) buttons_.pop_back();
+    names_.clear();
     button_count_ = 0;
     pressed_ = -1;
     enabled_ = false;
@@ -53,6 +61,7 @@ void user_toolbar::add_button(const plugin_tool_button& row) {
         button->on_command = [this](int command) {
             if (on_command) on_command(command);
         };
+        names_.push_back(row.name);
         buttons_.push_back(std::move(button));
         buttons_.back()->set_visible(true);
     } catch (const quorin::text_error& error) {
@@ -104,6 +113,46 @@ QSize user_toolbar::sizeHint() const {
     return orientation_ == Qt::Horizontal ? QSize(20 * n + 12, 26) : QSize(32, 19 * n + 15);
 }
 
+int user_toolbar::button_at(quorin::int_point point) const {
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i]->hit_test(point)) return static_cast<int>(i);
+    return -1;
+}
+
+void user_toolbar::hover(int button) {
+    if (button == hovered_) return;
+    hovered_ = button;
+    std::string prompt;
+    if (button >= 0) {
+        const std::string command = plugin_command_name(buttons_[static_cast<std::size_t>(button)]->get_command());
+        if (quorin::commands().contains(command))
+            prompt = quorin::commands().action(command)->statusTip().toStdString();
+        if (prompt.empty()) prompt = names_[static_cast<std::size_t>(button)];
+    }
+    QStatusTipEvent tip(quorin::to_qt(prompt));
+    QCoreApplication::sendEvent(this, &tip);
+}
+
+bool user_toolbar::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int button = button_at({help->pos().x(), help->pos().y()});
+    if (button < 0) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        const auto at = static_cast<std::size_t>(button);
+        QToolTip::showText(help->globalPos(), quorin::to_qt(names_[at]), this,
+                           quorin::to_qrect(buttons_[at]->get_rect()));
+    }
+    return true;
+}
+
+void user_toolbar::leaveEvent(QEvent* event) {
+    hover(-1);
+    QWidget::leaveEvent(event);
+}
+
 void user_toolbar::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const QRect frame = rect().adjusted(0, 0, -2, -2);  // less one pixel, and room for the highlight
@@ -130,6 +179,7 @@ void user_toolbar::mousePressEvent(QMouseEvent* event) {
 }
 
 void user_toolbar::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) return hover(button_at(point_of(*event)));
     if (pressed_ < 0 || static_cast<std::size_t>(pressed_) >= buttons_.size()) return event->ignore();
     buttons_[static_cast<std::size_t>(pressed_)]->on_mouse_move(point_of(*event));
 }

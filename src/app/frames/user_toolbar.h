@@ -1,10 +1,13 @@
 // The Plug-in Tools toolbar: one button per tool plug-in, with the plug-in's own icon, that selects its tool. The
-// buttons are no windows: the bar paints them inside an etched frame and hands them the mouse.
+// buttons are no windows: the bar paints them inside an etched frame and hands them the mouse. As on the program's own
+// toolbars, the tool's name is a button's tooltip, and its command's prompt goes to the status bar while the pointer is
+// over it: the plug-in's description, or else its name, since a plug-in may give no icon to tell its button by.
 #pragma once
 
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "pluginhost/plugin_tools.h"
@@ -41,15 +44,21 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void lay_out();
+    int button_at(quorin::int_point point) const;  // -1 for none
+    void hover(int button);
 
     std::vector<std::unique_ptr<quorin::fake_bitmap_button>> buttons_;
+    std::vector<std::string> names_;  // in step with buttons_
+    int hovered_ = -1;
     int button_count_ = 0;  // places each new button
     int pressed_ = -1;      // the button under the last press
     bool enabled_ = false;

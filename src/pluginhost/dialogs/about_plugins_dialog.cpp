@@ -4,9 +4,11 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/app_identity.h"
@@ -23,9 +25,9 @@
 namespace mesaform {
 namespace {
 
-constexpr std::array<const char*, 9> root_titles = {
-    "Heightfield formats", "Inputters", "Outputters", "Filters and generators", "Tools", "Selectors", "Viewers",
-    "Renderers",           "Shaders",
+constexpr std::array<const char*, 10> root_titles = {
+    "Heightfield formats", "Inputters", "Outputters", "Reporters", "Filters and generators", "Tools",
+    "Selectors",           "Viewers",   "Renderers",  "Shaders",
 };
 constexpr std::array<const char*, 3> shader_titles = {"Bumpmappers", "Colorizers", "Backgrounders"};
 constexpr int position_role = Qt::UserRole;             // in the plug-in list
@@ -67,17 +69,35 @@ int root_of_kind(int32_t kind) {
         case MSF_KIND_HEIGHTFIELD_FORMAT: return 0;
         case MSF_KIND_INPUTTER: return 1;
         case MSF_KIND_OUTPUTTER: return 2;
-        case MSF_KIND_FILTER: return 3;
-        case MSF_KIND_TOOL: return 4;
-        case MSF_KIND_SELECTOR: return 5;
-        case MSF_KIND_VIEWER: return 6;
-        case MSF_KIND_RENDERER: return 7;
+        case MSF_KIND_REPORTER: return 3;
+        case MSF_KIND_FILTER: return 4;
+        case MSF_KIND_TOOL: return 5;
+        case MSF_KIND_SELECTOR: return 6;
+        case MSF_KIND_VIEWER: return 7;
+        case MSF_KIND_RENDERER: return 8;
         default: return -1;
     }
 }
 
-std::string without_words(std::string text, std::initializer_list<const char*> words) {
-    for (const char* word : words) text = quorin::replace_all(std::move(text), word, "");
+// Where a word ends: a letter or digit goes on with it, and so does every byte of a character beyond ASCII.
+bool ends_word(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return true;
+    const auto next = static_cast<unsigned char>(text[at]);
+    return next < 0x80 && std::isalnum(next) == 0;
+}
+
+// Each of the words, each with its blank before it, where it stands as a word of its own: "Ramp import" gives
+// "Ramp", while "Probe Inputter" keeps its name.
+std::string without_words(std::string text, std::initializer_list<std::string_view> words) {
+    for (const std::string_view word : words) {
+        for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
+            if (ends_word(text, at + word.size())) {
+                text.erase(at, word.size());
+            } else {
+                at += word.size();
+            }
+        }
+    }
     return text;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/errors/catch_ladder.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/memory/allocator.h"
 #include "foundation/memory/memory_manager.h"
 #include "foundation/progress_reporter.h"
@@ -54,6 +56,21 @@ plugin_block* own_block(void* block) {
     const auto found = binding.blocks.find(block);
     if (found == binding.blocks.end() || found->second.owner != binding.client) return nullptr;
     return &found->second;
+}
+
+// As About Plug-ins reports it: a thrown text like any other.
+void report_help_failure() noexcept {
+    try {
+        try {
+            throw;
+        } catch (const quorin::string_error& error) {
+            quorin::report_error(error.text);
+        } catch (...) {
+            quorin::report_current_exception();
+        }
+    } catch (...) {
+        // A message that cannot be shown leaves the code alone to say it.
+    }
 }
 
 }  // namespace
@@ -141,13 +158,17 @@ MSF_ERRCODE open_help(int32_t which) {
     host_client* const client = bound().client;
     if (which != MSF_HELP_DOCUMENTATION && which != MSF_HELP_WEB_PAGE) return MSF_OUT_OF_RANGE;
     if (!client) return MSF_FAILED;
-    return answering_failure(MSF_FAILED, [&] {
+    try {
         if (which == MSF_HELP_WEB_PAGE)
             client->open_support_url();
         else
             client->open_documentation();
         return MSF_OK;
-    });
+    } catch (...) {
+        // The user asked for the page, most often from the plug-in's own dialog, and is told why there is none.
+        report_help_failure();
+        return MSF_FAILED;
+    }
 }
 
 MSF_ERRCODE set_progress(float fraction) {
