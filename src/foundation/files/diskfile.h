@@ -40,8 +40,8 @@ public:
 
     // The modes are those of fopen. Throws bad_fid, cant_create_file, cant_open_file or file_not_found.
     void open(const pathspec& path, std::string_view mode);
-    void attach(std::FILE* stream);  // takes it over
-    std::FILE* detach();             // gives it up, still open
+    void attach(std::FILE* stream, std::string_view name = {});  // takes it over; failures are told by the name
+    std::FILE* detach();                                         // gives it up, still open
     void close();
     bool is_open() const { return stream_ != nullptr; }
     bool is_writing() const { return writing_; }
@@ -120,7 +120,9 @@ private:
     byte_order applying(byte_order order) const { return order == byte_order::as_stored ? order_ : order; }
     void adopt(std::FILE* stream, bool writing);
     void raise_text_write_error() const;
+    [[noreturn]] void raise_write_error() const;  // with the name and the system's reason
 
+    std::string name_;  // of the file as the user knows it
     std::FILE* stream_ = nullptr;
     std::int64_t length_ = 0;
     byte_order order_ = byte_order::as_stored;
