@@ -44,6 +44,11 @@ int lack_of_room(const std::string& path) {
     return 0;
 }
 
+bool is_reason_of_failed_write(int error) {
+    constexpr int reasons[] = {ENOSPC, EDQUOT, EFBIG, EROFS, EACCES, EPERM, EIO};
+    return std::ranges::find(reasons, error) != std::end(reasons);
+}
+
 // Several drivers do not notice when their last bytes find no room. A file that can still grow has had all it needed.
 void check_room_was_left(const std::string& path) {
     if (const int reason = lack_of_room(path)) throw cant_write_file(path, reason);
@@ -123,10 +128,14 @@ void finish_file(gdal_file file) {
 
 void writing_file(const pathspec& target, const pathspec& written, const std::function<void()>& work) {
     if (written.native() == target.native()) return work();
+    errno = 0;
     try {
         work();
     } catch (const exception& failure) {
+        // A driver that removes what it could not finish leaves only the reason that the system last gave.
+        const int last_reason = errno;
         if (const int reason = lack_of_room(written.native())) throw cant_write_file(target.native(), reason);
+        if (is_reason_of_failed_write(last_reason)) throw cant_write_file(target.native(), last_reason);
         if (dynamic_cast<const general_error*>(&failure))
             throw general_error(told_of_target(failure.what(), written.native(), target.native()));
         throw;
