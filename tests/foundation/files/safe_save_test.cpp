@@ -148,8 +148,8 @@ TEST(safe_save, writes_a_file_without_a_name) {
     EXPECT_THAT(names_in(folder), testing::ElementsAre("a.ter"));
 }
 
-// A writer that names its files itself writes them under path() and beside it; the commit gives all of them their names,
-// and without one the old files stay and nothing else does.
+// A writer that names its files itself writes them under path() and beside it; the commit gives all of them their
+// names, and without one the old files stay and nothing else does.
 TEST(safe_save, replaces_a_set_of_files_that_a_writer_names_itself) {
     const test::scratch_folder folder;
     const std::string path = folder.write("a.bt", "old");
@@ -176,7 +176,7 @@ TEST(safe_save, replaces_a_set_of_files_that_a_writer_names_itself) {
     EXPECT_THAT(names_in(folder), testing::UnorderedElementsAre("a.bt", "a.prj"));
 }
 
-// What a killed writer of a set left, its folder, goes with the next save into the folder; that of a live process stays.
+// The folder of a set that a killed writer left goes with the next save into the folder; that of a live writer stays.
 TEST(safe_save, removes_the_folders_of_sets_that_ended_processes_left) {
     const test::scratch_folder folder;
     folder.write(temporary_of(ended_process()) + "/a.bt", "half");
