@@ -482,6 +482,24 @@ TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported
     EXPECT_EQ(plugin_calls_count("count0", "unload"), plugin_calls_count("count0", "load"));
 }
 
+// A module has at most 20 plug-ins. One that declares more is refused as a whole, as one that declares none is.
+TEST(plugin_manager, a_module_of_more_than_twenty_plugins_is_refused_and_the_others_register) {
+    test::install_module("faulty/count20.mtf");
+    test::install_module("faulty/count21.mtf");
+    test::install_module("testkit.mtf");
+    const unregister_at_end cleanup;
+    test::message_recorder boxes;
+    const std::string log = test::registration_log();
+    EXPECT_THAT(log, HasSubstr("    count20.mtf, 20 plug-ins:\r\n"));
+    EXPECT_THAT(log, HasSubstr("    count21.mtf, ERROR (count21.mtf: bad plug-in count returned.)\r\n"));
+    EXPECT_THAT(boxes.texts(),
+                ElementsAre("The following plug-ins had trouble loading:\r\n\r\ncount21.mtf: bad plug-in "
+                            "count returned."));
+    ASSERT_EQ(mesaform::plugins()->size(), 20U + 12U);
+    for (std::size_t i = 0; i < mesaform::plugins()->size(); ++i)
+        EXPECT_EQ(mesaform::plugins()->plugin_at(i)->module_file_name().find("count21"), std::string::npos);
+}
+
 TEST(plugin_manager, loads_only_files_that_nobody_but_their_owner_may_change) {
     const unregister_at_end cleanup;
     struct case_ {
@@ -526,10 +544,9 @@ TEST(plugin_manager, loads_only_from_below_folders_that_nobody_else_may_change_u
         test::message_recorder boxes;
         const std::string log = test::registration_log();
         EXPECT_EQ(mesaform::plugins()->size(), c.loads ? 12U : 0U) << c.what;
-        EXPECT_EQ(log.find("    testkit.mtf, ERROR (testkit.mtf: not loaded: its folder may be changed by others than "
-                           "its owner and the system.)") != std::string::npos,
-                  !c.loads)
-            << c.what;
+        const std::string refusal = "    testkit.mtf, ERROR (testkit.mtf: not loaded: the folder \"" + open.string() +
+                                    "\" above its own may be changed by others than its owner and the system.)";
+        EXPECT_EQ(log.find(refusal) != std::string::npos, !c.loads) << c.what << "\n" << log;
     }
     ::chmod(open.c_str(), 0755);
     quorin::set_app_folder(installed);
@@ -571,10 +588,15 @@ TEST(plugin_manager, a_link_is_followed_to_a_file_and_folder_that_must_be_protec
 
     // The folder that holds the file, and each folder above it, however the link's own folders are.
     const std::filesystem::path held = std::filesystem::path(target).parent_path();
-    for (const std::filesystem::path& open : {held, held.parent_path()}) {
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {held, "its folder \"" + held.string() + "\""},
+        {held.parent_path(), "the folder \"" + held.parent_path().string() + "\" above its own"},
+    };
+    for (const auto& [open, named] : cases) {
         ::chmod(open.c_str(), 0777);
         const std::string log = test::registration_log();
-        EXPECT_THAT(log, HasSubstr("    linked.mtf, ERROR (linked.mtf: not loaded: its folder may be changed")) << open;
+        EXPECT_THAT(log, HasSubstr("    linked.mtf, ERROR (linked.mtf: not loaded: " + named +
+                                   " may be changed by others than its owner and the system.)"));
         EXPECT_EQ(mesaform::plugins()->size(), 0U) << open;
         ::chmod(open.c_str(), 0755);
     }

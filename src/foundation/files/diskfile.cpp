@@ -90,7 +90,7 @@ void diskfile::open(const pathspec& path, std::string_view mode) {
     // Every user of an installation reads the same resources, and must not lock the others out.
     const bool shared = open_flags(mode) == O_RDONLY && is_in_app_folder(path);
     const lock_kind lock = is_log_ ? lock_kind::none : shared ? lock_kind::shared : lock_kind::exclusive;
-    name_ = path.native();
+    path_ = path;
     if (std::FILE* stream = open_stream(path, mode, lock)) return adopt(stream, writing);
 
     if (writing) throw cant_create_file(path, errno);
@@ -100,7 +100,7 @@ void diskfile::open(const pathspec& path, std::string_view mode) {
 
 void diskfile::attach(std::FILE* stream, std::string_view name) {
     close();
-    name_ = name;
+    path_ = pathspec(name);
     if (stream) adopt(stream, can_write(stream));
 }
 
@@ -138,7 +138,7 @@ void diskfile::raise_text_write_error() const {
 }
 
 void diskfile::raise_write_error() const {
-    throw cant_write_file(name_, errno);
+    throw cant_write_file(path_.native(), errno);
 }
 
 std::int64_t diskfile::tell() const {

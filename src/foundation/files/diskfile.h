@@ -44,6 +44,7 @@ public:
     std::FILE* detach();                                         // gives it up, still open
     void close();
     bool is_open() const { return stream_ != nullptr; }
+    const pathspec& path() const { return path_; }  // as opened, or the name that an attached stream was given
     bool is_writing() const { return writing_; }
 
     void flush();
@@ -122,8 +123,8 @@ private:
     void raise_text_write_error() const;
     [[noreturn]] void raise_write_error() const;  // with the name and the system's reason
 
-    std::string name_;  // of the file as the user knows it
     std::FILE* stream_ = nullptr;
+    pathspec path_;  // as the user knows it, which failures name
     std::int64_t length_ = 0;
     byte_order order_ = byte_order::as_stored;
     bool writing_ = false;

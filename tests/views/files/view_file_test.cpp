@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "foundation/archive/chunkfile.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/files/folders.h"
 #include "scene/shapes/hf_scene_object.h"
+#include "support/chunk_items.h"
 #include "support/expect_vector.h"
 #include "support/grids.h"
 #include "support/scratch_folder.h"
@@ -117,6 +119,48 @@ TEST_F(view_files, a_refused_file_changes_nothing) {
     EXPECT_TRUE(user.texts()[0].ends_with("a version of Mesaform more recent than the one you are using."));
 }
 
+// Any item may be missing, so only the one written last, announced by the first, shows that a file was cut between two
+// items. Cut there, before the first item or inside any item, it is refused. A file without the announcement, as older
+// builds wrote it, opens.
+TEST_F(view_files, a_file_cut_between_two_items_or_inside_one_is_refused) {
+    open_view();
+    view->camera.position = FVector{1, 2, 3};
+    write_view_file(*view, folder.path("own.mvw"));
+    const std::string whole = folder.read("own.mvw");
+    const auto starts = test::item_starts(whole);
+    constexpr std::size_t header_size = 5;
+    const std::size_t announcement_size = 1 + std::string("endmarked").size() + 4;
+    const std::size_t last_item_size = 1 + std::string("end").size() + 4;
+    ASSERT_EQ(starts.front(), std::pair(std::string("endmarked"), header_size));
+    ASSERT_EQ(starts.back(), std::pair(std::string("end"), whole.size() - last_item_size));
+    ASSERT_GT(starts.size(), 20u);
+
+    const auto set_to = [&](const std::string& bytes) {
+        folder.write("made.mvw", bytes);
+        user.clear();
+        user.expect_file(folder.path("made.mvw"));
+        test::run_command("view.set_to");
+    };
+    view->camera.position = FVector{4, 5, 6};
+    set_to(whole.substr(0, starts.back().second));
+    EXPECT_THAT(user.texts(), testing::ElementsAre("Error occurred: unexpected end of file encountered"));
+    for (const std::size_t cut : test::cuts_of_items(whole)) {
+        EXPECT_THROW(read_view_file(*view, folder.write("cut.mvw", whole.substr(0, cut))), quorin::unexpected_eof)
+            << cut;
+        EXPECT_TRUE(is_near(view->camera.position, {4, 5, 6})) << cut;
+    }
+
+    const std::string unannounced =
+        whole.substr(0, header_size) +
+        whole.substr(header_size + announcement_size, whole.size() - header_size - announcement_size - last_item_size);
+    for (const std::string& bytes : {whole, unannounced}) {
+        view->camera.position = FVector{4, 5, 6};
+        set_to(bytes);
+        EXPECT_THAT(user.texts(), testing::IsEmpty());
+        EXPECT_TRUE(is_near(view->camera.position, {1, 2, 3}));
+    }
+}
+
 // A texture placement that cannot be inverted is damage in the file, in this version and in the one before it. So is
 // one whose inverse cannot be inverted again in floats, as placing the texture by hand would need, and one with an
 // offset or angle that is no finite number.
@@ -130,30 +174,33 @@ TEST_F(view_files, a_texture_placement_without_a_size_is_refused) {
         int version;
         const char* prefix;
     } placements[] = {{2, "hf_tx_"}, {2, "wtr_tx_"}, {1, "hf_"}, {1, "waterimap_"}};
+    const char* const not_finite = "its angle, an offset or a scale is not a finite number";
+    const char* const zero = "a scale is 0";
+    const char* const out_of_floats = "a scale is too small or too large to place an image by";
     const struct {
         std::vector<std::string> items;
         float scale;
-        bool refused;
-    } scales[] = {{{"sx"}, 0, true},
-                  {{"sy"}, 0, true},
-                  {{"sx"}, nan, true},
-                  {{"sy"}, nan, true},
-                  {{"sx"}, infinity, true},
-                  {{"sy"}, -infinity, true},
-                  {{"sx"}, denormal, true},
-                  {{"sx", "sy"}, 1e20f, true},
-                  {{"sx", "sy"}, 1e-20f, true},
-                  {{"ox"}, nan, true},
-                  {{"oy"}, infinity, true},
-                  {{"ox"}, -infinity, true},
-                  {{"angle"}, nan, true},
-                  {{"angle"}, infinity, true},
-                  {{"sx"}, 2, false},
-                  {{"sy"}, 2, false},
-                  {{"sx", "sy"}, 1e15f, false},
-                  {{"sy"}, -3e38f, false}};
+        const char* fault;  // none when it is used
+    } scales[] = {{{"sx"}, 0, zero},
+                  {{"sy"}, 0, zero},
+                  {{"sx"}, nan, not_finite},
+                  {{"sy"}, nan, not_finite},
+                  {{"sx"}, infinity, not_finite},
+                  {{"sy"}, -infinity, not_finite},
+                  {{"sx"}, denormal, out_of_floats},
+                  {{"sx", "sy"}, 1e20f, out_of_floats},
+                  {{"sx", "sy"}, 1e-20f, out_of_floats},
+                  {{"ox"}, nan, not_finite},
+                  {{"oy"}, infinity, not_finite},
+                  {{"ox"}, -infinity, not_finite},
+                  {{"angle"}, nan, not_finite},
+                  {{"angle"}, infinity, not_finite},
+                  {{"sx"}, 2, nullptr},
+                  {{"sy"}, 2, nullptr},
+                  {{"sx", "sy"}, 1e15f, nullptr},
+                  {{"sy"}, -3e38f, nullptr}};
     for (const auto& [version, prefix] : placements) {
-        for (const auto& [items, scale, refused] : scales) {
+        for (const auto& [items, scale, fault] : scales) {
             SCOPED_TRACE(std::string(prefix) + items.front() + (items.size() > 1 ? " and sy" : "") + " = " +
                          std::to_string(scale));
             make_file(folder.path("placed.mvw"), version, [&](chunkfile& file) {
@@ -168,14 +215,17 @@ TEST_F(view_files, a_texture_placement_without_a_size_is_refused) {
             user.clear();
             user.expect_file(folder.path("placed.mvw"));
             test::run_command("view.set_to");
-            if (!refused) {
+            if (!fault) {
                 EXPECT_THAT(user.texts(), testing::IsEmpty());
                 const quorin::texdrape& texture =
                     std::string(prefix).starts_with("hf") ? view->hf_vis.texture : view->water_vis.texture;
                 EXPECT_EQ(items.front() == "sx" ? texture.scale_x : texture.scale_z, scale);
                 EXPECT_NO_THROW(static_cast<void>(texture.inverse_transform_uv({0, 0})));
             } else {
-                EXPECT_THAT(user.texts(), testing::ElementsAre("Error occurred: invalid or unsupported file content"));
+                // The file is named, and what is wrong with it.
+                EXPECT_THAT(user.texts(),
+                            testing::ElementsAre("Error occurred: The texture placement in \"" +
+                                                 folder.path("placed.mvw") + "\" cannot be used: " + fault + "."));
                 EXPECT_TRUE(is_near(view->camera.position, {4, 5, 6}));
             }
         }
