@@ -104,7 +104,8 @@ TEST_F(prefs_file_test, a_failed_write_is_reported_and_leaves_the_old_file) {
     write_prefs_file();
     setrlimit(RLIMIT_FSIZE, &usual);
 
-    EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: can't write to file"));
+    EXPECT_THAT(boxes.texts(),
+                ElementsAre("Error occurred: can't write to file \"" + path.str() + "\": File too large"));
     EXPECT_EQ(contents(), old);
 }
 

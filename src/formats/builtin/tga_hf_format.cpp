@@ -208,7 +208,12 @@ void TGA_hf_dataset::open_for_writing() {
     if (!options || !options->is_valid()) throw invalid_argument();
     if (width < 1 || breadth < 1 || width > longest_side || breadth > longest_side)
         throw general_error("unsupported image dimensions");
-    file_.open(path, "wb");
+    replacing_.emplace(file_, path);
+}
+
+void TGA_hf_dataset::close_after_writing() {
+    replacing_->commit();
+    replacing_.reset();
 }
 
 void TGA_hf_dataset::write_info() {

@@ -10,6 +10,7 @@
 
 #include "formats/io/hf_dataset.h"
 #include "foundation/files/diskfile.h"
+#include "foundation/files/safe_save.h"
 #include "images/codecs/run_length_rows.h"
 
 namespace quorin {
@@ -56,7 +57,7 @@ protected:
     void open_for_reading() override { file_.open(path, "rb"); }
     void close_after_reading() override { file_.close(); }
     void open_for_writing() override;
-    void close_after_writing() override { file_.close(); }
+    void close_after_writing() override;
 
 private:
     std::size_t pixel_size() const { return depth_ / 8; }
@@ -66,7 +67,8 @@ private:
     void write_row(std::span<const std::uint32_t> levels);
 
     diskfile file_;
-    int depth_ = 0;  // of a stored pixel: 8, 16, 24 or 32
+    std::optional<safe_save> replacing_;  // the old file, until the new one is whole
+    int depth_ = 0;                       // of a stored pixel: 8, 16, 24 or 32
     bool top_down_ = true;
     bool compressed_ = false;
     std::int64_t data_offset_ = 0;

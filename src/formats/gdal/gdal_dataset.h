@@ -8,10 +8,12 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "formats/gdal/gdal_hf_format.h"
 #include "formats/io/hf_dataset.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/memory/tracked_array.h"
 #include "images/gdal/gdal_files.h"
 
@@ -85,11 +87,14 @@ private:
     void read_elevation_mapping();
     const std::uint8_t* fetch_block(int band, const int_rect& rect);
     void plan_output(bool by_copy);
+    // Where the driver writes: beside the old file, unless the driver keeps that until the new one is whole itself.
+    pathspec output_path();
     void set_up_walk(GDALRasterBand& band);
     void write_blocks(hf_tile& tile);
     void close_file();
 
     const GDAL_hf_format& gdal_format_;
+    std::optional<safe_save> replacing_;  // the old file and its side files, until the new set is whole
     gdal_file file_;
     std::array<GDALRasterBand*, most_bands> bands_{};
     int band_count_ = 0;  // that are read, or written

@@ -2,7 +2,6 @@
 // copying a dataset of ours.
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
 #include "formats/gdal/gdal_dataset.h"
@@ -18,20 +17,6 @@ constexpr int bits_of_band[] = {16, 8, 0, 0};
 // The labels of the units that the drivers are told as they are; others are written in metres.
 bool is_told_as_it_is(std::string_view label, bool by_copy) {
     return label == "m" || (!by_copy && (label == "ft" || label == "sft"));
-}
-
-// Create would first ask every driver about a file that is there already. One that stays, in a folder that the user
-// may not change, is a file that can't be created. A driver that replaces the file itself keeps it until the new one is
-// whole, and Create is told to leave it alone.
-void make_way_for_new_file(const std::string& path, gdal_output_layout& layout) {
-    if (layout.replaces_old_file) {
-        layout.options["APPEND_SUBDATASET"] = "YES";
-        return;
-    }
-    std::error_code failed;
-    if (!std::filesystem::is_regular_file(native_path(path), failed)) return;
-    if (!std::filesystem::remove(native_path(path), failed) && failed)
-        throw general_error("can't create GDAL dataset for writing");
 }
 
 template <class Level>
@@ -100,11 +85,19 @@ double GDAL_dataset::stored_level(double value, GDALDataType type) {
     }
 }
 
+pathspec GDAL_dataset::output_path() {
+    if (!layout_.replaces_old_file) return replacing_.emplace(path).path();
+    layout_.options["APPEND_SUBDATASET"] = "YES";  // or GDAL would remove the old file before the driver begins
+    return path;
+}
+
 void GDAL_dataset::write_info() {
     plan_output(false);
-    make_way_for_new_file(path, layout_);
-    file_ = create_with_driver(gdal_format_.driver_name(), path, size(), layout_.band_count, layout_.data_type,
-                               layout_.options);
+    const pathspec written = output_path();
+    writing_file(path, written, [&] {
+        file_ = create_with_driver(gdal_format_.driver_name(), written, size(), layout_.band_count, layout_.data_type,
+                                   layout_.options);
+    });
     if (file_->GetRasterCount() < layout_.band_count) throw text_error("could not obtain GDAL raster band");
     if (coordsys && coordsys->has_ground_coordinates()) {
         file_->SetProjection(coordsys->wkt().c_str());  // a format may have a fixed one
@@ -174,7 +167,8 @@ void GDAL_dataset::write_blocks(hf_tile& tile) {
                         type_size, scratch.data() + to * bytes_per_sample_, data_type_,
                         static_cast<int>(bytes_per_sample_), part.width());
                 }
-                check_gdal(file_->GetRasterBand(band)->WriteBlock(column, row, scratch.data()));
+                writing_file(path, replacing_ ? replacing_->path() : path,
+                             [&] { check_gdal(file_->GetRasterBand(band)->WriteBlock(column, row, scratch.data())); });
             };
             if (planes.empty()) {
                 write_band(1, samples.data(), GDT_Float64);
@@ -188,7 +182,6 @@ void GDAL_dataset::write_blocks(hf_tile& tile) {
 
 void GDAL_dataset::commit(hf_dataset& source, progress_reporter* progress) {
     plan_output(true);
-    make_way_for_new_file(path, layout_);
     start_gdal();
 
     // The drivers' warnings, which some of them give instead of failing.
@@ -205,14 +198,19 @@ void GDAL_dataset::commit(hf_dataset& source, progress_reporter* progress) {
 
     gdal_callbacks callbacks(progress);
     hf_datasource_wrapper view(source, *this, callbacks);
-    copy_with_driver(gdal_format_.driver_name(), path, view, layout_.options, callbacks);
+    const pathspec written = output_path();
+    writing_file(path, written,
+                 [&] { copy_with_driver(gdal_format_.driver_name(), written, view, layout_.options, callbacks); });
     if (!heard.failure.empty()) throw general_error(heard.failure);
 }
 
 void GDAL_dataset::close_after_writing() {
     gdal_file written = std::move(file_);
     close_file();
-    finish_file(std::move(written));
+    writing_file(path, replacing_ ? replacing_->path() : path, [&] { finish_file(std::move(written)); });
+    if (!replacing_) return;  // a driver that replaces the old file itself
+    replacing_->commit();
+    replacing_.reset();
 }
 
 }  // namespace quorin

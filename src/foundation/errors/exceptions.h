@@ -52,7 +52,13 @@ QUORIN_DECLARE_ERROR(fatal_memory_exception, memory_exception, "internal memory 
 
 QUORIN_DECLARE_ERROR(file_exception, exception, "unknown file error");
 QUORIN_DECLARE_ERROR(cant_read_file, file_exception, "can't read file");
-QUORIN_DECLARE_ERROR(cant_write_file, file_exception, "can't write to file");
+// Says which file and the system's reason when it has them.
+class cant_write_file : public file_exception {
+public:
+    cant_write_file() : file_exception(error_text{"can't write to file"}) {}
+    cant_write_file(std::string_view path, int system_error);
+};
+
 QUORIN_DECLARE_ERROR(cant_seek_in_file, file_exception, "can't seek within file");
 QUORIN_DECLARE_ERROR(unexpected_eof, file_exception, "unexpected end of file encountered");
 QUORIN_DECLARE_ERROR(bad_filetype, file_exception, "unsupported file type");
@@ -86,6 +92,7 @@ public:
 class cant_create_file : public bad_fid {
 public:
     explicit cant_create_file(std::string_view path);
+    cant_create_file(std::string_view path, int system_error);  // with the system's reason, when there is one
 };
 
 class file_not_found : public filesystem_exception {

@@ -90,20 +90,17 @@ void diskfile::open(const pathspec& path, std::string_view mode) {
     // Every user of an installation reads the same resources, and must not lock the others out.
     const bool shared = open_flags(mode) == O_RDONLY && is_in_app_folder(path);
     const lock_kind lock = is_log_ ? lock_kind::none : shared ? lock_kind::shared : lock_kind::exclusive;
-    if (std::FILE* stream = open_stream(path, mode, lock)) {
-        adopt(stream, writing);
-        path_ = path;
-        return;
-    }
+    path_ = path;
+    if (std::FILE* stream = open_stream(path, mode, lock)) return adopt(stream, writing);
 
-    if (writing) throw cant_create_file(path);
+    if (writing) throw cant_create_file(path, errno);
     if (path.exists(path_kind::file)) throw cant_open_file(path);
     throw file_not_found(path);
 }
 
-void diskfile::attach(std::FILE* stream) {
+void diskfile::attach(std::FILE* stream, std::string_view name) {
     close();
-    path_ = pathspec();
+    path_ = pathspec(name);
     if (stream) adopt(stream, can_write(stream));
 }
 
@@ -137,7 +134,11 @@ void diskfile::sync() {
 }
 
 void diskfile::raise_text_write_error() const {
-    if (!is_log_) throw cant_write_file();
+    if (!is_log_) raise_write_error();
+}
+
+void diskfile::raise_write_error() const {
+    throw cant_write_file(path_.native(), errno);
 }
 
 std::int64_t diskfile::tell() const {
@@ -178,8 +179,8 @@ void diskfile::read_block(void* buffer, std::size_t count, progress_reporter* pr
 
 void diskfile::write_block(const void* data, std::size_t count, progress_reporter* progress) {
     move_in_pieces(count, progress, [&](std::size_t offset, std::size_t size) {
-        if (!stream_ || ::fwrite_unlocked(static_cast<const char*>(data) + offset, 1, size, stream_) != size)
-            throw cant_write_file();
+        if (!stream_) throw cant_write_file();
+        if (::fwrite_unlocked(static_cast<const char*>(data) + offset, 1, size, stream_) != size) raise_write_error();
     });
 }
 

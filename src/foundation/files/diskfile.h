@@ -40,11 +40,11 @@ public:
 
     // The modes are those of fopen. Throws bad_fid, cant_create_file, cant_open_file or file_not_found.
     void open(const pathspec& path, std::string_view mode);
-    void attach(std::FILE* stream);  // takes it over
-    std::FILE* detach();             // gives it up, still open
+    void attach(std::FILE* stream, std::string_view name = {});  // takes it over; failures are told by the name
+    std::FILE* detach();                                         // gives it up, still open
     void close();
     bool is_open() const { return stream_ != nullptr; }
-    const pathspec& path() const { return path_; }  // as opened; empty for a stream that was attached
+    const pathspec& path() const { return path_; }  // as opened, or the name that an attached stream was given
     bool is_writing() const { return writing_; }
 
     void flush();
@@ -121,9 +121,10 @@ private:
     byte_order applying(byte_order order) const { return order == byte_order::as_stored ? order_ : order; }
     void adopt(std::FILE* stream, bool writing);
     void raise_text_write_error() const;
+    [[noreturn]] void raise_write_error() const;  // with the name and the system's reason
 
     std::FILE* stream_ = nullptr;
-    pathspec path_;
+    pathspec path_;  // as the user knows it, which failures name
     std::int64_t length_ = 0;
     byte_order order_ = byte_order::as_stored;
     bool writing_ = false;

@@ -11,6 +11,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/diskfile.h"
+#include "foundation/files/safe_save.h"
 
 namespace quorin {
 namespace {
@@ -48,7 +49,6 @@ bool same_file(const pathspec& a, const pathspec& b) {
 void copy_contents(diskfile& from, diskfile& to) {
     while (from.remaining() > 0)
         to.puts(from.read_bytes(std::min<std::size_t>(from.remaining(), diskfile::piece_size)));
-    to.close();
 }
 
 }  // namespace
@@ -107,17 +107,10 @@ void copy_file(const pathspec& source, const pathspec& destination) {
     if (same_file(source, destination)) return;
     if (!destination.outside_system_folders()) throw filesystem_exception();
     diskfile from(source, "rb");
-    bool overwritten = false;
-    try {
-        diskfile to(destination, "wb");
-        overwritten = true;
-        copy_contents(from, to);
-    } catch (const exception&) {
-        std::error_code ignored;
-        if (overwritten && fs::is_regular_file(destination.native(), ignored))
-            fs::remove(destination.native(), ignored);
-        throw filesystem_exception();
-    }
+    diskfile to;
+    safe_save replacing(to, destination);
+    copy_contents(from, to);
+    replacing.commit();
 }
 
 }  // namespace quorin

@@ -25,7 +25,8 @@ pathspec temp_folder();
 // The first unused name of ~0, ~1, ... in the folder; an empty one means the temporary folder.
 pathspec make_numbered_name(const pathspec& folder = {}, std::string_view extension = {});
 
-// Errors of opening the source pass through; whatever goes wrong with the destination is a filesystem_exception.
+// Errors of the source pass through. An old destination stays until the copy is whole: one that can't be replaced is a
+// cant_create_file, and a copy that can't be written a cant_write_file with the system's reason.
 void copy_file(const pathspec& source, const pathspec& destination);
 
 }  // namespace quorin

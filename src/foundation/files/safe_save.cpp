@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/diskfile.h"
@@ -41,13 +43,18 @@ pid_t writer_of(const std::string& name) {
     return ours ? process : 0;
 }
 
-// What saves of processes that were killed left behind. A process of another user still runs: it cannot be signalled.
+// What saves of processes that were killed left behind: files, and the folders of sets. A process of another user still
+// runs: it cannot be signalled.
 void remove_abandoned_temporaries(const fs::path& folder) {
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         const pid_t process = writer_of(entry->path().filename().string());
-        if (process == 0 || process == ::getpid() || !entry->is_regular_file(error)) continue;
-        if (::kill(process, 0) != 0 && errno == ESRCH) ::unlink(entry->path().c_str());
+        const fs::file_type type = entry->symlink_status(error).type();
+        if (process == 0 || process == ::getpid() ||
+            (type != fs::file_type::regular && type != fs::file_type::directory))
+            continue;
+        std::error_code ignored;
+        if (::kill(process, 0) != 0 && errno == ESRCH) fs::remove_all(entry->path(), ignored);
     }
 }
 
@@ -84,10 +91,20 @@ bool name_unnamed(int descriptor, const fs::path& folder, std::string& path) {
 }
 
 // Some file systems know neither owners nor permissions, which is no reason to refuse the save.
-void inherit_access(std::FILE* stream, const struct stat& old) {
-    [[maybe_unused]] const bool owned = ::fchown(::fileno(stream), old.st_uid, old.st_gid) == 0 ||
-                                        ::fchown(::fileno(stream), static_cast<uid_t>(-1), old.st_gid) == 0;
-    ::fchmod(::fileno(stream), old.st_mode & ACCESSPERMS);
+void inherit_access(int descriptor, mode_t mode, uid_t owner, gid_t group) {
+    [[maybe_unused]] const bool owned =
+        ::fchown(descriptor, owner, group) == 0 || ::fchown(descriptor, static_cast<uid_t>(-1), group) == 0;
+    ::fchmod(descriptor, mode & ACCESSPERMS);
+}
+
+// The names in a set's folder, the main file last.
+std::vector<std::string> names_in_set(const std::string& set, const std::string& main) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(set, error), end; !error && entry != end; entry.increment(error))
+        names.push_back(entry->path().filename().string());
+    std::ranges::stable_partition(names, [&](const std::string& name) { return name != main; });
+    return names;
 }
 
 // Makes the new name outlast a power failure.
@@ -100,49 +117,113 @@ void sync_folder(const fs::path& folder) {
 
 }  // namespace
 
-safe_save::safe_save(diskfile& file, const pathspec& target) : file_(file), target_(final_target(target.native())) {
+bool safe_save::check_target(diskfile& file, const pathspec& target) {
     if (!target.is_valid()) throw bad_fid(target);
-    file_.close();
-
+    file.close();
     struct stat old {};
-    const bool replacing = ::stat(target_.c_str(), &old) == 0;
-    if (replacing) {
-        // A rename would pass over write protection and locks. Opening to append meets both, and changes nothing.
-        file_.open(target, "ab");
-        if (!S_ISREG(old.st_mode)) return;  // a device is written to, not replaced
-        file_.close();
-    }
+    if (::stat(target_.c_str(), &old) != 0) return true;
+    // A rename would pass over write protection and locks. Opening to append meets both, and changes nothing.
+    file.open(target, "ab");
+    if (!S_ISREG(old.st_mode)) return false;  // a device is written to, not replaced
+    file.close();
+    replacing_ = true;
+    old_mode_ = old.st_mode;
+    old_owner_ = old.st_uid;
+    old_group_ = old.st_gid;
+    return true;
+}
 
+safe_save::safe_save(diskfile& file, const pathspec& target) : file_(&file), target_(final_target(target.native())) {
+    if (!check_target(file, target)) return;
     const fs::path folder = fs::path(target_).parent_path();
     remove_abandoned_temporaries(folder);
     std::FILE* stream = create_unnamed(folder);
     if (stream)
         unnamed_ = ::fileno(stream);
     else if (!(stream = create_temporary(folder, temporary_)))
-        throw cant_create_file(target);
-    if (replacing) inherit_access(stream, old);
-    file_.attach(stream);
+        throw cant_create_file(target, errno);
+    if (replacing_) inherit_access(::fileno(stream), old_mode_, old_owner_, old_group_);
+    file.attach(stream, target.native());
+}
+
+safe_save::safe_save(const pathspec& target) : target_(final_target(target.native())), set_path_(target) {
+    diskfile probe;
+    if (!check_target(probe, target)) return;
+    const fs::path folder = fs::path(target_).parent_path();
+    remove_abandoned_temporaries(folder);
+    for (int number = 0;; ++number) {
+        temporary_ = temporary_name(folder, ::getpid(), number);
+        if (::mkdir(temporary_.c_str(), S_IRWXU) == 0) break;
+        if (errno != EEXIST) {
+            const int reason = errno;
+            temporary_.clear();
+            throw cant_create_file(target, reason);
+        }
+    }
+    set_path_ = pathspec((fs::path(temporary_) / fs::path(target_).filename()).string());
 }
 
 safe_save::~safe_save() {
+    if (!file_) {
+        remove_set();
+        return;
+    }
     if (temporary_.empty() && unnamed_ < 0) return;
-    if (std::FILE* stream = file_.detach()) std::fclose(stream);
+    if (std::FILE* stream = file_->detach()) std::fclose(stream);
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
+void safe_save::remove_set() noexcept {
+    if (temporary_.empty()) return;
+    std::error_code ignored;
+    fs::remove_all(temporary_, ignored);
+}
+
 void safe_save::commit() {
-    if (!file_.is_open()) throw cant_write_file();
-    file_.sync();
+    if (!file_) {
+        commit_set();
+        return;
+    }
+    if (!file_->is_open()) throw cant_write_file();
+    file_->sync();
     // Named only once it is whole: a kill from here to the rename leaves a temporary for the next save to remove.
     if (unnamed_ >= 0) {
-        if (!name_unnamed(unnamed_, fs::path(target_).parent_path(), temporary_)) throw cant_write_file();
+        if (!name_unnamed(unnamed_, fs::path(target_).parent_path(), temporary_)) throw cant_write_file(target_, errno);
         unnamed_ = -1;
     }
-    file_.close();
+    file_->close();
     if (temporary_.empty()) return;
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) throw cant_write_file();
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) throw cant_write_file(target_, errno);
     temporary_.clear();
     sync_folder(fs::path(target_).parent_path());
+}
+
+void safe_save::commit_set() {
+    if (temporary_.empty()) return;  // a device, written as it is
+    const fs::path folder = fs::path(target_).parent_path();
+    const std::string main = fs::path(target_).filename();
+    const std::vector<std::string> names = names_in_set(temporary_, main);
+    for (const std::string& name : names) {
+        const std::string written = fs::path(temporary_) / name;
+        const int descriptor = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) throw cant_write_file((folder / name).string(), errno);
+        if (name == main && replacing_) inherit_access(descriptor, old_mode_, old_owner_, old_group_);
+        // Devices and some file systems have nothing to synchronise.
+        const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
+        const int reason = errno;
+        ::close(descriptor);
+        if (!synced) throw cant_write_file((folder / name).string(), reason);
+    }
+    // From the first rename to the last, a kill leaves new side files beside the old main file; they are synced, so
+    // that window is one of renames alone.
+    for (const std::string& name : names) {
+        const std::string written = fs::path(temporary_) / name;
+        if (std::rename(written.c_str(), (folder / name).c_str()) != 0)
+            throw cant_write_file((folder / name).string(), errno);
+    }
+    remove_set();
+    temporary_.clear();
+    sync_folder(folder);
 }
 
 void write_whole_file(const pathspec& path, std::string_view bytes) {

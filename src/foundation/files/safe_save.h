@@ -4,11 +4,21 @@
 // trace; it is named only once it is whole, and at once renamed over the old one. Elsewhere it is written under a
 // hidden name of the process, and each save removes those that processes which no longer run left in its folder.
 //
+// A writer that names its files itself, as a driver that puts side files beside its main one does, writes them into a
+// hidden folder of the process beside the target, under the names that they will have; the commit syncs them all and
+// moves them out, the main file last, so that a new main file means that its side files are new too.
+//
 //     chunkfile file;
 //     safe_save save(file, path);
 //     file.write_header("demo", 1);
 //     save.commit();
+//
+//     safe_save set(path);
+//     driver.write(set.path());
+//     set.commit();
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
@@ -25,23 +35,39 @@ public:
     // read-only or in use, or its folder takes no new file. A link is followed, and the old permissions are kept.
     safe_save(diskfile& file, const pathspec& target);
 
-    // Without a commit, closes the file and removes the temporary.
+    // For a set of files that is written by name: the main file as path(), the others beside it. Throws as above.
+    explicit safe_save(const pathspec& target);
+
+    // Without a commit, closes the file and removes the temporary, or the files of the set.
     ~safe_save();
 
     safe_save(const safe_save&) = delete;
     safe_save& operator=(const safe_save&) = delete;
 
-    // Syncs and closes the file, which must still be open, and gives it the target's name. Throws cant_write_file.
+    // Where the main file of a set is written; the target itself for a device.
+    const pathspec& path() const { return set_path_; }
+
+    // Syncs and closes the file, which must still be open, and gives it the target's name; or syncs the files of the
+    // set and gives each its name beside the target. Throws cant_write_file.
     void commit();
 
     // Tests turn this off to take the way of file systems that know no unnamed files.
     static inline bool unnamed_files_allowed = true;
 
 private:
-    diskfile& file_;
+    bool check_target(diskfile& file, const pathspec& target);  // whether an old file is replaced
+    void commit_set();
+    void remove_set() noexcept;
+
+    diskfile* file_ = nullptr;  // null for a set
     std::string target_;
-    std::string temporary_;  // the new file's name; empty once committed, and while it has none
+    std::string temporary_;  // the new file's name, or the set's folder; empty once committed, and while it has none
     int unnamed_ = -1;       // the descriptor of the new file while it has no name
+    pathspec set_path_;
+    mode_t old_mode_ = 0;  // of the file that is replaced
+    uid_t old_owner_ = 0;
+    gid_t old_group_ = 0;
+    bool replacing_ = false;
 };
 
 // Safely replaces a file by these bytes.

@@ -8,7 +8,12 @@ namespace quorin {
 void file_image_dataset::open_for_writing() {
     check_size();
     if (!write_params().is_valid()) throw invalid_argument();
-    file.open(path, "wb");
+    replacing_.emplace(file, path);
+}
+
+void file_image_dataset::close_after_writing() {
+    replacing_->commit();
+    replacing_.reset();
 }
 
 void file_image_dataset::check_size() const {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "foundation/archive/chunkfile.h"
+#include "foundation/files/safe_save.h"
 #include "images/io/image_dataset.h"
 
 namespace quorin {
@@ -18,7 +20,7 @@ protected:
     void open_for_reading() override { file.open(path, "rb"); }
     void close_after_reading() override { file.close(); }
     void open_for_writing() override;
-    void close_after_writing() override { file.close(); }
+    void close_after_writing() override;
 
     // Throws general_error unless both sides run from 1 to the longest.
     void check_size() const;
@@ -34,6 +36,7 @@ protected:
 
 private:
     int longest_side_;
+    std::optional<safe_save> replacing_;  // the old file, until the new one is whole
     std::vector<_RGBcolor> colors_;
 };
 

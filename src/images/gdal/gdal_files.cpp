@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "foundation/errors/exceptions.h"
@@ -30,17 +30,37 @@ GDALDriver& driver_for_writing(const char* name) {
     return *driver;
 }
 
-// Several drivers do not notice when their last bytes find no room. A file that can still grow has had all it needed.
-void check_room_was_left(const std::string& path) {
+// Why a file can't grow: ENOSPC, EDQUOT or EFBIG, or 0 when it can, or when that can't be told.
+int lack_of_room(const std::string& path) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
     const int file = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (file < 0) return;
+    if (file < 0) return 0;
     const int error = ::posix_fallocate(file, status.st_size, status.st_blksize);
     const bool restored = ::ftruncate(file, status.st_size) == 0;
     ::close(file);
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG) throw general_error(std::strerror(error));
-    if (error == 0 && !restored) throw cant_write_file();
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) return error;
+    if (error == 0 && !restored) throw cant_write_file(path, errno);
+    return 0;
+}
+
+bool is_reason_of_failed_write(int error) {
+    constexpr int reasons[] = {ENOSPC, EDQUOT, EFBIG, EROFS, EACCES, EPERM, EIO};
+    return std::ranges::find(reasons, error) != std::end(reasons);
+}
+
+// Several drivers do not notice when their last bytes find no room. A file that can still grow has had all it needed.
+void check_room_was_left(const std::string& path) {
+    if (const int reason = lack_of_room(path)) throw cant_write_file(path, reason);
+}
+
+// The driver's words name the files that it wrote, which the user knows by their final names.
+std::string told_of_target(std::string text, const std::string& written, const std::string& target) {
+    const std::string written_folder = std::filesystem::path(written).parent_path().string() + '/';
+    const std::string target_folder = std::filesystem::path(target).parent_path().string() + '/';
+    for (std::size_t at = 0; (at = text.find(written_folder, at)) != std::string::npos; at += target_folder.size())
+        text.replace(at, written_folder.size(), target_folder);
+    return text;
 }
 
 }  // namespace
@@ -104,6 +124,22 @@ void finish_file(gdal_file file) {
     file.reset();
     if (!failure.empty()) throw general_error(failure);
     check_room_was_left(path);
+}
+
+void writing_file(const pathspec& target, const pathspec& written, const std::function<void()>& work) {
+    if (written.native() == target.native()) return work();
+    errno = 0;
+    try {
+        work();
+    } catch (const exception& failure) {
+        // A driver that removes what it could not finish leaves only the reason that the system last gave.
+        const int last_reason = errno;
+        if (const int reason = lack_of_room(written.native())) throw cant_write_file(target.native(), reason);
+        if (is_reason_of_failed_write(last_reason)) throw cant_write_file(target.native(), last_reason);
+        if (dynamic_cast<const general_error*>(&failure))
+            throw general_error(told_of_target(failure.what(), written.native(), target.native()));
+        throw;
+    }
 }
 
 int GDAL_image_dataset_progressFunc(double fraction, const char* /*message*/, void* callbacks) {

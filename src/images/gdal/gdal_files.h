@@ -7,6 +7,7 @@
 #include <gdal_priv.h>
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -48,12 +49,18 @@ class strict_reading {
 // before allocating by the raster's size.
 void check_claimed_size(GDALDataset& file);
 
-// Throws general_error "can't create GDAL dataset for writing".
+// Throws general_error "can't create GDAL dataset for writing". Over an old file, `path` is that of a safe_save of a
+// set.
 gdal_file create_with_driver(const char* driver, const pathspec& path, int_size size, int band_count, GDALDataType type,
                              const gdal_options& options = {});
 
 // Closes a file that was written. Some drivers do most of their writing only now, so this may well throw.
 void finish_file(gdal_file file);
+
+// Runs the writing of the file `target` through its safe_save, whose path is `written`. A failure is told of the
+// target: where the file system has no room left, as cant_write_file with that reason, else with the driver's own
+// words.
+void writing_file(const pathspec& target, const pathspec& written, const std::function<void()>& work);
 
 // What GDAL calls back into during one operation. The first exception is kept until GDAL has returned.
 class gdal_callbacks {
@@ -84,7 +91,8 @@ private:
 // A GDALProgressFunc whose argument is a gdal_callbacks, or null. It stops GDAL when the reporter throws.
 int GDAL_image_dataset_progressFunc(double fraction, const char* message, void* callbacks);
 
-// Writes `source` as a file and finishes it. `callbacks` are the ones that the source's own bands use.
+// Writes `source` as a file and finishes it. `callbacks` are the ones that the source's own bands use. Over an old
+// file, `path` is that of a safe_save of a set.
 void copy_with_driver(const char* driver, const pathspec& path, GDALDataset& source, const gdal_options& options,
                       gdal_callbacks& callbacks);
 

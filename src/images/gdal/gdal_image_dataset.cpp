@@ -109,14 +109,19 @@ void GDAL_image_dataset::commit(bitmap_provider& picture, progress_reporter* pro
     start_gdal();
     gdal_callbacks callbacks(progress);
     datasource_wrapper source(picture, *this, creation, gdal_format_.driver.takes_color_table, callbacks);
-    copy_with_driver(gdal_format_.driver_name(), path, source, creation.options, callbacks);
+    const pathspec& written = replacing_.emplace(path).path();
+    writing_file(path, written,
+                 [&] { copy_with_driver(gdal_format_.driver_name(), written, source, creation.options, callbacks); });
 }
 
 // The formats that are written this way have bytes, and no alpha.
 void GDAL_image_dataset::write_info() {
     const gdal_creation creation = plan_creation();
-    file_ =
-        create_with_driver(gdal_format_.driver_name(), path, size(), creation.color_bands, GDT_Byte, creation.options);
+    const pathspec& written = replacing_.emplace(path).path();
+    writing_file(path, written, [&] {
+        file_ = create_with_driver(gdal_format_.driver_name(), written, size(), creation.color_bands, GDT_Byte,
+                                   creation.options);
+    });
     if (file_->GetRasterCount() < creation.color_bands) throw general_error("could not obtain GDAL raster band");
 
     if (const heightfield_coordsys* system = ground_system_of(*this)) {
@@ -150,13 +155,18 @@ void GDAL_image_dataset::store_tile(const image_tile& tile) {
 // A pixel is one byte for each band.
 void GDAL_image_dataset::write_row(int x, int y, int count, void* pixels) {
     const int bands = file_->GetRasterCount();
-    check_gdal(
-        file_->RasterIO(GF_Write, x, y, count, 1, pixels, count, 1, GDT_Byte, bands, nullptr, bands, 0, 1, nullptr));
+    writing_file(path, replacing_->path(), [&] {
+        check_gdal(file_->RasterIO(GF_Write, x, y, count, 1, pixels, count, 1, GDT_Byte, bands, nullptr, bands, 0, 1,
+                                   nullptr));
+    });
 }
 
 void GDAL_image_dataset::close_after_writing() {
-    finish_file(std::move(file_));
+    if (replacing_) writing_file(path, replacing_->path(), [&] { finish_file(std::move(file_)); });
     flush_tiles();
+    if (!replacing_) return;
+    replacing_->commit();
+    replacing_.reset();
 }
 
 }  // namespace quorin

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "foundation/files/safe_save.h"
 #include "images/gdal/band_reader.h"
 #include "images/gdal/gdal_files.h"
 #include "images/gdal/gdal_image_format.h"
@@ -22,7 +23,6 @@ public:
 
     void write_info() override;
     void commit(bitmap_provider& picture, progress_reporter* progress) override;
-    std::vector<pathspec> side_files() const override { return gdal_format_.side_files(path); }
 
 protected:
     void open_for_reading() override;
@@ -38,6 +38,7 @@ private:
     void write_row(int x, int y, int count, void* pixels);
 
     const GDAL_image_format& gdal_format_;
+    std::optional<safe_save> replacing_;  // the old file and its side files, until the new set is whole
     gdal_file file_;
     std::optional<band_reader> reader_;  // once the header is read
 };

@@ -42,9 +42,6 @@ public:
         return {};
     }
 
-    // What the driver may write beside `path`.
-    virtual std::vector<pathspec> side_files(const pathspec& path) const;
-
     const gdal_driver_info driver;
 
 protected:

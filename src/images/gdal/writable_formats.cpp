@@ -134,13 +134,6 @@ struct ADRG_image_format final : writable_format<ADRG_write_params> {
                               .long_description = "ARC Digitized Raster Graphics",
                               .access = read_write},
                              {.name = "ADRG"}) {}
-
-    std::vector<pathspec> side_files(const pathspec& path) const override {
-        auto files = GDAL_image_format::side_files(path);
-        files.push_back(path.with_extension("IMG"));
-        files.push_back(path.parent() / "TRANSH01.THF");
-        return files;
-    }
 };
 
 template <class... Formats>

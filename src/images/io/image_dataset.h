@@ -37,9 +37,6 @@ public:
     void set_next_tile_extent(image_tile& tile) override;
     void write_next_tile(image_tile& tile) override;
 
-    // What a write may leave beside `path`, so that a failed one can be cleared up.
-    virtual std::vector<pathspec> side_files() const { return {}; }
-
     // Throws invalid_argument when the dataset has none of this class.
     template <class Params = image_write_params>
     const Params& write_params() const {

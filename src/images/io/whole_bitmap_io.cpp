@@ -6,7 +6,6 @@
 #include "images/io/dataset_transfer.h"
 #include "images/io/image_dataset.h"
 #include "images/io/image_formats.h"
-#include "images/io/partial_output.h"
 
 namespace quorin {
 
@@ -86,14 +85,10 @@ void whole_bitmap_io::write_with(const std::function<void(image_dataset&)>& fill
     if (!format.can_write()) throw function_not_supported();
     if (params_ && !format.accepts_params(params_)) throw invalid_argument();
 
-    // Outlives the dataset, which may yet touch its files as it goes.
-    partial_output output;
+    // The dataset keeps the old file until the new one is whole, and drops what it wrote when it is not.
     const auto destination = format.open(path_);
     destination->set_params(params_ ? params_ : defaults.get());
-    output.watch(path_);
-    for (const pathspec& side_file : destination->side_files()) output.watch(side_file);
     fill(*destination);
-    output.keep();
 }
 
 }  // namespace quorin

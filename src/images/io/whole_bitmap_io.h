@@ -23,7 +23,7 @@ std::unique_ptr<bitmap> read_bitmap(const io_ref& file, progress_reporter* progr
                                     const channel_mapping_hook& hook = {});
 
 // Reduces the colours to grey or to a palette when the reference's parameters ask for it; without parameters, the
-// format's defaults hold. A failure removes what was written, and spares a file that was not yet touched.
+// format's defaults hold. The old file and its side files stay until the new ones are whole; a failure leaves them.
 void write_bitmap(const io_ref& file, bitmap_provider& picture, progress_reporter* progress = nullptr);
 
 // Between references of one format, the file is copied as it is.
@@ -43,7 +43,8 @@ public:
     std::unique_ptr<bitmap> read(const channel_mapping_hook& hook = {});
     void write(bitmap_provider& picture);
 
-    // `fill` is given the closed dataset with its parameters, and writes it. A failure is cleared up as for write.
+    // `fill` is given the closed dataset with its parameters, and writes it. A failure leaves the old file, as for
+    // write.
     void write_with(const std::function<void(image_dataset&)>& fill);
 
     // The dataset with its header read, and a window of the whole image.

@@ -11,6 +11,7 @@
 #include "foundation/errors/message_box.h"
 #include "foundation/files/diskfile.h"
 #include "foundation/files/folders.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/system/clocks.h"
 #include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
@@ -210,7 +211,8 @@ void test_opengl_driver(view& shown, const opengl_test_settings& settings) {
     const quorin::wait_cursor hourglass;
     status_busy_scope busy("Testing OpenGL driver...");
     {
-        diskfile log(settings.log_path, "wb");
+        diskfile log;
+        quorin::safe_save replacing(log, settings.log_path);
         textfile_stream out(log);
         write_header(out, shown);
 
@@ -232,8 +234,8 @@ void test_opengl_driver(view& shown, const opengl_test_settings& settings) {
             style.describe(out, "    ");
             ++done;
         }
-        // Closed before anyone is shown it, so that nobody sees it cut short.
-        log.close();
+        // Named before anyone is shown it, so that nobody sees it cut short.
+        replacing.commit();
     }
     shown.scene().redraw();
 }

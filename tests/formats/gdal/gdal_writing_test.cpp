@@ -283,13 +283,14 @@ TEST_F(gdal_writing, copies_pack_a_level_into_three_bytes_or_use_an_opaque_grey_
     EXPECT_EQ(values_at("grey.png", 1, 1), "102");
 }
 
-TEST_F(gdal_writing, an_old_file_that_cannot_be_removed_is_a_file_that_cannot_be_created) {
-    // As in a folder without write permission, which root does not have: the file is there and unlink refuses.
+TEST_F(gdal_writing, an_old_file_that_cannot_be_replaced_is_a_file_that_cannot_be_created) {
+    // As in a folder without write permission, which root does not have: the file is there and refuses to be written.
     set_utm_document(state, {{1, 2}, {3, 4}});
     for (const bool by_copy : {false, true}) {
         const test_format format(by_copy ? "GTiff" : "BT", by_copy, GDT_Float32, 1, unit_category::real_only);
         EXPECT_THAT([&] { write(format, "/proc/self/status"); },
-                    test::throws_text<general_error>("can't create GDAL dataset for writing"))
+                    testing::Throws<cant_create_file>(testing::Property(
+                        &cant_create_file::what, testing::StartsWith("can't create file \"/proc/self/status\": "))))
             << by_copy;
     }
 }

@@ -201,8 +201,8 @@ TEST_F(map_picture, stores_the_colour_of_each_heixel) {
 
 // A map of more rows than the cores may colour ahead of the writer, in colours with alpha (the largest pixels), and so
 // wide that the ring holds five bands of its six: the rows written make room for those after them, the file is
-// the same on any number of cores, and a stop while the cores wait for room ends them all, leaves no file and gives
-// back all the memory.
+// the same on any number of cores, and a stop while the cores wait for room ends them all, leaves the old file as it
+// was and gives back all the memory.
 TEST_F(map_picture, larger_than_the_rows_made_ahead_is_the_same_file_and_stops_at_once) {
     constexpr int width = 65535;  // the widest Targa
     constexpr int height = 96;
@@ -237,7 +237,9 @@ TEST_F(map_picture, larger_than_the_rows_made_ahead_is_the_same_file_and_stops_a
     const std::size_t in_use = quorin::memory_manager::instance().total_bytes();
     for (const int strips : {7, 32}) {
         EXPECT_THROW(write_on(strips, &stopping), quorin::user_cancelled_process) << strips;
-        EXPECT_FALSE(file.exists()) << strips;
+        std::ifstream read(file.native(), std::ios::binary);
+        EXPECT_TRUE(std::vector<char>(std::istreambuf_iterator<char>(read), {}) == one) << strips;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1) << strips;
         EXPECT_EQ(quorin::memory_manager::instance().total_bytes(), in_use) << strips;
     }
 }

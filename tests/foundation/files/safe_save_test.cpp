@@ -148,5 +148,42 @@ TEST(safe_save, writes_a_file_without_a_name) {
     EXPECT_THAT(names_in(folder), testing::ElementsAre("a.ter"));
 }
 
+// A writer that names its files itself writes them under path() and beside it; the commit gives all of them their
+// names, and without one the old files stay and nothing else does.
+TEST(safe_save, replaces_a_set_of_files_that_a_writer_names_itself) {
+    const test::scratch_folder folder;
+    const std::string path = folder.write("a.bt", "old");
+    folder.write("a.prj", "old projection");
+    const auto write_set = [](const safe_save& set, const std::string& main, const std::string& side) {
+        diskfile(set.path(), "wb").puts(main);
+        diskfile(set.path().with_extension("prj"), "wb").puts(side);
+    };
+    {
+        const safe_save abandoned(path);
+        EXPECT_NE(abandoned.path().native(), path);
+        EXPECT_EQ(abandoned.path().file_name(), "a.bt");
+        write_set(abandoned, "half", "half");
+        EXPECT_EQ(folder.read("a.bt"), "old");
+    }
+    EXPECT_THAT(names_in(folder), testing::UnorderedElementsAre("a.bt", "a.prj"));
+
+    safe_save set(path);
+    write_set(set, "new", "new projection");
+    EXPECT_EQ(folder.read("a.prj"), "old projection");
+    set.commit();
+    EXPECT_EQ(folder.read("a.bt"), "new");
+    EXPECT_EQ(folder.read("a.prj"), "new projection");
+    EXPECT_THAT(names_in(folder), testing::UnorderedElementsAre("a.bt", "a.prj"));
+}
+
+// The folder of a set that a killed writer left goes with the next save into the folder; that of a live writer stays.
+TEST(safe_save, removes_the_folders_of_sets_that_ended_processes_left) {
+    const test::scratch_folder folder;
+    folder.write(temporary_of(ended_process()) + "/a.bt", "half");
+    folder.write(temporary_of(1) + "/a.bt", "being written");
+    write_whole_file(folder.path("b.ter"), "new");
+    EXPECT_THAT(names_in(folder), testing::UnorderedElementsAre(temporary_of(1), "b.ter"));
+}
+
 }  // namespace
 }  // namespace quorin

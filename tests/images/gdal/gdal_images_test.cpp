@@ -245,24 +245,27 @@ TEST_F(gdal_images, an_exception_crosses_gdal_and_leaves_no_file) {
     EXPECT_THAT(files(), IsEmpty());
 }
 
-TEST_F(gdal_images, a_file_that_does_not_fit_is_an_error) {
+// The old file stays as it was, and the error names the file and the system's reason.
+TEST_F(gdal_images, a_file_that_does_not_fit_is_an_error_that_leaves_the_old_one) {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit unlimited{};
     getrlimit(RLIMIT_FSIZE, &unlimited);
     for (const char* name : {"a.png", "a.jpg", "a.gif", "a.tif", "a.ppm", "a.bmp"}) {
         write(name);
-        const rlimit cramped{folder.read(name).size() * 9 / 10, unlimited.rlim_max};
+        const std::string old = folder.read(name);
+        const rlimit cramped{old.size() * 9 / 10, unlimited.rlim_max};
         setrlimit(RLIMIT_FSIZE, &cramped);
-        bool refused = false;
+        std::string refusal;
         try {
             write(name);
-        } catch (const general_error&) {
-            refused = true;
+        } catch (const exception& error) {
+            refusal = error.what();
         }
         setrlimit(RLIMIT_FSIZE, &unlimited);
-        EXPECT_TRUE(refused) << name;
+        EXPECT_EQ(refusal, "can't write to file \"" + folder.path(name) + "\": File too large") << name;
+        EXPECT_TRUE(folder.read(name) == old) << name;
     }
-    EXPECT_THAT(files(), IsEmpty());
+    EXPECT_THAT(files(), ElementsAre("a.bmp", "a.gif", "a.jpg", "a.png", "a.ppm", "a.tif"));
 }
 
 TEST_F(gdal_images, a_cut_file_is_an_error) {

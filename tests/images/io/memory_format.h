@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/files/diskfile.h"
+#include "foundation/files/safe_save.h"
 #include "georef/coordsys/heightfield_coordsys.h"
 #include "images/io/image_dataset.h"
 #include "images/io/image_formats.h"
@@ -69,13 +71,17 @@ public:
         }
     }
 
-    std::vector<quorin::pathspec> side_files() const override { return {path + ".side"}; }
-
 protected:
     void open_for_reading() override {}
 
     void open_for_writing() override {
-        for (const std::string& name : {path, path + ".side"}) quorin::diskfile(name, "wb").close();
+        const quorin::pathspec& written = replacing_.emplace(path).path();
+        for (const std::string& name : {written.str(), written.str() + ".side"}) quorin::diskfile(name, "wb").close();
+    }
+
+    void close_after_writing() override {
+        replacing_->commit();
+        replacing_.reset();
     }
 
     void store_tile(const quorin::image_tile& tile) override {
@@ -85,6 +91,9 @@ protected:
             if (has_alpha) std::ranges::copy(tile.alpha_row(y), &stored_image.alpha[first]);
         }
     }
+
+private:
+    std::optional<quorin::safe_save> replacing_;
 };
 
 using memory_format = quorin::codec_format<memory_dataset, memory_params>;

@@ -179,7 +179,7 @@ TEST_F(whole_bitmap, reduces_colour_to_a_palette_and_keeps_one_that_is_there) {
     EXPECT_EQ(stored_image.palette, first.palette);
 }
 
-TEST_F(whole_bitmap, a_failed_write_removes_only_what_it_has_touched) {
+TEST_F(whole_bitmap, a_failed_write_leaves_the_old_file_and_nothing_else) {
     bitmap24 picture;
     picture.allocate(4, 4);
     image_provider provider(picture);
@@ -197,8 +197,8 @@ TEST_F(whole_bitmap, a_failed_write_removes_only_what_it_has_touched) {
     set_output(24, false);
     progress_reporter cancelling([](float) { throw user_cancelled_process(); });
     EXPECT_THROW(write_bitmap(output, provider, &cancelling), user_cancelled_process);
-    EXPECT_FALSE(std::filesystem::exists(folder.path("out.mem")));
-    EXPECT_FALSE(std::filesystem::exists(folder.path("out.mem.side")));
+    EXPECT_EQ(folder.read("out.mem"), "precious");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);  // with in.mem
 }
 
 TEST_F(whole_bitmap, refuses_files_that_it_cannot_place_or_name) {
