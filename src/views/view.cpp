@@ -100,11 +100,6 @@ void view::initial_update() {
         quorin::run_guarded([&] { copy_view(*other); });
     } else {
         quorin::run_guarded([this] { camera_from_view_file_ = read_initial_view_file(*this); });
-        // Markers are placed with the map showing them, and only a view file keeps whether it does: without one, a
-        // document that holds markers shows them as it did when it was saved.
-        if (!camera_from_view_file_ && document_.markers.count() > 0) {
-            map_->set_markers_do(true, display_change::store_only);
-        }
         first_camera_pending_ = true;
         centre_map_when_shown_ = !isVisible();
         if (isVisible()) map_->center_on_heightfield(false);
