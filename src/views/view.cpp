@@ -234,9 +234,10 @@ void view::reset_camera() {
 // next idle pass, and the user may widen the window. Until anything else moves it, the default camera keeps the whole
 // terrain in the picture.
 void view::frame_default_camera_again() {
-    if (!default_placement_ || camera.position != default_placement_->position ||
-        !(camera.orientation == default_placement_->orientation)) {
-        return default_placement_.reset();
+    if (!default_placement_) return;
+    if (camera.position != default_placement_->position || !(camera.orientation == default_placement_->orientation)) {
+        default_placement_.reset();
+        return;
     }
     reset_camera();
     if (camera.position != default_placement_->position) scene_->camera_changed();
