@@ -48,7 +48,8 @@ void tool_manager::init(quorin::logging_file* log, std::span<tool_plugin* const>
 
     if (auto* markers = dynamic_cast<marker_tool*>(tool_at(tool_id::marker))) {
         markers->char_test = [](char32_t code) {
-            return code <= 0xff && quorin::app_font::has_glyph(static_cast<int>(code));
+            // The fonts draw "°" with a glyph of their own.
+            return code == U'\u00b0' || (code <= 0xff && quorin::app_font::has_glyph(static_cast<int>(code)));
         };
     }
 

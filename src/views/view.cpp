@@ -100,11 +100,6 @@ void view::initial_update() {
         quorin::run_guarded([&] { copy_view(*other); });
     } else {
         quorin::run_guarded([this] { camera_from_view_file_ = read_initial_view_file(*this); });
-        // Markers are placed with the map showing them, and only a view file keeps whether it does: without one, a
-        // document that holds markers shows them as it did when it was saved.
-        if (!camera_from_view_file_ && document_.markers.count() > 0) {
-            map_->set_markers_do(true, display_change::store_only);
-        }
         first_camera_pending_ = true;
         centre_map_when_shown_ = !isVisible();
         if (isVisible()) map_->center_on_heightfield(false);
@@ -239,9 +234,10 @@ void view::reset_camera() {
 // next idle pass, and the user may widen the window. Until anything else moves it, the default camera keeps the whole
 // terrain in the picture.
 void view::frame_default_camera_again() {
-    if (!default_placement_ || camera.position != default_placement_->position ||
-        !(camera.orientation == default_placement_->orientation)) {
-        return default_placement_.reset();
+    if (!default_placement_) return;
+    if (camera.position != default_placement_->position || !(camera.orientation == default_placement_->orientation)) {
+        default_placement_.reset();
+        return;
     }
     reset_camera();
     if (camera.position != default_placement_->position) scene_->camera_changed();

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "settings/prefs.h"
 #include "support/running_app.h"
 #include "tools/tool_manager.h"
 #include "tools/view_tools/marker_edits.h"
-#include "views/files/view_file.h"
 #include "views/map/map_pane.h"
 #include "views/view.h"
 
@@ -83,13 +83,24 @@ TEST_F(opening, a_terrain_file_made_elsewhere_opens_at_its_elevations) {
     EXPECT_THAT(real, testing::AnyOf(near(north_first), near(south_first)));
 }
 
-// Markers are placed with the marker tool, which shows them on the map; whether the map shows them is the view's, and
-// only a view file keeps it. A document that holds markers opens with them shown, as when it was saved, unless the
-// view file beside it says otherwise.
-TEST_F(opening, a_document_with_markers_shows_them_on_the_map_as_when_it_was_saved) {
-    for (const bool hidden_by_view_file : {false, true}) {
-        SCOPED_TRACE(hidden_by_view_file ? "hidden by its view file" : "without a view file");
+// Whether the map shows the markers is the view's own setting, as its other display switches are: a new map takes it
+// from the default map appearance, and only a view file keeps it. Placing markers with the marker tool turns it on;
+// the document does not hold it.
+TEST_F(opening, the_map_shows_markers_as_its_view_file_or_else_the_default_appearance_says) {
+    struct reopening {
+        bool shown_when_saved;
+        bool view_saved;
+        bool shown_by_default;
+        bool shown_after;
+    };
+    const bool default_before = preferences().map_style.objects.shown.markers;
+    for (const auto& [shown_when_saved, view_saved, shown_by_default, shown_after] :
+         {reopening{true, true, false, true}, reopening{false, true, true, false}, reopening{true, false, false, false},
+          reopening{false, false, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "shown " << shown_when_saved << ", view saved " << view_saved
+                                        << ", shown by default " << shown_by_default);
         for (const char* name : {"marked.ter", "marked.mvw"}) std::filesystem::remove(folder.path(name));
+        preferences().map_style.objects.shown.markers = shown_by_default;
         doc& document = new_document();
         toolbox().select_tool(tool_id::marker);
         for (const double column : {4.0, 12.0, 20.0}) {
@@ -97,13 +108,14 @@ TEST_F(opening, a_document_with_markers_shows_them_on_the_map_as_when_it_was_sav
         }
         toolbox().select_tool(tool_id::camera);
         view& shown = *window().active_view();
-        ASSERT_TRUE(shown.map().markers_do());
-        if (hidden_by_view_file) {
-            shown.map().set_markers_do(false, display_change::store_only);
-            write_view_file(shown, quorin::pathspec(folder.path("marked.mvw")));
-        }
+        ASSERT_TRUE(shown.map().markers_do()) << "the marker tool shows the markers";
+        shown.map().set_markers_do(shown_when_saved, display_change::store_only);
         user.expect_file(folder.path("marked.ter"));
         run_command("file.save_as");
+        if (view_saved) {
+            user.expect_file(folder.path("marked.mvw"));
+            run_command("view.save_as");
+        }
         run_command("file.close");
         settle();
 
@@ -112,11 +124,11 @@ TEST_F(opening, a_document_with_markers_shows_them_on_the_map_as_when_it_was_sav
         settle();
         const view& opened = *window().active_view();
         EXPECT_EQ(opened.document().markers.count(), 3);
-        EXPECT_EQ(opened.map().markers_do(), !hidden_by_view_file);
-        EXPECT_EQ(toolbox().current_tool_id(), tool_id::camera);
+        EXPECT_EQ(opened.map().markers_do(), shown_after);
         run_command("file.close");
         settle();
     }
+    preferences().map_style.objects.shown.markers = default_before;
 }
 
 }  // namespace

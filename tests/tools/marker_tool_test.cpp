@@ -191,6 +191,12 @@ TEST_F(marker_tool_test, a_double_click_edits_the_properties_and_keeps_letters_b
     double_click({20, 20});
     EXPECT_EQ(markers()[0]->captions.label, "Sommet é");
     EXPECT_EQ(last_title(), "Click Marker") << "only the click";
+
+    user.clear();
+    user.expect("Marker Properties", [](test::dialog_driver& dialog) { dialog.set("Text", "Col 12°").ok(); });
+    double_click({20, 20});
+    EXPECT_THAT(user.texts(), testing::IsEmpty()) << "the fonts have a glyph for the degree sign";
+    EXPECT_EQ(markers()[0]->captions.label, "Col 12°");
 }
 
 TEST_F(marker_tool_test, switching_to_the_tool_shows_the_markers) {

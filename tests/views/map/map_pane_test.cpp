@@ -283,6 +283,24 @@ TEST_F(map_pane_test, what_a_tool_draws_lasts_until_the_next_paint) {
     EXPECT_EQ(difference(bare, window()), pixel_rect{});
 }
 
+// The marker dialog warns that an ID which the font cannot show appears as a box, and so the map draws it.
+TEST_F(map_pane_test, draws_a_marker_id_that_the_font_lacks_as_a_box) {
+    open_rough_map();
+    map().aspects.objects.shown.markers = map().aspects.objects.markers.incids = true;
+    hf_marker& marker = add_marker(30, 40);
+    const auto drawn_with = [&](int id) {
+        marker.set_id(id);
+        map().redraw();
+        test::settle();
+        return window();
+    };
+    const quorin::dib without_id = drawn_with(0);
+    const quorin::dib e_acute = drawn_with(0xE9);
+    EXPECT_FALSE(difference(without_id, e_acute).is_empty()) << "something is drawn for the ID";
+    EXPECT_EQ(difference(e_acute, drawn_with(0xFC)), pixel_rect{}) << "the same box for every such letter";
+    EXPECT_FALSE(difference(e_acute, drawn_with('A')).is_empty());
+}
+
 TEST_F(map_pane_test, zooms_about_the_pointer_and_within_limits) {
     open_rough_map();
     test::send_move(map().surface(), {120, 90});

@@ -672,6 +672,22 @@ TEST_F(scene, go_to_marker_aims_the_camera_and_the_marker_is_drawn) {
     EXPECT_NE(to_qimage(window()), plain);
 }
 
+// A marker keeps its ID as one byte of the code page; one that the font cannot show appears as a box, whichever byte.
+TEST_F(scene, draws_a_marker_id_that_the_font_lacks_as_a_box) {
+    hf_marker& marker = document.markers.append(document.markers.new_marker());
+    marker.set_position(16, 0, 11);
+    objects().shown.markers = objects().markers.incids = true;
+    const auto drawn_with = [&](int id) {
+        marker.set_id(id);
+        repaint();
+        return to_qimage(window());
+    };
+    const QImage without_id = drawn_with(0);
+    const QImage copyright_sign = drawn_with(0xA9);
+    EXPECT_NE(copyright_sign, without_id) << "something is drawn for the ID";
+    EXPECT_EQ(copyright_sign, drawn_with(0xE9)) << "the same box for every such letter";
+}
+
 TEST_F(scene, a_dropped_image_becomes_the_texture_and_a_bad_one_leaves_it) {
     test::scratch_folder folder;
     // An uncompressed Targa of one red pixel.

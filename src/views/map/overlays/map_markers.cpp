@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/doc_state.h"
+#include "document/parts/hf_marker.h"
 #include "settings/styles/view_aspects.h"
 #include "views/gdi_objects.h"
 #include "views/map/map_geometry.h"
@@ -22,11 +23,14 @@ constexpr int_point label_gap{5, 9};
 constexpr std::array<int_point, 8> label_directions{
     {{0, -1}, {0, 1}, {1, 0}, {-1, 0}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}}};
 
+// An ID that the font has no glyph for shows as a box, as the marker dialog warns.
 void draw_id(quorin::dib& target, int_point centre, int id) {
-    if (!quorin::app_font::has_glyph(id)) return;
-    const std::string text(1, static_cast<char>(id));
-    const int width = marker_font().glyph_metrics(id, false).width;
-    marker_font().draw(target, centre.x - (width - 1) / 2 - 1, centre.y + baseline_drop, text, map_text_style());
+    if (id == 0) return;
+    const std::string text = marker_id_text(id);
+    const quorin::app_font& font = marker_font();
+    const int width =
+        quorin::app_font::has_glyph(id) ? font.glyph_metrics(id, false).width : font.measure_text(text).width;
+    font.draw(target, centre.x - (width - 1) / 2 - 1, centre.y + baseline_drop, text, map_text_style());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/doc.h"
+#include "document/parts/hf_marker.h"
 #include "foundation/files/folders.h"
 #include "heightfield/surface/sampling.h"
 #include "images/bitmaps/bitmap24.h"
@@ -50,12 +51,12 @@ void draw_picture(bitmap24a& picture, const FVector& point, int dx) {
                       GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels().data());
 }
 
-void draw_glyph(const QImage& glyph, char id, const FVector& point) {
+void draw_glyph(const QImage& glyph, const std::string& id, const FVector& point) {
     bitmap24a picture;
     picture.allocate(glyph.width(), glyph.height());
     std::copy_n(glyph.constBits(), picture.pixels().size(), picture.pixels().begin());
-    if (id != 0) {
-        marker_font().draw_rgba(picture, glyph.width() / 2 - 1, glyph.height() / 2 + baseline_drop, std::string(1, id),
+    if (!id.empty()) {
+        marker_font().draw_rgba(picture, glyph.width() / 2 - 1, glyph.height() / 2 + baseline_drop, id,
                                 {.alignment = text_alignment::centre});
     }
     draw_picture(picture, point, -glyph.width() / 2);
@@ -94,7 +95,7 @@ void markers_scene_object::draw(view_aspects& style, progress_reporter*) {
         glRasterPos3f(point.x, point.y, point.z);
         if (!gl_integer(GL_CURRENT_RASTER_POSITION_VALID)) continue;
 
-        draw_glyph(glyph_, aspects.incids ? static_cast<char>(marker->id()) : '\0', point);
+        draw_glyph(glyph_, aspects.incids ? marker_id_text(marker->id()) : std::string(), point);
         if (aspects.inccaps) {
             draw_caption(marker_label_text(document, *marker).text, point, glyph_.width() / 2 + caption_gap);
         }
