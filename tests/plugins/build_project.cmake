@@ -16,7 +16,8 @@ function(fail text)
     message(FATAL_ERROR ${text})
 endfunction()
 
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${installed} OUTPUT_QUIET RESULT_VARIABLE install_result)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${installed} OUTPUT_QUIET
+    RESULT_VARIABLE install_result)
 if(NOT install_result EQUAL 0)
     fail("the program does not install")
 endif()
