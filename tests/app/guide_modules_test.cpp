@@ -225,7 +225,8 @@ TEST_F(guide_modules, the_filter_tool_and_selector_are_undone_and_redone_to_the_
     EXPECT_THAT(user.texts(), ElementsAre("Error occurred: An amount of 0 changes nothing."));
 }
 
-// The guide's second module: a tool with its panel, an inputter, an outputter, a format and a reporter.
+// The guide's second module, a tool with its panel, an inputter, an outputter, a format, a reporter, a viewer and a
+// renderer, and its shader.
 TEST_F(guide_modules, the_other_kinds_read_and_write_their_files_and_the_tool_is_undone_to_the_post) {
     new_document(8, 6);
 
@@ -350,10 +351,19 @@ TEST_F(guide_modules, the_other_kinds_read_and_write_their_files_and_the_tool_is
         EXPECT_EQ(picture.color_at(at.x, at.y), (quorin::packed_color{51, 102, 153})) << at.x << ", " << at.y;
     EXPECT_THAT(user.texts(), ElementsAre(testing::HasSubstr("Proceed with import?")));
 
-    // The shader, from the shaders folder, is among those that the raytracer's dialog offers.
+    // The shader, from the shaders folder, is among those that the raytracer's dialog offers, and a raytrace with it
+    // as the heightfield's colorizer colours the ground sand: 0.86, 0.76 and 0.55 of 255, rounded.
     std::vector<std::string> shaders;
     for (const auto& shader : shader_list()) shaders.push_back(shader->name());
     EXPECT_THAT(shaders, testing::Contains("Sand 1.0"));
+    user.expect("Raytrace Scene",
+                [](test::dialog_driver& dialog) { dialog.set("Heightfield: colorizer", "Sand 1.0").ok(); });
+    test::run_command("scene.raytrace");
+    settle();
+    const quorin::dib& traced = scene.scene_dib();
+    ASSERT_TRUE(traced.is_created());
+    EXPECT_EQ(traced.color_at(traced.width() / 2, traced.height() / 2), (quorin::packed_color{219, 194, 140}));
+    EXPECT_THAT(user.texts(), ElementsAre(testing::HasSubstr("Proceed with import?")));
 }
 
 }  // namespace

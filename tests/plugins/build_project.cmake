@@ -16,7 +16,8 @@ function(fail text)
     message(FATAL_ERROR ${text})
 endfunction()
 
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${installed} OUTPUT_QUIET RESULT_VARIABLE install_result)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${installed} OUTPUT_QUIET
+    RESULT_VARIABLE install_result)
 if(NOT install_result EQUAL 0)
     fail("the program does not install")
 endif()
@@ -24,10 +25,11 @@ file(RENAME ${installed} ${prefix})
 if(NOT EXISTS ${prefix}/lib/cmake/MesaformSDK/MesaformSDKConfig.cmake)
     fail("the installation has no MesaformSDK package")
 endif()
-# A library built with debugging information or the sanitizers names its sources, as such a build is meant to.
-file(GLOB_RECURSE installed_files ${prefix}/include/* ${prefix}/lib/*)
+# Every installed file, the program among them. A program or library built with debugging information or the
+# sanitizers names its sources, as such a build is meant to.
+file(GLOB_RECURSE installed_files ${prefix}/*)
 foreach(file IN LISTS installed_files)
-    if(file MATCHES "\\.a$" AND NOT BUILD_TYPE STREQUAL "Release")
+    if((file MATCHES "\\.a$" OR file MATCHES "^${prefix}/bin/") AND NOT BUILD_TYPE STREQUAL "Release")
         continue()
     endif()
     foreach(tree IN ITEMS ${SOURCE_TREE} ${BUILD})
