@@ -18,11 +18,11 @@ namespace {
 
 constexpr float linear_gamma = 1;
 
-// A radius wider than the mask takes is refused in these words by the dialog and by a macro alike; none for one it
-// takes.
+// A radius wider than the mask takes is refused in these words, which suit the dialog and a macro alike; none for one
+// that it takes.
 std::string refusal_of_radius(int posts) {
     if (posts <= quorin::mask_map16::largest_feather_radius) return {};
-    return quorin::format_text("Please enter a feather radius of at most %d pixels.",
+    return quorin::format_text("The feather radius can be at most %d pixels.",
                                quorin::mask_map16::largest_feather_radius);
 }
 
