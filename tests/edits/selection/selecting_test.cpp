@@ -129,7 +129,8 @@ TEST_F(selecting, bad_macro_lines) {
         {"select_visible", "there is no view to take the camera or the light from"},
     });
     test::select(document, {2, 2, 5, 5});
-    expect_rejected({{R"(selection_feather radius "0 px")", "range error"}});
+    expect_rejected({{R"(selection_feather radius "0 px")", "range error"},
+                     {R"(selection_feather radius "65536 px")", "The feather radius can be at most 65535 pixels."}});
     EXPECT_THAT(messages_of_macro(R"(selection_stroke linewidth "0 px")"), testing::Contains(HasSubstr("range error")));
     EXPECT_EQ(document.selection.count_nonzero(), 16u);
 }
@@ -221,7 +222,7 @@ TEST_F(selecting, the_widest_stroke_and_feather) {
 
     user.expect("Feather Selection Marquee", [](dialog_driver& dialog) {
         EXPECT_EQ(dialog.set("Feather radius", "65536 px").refusal(),
-                  "Please enter a feather radius of at most 65535 pixels.");
+                  "The feather radius can be at most 65535 pixels.");
         dialog.cancel();
     });
     run("selection.feather");

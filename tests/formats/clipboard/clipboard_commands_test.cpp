@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <span>
+#include <vector>
 
 #include "document/open_documents.h"
 #include "edits/macros/macro_keywords.h"
@@ -19,6 +20,7 @@
 #include "formats/clipboard/cut_edits.h"
 #include "formats/clipboard/paste_edits.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/system/strips.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "georef/coordsys/elevation_coordsys.h"
 #include "georef/coordsys/simple_coordsys.h"
@@ -557,10 +559,10 @@ TEST_F(clipboard_commands_on_display, another_programs_text_is_held_to_the_limit
     EXPECT_TRUE(document.equals(before, differing)) << differing;
 }
 
-// Two by two samples of 64 bits, as another program may offer them.
-QByteArray float64_block(const std::array<double, 4>& samples) {
+// Samples of 64 bits, row by row, as another program may offer them; two by two unless said.
+QByteArray float64_block(const std::vector<double>& samples, int width = 2) {
     using enum quorin::tag_position;
-    quorin::root_tag tree(1024);
+    quorin::root_tag tree(1024 + sizeof(double) * samples.size());
     tree.begin(quorin::tag_mode::writing);
     tree.write("hf10", more, quorin::value_type::none);
     tree.write_branch("header", more);
@@ -568,8 +570,8 @@ QByteArray float64_block(const std::array<double, 4>& samples) {
     tree.write_branch("body", last);
     tree.write_branch("heixels", last);
     tree.write_branch("extents", more);
-    tree.write_int32("width", 2, more);
-    tree.write_int32("breadth", 2, last);
+    tree.write_int32("width", width, more);
+    tree.write_int32("breadth", static_cast<int>(samples.size()) / width, last);
     tree.write_branch("format", more);
     tree.write_int32("depth", 64, more);
     tree.write_int32("fp", 1, last);
@@ -630,6 +632,27 @@ TEST_F(clipboard_commands_on_display, another_programs_block_with_no_finite_numb
         EXPECT_FALSE(document.is_modified());
         std::string differing;
         EXPECT_TRUE(document.equals(before, differing)) << differing;
+    }
+}
+
+// Of several values that are no finite number, the first by rows and then columns is named, however many strips the
+// rows are shared by.
+TEST_F(clipboard_commands_on_display, the_first_value_with_no_finite_number_is_named) {
+    constexpr int width = 9;
+    constexpr int breadth = 40;
+    std::vector<double> samples(width * breadth, 1.0);
+    const auto at = [&](int row, int column) -> double& { return samples[(row - 1) * width + column - 1]; };
+    at(38, 1) = std::numeric_limits<double>::quiet_NaN();
+    at(23, 8) = std::numeric_limits<double>::infinity();
+    at(23, 3) = -std::numeric_limits<double>::infinity();
+    at(30, 2) = std::numeric_limits<double>::quiet_NaN();
+    offer({"-t", "application/x-quorin_elev"}, float64_block(samples, width), elevation_clipboard_format());
+    for (const int strips : {1, 2, 5, 32}) {
+        const quorin::forced_strip_count count(strips);
+        EXPECT_THAT([] { document_from_clipboard(); },
+                    test::throws_text<quorin::general_error>(
+                        "the value -inf in row 23, column 3 of the clipboard heightfield is not a finite number"))
+            << strips << " strips";
     }
 }
 

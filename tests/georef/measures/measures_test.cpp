@@ -31,6 +31,14 @@ TEST(measurement_text, is_read_as_terms) {
         {"5 m -3 m", "[5 m][-3 m]"},
         {"1.2.3 m", "[1.2 m]"},
         {"+.5%", "[0.5 %]"},
+        // Labels and compass letters near the spellings of no number keep their meaning.
+        {"nm", "[0 nm]"},
+        {"5 nmi", "[5 nmi]"},
+        {"in", "[0 in]"},
+        {"-3 in N", "[-3 in]"},
+        {"N 2 in", "[2 in]"},
+        {"Nnm", "[0 nm]"},
+        {"5 in 1 nm", "[5 in][1 nm]"},
     };
     for (const auto& [text, expected] : cases) {
         std::string terms;
@@ -51,6 +59,13 @@ TEST(measurement_text, says_what_is_wrong_with_it) {
         {" Infinity ", "text does not resolve to a number"},
         {"1e3", "Unknown unit label"},
         {"nano", "Unknown unit label"},
+        {"nan m", "Unknown unit label"},
+        {"5 inf", "Unknown unit label"},
+        {"inch", "Unknown unit label"},
+        {"NaNE", "Unknown unit label"},
+        {"+ nan", "text does not resolve to a number"},
+        {"- I n F", "text does not resolve to a number"},
+        {"NAN", "text does not resolve to a number"},
         {" N 45°", "Unknown unit label"},
         {"", "Empty measurement string"},
         {"5 m 3 °", "Conflicting unit categories"},

@@ -353,6 +353,37 @@ TEST(feather, fades_with_the_distance_from_the_nearest_edge) {
     }
 }
 
+// Around a lone cell nothing but the rings decides: ring d is the round footprint of 2d + 1 cells without that of
+// 2d - 1 (the whole footprint up to d = 2), and a nearer ring is laid over a farther one.
+TEST(feather, each_ring_is_its_footprint_without_the_next_smaller_one) {
+    constexpr std::uint16_t key = 60000;
+    for (const int radius : {3, 7, 8, 15, 16, 40, 97}) {
+        const int side = 2 * radius + 1;
+        const auto in_footprint = [](int ring, int dx, int dy) {
+            return std::max(std::abs(dx), std::abs(dy)) <= ring &&
+                   in_round_footprint(2 * ring + 1, dx + ring, dy + ring);
+        };
+        mask_map16 mask, expected;
+        mask.allocate(side, side);
+        expected.allocate(side, side);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const int dx = x - radius, dy = y - radius;
+                for (int ring = radius; ring >= 1; --ring) {
+                    if (!in_footprint(ring, dx, dy) || (ring > 2 && in_footprint(ring - 1, dx, dy))) continue;
+                    expected.set_value(x, y, std::lround(key * (1 - ring / (radius + 1.0))));
+                }
+            }
+        }
+        mask.set_value(radius, radius, key);
+        expected.set_value(radius, radius, key);
+        for (int pass = 0; pass <= std::min(radius / 10, 10); ++pass) expected.blur();
+
+        mask.feather(radius, key, 1);
+        EXPECT_EQ(test::values_of(mask), test::values_of(expected)) << radius;
+    }
+}
+
 // A ring costs its rows, not its square, so that even the widest feather hears Escape at the end of its first ring.
 TEST(feather, the_widest_stops_after_its_first_ring) {
     mask_map16 mask;

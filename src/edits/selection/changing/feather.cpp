@@ -1,4 +1,6 @@
 // Feather: surrounds an evenly selected area with a fringe that fades out.
+#include <string>
+
 #include "document/edits/sel_edit.h"
 #include "edits/distance_fields.h"
 #include "edits/macros/macro_args.h"
@@ -16,6 +18,14 @@ namespace {
 
 constexpr float linear_gamma = 1;
 
+// A radius wider than the mask takes is refused in these words, which suit the dialog and a macro alike; none for one
+// that it takes.
+std::string refusal_of_radius(int posts) {
+    if (posts <= quorin::mask_map16::largest_feather_radius) return {};
+    return quorin::format_text("The feather radius can be at most %d pixels.",
+                               quorin::mask_map16::largest_feather_radius);
+}
+
 class feather_selection_edit : public sel_edit {
 public:
     feather_selection_edit() : sel_edit({"Feather Selection", "", "Feathering selection"}, {.shows_progress = true}) {}
@@ -23,6 +33,9 @@ public:
     void set_params(const ground_measure& radius, float gamma, std::uint16_t level) {
         radius_px_ = radius.to_pixel_distance_rounded();
         if (radius_px_ <= 0) throw quorin::range_error();
+        if (const std::string refusal = refusal_of_radius(radius_px_); !refusal.empty()) {
+            throw quorin::text_error(refusal);
+        }
         gamma_ = gamma;
         level_ = level;
         description =
@@ -56,10 +69,7 @@ public:
         form().add_real("&Gamma:", gamma, {.min = 0.1, .max = 10, .suffix = "(hard < 1.0 < smooth)"});
         form().on_save([&radius, &radius_field] {
             const int posts = posts_of(radius_field, radius);
-            if (posts > quorin::mask_map16::largest_feather_radius) {
-                radius_field.fail(quorin::format_text("Please enter a feather radius of at most %d pixels.",
-                                                      quorin::mask_map16::largest_feather_radius));
-            }
+            if (const std::string refusal = refusal_of_radius(posts); !refusal.empty()) radius_field.fail(refusal);
             if (posts > 0) return;
             quorin::report_error("the feather radius is too low");
             radius_field.fail();
