@@ -25,19 +25,21 @@ namespace {
 
 constexpr const char* tool_event_failure = "MesaformPlugin_ToolEvent() failed";
 
-// A plain tool's event may write into the posts that it is lent, where no entry checks the value. What is then no
-// number is filled as a damaged file's posts are, and the event fails, live and in every replay alike.
-bool fills_non_finite(doc_state* state, int32_t& code) {
-    if (!state || fill_non_finite_elevations(state->hf) == 0) return false;
-    code = MSF_OUT_OF_RANGE;
-    return true;
-}
-
 bool holds_non_finite(const quorin::heightfield& grid, const quorin::int_rect& area) {
     for (int row = area.top; row <= area.bottom; ++row) {
         if (!std::ranges::all_of(grid.row(row, area), [](float post) { return std::isfinite(post); })) return true;
     }
     return false;
+}
+
+// A plain tool's event may write into the posts that it is lent, or carry in a scratch heightfield's, where no entry
+// checks the value; only there is anything looked for. What is then no number is filled as a damaged file's posts
+// are, and the event fails, live and in every replay alike.
+bool fills_non_finite(doc_state* state, const quorin::int_rect& unchecked, int32_t& code) {
+    if (!state || !unchecked.has_cells() || !holds_non_finite(state->hf, unchecked)) return false;
+    fill_non_finite_elevations(state->hf);
+    code = MSF_OUT_OF_RANGE;
+    return true;
 }
 
 bool is_pointer_event(int32_t code) {
@@ -46,10 +48,15 @@ bool is_pointer_event(int32_t code) {
 
 // An event of the user's that failed with a text of the plug-in's, such as one it threw, is reported as a run that
 // fails is. A code alone is the plug-in's answer, which the tools act on.
-void report_failure_text(int32_t code) {
-    if (code == MSF_OK || code == MSF_TOOL_EVENT_IGNORED || code == MSF_TOOL_EVENT_NOT_FOR_REPLAY) return;
+std::string failure_text_of(int32_t code) {
+    if (code == MSF_OK || code == MSF_TOOL_EVENT_IGNORED || code == MSF_TOOL_EVENT_NOT_FOR_REPLAY) return {};
     const char* const text = get_plugin_error_text();
-    if (text && *text) quorin::report_error(text);
+    return text ? text : "";
+}
+
+void report_failure_text(int32_t code) {
+    const std::string text = failure_text_of(code);
+    if (!text.empty()) quorin::report_error(text);
 }
 
 // What the tools ask of one tool plug-in.
@@ -83,14 +90,19 @@ public:
     int send(doc_state* state, tool_event& event) override {
         const bool recorded =
             plugin_.tool_type == MSF_TOOL_TYPE_PLAIN && plugin_.edits_on_press && is_pointer_event(event.code);
-        int32_t code = send_tool_event(plugin_, state, event, recorded ? stroke_edit::inside : stroke_edit::outside);
-        if (recorded && fills_non_finite(state, code)) {
-            quorin::report_error(
-                quorin::format_text("%s gave elevations that are not numbers, or infinite. They were "
-                                    "given the lowest elevation of the others.",
-                                    plugin_.display_name().c_str()));
+        quorin::int_rect unchecked = quorin::int_rect::none();
+        int32_t code = send_tool_event(plugin_, state, event, recorded ? stroke_edit::inside : stroke_edit::outside,
+                                       nullptr, {}, &unchecked);
+        // One message for the event, with the plug-in's own text first where it left one.
+        std::string told = failure_text_of(code);
+        if (recorded && fills_non_finite(state, unchecked, code)) {
+            if (!told.empty()) told += "\n\n";
+            told += quorin::format_text(
+                "%s gave elevations that are not numbers, or infinite. They were given the lowest elevation of the "
+                "others.",
+                plugin_.display_name().c_str());
         }
-        report_failure_text(code);
+        if (!told.empty()) quorin::report_error(told);
         return code;
     }
 
@@ -128,10 +140,12 @@ tool_links& links() {
 }  // namespace
 
 int32_t send_tool_event(tool_kind_plugin& plugin, doc_state* state, MSF_TOOL_EVENT& event, stroke_edit edit,
-                        const quorin::intensity_map* brush, quorin::int_point brush_placement) {
+                        const quorin::intensity_map* brush, quorin::int_point brush_placement,
+                        quorin::int_rect* unchecked_area) {
     tool_event_scope scope(state, plugin, event, edit, brush, brush_placement);
     clear_plugin_error_text();  // a text that the plug-in leaves is this event's
     const int32_t code = plugin.tool_event(event);
+    if (unchecked_area) *unchecked_area = scope.unchecked_document_area();
     scope.rethrow_kept();
     return code;
 }
@@ -191,8 +205,9 @@ void plugin_tooledit::perform(doc_state& state) {
     try {
         for (const recorded& sent : recorded_) {
             tool_event event = sent.event;
-            int32_t code = send_tool_event(plugin, &state, event, stroke_edit::inside);
-            fills_non_finite(&state, code);
+            quorin::int_rect unchecked = quorin::int_rect::none();
+            int32_t code = send_tool_event(plugin, &state, event, stroke_edit::inside, nullptr, {}, &unchecked);
+            fills_non_finite(&state, unchecked, code);
             if (code != MSF_OK && sent.code == MSF_OK) throw_plugin_error(tool_event_failure);
         }
     } catch (...) {

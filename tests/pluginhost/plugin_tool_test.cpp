@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "document/doc.h"
@@ -165,23 +166,54 @@ TEST_F(plugin_tools, a_stamp_replay_passes_the_dabs_that_failed_live_and_reports
     expect_replay_failure_reported();
 }
 
-// A plain tool may write into the posts that it is lent, where no entry checks the value. What is then no number takes
-// the lowest elevation of the others, and the press fails, as it does again in every replay.
+// A plain tool may write into the posts that it is lent, or carry a scratch heightfield's into the document, where no
+// entry checks the value. What is then no number takes the lowest elevation of the others, and the press fails, as it
+// does again in every replay.
 TEST_F(plugin_tools, an_etch_press_that_leaves_a_post_that_is_no_number_fails_and_the_post_is_filled) {
     start(id_of("Etch"));
     click({5, 5});
     plugin_calls_set_value("testkit", "etch spoils column", 7);
+    plugin_calls_set_value("testkit", "etch carries column", 9);
     click({7, 7});
+    click({9, 9});
     EXPECT_EQ(post({7, 7}), 0.0F);
+    EXPECT_EQ(post({9, 9}), 0.0F);
     EXPECT_EQ(document.hf.range(), (quorin::float_range{0, 1}));
-    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: Etch gave elevations that are not numbers, or "
-                                                     "infinite. They were given the lowest elevation of the others."));
+    const std::string filled =
+        "Error occurred: Etch gave elevations that are not numbers, or infinite. They were given the lowest elevation "
+        "of the others.";
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre(filled, filled));
     const std::vector<float> pressed = posts();
 
     document.undo();
+    document.undo();
+    document.redo();
     document.redo();
     EXPECT_EQ(posts(), pressed);
-    EXPECT_EQ(user.texts().size(), 1U);
+    EXPECT_EQ(user.texts().size(), 2U);
+}
+
+// A press that fails with a text of its own and leaves a post that is no number is told of once, with both.
+TEST_F(plugin_tools, an_etch_press_that_throws_and_leaves_a_post_that_is_no_number_is_told_once) {
+    start(id_of("Etch"));
+    plugin_calls_set_value("testkit", "etch spoils column", 7);
+    plugin_calls_set_value("testkit", "etch throws column", 7);
+    click({7, 7});
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: Etch ran dry.\n\nEtch gave elevations that are "
+                                                     "not numbers, or infinite. They were given the lowest elevation "
+                                                     "of the others."));
+    EXPECT_EQ(post({7, 7}), 0.0F);
+}
+
+// An event costs what it touches: one that is lent no posts, and carries none in, has none of them looked at. The post
+// that the test spoils itself stands for the rest of the grid, which the press is never shown.
+TEST_F(plugin_tools, an_etch_press_that_is_lent_no_posts_has_none_of_the_others_looked_at) {
+    start(id_of("Etch"));
+    document.hf.set_elevation_raw(40, 40, std::numeric_limits<float>::quiet_NaN());
+    click({5, 5});
+    EXPECT_EQ(post({5, 5}), 1.0F);
+    EXPECT_TRUE(std::isnan(post({40, 40})));
+    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
 }
 
 // A brush writes into the block that it is lent, where no entry checks the value. A dab that leaves a post there that

@@ -1,7 +1,8 @@
 // Tools: "Etch" adds its depth at the pressed heixel and keeps the depth in its panel; "Stamp" is a brush that adds
 // its dab mask. Each refuses the column that a test names ("etch refuses column", "stamp refuses column"), so that a
 // stroke can fail live, or only when it is replayed; "Stamp" also spoils its dab at the column of "stamp spoils
-// column".
+// column". "Etch" leaves a post that is no number at the column of "etch spoils column" (into its lent posts) or of
+// "etch carries column" (from a scratch heightfield's), and throws a text after writing at "etch throws column".
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -94,6 +95,19 @@ private:
             target.get_info(&info, &limits, &posts);
             posts[position.row * info.width + position.column] = std::numeric_limits<float>::quiet_NaN();
         }
+        if (position.column == wanted("etch carries column")) {
+            // The same through a scratch heightfield's lent posts, carried into the pressed post by copy_region.
+            mesaform::sdk::scratch_heightfield carried;
+            carried.allocate(1, 1);
+            MSF_HF_INFO info{};
+            MSF_HF_LIMITS limits{};
+            float* posts = nullptr;
+            carried.get_info(&info, &limits, &posts);
+            posts[0] = std::numeric_limits<float>::quiet_NaN();
+            const MSF_RECT at{position.column, position.row, position.column, position.row};
+            target.copy_region_from(carried, nullptr, &at, MSF_MERGE_REPLACE, MSF_RESAMPLE_NEAREST);
+        }
+        if (position.column == wanted("etch throws column")) throw "Etch ran dry.";
         target.end_modify();
         const MSF_RECT changed{position.column, position.row, position.column, position.row};
         call_or_throw<&MSF_HOST_TABLE::mark_changed>(MSF_DOCUMENT_SLOT, &changed);
