@@ -54,9 +54,26 @@ std::string failure_text_of(int32_t code) {
     return text ? text : "";
 }
 
-void report_failure_text(int32_t code) {
-    const std::string text = failure_text_of(code);
-    if (!text.empty()) quorin::report_error(text);
+// The events that come once for an action of the user's: a press, a release and the settings panel's. What comes at
+// every move of the pointer or every repaint is not told of, since a message would follow the last one as soon as it
+// was closed; a brush's dabs are told of once a stroke.
+bool is_told_of(int32_t code) {
+    switch (code) {
+        case MSF_TOOL_LEFT_DOWN:
+        case MSF_TOOL_LEFT_UP:
+        case MSF_TOOL_RIGHT_DOWN:
+        case MSF_TOOL_RIGHT_UP:
+        case MSF_TOOL_BUILD_SETTINGS:
+        case MSF_TOOL_SHOW_SETTINGS:
+        case MSF_TOOL_SETTINGS_TEXT_CHANGED:
+        case MSF_TOOL_SETTINGS_BUTTON_CLICKED: return true;
+        default: return false;
+    }
+}
+
+std::string with_sentence(std::string text, const std::string& sentence) {
+    if (!text.empty()) text += "\n\n";
+    return text + sentence;
 }
 
 // What the tools ask of one tool plug-in.
@@ -94,13 +111,11 @@ public:
         int32_t code = send_tool_event(plugin_, state, event, recorded ? stroke_edit::inside : stroke_edit::outside,
                                        nullptr, {}, &unchecked);
         // One message for the event, with the plug-in's own text first where it left one.
-        std::string told = failure_text_of(code);
+        std::string told = is_told_of(event.code) ? failure_text_of(code) : std::string();
         if (recorded && fills_non_finite(state, unchecked, code)) {
-            if (!told.empty()) told += "\n\n";
-            told += quorin::format_text(
-                "%s gave elevations that are not numbers, or infinite. They were given the lowest elevation of the "
-                "others.",
-                plugin_.display_name().c_str());
+            told = with_sentence(told, quorin::format_text("%s gave elevations that are not numbers, or infinite. They "
+                                                           "were given the lowest elevation of the others.",
+                                                           plugin_.display_name().c_str()));
         }
         if (!told.empty()) quorin::report_error(told);
         return code;
@@ -231,11 +246,13 @@ void plugin_brushtool_edit::begin_pass(doc_state& state) {
 
 void plugin_brushtool_edit::end_stroke() {
     brushtool_hf_edit::end_stroke();
+    std::string told = std::move(failure_text_);
     if (gave_non_finite_) {
-        quorin::report_error(quorin::format_text(
-            "%s gave elevations that are not numbers, or infinite. Where it did, the heightfield was left as it was.",
-            sending_to_->display_name().c_str()));
+        told = with_sentence(told, quorin::format_text("%s gave elevations that are not numbers, or infinite. Where it "
+                                                       "did, the heightfield was left as it was.",
+                                                       sending_to_->display_name().c_str()));
     }
+    if (!told.empty()) quorin::report_error(told);
     sending_to_ = nullptr;
 }
 
@@ -352,7 +369,7 @@ void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& da
     }
     if (code == MSF_OK) return;
     if (!replaying_) {
-        report_failure_text(code);
+        if (failure_text_.empty()) failure_text_ = failure_text_of(code);
         failed_in_live_.push_back(number);
     } else if (!std::binary_search(failed_in_live_.begin(), failed_in_live_.end(), number)) {
         throw_plugin_error(tool_event_failure);

@@ -205,6 +205,23 @@ TEST_F(plugin_tools, an_etch_press_that_throws_and_leaves_a_post_that_is_no_numb
     EXPECT_EQ(post({7, 7}), 0.0F);
 }
 
+// A text that a tool throws is told once for each action of the user's: at every press, once a brush's stroke however
+// many dabs fail, and never for hovering, which comes at every move of the pointer, so that no message can follow the
+// last one as soon as it is closed.
+TEST_F(plugin_tools, a_text_that_a_tool_throws_is_told_once_an_action_and_never_for_hovering) {
+    start(id_of("Etch"));
+    plugin_calls_set_value("testkit", "etch throws at hover", 1);
+    hover({5, 5});
+    hover({6, 6});
+    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
+
+    start(id_of("Stamp"));
+    plugin_calls_set_value("testkit", "stamp throws", 1);
+    drag({{30, 30}, {40, 30}, {50, 30}});
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: Stamp ran dry."));
+    EXPECT_EQ(document.hf.range(), (quorin::float_range{0, 0}));
+}
+
 // An event costs what it touches: one that is lent no posts, and carries none in, has none of them looked at. The post
 // that the test spoils itself stands for the rest of the grid, which the press is never shown.
 TEST_F(plugin_tools, an_etch_press_that_is_lent_no_posts_has_none_of_the_others_looked_at) {

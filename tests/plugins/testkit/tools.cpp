@@ -2,7 +2,8 @@
 // its dab mask. Each refuses the column that a test names ("etch refuses column", "stamp refuses column"), so that a
 // stroke can fail live, or only when it is replayed; "Stamp" also spoils its dab at the column of "stamp spoils
 // column". "Etch" leaves a post that is no number at the column of "etch spoils column" (into its lent posts) or of
-// "etch carries column" (from a scratch heightfield's), and throws a text after writing at "etch throws column".
+// "etch carries column" (from a scratch heightfield's), and throws a text after writing at "etch throws column", at
+// every hover with "etch throws at hover" 1; "Stamp" throws a text at every dab with "stamp throws" 1.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -55,7 +56,9 @@ public:
 
     int32_t ToolEvent(MSF_TOOL_EVENT& event) override {
         switch (event.code) {
-            case MSF_TOOL_HOVER: return MSF_TOOL_EVENT_IGNORED;
+            case MSF_TOOL_HOVER:
+                if (wanted("etch throws at hover") == 1) throw "Etch cannot hover.";
+                return MSF_TOOL_EVENT_IGNORED;
             case MSF_TOOL_LEFT_DOWN:
                 if (event.position.column == wanted("etch refuses column")) return MSF_FAILED;
                 press(event.position);
@@ -164,6 +167,7 @@ public:
             case MSF_TOOL_BRUSH_DAB:
                 if (!event.second_argument) return MSF_NULL_POINTER;
                 if (event.position.column == wanted("stamp refuses column")) return MSF_FAILED;
+                if (wanted("stamp throws") == 1) throw "Stamp ran dry.";
                 apply(*static_cast<const MSF_DAB_BLOCK*>(event.second_argument));
                 if (event.position.column == wanted("stamp spoils column"))
                     spoil(*static_cast<MSF_DAB_BLOCK*>(event.second_argument));
