@@ -286,7 +286,9 @@ TEST_F(plugin_tools, a_reload_that_loses_the_module_withdraws_its_tools_and_clea
     mesaform::reload_plugins();
     EXPECT_EQ(mesaform::toolbox().current_tool_id(), tool_id::camera);
     EXPECT_EQ(mesaform::toolbox().all().size(), static_cast<std::size_t>(tool_id::first_plugin));
-    EXPECT_THAT(user.texts(), ::testing::ElementsAre(HasSubstr("of testkit.mtf, has changed or is gone")));
+    EXPECT_THAT(
+        user.texts(),
+        ::testing::ElementsAre(HasSubstr("module testkit.mtf, which made steps in it, has been changed or removed")));
     EXPECT_FALSE(document.journal.can_undo());
     EXPECT_EQ(post({5, 5}), 1.0F);
 }
