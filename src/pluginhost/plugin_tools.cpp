@@ -247,10 +247,12 @@ void plugin_brushtool_edit::begin_pass(doc_state& state) {
 void plugin_brushtool_edit::end_stroke() {
     brushtool_hf_edit::end_stroke();
     std::string told = std::move(failure_text_);
-    if (gave_non_finite_) {
-        told = with_sentence(told, quorin::format_text("%s gave elevations that are not numbers, or infinite. Where it "
-                                                       "did, the heightfield was left as it was.",
-                                                       sending_to_->display_name().c_str()));
+    if (gave_non_finite_ || filled_non_finite_) {
+        told = with_sentence(
+            told, quorin::format_text("%s gave elevations that are not numbers, or infinite. %s",
+                                      sending_to_->display_name().c_str(),
+                                      filled_non_finite_ ? "They were given the lowest elevation of the others."
+                                                         : "Where it did, the heightfield was left as it was."));
     }
     if (!told.empty()) quorin::report_error(told);
     sending_to_ = nullptr;
@@ -359,7 +361,9 @@ void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& da
     // is refused as a whole: the posts it covered are put back, and it counts as failed.
     quorin::heightfield covered(area.width(), area.height());
     quorin::copy_rect_from(covered, grid, area, {});
-    int32_t code = send_tool_event(*sending_to_, &state, event, stroke_edit::inside, &mask, frame.footprint.top_left());
+    quorin::int_rect unchecked = quorin::int_rect::none();
+    int32_t code = send_tool_event(*sending_to_, &state, event, stroke_edit::inside, &mask, frame.footprint.top_left(),
+                                   &unchecked);
     if (holds_non_finite(grid, area)) {
         quorin::copy_rect_from(grid, covered, covered.extents(), area.top_left());
         gave_non_finite_ = true;
@@ -367,6 +371,8 @@ void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& da
     } else {
         grid.extend_range(quorin::float_range{std::min(lowest, highest), std::max(lowest, highest)});
     }
+    // Past its block, what the dab left through the lent posts is filled as a plain tool's event's is.
+    if (fills_non_finite(&state, unchecked, code)) filled_non_finite_ = !replaying_;
     if (code == MSF_OK) return;
     if (!replaying_) {
         if (failure_text_.empty()) failure_text_ = failure_text_of(code);

@@ -93,6 +93,7 @@ private:
     uint32_t dab_number_ = 0;               // in the pass
     std::vector<uint32_t> failed_in_live_;  // the dabs that the plug-in refused in the live stroke, rising
     bool gave_non_finite_ = false;          // a dab of the live stroke was refused for it
+    bool filled_non_finite_ = false;        // or left it past its block, where it was filled
     std::string failure_text_;              // the plug-in's text at the first dab of the live stroke that failed
 };
 

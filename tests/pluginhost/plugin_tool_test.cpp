@@ -257,6 +257,24 @@ TEST_F(plugin_tools, a_stamp_dab_that_leaves_a_post_that_is_no_number_is_refused
     EXPECT_EQ(user.texts().size(), 1U);
 }
 
+// Past its block a dab may write only through the lent posts, where nothing can be put back: what is no number there
+// is filled as a plain tool's is, live and in the replay alike, and the stroke is told of once.
+TEST_F(plugin_tools, a_stamp_dab_that_leaves_a_post_that_is_no_number_past_its_block_has_it_filled) {
+    start(id_of("Stamp"));
+    const std::vector<heixel> path{{30, 30}, {32, 30}, {35, 30}, {38, 30}, {40, 30}};
+    plugin_calls_set_value("testkit", "stamp spoils the corner at column", 35);
+    drag(path);
+    EXPECT_EQ(post({0, 0}), 0.0F);
+    EXPECT_GT(post({35, 30}), 0.0F);
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: Stamp gave elevations that are not numbers, or "
+                                                     "infinite. They were given the lowest elevation of the others."));
+    const std::vector<float> stroked = posts();
+    document.undo();
+    document.redo();
+    EXPECT_EQ(posts(), stroked);
+    EXPECT_EQ(user.texts().size(), 1U);
+}
+
 TEST_F(plugin_tools, after_a_reload_the_default_tool_is_current_and_strokes_find_their_plugin_again) {
     start(id_of("Etch"));
     click({5, 5});

@@ -3,7 +3,8 @@
 // stroke can fail live, or only when it is replayed; "Stamp" also spoils its dab at the column of "stamp spoils
 // column". "Etch" leaves a post that is no number at the column of "etch spoils column" (into its lent posts) or of
 // "etch carries column" (from a scratch heightfield's), and throws a text after writing at "etch throws column", at
-// every hover with "etch throws at hover" 1; "Stamp" throws a text at every dab with "stamp throws" 1.
+// every hover with "etch throws at hover" 1; "Stamp" throws a text at every dab with "stamp throws" 1, and spoils the
+// document's first post through the lent posts at "stamp spoils the corner at column".
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -171,6 +172,7 @@ public:
                 apply(*static_cast<const MSF_DAB_BLOCK*>(event.second_argument));
                 if (event.position.column == wanted("stamp spoils column"))
                     spoil(*static_cast<MSF_DAB_BLOCK*>(event.second_argument));
+                if (event.position.column == wanted("stamp spoils the corner at column")) spoil_corner();
                 return MSF_OK;
             default: return MSF_OK;
         }
@@ -196,6 +198,14 @@ private:
 
     // As a careless brush might: NaN into the first post of the block, which no entry of the host sees.
     static void spoil(MSF_DAB_BLOCK& dab) { dab.elevations[0] = std::numeric_limits<float>::quiet_NaN(); }
+    // The same into the document's first post, far from the dab, through the posts that get_heightfield_info lends.
+    static void spoil_corner() {
+        MSF_HF_INFO info{};
+        MSF_HF_LIMITS limits{};
+        float* posts = nullptr;
+        call_or_throw<&MSF_HOST_TABLE::get_heightfield_info>(MSF_DOCUMENT_SLOT, &info, &limits, &posts);
+        posts[0] = std::numeric_limits<float>::quiet_NaN();
+    }
 
     static void apply(const MSF_DAB_BLOCK& dab) {
         const int32_t rows = dab.last_mask_row - dab.first_mask_row + 1;
