@@ -222,13 +222,17 @@ TEST_F(plugin_tools, a_text_that_a_tool_throws_is_told_once_an_action_and_never_
     EXPECT_EQ(document.hf.range(), (quorin::float_range{0, 0}));
 }
 
-// An event costs what it touches: one that is lent no posts, and carries none in, has none of them looked at. The post
-// that the test spoils itself stands for the rest of the grid, which the press is never shown.
-TEST_F(plugin_tools, an_etch_press_that_is_lent_no_posts_has_none_of_the_others_looked_at) {
-    start(id_of("Etch"));
+// An event costs what it touches: one that is not lent posts to write, and carries none in, has none of them looked
+// at. Etch writes through set_elevation, and each of Stamp's dabs is lent the posts but never opens them for writing.
+// The post that the test spoils itself stands for the rest of the grid, which neither is shown.
+TEST_F(plugin_tools, an_event_that_is_not_lent_posts_to_write_has_none_of_the_others_looked_at) {
     document.hf.set_elevation_raw(40, 40, std::numeric_limits<float>::quiet_NaN());
+    start(id_of("Etch"));
     click({5, 5});
     EXPECT_EQ(post({5, 5}), 1.0F);
+    start(id_of("Stamp"));
+    drag({{20, 20}, {24, 20}});
+    EXPECT_GT(post({22, 20}), 0.0F);
     EXPECT_TRUE(std::isnan(post({40, 40})));
     EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
 }

@@ -117,6 +117,7 @@ MSF_ERRCODE begin_modify(int32_t slot) {
     heightfield_slot* const found = binding.find_slot(slot);
     if (!found) return MSF_BAD_SLOT;
     ++found->modify_count;
+    if (slot == document_slot && binding.document_posts_lent) binding.unchecked_document_area = found->grid->extents();
     found->grid->normals().invalidate();
     return MSF_OK;
 }
@@ -248,7 +249,10 @@ MSF_ERRCODE get_heightfield_info(int32_t slot, MSF_HF_INFO* info, MSF_HF_LIMITS*
     heightfield* const grid = binding.grid(slot);
     if (!grid) return MSF_BAD_SLOT;
     if (!info || !limits || !data) return MSF_NULL_POINTER;
-    if (slot == document_slot) binding.unchecked_document_area = grid->extents();
+    if (slot == document_slot) {
+        binding.document_posts_lent = true;
+        if (binding.hf_slots[document_slot].modify_count > 0) binding.unchecked_document_area = grid->extents();
+    }
 
     info->lowest = grid->current_min();
     info->highest = grid->current_max();

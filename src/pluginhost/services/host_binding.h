@@ -122,8 +122,10 @@ public:
     const quorin::intensity_map* brush = nullptr;  // the dab mask of the brush event being served
     bool in_stroke_edit = false;                   // the tool event being served is recorded by its stroke's edit
     // What of slot 1's posts the tool event being served may have written where no entry checks the value: all of them
-    // once get_heightfield_info has lent them, and what copy_region carried in from another heightfield.
+    // once get_heightfield_info has lent them and begin_modify opened them for writing, and what copy_region carried in
+    // from another heightfield.
     quorin::int_rect unchecked_document_area = quorin::int_rect::none();
+    bool document_posts_lent = false;  // by get_heightfield_info, in the tool event being served
     quorin::int_point brush_placement;
     std::unique_ptr<lent_map_painter> map_painter;  // lent by get_map_dc
     const quorin::hf_uv_map* uv_map = nullptr;      // of a render in progress; else the active view's is taken
@@ -286,6 +288,7 @@ private:
     quorin::int_point placement_;
     bool in_stroke_edit_;
     quorin::int_rect unchecked_area_;
+    bool posts_lent_;
 };
 
 }  // namespace mesaform

@@ -4,7 +4,8 @@
 // column". "Etch" leaves a post that is no number at the column of "etch spoils column" (into its lent posts) or of
 // "etch carries column" (from a scratch heightfield's), and throws a text after writing at "etch throws column", at
 // every hover with "etch throws at hover" 1; "Stamp" throws a text at every dab with "stamp throws" 1, and spoils the
-// document's first post through the lent posts at "stamp spoils the corner at column".
+// document's first post through the lent posts at "stamp spoils the corner at column". Each dab asks for the lent
+// posts, as a brush that reads its mask there does.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -167,6 +168,7 @@ public:
             case MSF_TOOL_HOVER: return MSF_TOOL_EVENT_IGNORED;
             case MSF_TOOL_BRUSH_DAB:
                 if (!event.second_argument) return MSF_NULL_POINTER;
+                lent_posts();
                 if (event.position.column == wanted("stamp refuses column")) return MSF_FAILED;
                 if (wanted("stamp throws") == 1) throw "Stamp ran dry.";
                 apply(*static_cast<const MSF_DAB_BLOCK*>(event.second_argument));
@@ -200,11 +202,18 @@ private:
     static void spoil(MSF_DAB_BLOCK& dab) { dab.elevations[0] = std::numeric_limits<float>::quiet_NaN(); }
     // The same into the document's first post, far from the dab, through the posts that get_heightfield_info lends.
     static void spoil_corner() {
+        float* const posts = lent_posts();
+        call_or_throw<&MSF_HOST_TABLE::begin_modify>(MSF_DOCUMENT_SLOT);
+        posts[0] = std::numeric_limits<float>::quiet_NaN();
+        call_or_throw<&MSF_HOST_TABLE::end_modify>(MSF_DOCUMENT_SLOT);
+    }
+    // As a brush does that reads its mask and the document from what get_heightfield_info lends, and writes nothing.
+    static float* lent_posts() {
         MSF_HF_INFO info{};
         MSF_HF_LIMITS limits{};
         float* posts = nullptr;
         call_or_throw<&MSF_HOST_TABLE::get_heightfield_info>(MSF_DOCUMENT_SLOT, &info, &limits, &posts);
-        posts[0] = std::numeric_limits<float>::quiet_NaN();
+        return posts;
     }
 
     static void apply(const MSF_DAB_BLOCK& dab) {
