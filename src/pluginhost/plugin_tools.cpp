@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "document/doc_state.h"
 #include "document/file/doc_file.h"
@@ -112,7 +114,8 @@ public:
                                        nullptr, {}, &unchecked);
         // One message for the event, with the plug-in's own text first where it left one.
         std::string told = is_told_of(event.code) ? failure_text_of(code) : std::string();
-        if (recorded && fills_non_finite(state, unchecked, code)) {
+        if (event.code == MSF_TOOL_LEFT_DOWN || event.code == MSF_TOOL_RIGHT_DOWN) told_non_finite_ = false;
+        if (recorded && fills_non_finite(state, unchecked, code) && !std::exchange(told_non_finite_, true)) {
             told = with_sentence(told, quorin::format_text("%s gave elevations that are not numbers, or infinite. They "
                                                            "were given the lowest elevation of the others.",
                                                            plugin_.display_name().c_str()));
@@ -140,6 +143,7 @@ public:
 
 private:
     tool_kind_plugin& plugin_;
+    bool told_non_finite_ = false;  // in this stroke, which its drags may fill at every move
 };
 
 struct tool_links {

@@ -193,6 +193,18 @@ TEST_F(plugin_tools, an_etch_press_that_leaves_a_post_that_is_no_number_fails_an
     EXPECT_EQ(user.texts().size(), 2U);
 }
 
+// A stroke whose press and drags each leave a post that is no number is told of once.
+TEST_F(plugin_tools, an_etch_stroke_that_leaves_posts_that_are_no_number_at_every_move_is_told_of_once) {
+    start(id_of("Etch"));
+    plugin_calls_set_value("testkit", "etch presses at drag", 1);
+    plugin_calls_set_value("testkit", "etch spoils column", 7);
+    drag({{7, 7}, {7, 8}, {7, 9}, {7, 10}});
+    for (int row = 7; row <= 10; ++row) EXPECT_EQ(post({7, row}), 0.0F) << row;
+    EXPECT_EQ(user.texts().size(), 1U) << ::testing::PrintToString(user.texts());
+    drag({{7, 7}, {7, 8}});
+    EXPECT_EQ(user.texts().size(), 2U);
+}
+
 // A press that fails with a text of its own and leaves a post that is no number is told of once, with both.
 TEST_F(plugin_tools, an_etch_press_that_throws_and_leaves_a_post_that_is_no_number_is_told_once) {
     start(id_of("Etch"));

@@ -3,9 +3,9 @@
 // stroke can fail live, or only when it is replayed; "Stamp" also spoils its dab at the column of "stamp spoils
 // column". "Etch" leaves a post that is no number at the column of "etch spoils column" (into its lent posts) or of
 // "etch carries column" (from a scratch heightfield's), and throws a text after writing at "etch throws column", at
-// every hover with "etch throws at hover" 1; "Stamp" throws a text at every dab with "stamp throws" 1, and spoils the
-// document's first post through the lent posts at "stamp spoils the corner at column". Each dab asks for the lent
-// posts, as a brush that reads its mask there does.
+// every hover with "etch throws at hover" 1, and does at a drag what it does at a press with "etch presses at drag" 1;
+// "Stamp" throws a text at every dab with "stamp throws" 1, and spoils the document's first post through the lent posts
+// at "stamp spoils the corner at column". Each dab asks for the lent posts, as a brush that reads its mask there does.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -64,6 +64,9 @@ public:
             case MSF_TOOL_LEFT_DOWN:
                 if (event.position.column == wanted("etch refuses column")) return MSF_FAILED;
                 press(event.position);
+                return MSF_OK;
+            case MSF_TOOL_LEFT_DRAG:
+                if (wanted("etch presses at drag") == 1) press(event.position);
                 return MSF_OK;
             case MSF_TOOL_BUILD_SETTINGS: build_panel(event); return MSF_OK;
             case MSF_TOOL_SHOW_SETTINGS: show_depth(event); return MSF_OK;
