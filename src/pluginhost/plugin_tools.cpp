@@ -34,8 +34,8 @@ bool holds_non_finite(const quorin::heightfield& grid, const quorin::int_rect& a
     return false;
 }
 
-// A plain tool's event may write into the posts that it is lent, or carry in a scratch heightfield's, where no entry
-// checks the value; only there is anything looked for. What is then no number is filled as a damaged file's posts
+// A tool's event may write into the posts that it is lent, or carry in a scratch heightfield's, where no entry checks
+// the value; only there is anything looked for. What is then no number is filled as a damaged file's posts
 // are, and the event fails, live and in every replay alike.
 bool fills_non_finite(doc_state* state, const quorin::int_rect& unchecked, int32_t& code) {
     if (!state || !unchecked.has_cells() || !holds_non_finite(state->hf, unchecked)) return false;
@@ -252,11 +252,12 @@ void plugin_brushtool_edit::end_stroke() {
     brushtool_hf_edit::end_stroke();
     std::string told = std::move(failure_text_);
     if (gave_non_finite_ || filled_non_finite_) {
-        told = with_sentence(
-            told, quorin::format_text("%s gave elevations that are not numbers, or infinite. %s",
-                                      sending_to_->display_name().c_str(),
-                                      filled_non_finite_ ? "They were given the lowest elevation of the others."
-                                                         : "Where it did, the heightfield was left as it was."));
+        const char* const done = !filled_non_finite_ ? "Where it did, the heightfield was left as it was."
+                                 : !gave_non_finite_ ? "They were given the lowest elevation of the others."
+                                                     : "Where it did in its dabs, the heightfield was left as it was; "
+                                                       "elsewhere they were given the lowest elevation of the others.";
+        told = with_sentence(told, quorin::format_text("%s gave elevations that are not numbers, or infinite. %s",
+                                                       sending_to_->display_name().c_str(), done));
     }
     if (!told.empty()) quorin::report_error(told);
     sending_to_ = nullptr;
@@ -376,7 +377,7 @@ void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& da
         grid.extend_range(quorin::float_range{std::min(lowest, highest), std::max(lowest, highest)});
     }
     // Past its block, what the dab left through the lent posts is filled as a plain tool's event's is.
-    if (fills_non_finite(&state, unchecked, code)) filled_non_finite_ = !replaying_;
+    if (fills_non_finite(&state, unchecked, code) && !replaying_) filled_non_finite_ = true;
     if (code == MSF_OK) return;
     if (!replaying_) {
         if (failure_text_.empty()) failure_text_ = failure_text_of(code);

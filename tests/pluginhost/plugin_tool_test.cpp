@@ -289,6 +289,14 @@ TEST_F(plugin_tools, a_stamp_dab_that_leaves_a_post_that_is_no_number_past_its_b
     document.redo();
     EXPECT_EQ(posts(), stroked);
     EXPECT_EQ(user.texts().size(), 1U);
+
+    // With its block spoiled too, the one message says what became of each.
+    plugin_calls_set_value("testkit", "stamp spoils column", 35);
+    drag(path);
+    EXPECT_EQ(user.texts().back(),
+              "Error occurred: Stamp gave elevations that are not numbers, or infinite. Where it did in its dabs, the "
+              "heightfield was left as it was; elsewhere they were given the lowest elevation of the others.");
+    EXPECT_EQ(user.texts().size(), 2U);
 }
 
 TEST_F(plugin_tools, after_a_reload_the_default_tool_is_current_and_strokes_find_their_plugin_again) {
