@@ -42,9 +42,10 @@ bool plugin_step::code_is_unchanged() const {
 
 void plugin_step::refuse_other_code() const {
     if (code_is_unchanged()) return;
-    throw quorin::general_error(quorin::format_text(
-        "%s has changed since this step was made, and a step is not replayed through other code than its own.",
-        module_file_.c_str()));
+    throw quorin::general_error(
+        quorin::format_text("This step cannot be undone or redone: the plug-in module %s, which made it, has been "
+                            "changed or removed since.",
+                            module_file_.c_str()));
 }
 
 void clear_histories_of_lost_plugin_steps() {
@@ -60,10 +61,11 @@ void clear_histories_of_lost_plugin_steps() {
         if (lost.empty()) continue;
 
         journal.reset(*document);
+        const bool one = lost.size() == 1;
         quorin::message_box(
-            quorin::format_text("The Undo history of \"%s\" was cleared: the code that made steps in it, of %s, has "
-                                "changed or is gone, and no step is replayed through other code than its own.",
-                                document->title().c_str(), listed(lost).c_str()),
+            quorin::format_text("The Undo history of \"%s\" was cleared: the plug-in module%s %s, which made steps in "
+                                "it, %s been changed or removed, so those steps could not be undone as they were made.",
+                                document->title().c_str(), one ? "" : "s", listed(lost).c_str(), one ? "has" : "have"),
             quorin::message_kind::warning);
     }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "document/doc_state.h"
 #include "document/file/doc_file.h"
@@ -25,19 +27,21 @@ namespace {
 
 constexpr const char* tool_event_failure = "MesaformPlugin_ToolEvent() failed";
 
-// A plain tool's event may write into the posts that it is lent, where no entry checks the value. What is then no
-// number is filled as a damaged file's posts are, and the event fails, live and in every replay alike.
-bool fills_non_finite(doc_state* state, int32_t& code) {
-    if (!state || fill_non_finite_elevations(state->hf) == 0) return false;
-    code = MSF_OUT_OF_RANGE;
-    return true;
-}
-
 bool holds_non_finite(const quorin::heightfield& grid, const quorin::int_rect& area) {
     for (int row = area.top; row <= area.bottom; ++row) {
         if (!std::ranges::all_of(grid.row(row, area), [](float post) { return std::isfinite(post); })) return true;
     }
     return false;
+}
+
+// A tool's event may write into the posts that it is lent, or carry in a scratch heightfield's, where no entry checks
+// the value; only there is anything looked for. What is then no number is filled as a damaged file's posts
+// are, and the event fails, live and in every replay alike.
+bool fills_non_finite(doc_state* state, const quorin::int_rect& unchecked, int32_t& code) {
+    if (!state || !unchecked.has_cells() || !holds_non_finite(state->hf, unchecked)) return false;
+    fill_non_finite_elevations(state->hf);
+    code = MSF_OUT_OF_RANGE;
+    return true;
 }
 
 bool is_pointer_event(int32_t code) {
@@ -46,10 +50,32 @@ bool is_pointer_event(int32_t code) {
 
 // An event of the user's that failed with a text of the plug-in's, such as one it threw, is reported as a run that
 // fails is. A code alone is the plug-in's answer, which the tools act on.
-void report_failure_text(int32_t code) {
-    if (code == MSF_OK || code == MSF_TOOL_EVENT_IGNORED || code == MSF_TOOL_EVENT_NOT_FOR_REPLAY) return;
+std::string failure_text_of(int32_t code) {
+    if (code == MSF_OK || code == MSF_TOOL_EVENT_IGNORED || code == MSF_TOOL_EVENT_NOT_FOR_REPLAY) return {};
     const char* const text = get_plugin_error_text();
-    if (text && *text) quorin::report_error(text);
+    return text ? text : "";
+}
+
+// The events that come once for an action of the user's: a press, a release and the settings panel's. What comes at
+// every move of the pointer or every repaint is not told of, since a message would follow the last one as soon as it
+// was closed; a brush's dabs are told of once a stroke.
+bool is_told_of(int32_t code) {
+    switch (code) {
+        case MSF_TOOL_LEFT_DOWN:
+        case MSF_TOOL_LEFT_UP:
+        case MSF_TOOL_RIGHT_DOWN:
+        case MSF_TOOL_RIGHT_UP:
+        case MSF_TOOL_BUILD_SETTINGS:
+        case MSF_TOOL_SHOW_SETTINGS:
+        case MSF_TOOL_SETTINGS_TEXT_CHANGED:
+        case MSF_TOOL_SETTINGS_BUTTON_CLICKED: return true;
+        default: return false;
+    }
+}
+
+std::string with_sentence(std::string text, const std::string& sentence) {
+    if (!text.empty()) text += "\n\n";
+    return text + sentence;
 }
 
 // What the tools ask of one tool plug-in.
@@ -83,14 +109,18 @@ public:
     int send(doc_state* state, tool_event& event) override {
         const bool recorded =
             plugin_.tool_type == MSF_TOOL_TYPE_PLAIN && plugin_.edits_on_press && is_pointer_event(event.code);
-        int32_t code = send_tool_event(plugin_, state, event, recorded ? stroke_edit::inside : stroke_edit::outside);
-        if (recorded && fills_non_finite(state, code)) {
-            quorin::report_error(
-                quorin::format_text("%s gave elevations that are not numbers, or infinite. They were "
-                                    "given the lowest elevation of the others.",
-                                    plugin_.display_name().c_str()));
+        quorin::int_rect unchecked = quorin::int_rect::none();
+        int32_t code = send_tool_event(plugin_, state, event, recorded ? stroke_edit::inside : stroke_edit::outside,
+                                       nullptr, {}, &unchecked);
+        // One message for the event, with the plug-in's own text first where it left one.
+        std::string told = is_told_of(event.code) ? failure_text_of(code) : std::string();
+        if (event.code == MSF_TOOL_LEFT_DOWN || event.code == MSF_TOOL_RIGHT_DOWN) told_non_finite_ = false;
+        if (recorded && fills_non_finite(state, unchecked, code) && !std::exchange(told_non_finite_, true)) {
+            told = with_sentence(told, quorin::format_text("%s gave elevations that are not numbers, or infinite. They "
+                                                           "were given the lowest elevation of the others.",
+                                                           plugin_.display_name().c_str()));
         }
-        report_failure_text(code);
+        if (!told.empty()) quorin::report_error(told);
         return code;
     }
 
@@ -113,6 +143,7 @@ public:
 
 private:
     tool_kind_plugin& plugin_;
+    bool told_non_finite_ = false;  // in this stroke, which its drags may fill at every move
 };
 
 struct tool_links {
@@ -128,10 +159,12 @@ tool_links& links() {
 }  // namespace
 
 int32_t send_tool_event(tool_kind_plugin& plugin, doc_state* state, MSF_TOOL_EVENT& event, stroke_edit edit,
-                        const quorin::intensity_map* brush, quorin::int_point brush_placement) {
+                        const quorin::intensity_map* brush, quorin::int_point brush_placement,
+                        quorin::int_rect* unchecked_area) {
     tool_event_scope scope(state, plugin, event, edit, brush, brush_placement);
     clear_plugin_error_text();  // a text that the plug-in leaves is this event's
     const int32_t code = plugin.tool_event(event);
+    if (unchecked_area) *unchecked_area = scope.unchecked_document_area();
     scope.rethrow_kept();
     return code;
 }
@@ -191,8 +224,9 @@ void plugin_tooledit::perform(doc_state& state) {
     try {
         for (const recorded& sent : recorded_) {
             tool_event event = sent.event;
-            int32_t code = send_tool_event(plugin, &state, event, stroke_edit::inside);
-            fills_non_finite(&state, code);
+            quorin::int_rect unchecked = quorin::int_rect::none();
+            int32_t code = send_tool_event(plugin, &state, event, stroke_edit::inside, nullptr, {}, &unchecked);
+            fills_non_finite(&state, unchecked, code);
             if (code != MSF_OK && sent.code == MSF_OK) throw_plugin_error(tool_event_failure);
         }
     } catch (...) {
@@ -216,11 +250,16 @@ void plugin_brushtool_edit::begin_pass(doc_state& state) {
 
 void plugin_brushtool_edit::end_stroke() {
     brushtool_hf_edit::end_stroke();
-    if (gave_non_finite_) {
-        quorin::report_error(quorin::format_text(
-            "%s gave elevations that are not numbers, or infinite. Where it did, the heightfield was left as it was.",
-            sending_to_->display_name().c_str()));
+    std::string told = std::move(failure_text_);
+    if (gave_non_finite_ || filled_non_finite_) {
+        const char* const done = !filled_non_finite_ ? "Where it did, the heightfield was left as it was."
+                                 : !gave_non_finite_ ? "They were given the lowest elevation of the others."
+                                                     : "Where it did in its dabs, the heightfield was left as it was; "
+                                                       "elsewhere they were given the lowest elevation of the others.";
+        told = with_sentence(told, quorin::format_text("%s gave elevations that are not numbers, or infinite. %s",
+                                                       sending_to_->display_name().c_str(), done));
     }
+    if (!told.empty()) quorin::report_error(told);
     sending_to_ = nullptr;
 }
 
@@ -327,7 +366,9 @@ void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& da
     // is refused as a whole: the posts it covered are put back, and it counts as failed.
     quorin::heightfield covered(area.width(), area.height());
     quorin::copy_rect_from(covered, grid, area, {});
-    int32_t code = send_tool_event(*sending_to_, &state, event, stroke_edit::inside, &mask, frame.footprint.top_left());
+    quorin::int_rect unchecked = quorin::int_rect::none();
+    int32_t code = send_tool_event(*sending_to_, &state, event, stroke_edit::inside, &mask, frame.footprint.top_left(),
+                                   &unchecked);
     if (holds_non_finite(grid, area)) {
         quorin::copy_rect_from(grid, covered, covered.extents(), area.top_left());
         gave_non_finite_ = true;
@@ -335,9 +376,11 @@ void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& da
     } else {
         grid.extend_range(quorin::float_range{std::min(lowest, highest), std::max(lowest, highest)});
     }
+    // Past its block, what the dab left through the lent posts is filled as a plain tool's event's is.
+    if (fills_non_finite(&state, unchecked, code) && !replaying_) filled_non_finite_ = true;
     if (code == MSF_OK) return;
     if (!replaying_) {
-        report_failure_text(code);
+        if (failure_text_.empty()) failure_text_ = failure_text_of(code);
         failed_in_live_.push_back(number);
     } else if (!std::binary_search(failed_in_live_.begin(), failed_in_live_.end(), number)) {
         throw_plugin_error(tool_event_failure);

@@ -26,10 +26,12 @@ namespace mesaform {
 class doc_edit;
 
 // One event through the plug-in's tool-event export, with the host's services on `state` (which may be null); `edit`
-// says whether a stroke's edit records it. For a dab, `brush` is the mask that get_heightfield_info describes. The
-// caller holds a use.
+// says whether a stroke's edit records it. For a dab, `brush` is the mask that get_heightfield_info describes. Where
+// `unchecked_area` is given, it receives what of the document's posts the event may have written where no entry
+// checks the value (none, when it was lent no posts). The caller holds a use.
 int32_t send_tool_event(tool_kind_plugin& plugin, doc_state* state, MSF_TOOL_EVENT& event, stroke_edit edit,
-                        const quorin::intensity_map* brush = nullptr, quorin::int_point brush_placement = {});
+                        const quorin::intensity_map* brush = nullptr, quorin::int_point brush_placement = {},
+                        quorin::int_rect* unchecked_area = nullptr);
 
 // The plug-in's settings as they were when a stroke began.
 class plugin_tooledit_stuff : public plugin_step {
@@ -91,6 +93,8 @@ private:
     uint32_t dab_number_ = 0;               // in the pass
     std::vector<uint32_t> failed_in_live_;  // the dabs that the plug-in refused in the live stroke, rising
     bool gave_non_finite_ = false;          // a dab of the live stroke was refused for it
+    bool filled_non_finite_ = false;        // or left it past its block, where it was filled
+    std::string failure_text_;              // the plug-in's text at the first dab of the live stroke that failed
 };
 
 // The links of the program's tool plug-ins, made from its manager's, in the manager's order; the tool manager makes a

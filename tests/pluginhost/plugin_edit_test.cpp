@@ -127,7 +127,8 @@ TEST_F(plugin_runs, a_reload_that_loses_the_plugin_restarts_the_journal_from_the
     std::filesystem::remove(quorin::user_folder().native() + "/plugins/testkit.mtf");
     mesaform::reload_plugins();
     EXPECT_EQ(mesaform::plugins()->size(), 0U);
-    EXPECT_THAT(user.texts(), ElementsAre(HasSubstr("of testkit.mtf, has changed or is gone")));
+    EXPECT_THAT(user.texts(),
+                ElementsAre(HasSubstr("module testkit.mtf, which made steps in it, has been changed or removed")));
     EXPECT_FALSE(document.journal.can_undo());
     EXPECT_TRUE(all_posts_are(1.0F));
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "document/doc.h"
@@ -165,23 +166,87 @@ TEST_F(plugin_tools, a_stamp_replay_passes_the_dabs_that_failed_live_and_reports
     expect_replay_failure_reported();
 }
 
-// A plain tool may write into the posts that it is lent, where no entry checks the value. What is then no number takes
-// the lowest elevation of the others, and the press fails, as it does again in every replay.
+// A plain tool may write into the posts that it is lent, or carry a scratch heightfield's into the document, where no
+// entry checks the value. What is then no number takes the lowest elevation of the others, and the press fails, as it
+// does again in every replay.
 TEST_F(plugin_tools, an_etch_press_that_leaves_a_post_that_is_no_number_fails_and_the_post_is_filled) {
     start(id_of("Etch"));
     click({5, 5});
     plugin_calls_set_value("testkit", "etch spoils column", 7);
+    plugin_calls_set_value("testkit", "etch carries column", 9);
     click({7, 7});
+    click({9, 9});
     EXPECT_EQ(post({7, 7}), 0.0F);
+    EXPECT_EQ(post({9, 9}), 0.0F);
     EXPECT_EQ(document.hf.range(), (quorin::float_range{0, 1}));
-    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: Etch gave elevations that are not numbers, or "
-                                                     "infinite. They were given the lowest elevation of the others."));
+    const std::string filled =
+        "Error occurred: Etch gave elevations that are not numbers, or infinite. They were given the lowest elevation "
+        "of the others.";
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre(filled, filled));
     const std::vector<float> pressed = posts();
 
     document.undo();
+    document.undo();
+    document.redo();
     document.redo();
     EXPECT_EQ(posts(), pressed);
-    EXPECT_EQ(user.texts().size(), 1U);
+    EXPECT_EQ(user.texts().size(), 2U);
+}
+
+// A stroke whose press and drags each leave a post that is no number is told of once.
+TEST_F(plugin_tools, an_etch_stroke_that_leaves_posts_that_are_no_number_at_every_move_is_told_of_once) {
+    start(id_of("Etch"));
+    plugin_calls_set_value("testkit", "etch presses at drag", 1);
+    plugin_calls_set_value("testkit", "etch spoils column", 7);
+    drag({{7, 7}, {7, 8}, {7, 9}, {7, 10}});
+    for (int row = 7; row <= 10; ++row) EXPECT_EQ(post({7, row}), 0.0F) << row;
+    EXPECT_EQ(user.texts().size(), 1U) << ::testing::PrintToString(user.texts());
+    drag({{7, 7}, {7, 8}});
+    EXPECT_EQ(user.texts().size(), 2U);
+}
+
+// A press that fails with a text of its own and leaves a post that is no number is told of once, with both.
+TEST_F(plugin_tools, an_etch_press_that_throws_and_leaves_a_post_that_is_no_number_is_told_once) {
+    start(id_of("Etch"));
+    plugin_calls_set_value("testkit", "etch spoils column", 7);
+    plugin_calls_set_value("testkit", "etch throws column", 7);
+    click({7, 7});
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: Etch ran dry.\n\nEtch gave elevations that are "
+                                                     "not numbers, or infinite. They were given the lowest elevation "
+                                                     "of the others."));
+    EXPECT_EQ(post({7, 7}), 0.0F);
+}
+
+// A text that a tool throws is told once for each action of the user's: at every press, once a brush's stroke however
+// many dabs fail, and never for hovering, which comes at every move of the pointer, so that no message can follow the
+// last one as soon as it is closed.
+TEST_F(plugin_tools, a_text_that_a_tool_throws_is_told_once_an_action_and_never_for_hovering) {
+    start(id_of("Etch"));
+    plugin_calls_set_value("testkit", "etch throws at hover", 1);
+    hover({5, 5});
+    hover({6, 6});
+    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
+
+    start(id_of("Stamp"));
+    plugin_calls_set_value("testkit", "stamp throws", 1);
+    drag({{30, 30}, {40, 30}, {50, 30}});
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: Stamp ran dry."));
+    EXPECT_EQ(document.hf.range(), (quorin::float_range{0, 0}));
+}
+
+// An event costs what it touches: one that is not lent posts to write, and carries none in, has none of them looked
+// at. Etch writes through set_elevation, and each of Stamp's dabs is lent the posts but never opens them for writing.
+// The post that the test spoils itself stands for the rest of the grid, which neither is shown.
+TEST_F(plugin_tools, an_event_that_is_not_lent_posts_to_write_has_none_of_the_others_looked_at) {
+    document.hf.set_elevation_raw(40, 40, std::numeric_limits<float>::quiet_NaN());
+    start(id_of("Etch"));
+    click({5, 5});
+    EXPECT_EQ(post({5, 5}), 1.0F);
+    start(id_of("Stamp"));
+    drag({{20, 20}, {24, 20}});
+    EXPECT_GT(post({22, 20}), 0.0F);
+    EXPECT_TRUE(std::isnan(post({40, 40})));
+    EXPECT_TRUE(user.texts().empty()) << ::testing::PrintToString(user.texts());
 }
 
 // A brush writes into the block that it is lent, where no entry checks the value. A dab that leaves a post there that
@@ -206,6 +271,32 @@ TEST_F(plugin_tools, a_stamp_dab_that_leaves_a_post_that_is_no_number_is_refused
     document.redo();
     EXPECT_EQ(posts(), refused);
     EXPECT_EQ(user.texts().size(), 1U);
+}
+
+// Past its block a dab may write only through the lent posts, where nothing can be put back: what is no number there
+// is filled as a plain tool's is, live and in the replay alike, and the stroke is told of once.
+TEST_F(plugin_tools, a_stamp_dab_that_leaves_a_post_that_is_no_number_past_its_block_has_it_filled) {
+    start(id_of("Stamp"));
+    const std::vector<heixel> path{{30, 30}, {32, 30}, {35, 30}, {38, 30}, {40, 30}};
+    plugin_calls_set_value("testkit", "stamp spoils the corner at column", 35);
+    drag(path);
+    EXPECT_EQ(post({0, 0}), 0.0F);
+    EXPECT_GT(post({35, 30}), 0.0F);
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: Stamp gave elevations that are not numbers, or "
+                                                     "infinite. They were given the lowest elevation of the others."));
+    const std::vector<float> stroked = posts();
+    document.undo();
+    document.redo();
+    EXPECT_EQ(posts(), stroked);
+    EXPECT_EQ(user.texts().size(), 1U);
+
+    // With its block spoiled too, the one message says what became of each.
+    plugin_calls_set_value("testkit", "stamp spoils column", 35);
+    drag(path);
+    EXPECT_EQ(user.texts().back(),
+              "Error occurred: Stamp gave elevations that are not numbers, or infinite. Where it did in its dabs, the "
+              "heightfield was left as it was; elsewhere they were given the lowest elevation of the others.");
+    EXPECT_EQ(user.texts().size(), 2U);
 }
 
 TEST_F(plugin_tools, after_a_reload_the_default_tool_is_current_and_strokes_find_their_plugin_again) {
@@ -237,7 +328,9 @@ TEST_F(plugin_tools, a_reload_that_loses_the_module_withdraws_its_tools_and_clea
     mesaform::reload_plugins();
     EXPECT_EQ(mesaform::toolbox().current_tool_id(), tool_id::camera);
     EXPECT_EQ(mesaform::toolbox().all().size(), static_cast<std::size_t>(tool_id::first_plugin));
-    EXPECT_THAT(user.texts(), ::testing::ElementsAre(HasSubstr("of testkit.mtf, has changed or is gone")));
+    EXPECT_THAT(
+        user.texts(),
+        ::testing::ElementsAre(HasSubstr("module testkit.mtf, which made steps in it, has been changed or removed")));
     EXPECT_FALSE(document.journal.can_undo());
     EXPECT_EQ(post({5, 5}), 1.0F);
 }

@@ -70,9 +70,9 @@ TEST_F(rebuilt_module, a_new_build_reloaded_clears_the_history_of_its_steps_and_
     test::install_module("rebuilt/second/rebuilt.mtf");
     mesaform::reload_plugins();
     EXPECT_THAT(user.texts(),
-                ElementsAre("The Undo history of \"Ridge\" was cleared: the code that made steps in it, of "
-                            "rebuilt.mtf, has changed or is gone, and no step is replayed through other "
-                            "code than its own."));
+                ElementsAre("The Undo history of \"Ridge\" was cleared: the plug-in module rebuilt.mtf, which "
+                            "made steps in it, has been changed or removed, so those steps could not be undone as "
+                            "they were made."));
     EXPECT_FALSE(document.journal.can_undo());
     EXPECT_EQ(posts(), stepped);
 
@@ -88,7 +88,8 @@ TEST_F(rebuilt_module, a_run_that_takes_in_a_new_build_clears_the_history_that_t
     run_add();
     test::install_module("rebuilt/second/rebuilt.mtf");
     run_add();
-    EXPECT_THAT(user.texts(), ElementsAre(HasSubstr("of rebuilt.mtf, has changed or is gone")));
+    EXPECT_THAT(user.texts(),
+                ElementsAre(HasSubstr("module rebuilt.mtf, which made steps in it, has been changed or removed")));
     EXPECT_EQ(post({0, 0}), 110.0F);
     document.undo();
     EXPECT_EQ(post({0, 0}), 5.0F);
@@ -101,8 +102,9 @@ TEST_F(rebuilt_module, a_replay_that_would_run_a_new_build_is_refused) {
     run_add();
     test::install_module("rebuilt/second/rebuilt.mtf");
     document.undo();
-    EXPECT_THAT(user.texts(), ::testing::Contains("Error occurred: rebuilt.mtf has changed since this step was made, "
-                                                  "and a step is not replayed through other code than its own."));
+    EXPECT_THAT(user.texts(), ::testing::Contains("Error occurred: This step cannot be undone or redone: the plug-in "
+                                                  "module rebuilt.mtf, which made it, has been changed or removed "
+                                                  "since."));
     EXPECT_FALSE(document.journal.can_undo());
     // The journal starts again from what the refused replay left: its initial state, and nothing of the new build.
     EXPECT_EQ(posts(), std::vector<float>(posts().size(), 0.0F));
@@ -115,13 +117,15 @@ TEST_F(rebuilt_module, a_stroke_is_never_replayed_through_a_new_build_taken_in_w
     click({5, 5});
     test::install_module("rebuilt/second/rebuilt.mtf");
     document.undo();
-    EXPECT_THAT(user.texts(), ::testing::Contains(HasSubstr("rebuilt.mtf has changed since this step was made")));
+    EXPECT_THAT(user.texts(),
+                ::testing::Contains(HasSubstr("module rebuilt.mtf, which made it, has been changed or removed")));
     EXPECT_FALSE(document.journal.can_undo());
 
     click({6, 6});
     test::install_module("rebuilt/first/rebuilt.mtf");
     start_tool("Smear");
-    EXPECT_THAT(user.texts().back(), HasSubstr("of rebuilt.mtf, has changed or is gone"));
+    EXPECT_THAT(user.texts().back(),
+                HasSubstr("module rebuilt.mtf, which made steps in it, has been changed or removed"));
     EXPECT_FALSE(document.journal.can_undo());
 }
 
@@ -132,7 +136,8 @@ TEST_F(rebuilt_module, a_stroke_is_known_by_the_build_that_ran_it_not_by_the_fil
     click({5, 5});
     ASSERT_EQ(post({5, 5}), 1.0F);
     mesaform::reload_plugins();
-    EXPECT_THAT(user.texts(), ElementsAre(HasSubstr("of rebuilt.mtf, has changed or is gone")));
+    EXPECT_THAT(user.texts(),
+                ElementsAre(HasSubstr("module rebuilt.mtf, which made steps in it, has been changed or removed")));
     EXPECT_FALSE(document.journal.can_undo());
 }
 

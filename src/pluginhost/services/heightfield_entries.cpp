@@ -117,6 +117,7 @@ MSF_ERRCODE begin_modify(int32_t slot) {
     heightfield_slot* const found = binding.find_slot(slot);
     if (!found) return MSF_BAD_SLOT;
     ++found->modify_count;
+    if (slot == document_slot && binding.document_posts_lent) binding.unchecked_document_area = found->grid->extents();
     found->grid->normals().invalidate();
     return MSF_OK;
 }
@@ -222,6 +223,11 @@ MSF_ERRCODE copy_region(int32_t source_slot, const MSF_RECT* source, int32_t des
     if (merge_function < MSF_MERGE_REPLACE || merge_function > MSF_MERGE_AVERAGE || resampling < MSF_RESAMPLE_NEAREST ||
         resampling > MSF_RESAMPLE_FILTERED)
         return MSF_OUT_OF_RANGE;
+    if (destination_slot == document_slot) {
+        const int_rect extents = to->grid->extents();
+        const int_rect written = destination ? to_rect(*destination).intersected(extents) : extents;
+        binding.unchecked_document_area = binding.unchecked_document_area.united(written);
+    }
     return answering_failure(MSF_HOST_REFUSED, [&] {
         quorin::paste(*to->grid, *from, optional_rect_of(source), optional_rect_of(destination),
                       static_cast<quorin::merge_mode>(merge_function), static_cast<quorin::scaling_mode>(resampling));
@@ -243,6 +249,10 @@ MSF_ERRCODE get_heightfield_info(int32_t slot, MSF_HF_INFO* info, MSF_HF_LIMITS*
     heightfield* const grid = binding.grid(slot);
     if (!grid) return MSF_BAD_SLOT;
     if (!info || !limits || !data) return MSF_NULL_POINTER;
+    if (slot == document_slot) {
+        binding.document_posts_lent = true;
+        if (binding.hf_slots[document_slot].modify_count > 0) binding.unchecked_document_area = grid->extents();
+    }
 
     info->lowest = grid->current_min();
     info->highest = grid->current_max();

@@ -333,12 +333,20 @@ tool_event_scope::tool_event_scope(doc_state* state, host_client& plugin, const 
       panel_(panel_of(event)),
       brush_(std::exchange(host().brush, brush)),
       placement_(std::exchange(host().brush_placement, brush_placement)),
-      in_stroke_edit_(std::exchange(host().in_stroke_edit, edit == stroke_edit::inside)) {}
+      in_stroke_edit_(std::exchange(host().in_stroke_edit, edit == stroke_edit::inside)),
+      unchecked_area_(std::exchange(host().unchecked_document_area, quorin::int_rect::none())),
+      posts_lent_(std::exchange(host().document_posts_lent, false)) {}
 
 tool_event_scope::~tool_event_scope() {
     host().brush = brush_;
     host().brush_placement = placement_;
     host().in_stroke_edit = in_stroke_edit_;
+    host().unchecked_document_area = unchecked_area_;
+    host().document_posts_lent = posts_lent_;
+}
+
+const quorin::int_rect& tool_event_scope::unchecked_document_area() const {
+    return host().unchecked_document_area;
 }
 
 }  // namespace mesaform

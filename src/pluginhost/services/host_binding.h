@@ -121,6 +121,11 @@ public:
     tool_settings_panel* lent_panel = nullptr;     // in the settings event being served
     const quorin::intensity_map* brush = nullptr;  // the dab mask of the brush event being served
     bool in_stroke_edit = false;                   // the tool event being served is recorded by its stroke's edit
+    // What of slot 1's posts the tool event being served may have written where no entry checks the value: all of them
+    // once get_heightfield_info has lent them and begin_modify opened them for writing, and what copy_region carried in
+    // from another heightfield.
+    quorin::int_rect unchecked_document_area = quorin::int_rect::none();
+    bool document_posts_lent = false;  // by get_heightfield_info, in the tool event being served
     quorin::int_point brush_placement;
     std::unique_ptr<lent_map_painter> map_painter;  // lent by get_map_dc
     const quorin::hf_uv_map* uv_map = nullptr;      // of a render in progress; else the active view's is taken
@@ -274,6 +279,7 @@ public:
     tool_event_scope& operator=(const tool_event_scope&) = delete;
 
     void rethrow_kept() { call_.rethrow_kept(); }
+    const quorin::int_rect& unchecked_document_area() const;
 
 private:
     host_call_scope call_;
@@ -281,6 +287,8 @@ private:
     const quorin::intensity_map* brush_;
     quorin::int_point placement_;
     bool in_stroke_edit_;
+    quorin::int_rect unchecked_area_;
+    bool posts_lent_;
 };
 
 }  // namespace mesaform

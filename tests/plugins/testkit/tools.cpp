@@ -1,7 +1,11 @@
 // Tools: "Etch" adds its depth at the pressed heixel and keeps the depth in its panel; "Stamp" is a brush that adds
 // its dab mask. Each refuses the column that a test names ("etch refuses column", "stamp refuses column"), so that a
 // stroke can fail live, or only when it is replayed; "Stamp" also spoils its dab at the column of "stamp spoils
-// column".
+// column". "Etch" leaves a post that is no number at the column of "etch spoils column" (into its lent posts) or of
+// "etch carries column" (from a scratch heightfield's), and throws a text after writing at "etch throws column", at
+// every hover with "etch throws at hover" 1, and does at a drag what it does at a press with "etch presses at drag" 1;
+// "Stamp" throws a text at every dab with "stamp throws" 1, and spoils the document's first post through the lent posts
+// at "stamp spoils the corner at column". Each dab asks for the lent posts, as a brush that reads its mask there does.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -54,10 +58,15 @@ public:
 
     int32_t ToolEvent(MSF_TOOL_EVENT& event) override {
         switch (event.code) {
-            case MSF_TOOL_HOVER: return MSF_TOOL_EVENT_IGNORED;
+            case MSF_TOOL_HOVER:
+                if (wanted("etch throws at hover") == 1) throw "Etch cannot hover.";
+                return MSF_TOOL_EVENT_IGNORED;
             case MSF_TOOL_LEFT_DOWN:
                 if (event.position.column == wanted("etch refuses column")) return MSF_FAILED;
                 press(event.position);
+                return MSF_OK;
+            case MSF_TOOL_LEFT_DRAG:
+                if (wanted("etch presses at drag") == 1) press(event.position);
                 return MSF_OK;
             case MSF_TOOL_BUILD_SETTINGS: build_panel(event); return MSF_OK;
             case MSF_TOOL_SHOW_SETTINGS: show_depth(event); return MSF_OK;
@@ -94,6 +103,19 @@ private:
             target.get_info(&info, &limits, &posts);
             posts[position.row * info.width + position.column] = std::numeric_limits<float>::quiet_NaN();
         }
+        if (position.column == wanted("etch carries column")) {
+            // The same through a scratch heightfield's lent posts, carried into the pressed post by copy_region.
+            mesaform::sdk::scratch_heightfield carried;
+            carried.allocate(1, 1);
+            MSF_HF_INFO info{};
+            MSF_HF_LIMITS limits{};
+            float* posts = nullptr;
+            carried.get_info(&info, &limits, &posts);
+            posts[0] = std::numeric_limits<float>::quiet_NaN();
+            const MSF_RECT at{position.column, position.row, position.column, position.row};
+            target.copy_region_from(carried, nullptr, &at, MSF_MERGE_REPLACE, MSF_RESAMPLE_NEAREST);
+        }
+        if (position.column == wanted("etch throws column")) throw "Etch ran dry.";
         target.end_modify();
         const MSF_RECT changed{position.column, position.row, position.column, position.row};
         call_or_throw<&MSF_HOST_TABLE::mark_changed>(MSF_DOCUMENT_SLOT, &changed);
@@ -149,10 +171,13 @@ public:
             case MSF_TOOL_HOVER: return MSF_TOOL_EVENT_IGNORED;
             case MSF_TOOL_BRUSH_DAB:
                 if (!event.second_argument) return MSF_NULL_POINTER;
+                lent_posts();
                 if (event.position.column == wanted("stamp refuses column")) return MSF_FAILED;
+                if (wanted("stamp throws") == 1) throw "Stamp ran dry.";
                 apply(*static_cast<const MSF_DAB_BLOCK*>(event.second_argument));
                 if (event.position.column == wanted("stamp spoils column"))
                     spoil(*static_cast<MSF_DAB_BLOCK*>(event.second_argument));
+                if (event.position.column == wanted("stamp spoils the corner at column")) spoil_corner();
                 return MSF_OK;
             default: return MSF_OK;
         }
@@ -178,6 +203,21 @@ private:
 
     // As a careless brush might: NaN into the first post of the block, which no entry of the host sees.
     static void spoil(MSF_DAB_BLOCK& dab) { dab.elevations[0] = std::numeric_limits<float>::quiet_NaN(); }
+    // The same into the document's first post, far from the dab, through the posts that get_heightfield_info lends.
+    static void spoil_corner() {
+        float* const posts = lent_posts();
+        call_or_throw<&MSF_HOST_TABLE::begin_modify>(MSF_DOCUMENT_SLOT);
+        posts[0] = std::numeric_limits<float>::quiet_NaN();
+        call_or_throw<&MSF_HOST_TABLE::end_modify>(MSF_DOCUMENT_SLOT);
+    }
+    // As a brush does that reads its mask and the document from what get_heightfield_info lends, and writes nothing.
+    static float* lent_posts() {
+        MSF_HF_INFO info{};
+        MSF_HF_LIMITS limits{};
+        float* posts = nullptr;
+        call_or_throw<&MSF_HOST_TABLE::get_heightfield_info>(MSF_DOCUMENT_SLOT, &info, &limits, &posts);
+        return posts;
+    }
 
     static void apply(const MSF_DAB_BLOCK& dab) {
         const int32_t rows = dab.last_mask_row - dab.first_mask_row + 1;
