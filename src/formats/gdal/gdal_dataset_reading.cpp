@@ -289,6 +289,7 @@ bool GDAL_dataset::read_overview(heightfield& target, float_range& span, progres
     if (chosen < 0 || least > largest_stored_overview || least == 0) return false;
     GDALRasterBand* overview = first.GetOverview(chosen);
     if (!overview) throw general_error("could not obtain overview");
+    check_block_reads(*file_, *overview);
 
     const int over_width = overview->GetXSize();
     const int over_height = overview->GetYSize();

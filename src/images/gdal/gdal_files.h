@@ -44,8 +44,14 @@ class strict_reading {
     scoped_gdal_option raw_{"GDAL_ONE_BIG_READ", "NO"};
 };
 
-// Throws when the header promises far more than the file could hold, and the last sample is indeed not there. Call it
-// before allocating by the raster's size.
+// Throws when reading one block of `band`, one of the file's or of their overviews, would take more memory than the
+// file could hold uncompressed, than the machine has, or than the user's limit leaves. Call it before any read of the
+// band's samples.
+void check_block_reads(GDALDataset& file, GDALRasterBand& band);
+
+// Throws when the header promises far more than the file could hold, and the last sample is indeed not there; for a
+// format whose samples are one stream, when not even its best compression could hold them. Checks the block reads
+// first. Call it before allocating by the raster's size.
 void check_claimed_size(GDALDataset& file);
 
 // Throws general_error "can't create GDAL dataset for writing".
