@@ -547,6 +547,25 @@ TEST_F(clipboard_commands_on_display, another_programs_text_is_held_to_the_limit
     EXPECT_TRUE(document.equals(before, differing)) << differing;
 }
 
+// Another program's text that stops at a blank gives what comes before it, as it always has, and both commands say
+// where it stopped.
+TEST_F(clipboard_commands_on_display, another_programs_text_that_stops_early_says_where) {
+    document.set_coordsys(quorin::raster_hf_coordsys());
+    document.clear_undo_buffer();
+    offer({}, "1 2 3\n4 5 6", clipboard::text_format());
+    const std::string warning =
+        "Reading the text stopped at row 1, column 2, at a blank: the cells from there on were left out.";
+    doc_state made;
+    read_clipboard_into(made);
+    EXPECT_EQ(test::rows_of(made.hf), (test::rows{{1}}));
+    EXPECT_THAT(boxes.texts(), ElementsAre(warning));
+
+    boxes.clear();
+    EXPECT_EQ(run("edit.paste"), quorin::command_result::done);
+    test::expect_posts(document.selection.linked_heightfield(), {{1}});
+    EXPECT_THAT(boxes.texts(), ElementsAre(warning));
+}
+
 // Two by two samples of 64 bits, as another program may offer them.
 QByteArray float64_block(const std::array<double, 4>& samples) {
     using enum quorin::tag_position;
