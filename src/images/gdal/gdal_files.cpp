@@ -94,6 +94,12 @@ void throw_gdal_error() {
     throw general_error(message.empty() ? "GDAL failed without giving a reason" : message);
 }
 
+void throw_read_error() {
+    if (last_gdal_error().empty())
+        throw general_error("The file is damaged or cut short: its samples could not be read.");
+    throw_gdal_error();
+}
+
 gdal_file try_open_with_driver(const char* driver, std::string_view path) {
     if (!use_gdal_driver(driver)) return nullptr;
     CPLErrorReset();
@@ -163,7 +169,9 @@ void check_claimed_size(GDALDataset& file) {
     }
     const strict_reading strict;
     float last = 0;
-    check_gdal(file.GetRasterBand(1)->RasterIO(GF_Read, width - 1, height - 1, 1, 1, &last, 1, 1, GDT_Float32, 0, 0));
+    read_samples([&] {
+        return file.GetRasterBand(1)->RasterIO(GF_Read, width - 1, height - 1, 1, 1, &last, 1, 1, GDT_Float32, 0, 0);
+    });
 }
 
 gdal_file create_with_driver(const char* driver, const pathspec& path, int_size size, int band_count, GDALDataType type,

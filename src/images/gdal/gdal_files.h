@@ -32,6 +32,16 @@ inline void check_gdal(CPLErr result) {
     if (result >= CE_Failure) throw_gdal_error();
 }
 
+// Throws general_error with GDAL's last message or, when it gave none, as a file that is damaged or cut short.
+[[noreturn]] void throw_read_error();
+
+// Runs a read of samples, such as [&] { return band.ReadBlock(0, 0, data); }, and throws when it fails.
+template <class Read>
+void read_samples(Read&& read) {
+    CPLErrorReset();
+    if (read() >= CE_Failure) throw_read_error();
+}
+
 // For reading, and no other driver is tried. Null when this GDAL lacks the driver, or the driver refuses.
 gdal_file try_open_with_driver(const char* driver, std::string_view path);
 
