@@ -566,6 +566,28 @@ TEST_F(clipboard_commands_on_display, another_programs_text_that_stops_early_say
     EXPECT_THAT(boxes.texts(), ElementsAre(warning));
 }
 
+// Another program's block that is cut short, or whose record has a name that no record may have, is refused in words
+// that say so, by New from Clipboard and by Paste alike.
+TEST_F(clipboard_commands_on_display, another_programs_damaged_block_is_refused_as_such) {
+    give_utm(document, 2, 10);
+    const quorin::root_tag tree = heightfield_clipboard_tree(document);
+    const QByteArray copied(reinterpret_cast<const char*>(tree.bytes().data()), std::ssize(tree.bytes()));
+    QByteArray misnamed = copied;
+    misnamed[4] = '\x01';  // in the name of the first record, after the signature
+    const std::pair<QByteArray, std::string> cases[] = {
+        {copied.first(copied.size() / 2),
+         "The data on the clipboard is cut short: a record runs past the end of its block."},
+        {misnamed, "The data on the clipboard is damaged: the name of a record has characters that no name may have."},
+    };
+    for (const auto& [block, refusal] : cases) {
+        offer({"-t", "application/x-quorin_elev"}, block, elevation_clipboard_format());
+        EXPECT_THAT([] { document_from_clipboard(); }, test::throws_text<quorin::general_error>(refusal));
+        boxes.clear();
+        EXPECT_EQ(run("edit.paste"), quorin::command_result::failed);
+        EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: " + refusal));
+    }
+}
+
 // Two by two samples of 64 bits, as another program may offer them.
 QByteArray float64_block(const std::array<double, 4>& samples) {
     using enum quorin::tag_position;
