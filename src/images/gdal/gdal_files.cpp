@@ -65,10 +65,14 @@ double file_bytes(GDALDataset& file) {
     return VSIStatL(file.GetDescription(), &status) == 0 ? static_cast<double>(status.st_size) : 0;
 }
 
-// Of a format that can say so; the bytes of GDAL's raw and uncompressed TIFF datasets hold every sample as it is.
-bool is_uncompressed(GDALDataset& file) {
+// Whether the band's blocks lie in the file as they are read, so that the file holds at least one whole block. A TIFF
+// without compression says so, unless its first block is not stored at all, as GDAL leaves the empty blocks of a
+// sparse file.
+bool stores_whole_blocks(GDALDataset& file, GDALRasterBand& band) {
     const std::string_view driver = file.GetDriverName();
-    return driver == "GTiff" && !file.GetMetadataItem("COMPRESSION", "IMAGE_STRUCTURE");
+    if (driver != "GTiff" || file.GetMetadataItem("COMPRESSION", "IMAGE_STRUCTURE")) return false;
+    const char* offset = band.GetMetadataItem("BLOCK_OFFSET_0_0", "TIFF");
+    return offset && std::atoll(offset) > 0;
 }
 
 double bits_per_sample(GDALRasterBand& band) {
@@ -114,19 +118,19 @@ gdal_file open_with_driver(const char* driver, const pathspec& path, path_kind k
     throw file_not_found(path);
 }
 
-void check_block_reads(GDALDataset& file, GDALRasterBand& first) {
+void check_block_reads(GDALDataset& file, GDALRasterBand& band) {
     const int bands = file.GetRasterCount();
     int block_width = 0;
     int block_height = 0;
-    first.GetBlockSize(&block_width, &block_height);
+    band.GetBlockSize(&block_width, &block_height);
     // Where the samples lie pixel by pixel, a block of every band is decoded at once.
     const double block_bytes = static_cast<double>(std::max(block_width, 0)) * std::max(block_height, 0) *
-                               GDALGetDataTypeSizeBytes(first.GetRasterDataType()) * bands;
+                               GDALGetDataTypeSizeBytes(band.GetRasterDataType()) * bands;
     const std::string block = format_text("a block of its samples, %d x %d pixels in %s %s, takes %s", block_width,
                                           block_height, format_number(bands, 0, ',').c_str(),
                                           bands == 1 ? "band" : "bands", byte_text(block_bytes).c_str());
     const double bytes = file_bytes(file);
-    if (bytes > 0 && is_uncompressed(file) && block_bytes > bytes) {
+    if (bytes > 0 && block_bytes > bytes && stores_whole_blocks(file, band)) {
         throw general_error("The file is damaged: " + block + " uncompressed, but the whole file holds only " +
                             byte_text(bytes) + ".");
     }
@@ -135,7 +139,8 @@ void check_block_reads(GDALDataset& file, GDALRasterBand& first) {
         throw general_error("The file cannot be read: " + block + ", more than the " + byte_text(machine) +
                             " of memory that this machine has.");
     }
-    if (!memory_manager::instance().can_allocate(static_cast<std::size_t>(block_bytes))) {
+    constexpr double beyond_any_memory = 0x1p62;
+    if (!memory_manager::instance().can_allocate(static_cast<std::size_t>(std::min(block_bytes, beyond_any_memory)))) {
         throw general_error("The file cannot be read: " + block +
                             ", more than the memory limit set in the preferences leaves free.");
     }
