@@ -87,8 +87,11 @@ double physical_memory_bytes() {
     return pages > 0 && page_size > 0 ? static_cast<double>(pages) * static_cast<double>(page_size) : 0;
 }
 
+// A claim may pass what any count of bytes can say.
+constexpr double beyond_any_memory = 0x1p62;
+
 std::string byte_text(double bytes) {
-    return format_byte_count(static_cast<std::uint64_t>(bytes), 0, 1, ',');
+    return format_byte_count(static_cast<std::uint64_t>(std::min(bytes, beyond_any_memory)), 0, 1, ',');
 }
 
 }  // namespace
@@ -139,7 +142,6 @@ void check_block_reads(GDALDataset& file, GDALRasterBand& band) {
         throw general_error("The file cannot be read: " + block + ", more than the " + byte_text(machine) +
                             " of memory that this machine has.");
     }
-    constexpr double beyond_any_memory = 0x1p62;
     if (!memory_manager::instance().can_allocate(static_cast<std::size_t>(std::min(block_bytes, beyond_any_memory)))) {
         throw general_error("The file cannot be read: " + block +
                             ", more than the memory limit set in the preferences leaves free.");
