@@ -289,7 +289,8 @@ void plugin_manager::register_plugins_of(const std::shared_ptr<plugin_module>& m
     if (initialised != MSF_OK) throw quorin::general_error("call to MesaformPIDLL_Init() failed.");
     const auto ids_left =
         static_cast<int32_t>(plugin_command_limit - first_plugin_command) - static_cast<int32_t>(plugins_.size());
-    if (count < 1 || count > ids_left) throw quorin::general_error("bad plug-in count returned.");
+    if (count < 1 || count > MSF_MAX_PLUGINS_PER_MODULE || count > ids_left)
+        throw quorin::general_error("bad plug-in count returned.");
 
     for (int32_t index = 1; index <= count; ++index) {
         MSF_REGISTRATION record{MSF_REGISTRATION_SIZE, index, 0, 0, 0};

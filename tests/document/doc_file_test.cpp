@@ -249,6 +249,21 @@ TEST_F(doc_file, a_bad_file_is_refused_and_the_document_stays_as_it_was) {
         {chunked_file(7, author + item("csclass", words({9}))), "unknown coordinate system type"},
         {chunked_file(7, text_item("el_max", "1 zz") + item("csclass", words({0}))), "Unknown unit label"},
         {chunked_file(7, text_item("el_min", "1 zz")), "Unknown unit label"},  // which keeps the coordinate system
+        {chunked_file(7, text_item("wtr_main_elev", "inf px")),
+         "The water level \"inf px\" of this document cannot be read: Unknown unit label"},
+        {chunked_file(7, text_item("wtr_main_elev", "nan px")),
+         "The water level \"nan px\" of this document cannot be read: Unknown unit label"},
+        {chunked_file(7, text_item("wtr_main_elev", "1e30 px")),
+         "The water level \"1e30 px\" of this document cannot be read: Unknown unit label"},
+        {chunked_file(7, text_item("wtr_main_elev", "abc") + item("csclass", words({0}))),
+         "The water level \"abc\" of this document cannot be read: Unknown unit label"},
+        {chunked_file(7, text_item("wtr_main_elev", "1" + std::string(39, '0') + " px")),
+         "The water level \"1" + std::string(39, '0') +
+             " px\" of this document cannot be read: The elevation is too large for a heightfield."},
+        {chunked_file(7, text_item("selfo_elev2", "5 °")),
+         "The elevation for floating selections \"5 °\" of this document cannot be read: Unknown unit type"},
+        {chunked_file(7, text_item("sago_minalt2", "1 zz")),
+         "The clearance above the ground \"1 zz\" of this document cannot be read: Unknown unit label"},
         {"no", "unsupported file type"},
         {"TRRN" + sound.substr(4), "unsupported file type"},
     };

@@ -482,6 +482,24 @@ TEST(plugin_manager, a_module_without_plugins_or_for_a_newer_program_is_reported
     EXPECT_EQ(plugin_calls_count("count0", "unload"), plugin_calls_count("count0", "load"));
 }
 
+// A module has at most 20 plug-ins. One that declares more is refused as a whole, as one that declares none is.
+TEST(plugin_manager, a_module_of_more_than_twenty_plugins_is_refused_and_the_others_register) {
+    test::install_module("faulty/count20.mtf");
+    test::install_module("faulty/count21.mtf");
+    test::install_module("testkit.mtf");
+    const unregister_at_end cleanup;
+    test::message_recorder boxes;
+    const std::string log = test::registration_log();
+    EXPECT_THAT(log, HasSubstr("    count20.mtf, 20 plug-ins:\r\n"));
+    EXPECT_THAT(log, HasSubstr("    count21.mtf, ERROR (count21.mtf: bad plug-in count returned.)\r\n"));
+    EXPECT_THAT(boxes.texts(),
+                ElementsAre("The following plug-ins had trouble loading:\r\n\r\ncount21.mtf: bad plug-in "
+                            "count returned."));
+    ASSERT_EQ(mesaform::plugins()->size(), 20U + 12U);
+    for (std::size_t i = 0; i < mesaform::plugins()->size(); ++i)
+        EXPECT_EQ(mesaform::plugins()->plugin_at(i)->module_file_name().find("count21"), std::string::npos);
+}
+
 TEST(plugin_manager, loads_only_files_that_nobody_but_their_owner_may_change) {
     const unregister_at_end cleanup;
     struct case_ {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <span>
 
+#include "document/doc_settings.h"
 #include "document/doc_state.h"
 #include "document/document_hooks.h"
 #include "document/file/doc_items.h"
@@ -81,11 +82,33 @@ void read_terragen_document(quorin::diskfile& file, const quorin::pathspec& path
     state.hf.update_range_quietly();
 }
 
+// Repaints, flights and commands convert these texts each time they need the number, so one that does not convert
+// would raise its error at every one of them. It is refused here, as the limits are when they are applied.
+void refuse_unconvertible_measures(const doc_state& state, const doc_settings& settings) {
+    elev_measure clearance = settings.stay_above.clearance;
+    clearance.mapping = state.elevation_mapping();  // the settings are bound to the document's mapping until it is read
+    const struct {
+        const char* what;
+        const elev_measure& measure;
+        bool is_difference;
+    } stored[] = {
+        {"water level", state.water.main_elev, false},
+        {"elevation for floating selections", state.float_options.elev, false},
+        {"clearance above the ground", clearance, true},
+    };
+    for (const auto& [what, measure, is_difference] : stored) {
+        const auto refused = quorin::refusal_of([&] { is_difference ? measure.to_raw_span() : measure.to_raw(); });
+        if (!refused) continue;
+        throw quorin::general_error("The " + std::string(what) + " \"" + measure.text +
+                                    "\" of this document cannot be read: " + *refused);
+    }
+}
+
 void read_items(quorin::chunkfile& file, doc_state& state, doc_settings& settings) {
     file.rewind();
     const int version = file.read_header(document_signature);
     const bool is_current = version == document_version;
-    refuse_cut_document(file, version);
+    refuse_cut_document(file);
 
     const status_busy_scope busy(state.hf.progress(),
                                  is_current ? "Opening document..." : "Opening older version document...",
@@ -94,6 +117,7 @@ void read_items(quorin::chunkfile& file, doc_state& state, doc_settings& setting
     // A new coordinate system applies the limits that were read; a file without one keeps the document's, and its
     // limits, which hold there as well, must be applied (or refused) all the same.
     state.cache_elev_limits();
+    refuse_unconvertible_measures(state, settings);
 }
 
 void read_any_version(quorin::chunkfile& file, const quorin::pathspec& path, doc_state& state, doc_settings& settings) {
@@ -118,13 +142,8 @@ void report_filled_elevations(std::size_t filled) {
 
 }  // namespace
 
-void refuse_cut_document(quorin::chunkfile& file, int version) {
-    // An item that is missing is no error, so the end of a file that was cut off would not be missed. No writer makes
-    // a file without items, so one that ends with its header was cut before its first item, the announcement.
-    const bool has_no_items = file.at_end();
-    const bool lacks_announced_end = version == document_version && file.seek_item(document_last_item_announced, 0) &&
-                                     !file.seek_item(document_last_item, 0);
-    if (has_no_items || !file.ends_with_whole_item() || lacks_announced_end) throw quorin::unexpected_eof();
+void refuse_cut_document(quorin::chunkfile& file) {
+    if (file.is_cut_short()) throw quorin::unexpected_eof();
 }
 
 std::size_t fill_non_finite_elevations(quorin::heightfield& hf) {
@@ -170,9 +189,9 @@ void write_document(const quorin::pathspec& path, doc_state& state, doc_settings
     quorin::chunkfile file;
     quorin::safe_save save(file, path);
     file.write_header(document_signature, document_version);
-    file.put_item_header(document_last_item_announced, 0);
+    file.announce_last_item();
     exchange_document_items(quorin::archiver(true, file), state, settings);
-    file.put_item_header(document_last_item, 0);
+    file.put_last_item();
     save.commit();
 }
 

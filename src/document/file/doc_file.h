@@ -21,16 +21,9 @@ struct doc_settings;
 inline constexpr std::string_view document_signature = "trrn";
 inline constexpr int document_version = 7;
 
-// A reader finds no sign of a file cut between two items, since any item may be missing. So our writer puts an empty
-// item first that says an empty item will come last, and a file that announces the last item without having it is
-// refused. Files written without the announcement (older builds, other writers of the same version) open as before;
-// older readers skip both items.
-inline constexpr std::string_view document_last_item_announced = "endmarked";
-inline constexpr std::string_view document_last_item = "end";
-
-// Throws unexpected_eof for a document, its header just read, that was cut within an item, before its first item or
-// after the announcement.
-void refuse_cut_document(quorin::chunkfile& file, int version);
+// Throws unexpected_eof for a document, its header just read, that was cut short (chunkfile::is_cut_short). Our writer
+// announces its last item.
+void refuse_cut_document(quorin::chunkfile& file);
 
 // A damaged file may hold elevations that are not numbers, which would leave nothing to draw. They are filled as an
 // import fills voids: with the lowest of the others, or 0 when there are none. Returns how many there were.

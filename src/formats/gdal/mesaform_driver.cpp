@@ -117,7 +117,7 @@ mesaform_gdal_dataset::mesaform_gdal_dataset(const char* path) : path_(path), wr
     chunkfile file(path, "rb");
     const int version = file.read_header(mesaform::document_signature);
     if (version < first_version_with_items) throw bad_fileversion();
-    mesaform::refuse_cut_document(file, version);
+    mesaform::refuse_cut_document(file);
     const archiver ar(false, file);
     ar.exchange_object("hf_", hf);
     if (!hf.has_elevations()) throw invalid_hf();
@@ -226,14 +226,14 @@ void mesaform_gdal_dataset::write_file() {
     chunkfile file;
     safe_save save(file, path_);
     file.write_header(mesaform::document_signature, mesaform::document_version);
-    file.put_item_header(mesaform::document_last_item_announced, 0);
+    file.announce_last_item();
     const archiver ar(true, file);
     ar.exchange_object("el_", limits);
     ar.exchange_object("hf_", hf);
     coordsys_kind kind = system->kind();
     ar.exchange("csclass", kind);
     ar.exchange_object("coordsys_", *system);
-    file.put_item_header(mesaform::document_last_item, 0);
+    file.put_last_item();
     save.commit();
 }
 

@@ -10,8 +10,10 @@
 #include "formats/io/dataset_transfer.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/errors/message_box.h"
 #include "foundation/progress_reporter.h"
 #include "foundation/text/format_text.h"
+#include "foundation/text/number_text.h"
 #include "heightfield/operations/values.h"
 #include "settings/colormap_files.h"
 #include "settings/prefs.h"
@@ -61,6 +63,16 @@ void refuse_what_memory_cannot_hold(const quorin::hf_dataset& source) {
     throw quorin::text_error("This import needs at least " + memory_amount_text(need.least_bytes) +
                              " of memory, more than " + std::string(exceeded->before_amount) +
                              memory_amount_text(exceeded->bytes) + std::string(exceeded->after_amount) + ".");
+}
+
+void report_non_finite_samples(std::size_t count) {
+    if (count == 0) return;
+    const bool one = count == 1;
+    quorin::message_box(quorin::format_number(static_cast<double>(count), 0, ',') + (one ? " sample" : " samples") +
+                            " of the imported data had no valid elevation (not a number, or infinite). " +
+                            (one ? "It was" : "They were") +
+                            " taken as voids: given the lowest elevation of the others, and left unselected.",
+                        quorin::message_kind::warning);
 }
 
 void set_up_view(view& shown) {
@@ -118,7 +130,8 @@ std::shared_ptr<doc> read_imported_document(import_job& job, quorin::progress_re
     // What follows the read takes seconds for a large source, with the bar full: Escape must still be heard.
     const auto heed_escape = [progress] { quorin::report_progress(progress, 1); };
     doc_state state;
-    const quorin::float_range read = quorin::read_hf_dataset(source, state, progress);
+    const auto [read, non_finite] = quorin::read_hf_dataset(source, state, progress);
+    report_non_finite_samples(non_finite);
     if (!job.format->has_elev_coordsys) {
         remap_range(state.hf, {std::min(read.min, read.max), std::max(read.min, read.max)},
                     import_target_range(job, read));

@@ -1,6 +1,7 @@
 #include "formats/io/dataset_transfer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -73,6 +74,12 @@ int rows_between_escape_checks(int width) {
     return std::max(1, posts_between_checks / std::max(width, 1));
 }
 
+std::size_t count_non_finite(std::span<const float> samples) {
+    std::size_t count = 0;
+    for (const float sample : samples) count += std::isfinite(sample) ? 0 : 1;
+    return count;
+}
+
 }  // namespace
 
 void include_samples(float_range& seen, std::span<const float> samples, const void_test& is_void) {
@@ -83,6 +90,7 @@ void include_samples(float_range& seen, std::span<const float> samples, const vo
     constexpr std::size_t lane_count = sizeof(lanes) / sizeof(float);
     constexpr float infinity = std::numeric_limits<float>::infinity();
     const lanes void_value = lanes{} + is_void.value;
+    const lanes infinite = lanes{} + infinity;
     const lane_flags voids_count = lane_flags{} + (is_void.has_voids ? -1 : 0);
     lanes lowest = lanes{} + infinity;
     lanes highest = lanes{} - infinity;
@@ -90,14 +98,15 @@ void include_samples(float_range& seen, std::span<const float> samples, const vo
     for (; done + lane_count <= samples.size(); done += lane_count) {
         lanes values;
         std::memcpy(&values, &samples[done], sizeof values);
-        const lane_flags void_lane = voids_count & ((values == void_value) | (values != values));
+        const lane_flags void_lane = (voids_count & ((values == void_value) | (values != values))) |
+                                     (values == infinite) | (values == -infinite);
         lowest = (values < lowest) & ~void_lane ? values : lowest;
         highest = (values > highest) & ~void_lane ? values : highest;
     }
     float_range found{infinity, -infinity};
     for (std::size_t lane = 0; lane < lane_count; ++lane) found.include(float_range{lowest[lane], highest[lane]});
     for (const float sample : samples.subspan(done)) {
-        if (!is_void(sample)) found.include(sample);
+        if (!is_void(sample) && !std::isinf(sample)) found.include(sample);
     }
 
     const auto first_zero = [&] {
@@ -110,7 +119,7 @@ void include_samples(float_range& seen, std::span<const float> samples, const vo
     if (found.max > seen.max) seen.max = found.max == 0 ? first_zero() : found.max;
 }
 
-float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, progress_reporter* progress) {
+dataset_read read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, progress_reporter* progress) {
     const int_rect area = source.window;
     if (!area.has_cells() || !int_rect::of_size(source.size()).contains(area)) throw invalid_argument();
     heightfield& hf = state.hf;
@@ -123,26 +132,29 @@ float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, prog
 
     const void_test is_void = source.is_void();
     float_range seen{no_lowest, no_highest};
+    std::size_t non_finite = 0;
     const uncached_scope once(source);
     for_each_tile_row(source, progress, [&](int y, int left, std::span<const float> samples) {
         const auto posts = hf.row(y - area.top).subspan(left - area.left, samples.size());
         std::ranges::copy(samples, posts.begin());
         include_samples(seen, samples, is_void);
+        non_finite += count_non_finite(samples);
     });
     source.close();
     float lowest = seen.min;
     float highest = seen.max;
 
     if (lowest > highest) lowest = highest = 0;
-    if (is_void.has_voids) {
-        // The mask is the map of the voids, which take the lowest value, unweighted.
+    if (is_void.has_voids || non_finite > 0) {
+        // The mask is the map of the voids, which take the lowest value, unweighted. Whatever the format, a sample that
+        // is no number or infinite is a void: no heightfield can hold it.
         const int band = rows_between_escape_checks(hf.width());
         for (int y = 0; y < hf.breadth(); ++y) {
             if (y % band == band - 1) report_progress(progress, 1);
             const auto posts = hf.row(y);
             const auto weights = state.selection.row(y);
             for (std::size_t x = 0; x < posts.size(); ++x) {
-                const bool void_post = is_void(posts[x]);
+                const bool void_post = is_void(posts[x]) || !std::isfinite(posts[x]);
                 weights[x] = void_post ? 0 : fully_selected;
                 if (void_post) posts[x] = lowest;
             }
@@ -150,7 +162,7 @@ float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, prog
         state.selection.update_selection_quietly();
     }
     hf.update_range_quietly();
-    return {lowest, highest};
+    return {{lowest, highest}, non_finite};
 }
 
 value_range scan_value_range(hf_dataset& source, progress_reporter* progress) {

@@ -12,14 +12,18 @@ class doc_state;
 
 namespace quorin {
 
-// Gives the state the window's size, georeference and raw samples, and closes the source. Returns the lowest and the
-// highest sample that is not void; 0 to 0 when all are. Where the format has voids, they take the lowest value and
-// everything else is selected. The selection is left unlinked and the heightfield's range up to date; sync_coordsys is
-// for the caller.
-float_range read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, progress_reporter* progress = nullptr);
+struct dataset_read {
+    float_range range;       // the lowest and the highest sample that is not void; 0 to 0 when all are
+    std::size_t non_finite;  // samples that were no number or infinite, which were taken as voids
+};
+
+// Gives the state the window's size, georeference and raw samples, and closes the source. Where the format has voids,
+// and wherever a sample is no number or infinite, the voids take the lowest value and everything else is selected. The
+// selection is left unlinked and the heightfield's range up to date; sync_coordsys is for the caller.
+dataset_read read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, progress_reporter* progress = nullptr);
 
 // Lowers seen.min and raises seen.max to the samples that are not void, as a loop that takes them one after another
-// would: each ends as the first sample of its value, which tells -0 from +0. NaN changes neither.
+// would: each ends as the first sample of its value, which tells -0 from +0. NaN and the infinities change neither.
 void include_samples(float_range& seen, std::span<const float> samples, const void_test& is_void);
 
 // The lowest and the highest sample of the window, voids aside; 0 to 0 when all are void. The source stays open.

@@ -92,6 +92,11 @@ bool chunkfile::ends_with_whole_item() {
     return !is_cut_;
 }
 
+bool chunkfile::is_cut_short() {
+    if (!ends_with_whole_item() || data_offsets_.empty()) return true;
+    return seek_item(last_item_announced, 0) && !seek_item(last_item, 0);
+}
+
 void chunkfile::build_directory() {
     data_offsets_.clear();
     is_cut_ = false;

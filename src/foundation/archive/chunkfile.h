@@ -35,6 +35,12 @@ public:
     void put_int32(std::string_view name, std::int32_t value);
     void put_bool(std::string_view name, bool value) { put_int32(name, value ? 1 : 0); }
 
+    // A reader finds no sign of a file cut between two items, since any item may be missing. So a writer that wants a
+    // cut to be noticed puts an empty item first that says an empty item will come last, and that one last. Files
+    // written without the announcement open as before; readers that know neither item skip both.
+    void announce_last_item() { put_item_header(last_item_announced, 0); }
+    void put_last_item() { put_item_header(last_item, 0); }
+
     // Reading. Of two items of the same name and size the first counts. An item that the end of the file cuts short is
     // found, and reading it throws unexpected_eof.
 
@@ -43,6 +49,10 @@ public:
 
     // False for a file that has been cut off inside an item.
     bool ends_with_whole_item();
+
+    // Whether the file was cut inside an item, before its first item or, having announced its last item, before that.
+    // No writer makes a file without items.
+    bool is_cut_short();
 
     // Goes to the item's data when there is one.
     bool seek_item(std::string_view name, std::size_t size);
@@ -57,6 +67,9 @@ public:
     std::optional<bool> get_bool(std::string_view name);     // any word but 0 is true
 
 private:
+    static constexpr std::string_view last_item_announced = "endmarked";
+    static constexpr std::string_view last_item = "end";
+
     using item_key = std::pair<std::string, std::size_t>;
 
     void on_opened() override { directory_is_stale_ = true; }

@@ -2,6 +2,7 @@
 // arguments in the order that plug-ins have always seen, since they tell failures apart by the first code.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -51,6 +52,12 @@ bool may_modify_document(const host_binding& binding) {
     if (!client) return false;
     if (client->kind == MSF_KIND_TOOL) return binding.in_stroke_edit;
     return client->kind == MSF_KIND_FILTER || client->kind == MSF_KIND_INPUTTER;
+}
+
+// A heightfield holds floats that are numbers. A module's value that is none, or too large for a float, is refused:
+// it would show nowhere, and every range, normal and render of the document would go wrong with it.
+bool is_elevation(double value) {
+    return std::abs(value) <= std::numeric_limits<float>::max();
 }
 
 // In grid space a point holds whole numbers, as 32-bit integers in the places of x and z.
@@ -134,6 +141,7 @@ MSF_ERRCODE fill_rect(int32_t slot, const MSF_RECT* rect, float elevation) {
     if (!found) return MSF_BAD_SLOT;
     if (found->modify_count == 0) return MSF_NOT_MODIFYING;
     if (rect && (rect->right < rect->left || rect->bottom < rect->top)) return MSF_OUT_OF_RANGE;
+    if (!is_elevation(elevation)) return MSF_OUT_OF_RANGE;
     return keeping_failure(MSF_FAILED, [&] {
         // The document's selection weights what is written there.
         std::optional<selection_link_scope> link;
@@ -169,6 +177,7 @@ MSF_ERRCODE set_elevation(int32_t slot, int32_t column, int32_t row, float eleva
     if (!found) return MSF_BAD_SLOT;
     if (found->modify_count == 0) return MSF_NOT_MODIFYING;
     if (outside(*found->grid, column, row)) return MSF_OUTSIDE_HEIGHTFIELD;
+    if (!is_elevation(elevation)) return MSF_OUT_OF_RANGE;
     found->grid->set_elevation_clipped(column, row, elevation);
     return MSF_OK;
 }
@@ -271,6 +280,7 @@ MSF_ERRCODE get_heightfield_info(int32_t slot, MSF_HF_INFO* info, MSF_HF_LIMITS*
 MSF_ERRCODE set_range_low(int32_t slot, double low) {
     heightfield* const grid = bound().grid(slot);
     if (!grid) return MSF_BAD_SLOT;
+    if (!is_elevation(low)) return MSF_OUT_OF_RANGE;
     grid->set_range({static_cast<float>(low), grid->current_max()});
     return MSF_OK;
 }
@@ -278,6 +288,7 @@ MSF_ERRCODE set_range_low(int32_t slot, double low) {
 MSF_ERRCODE set_range_high(int32_t slot, double high) {
     heightfield* const grid = bound().grid(slot);
     if (!grid) return MSF_BAD_SLOT;
+    if (!is_elevation(high)) return MSF_OUT_OF_RANGE;
     grid->set_range({grid->current_min(), static_cast<float>(high)});
     return MSF_OK;
 }

@@ -4,6 +4,7 @@
 #include "foundation/app_identity.h"
 #include "foundation/archive/chunkfile.h"
 #include "foundation/errors/catch_ladder.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/files/folders.h"
 #include "foundation/files/safe_save.h"
 #include "foundation/text/format_text.h"
@@ -27,7 +28,9 @@ void write_view_file(view& source, const pathspec& path) {
     quorin::chunkfile file;
     quorin::safe_save save(file, path);
     file.write_header(signature, current_version);
+    file.announce_last_item();
     settings.store(file);
+    file.put_last_item();
     save.commit();
 
     source.set_view_file(path);
@@ -43,6 +46,7 @@ bool read_view_file(view& target, const pathspec& path) {
                                 program_name().c_str()));
         return false;
     }
+    if (file.is_cut_short()) throw quorin::unexpected_eof();
 
     const bool is_legacy = version < current_version;
     view_settings settings;

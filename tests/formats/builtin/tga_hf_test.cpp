@@ -164,7 +164,7 @@ TEST_F(tga_hf, imports_the_rows_of_a_part_of_a_bottom_up_file_in_their_own_order
     auto dataset = open(header(2, 24, 0) + "\4\0\0\5\0\0\6\0\0"s + "\1\0\0\2\0\0\3\0\0"s);
     dataset->window = {1, 0, 2, 1};
     mesaform::doc_state state;
-    EXPECT_EQ(read_hf_dataset(*dataset, state), (float_range{2, 6}));
+    EXPECT_EQ(read_hf_dataset(*dataset, state).range, (float_range{2, 6}));
     EXPECT_EQ(test::rows_of(state.hf), (test::rows{{2, 3}, {5, 6}}));
     EXPECT_EQ(state.coordsys()->kind(), coordsys_kind::raster);
 }

@@ -195,7 +195,7 @@ TEST_F(gdal_reading, imports_a_utm_geotiff_with_voids_at_the_lowest_elevation) {
     EXPECT_EQ(source->void_value, -32768);
 
     mesaform::doc_state state;
-    EXPECT_EQ(read_hf_dataset(*source, state), (float_range{7, 100}));
+    EXPECT_EQ(read_hf_dataset(*source, state).range, (float_range{7, 100}));
     EXPECT_EQ(test::rows_of(state.hf), (test::rows{{12.5, 7, 40}, {7, 7, 100}}));
     EXPECT_EQ(test::values_of(state.selection), (test::mask_rows{{65535, 0, 65535}, {0, 65535, 65535}}));
 
@@ -215,7 +215,7 @@ TEST_F(gdal_reading, without_a_no_data_value_keeps_zeros_selected) {
     auto source = open(data_format_id::tiff, "plain.tif");
     EXPECT_EQ(source->void_value, hf_dataset::no_void_value);
     mesaform::doc_state state;
-    EXPECT_EQ(read_hf_dataset(*source, state), (float_range{-3, 5}));
+    EXPECT_EQ(read_hf_dataset(*source, state).range, (float_range{-3, 5}));
     EXPECT_EQ(test::rows_of(state.hf), (test::rows{{0, 5}, {0, -3}}));
     EXPECT_EQ(test::values_of(state.selection), (test::mask_rows{{65535, 65535}, {65535, 65535}}));
     EXPECT_FALSE(state.coordsys()->has_ground_coordinates());  // a geotransform without a projection

@@ -1,7 +1,9 @@
 // File > Import: from a file or a URL, into a new document.
+#include <gdal.h>
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "document/doc.h"
@@ -124,6 +126,32 @@ TEST_F(import_command, makes_a_document_of_a_utm_geotiff_with_its_voids_unselect
         test::run_command("file.import");
         EXPECT_EQ(windows.documents.back()->title(), title);
     }
+}
+
+// A sample that is no number or infinite is a void whatever the file declares: it takes the lowest of the others and is
+// left unselected, and the user is told how many there were.
+TEST_F(import_command, takes_samples_that_are_no_number_or_infinite_as_voids) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    float posts[] = {12.5f, nan, 40, infinity, 7, -infinity};
+    const std::string path = folder.path("unvoided.tif");
+    GDALDatasetH file = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), 3, 2, 1, GDT_Float32, nullptr);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(file, 1), GF_Write, 0, 0, 3, 2, posts, 3, 2, GDT_Float32, 0, 0), CE_None);
+    GDALClose(file);
+    ASSERT_THAT(info("unvoided.tif"), testing::Not(testing::HasSubstr("NoData")));
+
+    choose(geotiff_entry, path);
+    test::run_command("file.import");
+    ASSERT_EQ(windows.documents.size(), 1U);
+    EXPECT_THAT(user.texts(),
+                testing::Contains("3 samples of the imported data had no valid elevation (not a number, or infinite). "
+                                  "They were taken as voids: given the lowest elevation of the others, and left "
+                                  "unselected."));
+    const doc& document = *windows.documents.front();
+    EXPECT_EQ(test::real_rows_of(document), (test::rows{{12.5, 7, 40}, {7, 7, 7}}));
+    EXPECT_EQ(test::values_of(document.selection), (test::mask_rows{{65535, 0, 65535}, {0, 65535, 0}}));
+    EXPECT_EQ(document.hf.range(), (quorin::float_range{7, 40}));
 }
 
 TEST_F(import_command, forgets_nothing_and_makes_nothing_when_the_user_declines) {

@@ -1,6 +1,8 @@
 // The registry of heightfield formats, their references and their remembered parameters.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include <cmath>
 #include <numeric>
 
@@ -194,7 +196,7 @@ TEST(read_hf_dataset, gives_voids_the_lowest_value_and_leaves_them_unselected) {
     source.void_value = void_sample;
     source.open(false);
     mesaform::doc_state state;
-    const float_range range = read_hf_dataset(source, state);
+    const float_range range = read_hf_dataset(source, state).range;
     EXPECT_EQ(range, (float_range{10, 500}));
     EXPECT_FALSE(source.is_open());
     EXPECT_EQ(test::rows_of(state.hf), (test::rows{{10, 10, 500}, {20, 10, 30}}));
@@ -209,9 +211,28 @@ TEST(read_hf_dataset, without_voids_keeps_every_value_and_selects_nothing) {
     source.void_value = void_sample;
     source.open(false);
     mesaform::doc_state state;
-    EXPECT_EQ(read_hf_dataset(source, state), (float_range{void_sample, 5}));
+    EXPECT_EQ(read_hf_dataset(source, state).range, (float_range{void_sample, 5}));
     EXPECT_EQ(test::rows_of(state.hf), (test::rows{{0, void_sample}, {5, 0}}));
     EXPECT_FALSE(state.selection.has_selection());
+}
+
+// No heightfield can hold them, so they are voids even where the format has none, and they are counted.
+TEST(read_hf_dataset, takes_samples_that_are_no_number_or_infinite_as_voids_in_any_format) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const bool has_voids : {false, true}) {
+        SCOPED_TRACE(has_voids);
+        const hf_format_info format = test::format_with_voids(has_voids);
+        test::memory_dataset source(3, 2, {8, nan, -infinity, 4, infinity, 6}, format);
+        source.open(false);
+        mesaform::doc_state state;
+        const dataset_read read = read_hf_dataset(source, state);
+        EXPECT_EQ(read.range, (float_range{4, 8}));
+        EXPECT_EQ(read.non_finite, 3u);
+        EXPECT_EQ(test::rows_of(state.hf), (test::rows{{8, 4, 4}, {4, 4, 6}}));
+        EXPECT_EQ(test::values_of(state.selection), (test::mask_rows{{65535, 0, 0}, {65535, 0, 65535}}));
+        EXPECT_EQ(state.hf.range(), (float_range{4, 8}));
+    }
 }
 
 TEST(read_hf_dataset, crops_the_georeference_to_the_window) {
@@ -221,7 +242,7 @@ TEST(read_hf_dataset, crops_the_georeference_to_the_window) {
     source.open(false);
     source.window = {2, 3, 6, 8};
     mesaform::doc_state state;
-    EXPECT_EQ(read_hf_dataset(source, state), (float_range{42, 96}));
+    EXPECT_EQ(read_hf_dataset(source, state).range, (float_range{42, 96}));
     EXPECT_EQ(state.hf.size(), (int_size{5, 6}));
     EXPECT_EQ(state.hf.elevation(0, 0), 42);
     EXPECT_EQ(state.hf.elevation(4, 5), 96);

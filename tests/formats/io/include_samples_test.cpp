@@ -17,7 +17,7 @@ constexpr float infinity = std::numeric_limits<float>::infinity();
 
 float_range plainly(float_range seen, const std::vector<float>& samples, const void_test& is_void) {
     for (const float sample : samples) {
-        if (is_void(sample)) continue;
+        if (is_void(sample) || std::isinf(sample)) continue;
         seen.min = std::min(seen.min, sample);
         seen.max = std::max(seen.max, sample);
     }

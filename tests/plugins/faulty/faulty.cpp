@@ -28,6 +28,8 @@
  *                          std::runtime_error("module threw") when asked for its direction
  *   FAULTY_THROW_ICON      the second is a tool whose MesaformPlugin_About throws std::runtime_error("module threw")
  *                          when asked for its toolbar icon
+ *   FAULTY_COUNT           as many fine filters as the define's value, the first "Fine <module>" and the others
+ *                          "Faulty <module>"
  *   FAULTY_UNJOURNALED     one plain tool "Post Lift", not for a plugins folder to refuse: it does not edit on
  *                          press, yet its press asks begin_modify of slot 1 and, when granted, raises the post by 10;
  *                          it notes the answer as plugin_calls_value("unjournaled", "begin_modify").
@@ -56,8 +58,10 @@ namespace {
 const MSF_HOST_TABLE* host = nullptr;
 [[maybe_unused]] bool used = false;  // in this load
 
-#ifdef FAULTY_UNJOURNALED
+#if defined(FAULTY_UNJOURNALED)
 constexpr uint32_t plugin_count = 1;
+#elif defined(FAULTY_COUNT)
+constexpr uint32_t plugin_count = FAULTY_COUNT;
 #else
 constexpr uint32_t plugin_count = 2;
 #endif

@@ -193,6 +193,11 @@ static void probe_heightfield(void) {
     note("set_elevation/bad slot", host->set_elevation(bad_slot, 0, 0, 1));
     note("set_elevation/outside", host->set_elevation(1, 64, 0, 1));
     note("set_elevation/good", host->set_elevation(1, 3, 2, 7));
+    /* Refused, and the posts keep 7 and 2. */
+    note("set_elevation/not a number", host->set_elevation(1, 3, 2, NAN));
+    note("set_elevation/infinite", host->set_elevation(1, 3, 2, -INFINITY));
+    note("fill_rect/not a number", host->fill_rect(1, NULL, NAN));
+    note("fill_rect/infinite", host->fill_rect(1, &corner, INFINITY));
     note("end_modify/good", host->end_modify(1));
 
     note("get_elevation/bad slot and null", host->get_elevation(bad_slot, 0, 0, NULL));
@@ -216,6 +221,10 @@ static void probe_heightfield(void) {
     note("set_range_high/bad slot", host->set_range_high(bad_slot, 30));
     note("set_range_low/good", host->set_range_low(1, -3));
     note("set_range_high/good", host->set_range_high(1, 30));
+    /* Refused, and the range stays -3 to 30. */
+    note("set_range_low/not a number", host->set_range_low(1, NAN));
+    note("set_range_high/infinite", host->set_range_high(1, INFINITY));
+    note("set_range_high/beyond a float", host->set_range_high(1, 1e39));
     host->get_elevation_range(1, NULL, &low, &high);
     note("set_range_low/low", low);
     note("set_range_high/high", high);

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "foundation/archive/chunkfile.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/files/folders.h"
 #include "scene/shapes/hf_scene_object.h"
+#include "support/chunk_items.h"
 #include "support/expect_vector.h"
 #include "support/grids.h"
 #include "support/scratch_folder.h"
@@ -115,6 +117,48 @@ TEST_F(view_files, a_refused_file_changes_nothing) {
         EXPECT_TRUE(is_near(view->camera.position, {4, 5, 6}));
     }
     EXPECT_TRUE(user.texts()[0].ends_with("a version of Mesaform more recent than the one you are using."));
+}
+
+// Any item may be missing, so only the one written last, announced by the first, shows that a file was cut between two
+// items. Cut there, before the first item or inside any item, it is refused. A file without the announcement, as older
+// builds wrote it, opens.
+TEST_F(view_files, a_file_cut_between_two_items_or_inside_one_is_refused) {
+    open_view();
+    view->camera.position = FVector{1, 2, 3};
+    write_view_file(*view, folder.path("own.mvw"));
+    const std::string whole = folder.read("own.mvw");
+    const auto starts = test::item_starts(whole);
+    constexpr std::size_t header_size = 5;
+    const std::size_t announcement_size = 1 + std::string("endmarked").size() + 4;
+    const std::size_t last_item_size = 1 + std::string("end").size() + 4;
+    ASSERT_EQ(starts.front(), std::pair(std::string("endmarked"), header_size));
+    ASSERT_EQ(starts.back(), std::pair(std::string("end"), whole.size() - last_item_size));
+    ASSERT_GT(starts.size(), 20u);
+
+    const auto set_to = [&](const std::string& bytes) {
+        folder.write("made.mvw", bytes);
+        user.clear();
+        user.expect_file(folder.path("made.mvw"));
+        test::run_command("view.set_to");
+    };
+    view->camera.position = FVector{4, 5, 6};
+    set_to(whole.substr(0, starts.back().second));
+    EXPECT_THAT(user.texts(), testing::ElementsAre("Error occurred: unexpected end of file encountered"));
+    for (const std::size_t cut : test::cuts_of_items(whole)) {
+        EXPECT_THROW(read_view_file(*view, folder.write("cut.mvw", whole.substr(0, cut))), quorin::unexpected_eof)
+            << cut;
+        EXPECT_TRUE(is_near(view->camera.position, {4, 5, 6})) << cut;
+    }
+
+    const std::string unannounced =
+        whole.substr(0, header_size) +
+        whole.substr(header_size + announcement_size, whole.size() - header_size - announcement_size - last_item_size);
+    for (const std::string& bytes : {whole, unannounced}) {
+        view->camera.position = FVector{4, 5, 6};
+        set_to(bytes);
+        EXPECT_THAT(user.texts(), testing::IsEmpty());
+        EXPECT_TRUE(is_near(view->camera.position, {1, 2, 3}));
+    }
 }
 
 // A texture placement that cannot be inverted is damage in the file, in this version and in the one before it. So is
