@@ -14,9 +14,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT CMAKE_C_COMPILER)
 endif()
 enable_language(C)
 
+# Found from this file, which the SDK's package installs beside its own.
 set(plugin_module_exports ${CMAKE_CURRENT_LIST_DIR}/plugin_exports.map)
-# Found from this file, so that a module's own project outside the program's tree finds the interface header too.
-get_filename_component(plugin_interface_folder ${CMAKE_CURRENT_LIST_DIR}/../src/foundation/plugin ABSOLUTE)
 
 function(mesaform_plugin_module target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "PLAIN_C;QT" "OUTPUT_NAME;OUTPUT_DIRECTORY" "SOURCES;LINKS;DEFINES")
@@ -41,26 +40,15 @@ function(mesaform_plugin_module target)
     if(arg_PLAIN_C)
         set_target_properties(${target} PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF
             LINKER_LANGUAGE C)
-        target_include_directories(${target} PRIVATE ${plugin_interface_folder})
+        target_link_libraries(${target} PRIVATE MesaformSDK::plugin_api)
     else()
         target_compile_features(${target} PRIVATE cxx_std_20)
         # The exports live in the core and are what pulls it in.
-        target_link_libraries(${target} PRIVATE sdk)
+        target_link_libraries(${target} PRIVATE MesaformSDK::sdk)
         target_link_options(${target} PRIVATE -Wl,--undefined=MesaformPIDLL_Init)
     endif()
     if(arg_QT)
-        target_link_libraries(${target} PRIVATE sdk_dialogs Qt6::Widgets)
+        target_link_libraries(${target} PRIVATE MesaformSDK::sdk_dialogs Qt6::Widgets)
         target_link_options(${target} PRIVATE -Wl,-z,nodelete)
-    endif()
-endfunction()
-
-# mesaform_export_nothing(<program>): the program offers modules nothing to bind to; they resolve everything at their
-# own link. A sanitizer's runtime in the program must stay visible, so those builds keep the linker's default.
-set(program_exports ${CMAKE_CURRENT_LIST_DIR}/program_exports.map)
-
-function(mesaform_export_nothing target)
-    if(NOT (MESAFORM_SANITIZE OR MESAFORM_FUZZ))
-        target_link_options(${target} PRIVATE -Wl,--version-script=${program_exports})
-        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${program_exports})
     endif()
 endfunction()

@@ -1,4 +1,4 @@
-# The two kinds of target that a folder declares: its library and its test program.
+# The kinds of target that a folder declares: its library and its test program; and what the program exports.
 
 include(GoogleTest)
 
@@ -48,12 +48,14 @@ function(mesaform_library name)
     endif()
 endfunction()
 
-# mesaform_tests(<folder> [NO_QT] [LINKS <target>...]): the program <folder>_tests, labelled with the folder.
+# mesaform_tests(<folder> [NO_QT] [LINKS <target>...] [SUITES_AFTER <fixture> <suite>...]): the program
+# <folder>_tests, labelled with the folder.
 #
 # Each test is a process of its own. Windows open on Qt's offscreen platform, where tests cannot take each other's focus
-# or clipboard; the suites named *_on_display use the real X server, one at a time.
+# or clipboard; the suites named *_on_display use the real X server, one at a time. The suites of SUITES_AFTER run once
+# the tests that set up the CTest fixture have passed, and not when one failed.
 function(mesaform_tests folder)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_QT" "" "LINKS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_QT" "" "LINKS;SUITES_AFTER")
     set(name ${folder}_tests)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
     add_executable(${name} ${sources})
@@ -79,7 +81,16 @@ function(mesaform_tests folder)
     endif()
 
     set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
-    gtest_discover_tests(${name} ${discovery} TEST_FILTER "-*_on_display.*"
+    set(later "")
+    if(arg_SUITES_AFTER)
+        list(POP_FRONT arg_SUITES_AFTER fixture)
+        list(TRANSFORM arg_SUITES_AFTER APPEND ".*")
+        list(JOIN arg_SUITES_AFTER ":" later)
+        gtest_discover_tests(${name} ${discovery} TEST_FILTER "${later}"
+            PROPERTIES LABELS ${folder} ENVIRONMENT QT_QPA_PLATFORM=offscreen FIXTURES_REQUIRED ${fixture})
+        string(PREPEND later ":")
+    endif()
+    gtest_discover_tests(${name} ${discovery} TEST_FILTER "-*_on_display.*${later}"
         PROPERTIES LABELS ${folder} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     gtest_discover_tests(${name} ${discovery} TEST_FILTER "*_on_display.*"
         PROPERTIES LABELS ${folder} ENVIRONMENT QT_QPA_PLATFORM=xcb RESOURCE_LOCK display)
@@ -92,4 +103,15 @@ function(mesaform_scaled_tests folder factor filter)
     add_test(NAME ${name} COMMAND ${folder}_tests --gtest_filter=${filter})
     set_tests_properties(${name} PROPERTIES LABELS ${folder}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${factor}")
+endfunction()
+
+# mesaform_export_nothing(<program>): the program offers modules nothing to bind to; they resolve everything at their
+# own link. A sanitizer's runtime in the program must stay visible, so those builds keep the linker's default.
+set(program_exports ${CMAKE_CURRENT_LIST_DIR}/program_exports.map)
+
+function(mesaform_export_nothing target)
+    if(NOT (MESAFORM_SANITIZE OR MESAFORM_FUZZ))
+        target_link_options(${target} PRIVATE -Wl,--version-script=${program_exports})
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${program_exports})
+    endif()
 endfunction()

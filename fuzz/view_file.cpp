@@ -1,4 +1,5 @@
-// View files (*.mvw), as read_view_file reads them before it applies them to a view.
+// View files (*.mvw), as read_view_file reads them before it applies them to a view, and as write_view_file writes
+// them.
 
 #include "foundation/archive/chunkfile.h"
 #include "fuzz_input.h"
@@ -13,7 +14,9 @@ void write_seeds(const std::filesystem::path& folder) {
     settings.shapes_file = quorin::pathspec("shapes.msl");
     quorin::chunkfile file((folder / "default.mvw").string(), "wb");
     file.write_header(signature, 2);
+    file.announce_last_item();
     settings.store(file);
+    file.put_last_item();
     file.close();
 }
 
@@ -29,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::read([&] {
         quorin::chunkfile file(path, "rb");
         const int version = file.read_header(signature);
-        if (version > 2) return;
+        if (version > 2 || file.is_cut_short()) return;
         mesaform::view_settings settings;
         if (version < 2) {
             settings.read_legacy_view_file(file);
@@ -42,11 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string again_path = fuzz::input_file("again.mvw", {});
         quorin::chunkfile written(again_path, "wb");
         written.write_header(signature, 2);
+        written.announce_last_item();
         settings.store(written);
+        written.put_last_item();
         written.close();
         try {
             quorin::chunkfile reread(again_path, "rb");
             reread.read_header(signature);
+            if (reread.is_cut_short()) __builtin_trap();
             mesaform::view_settings again;
             again.load(reread);
         } catch (...) {

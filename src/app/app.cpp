@@ -73,8 +73,10 @@ void app::on_notify(int code, void* param) {
     }
 }
 
+// Files handed over by later starts during start-up have waited for the window, and open after our own.
 void app::on_first_idle() {
     open_files(command_line_);
+    single_instance_.hand_arguments_to([this](const auto& arguments) { open_files(command_line_info(arguments)); });
     if (command_line_.show_tip) show_tip_at_startup();
 }
 

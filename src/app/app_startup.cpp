@@ -126,7 +126,6 @@ void app::create_main_window() {
     log_.puts("Default tool established.\r\n");
 
     single_instance_.set_main_window(window_.get());
-    single_instance_.on_arguments = [this](const auto& arguments) { open_files(command_line_info(arguments)); };
     log_.puts("ShellOpen enabled.\r\n");
 }
 

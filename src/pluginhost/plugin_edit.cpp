@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "document/doc.h"
+#include "document/file/doc_file.h"
 #include "document/open_documents.h"
 #include "edits/filters/can_run_filter.h"
 #include "foundation/errors/catch_ladder.h"
@@ -87,6 +88,14 @@ void restore_from_journal(doc& document, bool was_modified) {
     document.update_views_and_titles();
 }
 
+// What a plug-in writes straight into the posts, or carries in from a scratch heightfield, passes no entry's check. A
+// post that is no number would show nowhere and spoil every range, normal and render of the document, so it is filled
+// as a damaged file's are, and the run fails.
+std::string fill_non_finite_posts(const plugin& ran, quorin::heightfield& grid) {
+    if (fill_non_finite_elevations(grid) == 0) return {};
+    return quorin::format_text("%s gave elevations that are not numbers, or infinite.", ran.display_name().c_str());
+}
+
 bool is_journaled(int32_t kind) {
     return kind == MSF_KIND_FILTER || kind == MSF_KIND_SELECTOR;
 }
@@ -127,6 +136,8 @@ void plugin_edit::perform(doc_state& state) {
     try {
         const plugin_use use(*ran);
         ran->run(state, progress);
+        if (const std::string refusal = fill_non_finite_posts(*ran, state.hf); !refusal.empty())
+            throw quorin::text_error(refusal + " They were given the lowest elevation of the others.");
     } catch (...) {
         rethrow_as_replay_failure();
     }
@@ -188,6 +199,10 @@ void run_plugin_command(doc& document, int32_t command_id) {
                 const quorin::wait_cursor hourglass;
                 ran->run(document, busy.reporter());
                 log_settings(*ran);
+                if (const std::string refusal = fill_non_finite_posts(*ran, document.hf); !refusal.empty()) {
+                    error_text = refusal + " The document was left as it was.";
+                    failed = true;
+                }
             }
         } catch (const quorin::user_cancelled_process&) {
             stopped = std::current_exception();
@@ -195,7 +210,7 @@ void run_plugin_command(doc& document, int32_t command_id) {
             failed = true;
         }
         // Taken now: the replay that puts the document back runs plug-ins too.
-        if (failed) error_text = get_plugin_error_text();
+        if (failed && error_text.empty()) error_text = get_plugin_error_text();
         free_plugin_scratch_slots();
     }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <type_traits>
 
@@ -78,12 +79,13 @@ bool is_protected_above(const struct stat& status) {
 }
 
 // Whoever may change any folder on the way from the root may put another folder, and other modules, in its place.
-bool is_protected_path(const std::filesystem::path& folder) {
+// Answers the first such folder, from the given one up, or nothing when there is none.
+std::optional<std::filesystem::path> open_folder_on_path(const std::filesystem::path& folder) {
     struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0 || !is_protected(status)) return false;
+    if (::stat(folder.c_str(), &status) != 0 || !is_protected(status)) return folder;
     for (std::filesystem::path above = folder.parent_path();; above = above.parent_path()) {
-        if (::stat(above.c_str(), &status) != 0 || !is_protected_above(status)) return false;
-        if (above == above.root_path() || above.empty()) return true;
+        if (::stat(above.c_str(), &status) != 0 || !is_protected_above(status)) return above;
+        if (above == above.root_path() || above.empty()) return std::nullopt;
     }
 }
 
@@ -159,9 +161,12 @@ std::string refusal_to_load(const quorin::pathspec& path) {
     const std::filesystem::path listed = std::filesystem::path(path.native()).parent_path();
     const std::filesystem::path held = std::filesystem::canonical(path.native(), failed).parent_path();
     for (const std::filesystem::path& folder : {listed, held}) {
-        if (failed || !is_protected_path(folder)) {
-            return "not loaded: its folder may be changed by others than its owner and the system.";
-        }
+        const std::optional<std::filesystem::path> open = failed ? folder : open_folder_on_path(folder);
+        if (!open) continue;
+        // The user must know which folder to protect, and that one above the module's own counts too.
+        const std::string quoted = "\"" + open->string() + "\"";
+        const std::string which = *open == folder ? "its folder " + quoted : "the folder " + quoted + " above its own";
+        return "not loaded: " + which + " may be changed by others than its owner and the system.";
     }
     return {};
 }

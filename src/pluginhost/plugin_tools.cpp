@@ -1,12 +1,16 @@
 #include "pluginhost/plugin_tools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "document/doc_state.h"
+#include "document/file/doc_file.h"
 #include "document/parts/brush_limit_mask.h"
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/text/format_text.h"
+#include "heightfield/grid/paste.h"
 #include "heightfield/surface/sampling.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
@@ -20,6 +24,21 @@ namespace mesaform {
 namespace {
 
 constexpr const char* tool_event_failure = "MesaformPlugin_ToolEvent() failed";
+
+// A plain tool's event may write into the posts that it is lent, where no entry checks the value. What is then no
+// number is filled as a damaged file's posts are, and the event fails, live and in every replay alike.
+bool fills_non_finite(doc_state* state, int32_t& code) {
+    if (!state || fill_non_finite_elevations(state->hf) == 0) return false;
+    code = MSF_OUT_OF_RANGE;
+    return true;
+}
+
+bool holds_non_finite(const quorin::heightfield& grid, const quorin::int_rect& area) {
+    for (int row = area.top; row <= area.bottom; ++row) {
+        if (!std::ranges::all_of(grid.row(row, area), [](float post) { return std::isfinite(post); })) return true;
+    }
+    return false;
+}
 
 bool is_pointer_event(int32_t code) {
     return code >= MSF_TOOL_LEFT_DOWN && code <= MSF_TOOL_RIGHT_UP;
@@ -55,7 +74,14 @@ public:
     int send(doc_state* state, tool_event& event) override {
         const bool recorded =
             plugin_.tool_type == MSF_TOOL_TYPE_PLAIN && plugin_.edits_on_press && is_pointer_event(event.code);
-        return send_tool_event(plugin_, state, event, recorded ? stroke_edit::inside : stroke_edit::outside);
+        int32_t code = send_tool_event(plugin_, state, event, recorded ? stroke_edit::inside : stroke_edit::outside);
+        if (recorded && fills_non_finite(state, code)) {
+            quorin::report_error(
+                quorin::format_text("%s gave elevations that are not numbers, or infinite. They were "
+                                    "given the lowest elevation of the others.",
+                                    plugin_.display_name().c_str()));
+        }
+        return code;
     }
 
     std::unique_ptr<doc_edit> make_edit(tool& maker, const tool_event& /*press*/) override {
@@ -153,7 +179,8 @@ void plugin_tooledit::perform(doc_state& state) {
     try {
         for (const recorded& sent : recorded_) {
             tool_event event = sent.event;
-            const int32_t code = send_tool_event(plugin, &state, event, stroke_edit::inside);
+            int32_t code = send_tool_event(plugin, &state, event, stroke_edit::inside);
+            fills_non_finite(&state, code);
             if (code != MSF_OK && sent.code == MSF_OK) throw_plugin_error(tool_event_failure);
         }
     } catch (...) {
@@ -177,6 +204,11 @@ void plugin_brushtool_edit::begin_pass(doc_state& state) {
 
 void plugin_brushtool_edit::end_stroke() {
     brushtool_hf_edit::end_stroke();
+    if (gave_non_finite_) {
+        quorin::report_error(quorin::format_text(
+            "%s gave elevations that are not numbers, or infinite. Where it did, the heightfield was left as it was.",
+            sending_to_->display_name().c_str()));
+    }
     sending_to_ = nullptr;
 }
 
@@ -279,9 +311,18 @@ void plugin_brushtool_edit::apply_dab(doc_state& state, const recorded_event& da
     at.from_map = false;
     event.device = dab.device;
 
-    const int32_t code =
-        send_tool_event(*sending_to_, &state, event, stroke_edit::inside, &mask, frame.footprint.top_left());
-    grid.extend_range(quorin::float_range{std::min(lowest, highest), std::max(lowest, highest)});
+    // What the plug-in writes into the block passes no entry's check. A dab that leaves a post there that is no number
+    // is refused as a whole: the posts it covered are put back, and it counts as failed.
+    quorin::heightfield covered(area.width(), area.height());
+    quorin::copy_rect_from(covered, grid, area, {});
+    int32_t code = send_tool_event(*sending_to_, &state, event, stroke_edit::inside, &mask, frame.footprint.top_left());
+    if (holds_non_finite(grid, area)) {
+        quorin::copy_rect_from(grid, covered, covered.extents(), area.top_left());
+        gave_non_finite_ = true;
+        code = MSF_OUT_OF_RANGE;
+    } else {
+        grid.extend_range(quorin::float_range{std::min(lowest, highest), std::max(lowest, highest)});
+    }
     if (code == MSF_OK) return;
     if (!replaying_) {
         failed_in_live_.push_back(number);

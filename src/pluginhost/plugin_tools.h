@@ -90,6 +90,7 @@ private:
     bool replaying_ = false;
     uint32_t dab_number_ = 0;               // in the pass
     std::vector<uint32_t> failed_in_live_;  // the dabs that the plug-in refused in the live stroke, rising
+    bool gave_non_finite_ = false;          // a dab of the live stroke was refused for it
 };
 
 // The links of the program's tool plug-ins, made from its manager's, in the manager's order; the tool manager makes a

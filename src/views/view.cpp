@@ -100,6 +100,11 @@ void view::initial_update() {
         quorin::run_guarded([&] { copy_view(*other); });
     } else {
         quorin::run_guarded([this] { camera_from_view_file_ = read_initial_view_file(*this); });
+        // Markers are placed with the map showing them, and only a view file keeps whether it does: without one, a
+        // document that holds markers shows them as it did when it was saved.
+        if (!camera_from_view_file_ && document_.markers.count() > 0) {
+            map_->set_markers_do(true, display_change::store_only);
+        }
         first_camera_pending_ = true;
         centre_map_when_shown_ = !isVisible();
         if (isVisible()) map_->center_on_heightfield(false);
@@ -227,6 +232,19 @@ void view::reset_camera() {
         const auto width = static_cast<float>(document_.hf.width());
         camera.position = FVector{0, 0.59953123f * width, -0.7318453f * width};
     }
+    default_placement_ = camera_placement{camera.position, camera.orientation};
+}
+
+// The window may still change its shape after the first camera was framed: a tool's settings panel is laid out at the
+// next idle pass, and the user may widen the window. Until anything else moves it, the default camera keeps the whole
+// terrain in the picture.
+void view::frame_default_camera_again() {
+    if (!default_placement_ || camera.position != default_placement_->position ||
+        !(camera.orientation == default_placement_->orientation)) {
+        return default_placement_.reset();
+    }
+    reset_camera();
+    if (camera.position != default_placement_->position) scene_->camera_changed();
 }
 
 // The document read its file before this view was made, so it placed no camera in it. The default camera waits for the
@@ -372,6 +390,7 @@ bool view::event(QEvent* event) {
 
 void view::resizeEvent(QResizeEvent*) {
     layout_->host_resized();
+    quorin::run_guarded([this] { frame_default_camera_again(); });
 }
 
 void view::showEvent(QShowEvent*) {

@@ -133,6 +133,7 @@ protected:
 private:
     std::unique_ptr<quorin::toolbar_window> make_panel(heightfield_display& pane, const char* window_name);
     void refit_texture();
+    void frame_default_camera_again();
 
     doc& document_;
     quorin::pathspec view_file_;
@@ -140,6 +141,12 @@ private:
     bool centre_map_when_shown_ = false;
     bool first_camera_pending_ = false;
     bool camera_from_view_file_ = false;
+    // Where reset_camera last put the camera.
+    struct camera_placement {
+        quorin::FVector position;
+        quorin::CFMatrix orientation;
+    };
+    std::optional<camera_placement> default_placement_;
 
     std::unique_ptr<quorin::geometry_obtainer> hf_geom_;
     std::unique_ptr<map_pane> map_;

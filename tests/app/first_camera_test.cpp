@@ -7,6 +7,7 @@
 
 #include "support/running_app.h"
 #include "support/view_fixture.h"
+#include "tools/tool_manager.h"
 #include "views/files/view_file.h"
 #include "views/map/map_pane.h"
 #include "views/scene/scene_pane.h"
@@ -71,6 +72,32 @@ TEST_F(first_camera, shows_the_whole_of_a_small_tall_terrain_in_the_pane_as_the_
     const quorin::int_size picture = opened.scene().picture_size();
     ASSERT_LT(picture.width, picture.height) << "the pane is tall";
     EXPECT_TRUE(test::sees_the_whole_terrain(opened.scene(), opened.camera));
+}
+
+// The window may still change its shape once a document window is in it: a tool's settings panel is laid out at the
+// next idle pass, and the user may make the window wider. Until something moves it, the default camera is framed
+// again for the picture's new shape; a camera that was moved stays where it is.
+TEST_F(first_camera, follows_the_shape_of_the_pane_until_it_is_moved) {
+    window().resize(1280, 800);
+    settle();
+    small_tall_document();
+    save_and_close();
+    toolbox().select_tool(tool_id::rectangle);
+    view& opened = reopen();
+    settle();
+    EXPECT_TRUE(test::sees_the_whole_terrain(opened.scene(), opened.camera)) << "after the first idle pass";
+
+    window().resize(1800, 700);
+    settle();
+    const quorin::int_size wider = opened.scene().picture_size();
+    ASSERT_GT(wider.width, 2 * wider.height);
+    EXPECT_TRUE(test::sees_the_whole_terrain(opened.scene(), opened.camera)) << "in a wider pane";
+
+    opened.camera.position.y += 100;
+    const camera moved = opened.camera;
+    window().resize(700, 1000);
+    settle();
+    EXPECT_EQ(opened.camera.position, moved.position);
 }
 
 // A camera that the user stored is kept as stored, whether the document holds it as its first viewpoint or the view

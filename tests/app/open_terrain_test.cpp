@@ -2,15 +2,22 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/running_app.h"
+#include "tools/tool_manager.h"
+#include "tools/view_tools/marker_edits.h"
+#include "views/files/view_file.h"
+#include "views/map/map_pane.h"
+#include "views/view.h"
 
 namespace mesaform {
 namespace {
 
 using opening = test::running_app;
+using test::run_command;
 
 void put_int16(std::string& bytes, int value) {
     bytes += static_cast<char>(value & 0xFF);
@@ -74,6 +81,42 @@ TEST_F(opening, a_terrain_file_made_elsewhere_opens_at_its_elevations) {
         return testing::ElementsAreArray(posts);
     };
     EXPECT_THAT(real, testing::AnyOf(near(north_first), near(south_first)));
+}
+
+// Markers are placed with the marker tool, which shows them on the map; whether the map shows them is the view's, and
+// only a view file keeps it. A document that holds markers opens with them shown, as when it was saved, unless the
+// view file beside it says otherwise.
+TEST_F(opening, a_document_with_markers_shows_them_on_the_map_as_when_it_was_saved) {
+    for (const bool hidden_by_view_file : {false, true}) {
+        SCOPED_TRACE(hidden_by_view_file ? "hidden by its view file" : "without a view file");
+        for (const char* name : {"marked.ter", "marked.mvw"}) std::filesystem::remove(folder.path(name));
+        doc& document = new_document();
+        toolbox().select_tool(tool_id::marker);
+        for (const double column : {4.0, 12.0, 20.0}) {
+            document.perform_edit(std::make_unique<create_marker_edit>(quorin::DVector{column, 0, column}));
+        }
+        toolbox().select_tool(tool_id::camera);
+        view& shown = *window().active_view();
+        ASSERT_TRUE(shown.map().markers_do());
+        if (hidden_by_view_file) {
+            shown.map().set_markers_do(false, display_change::store_only);
+            write_view_file(shown, quorin::pathspec(folder.path("marked.mvw")));
+        }
+        user.expect_file(folder.path("marked.ter"));
+        run_command("file.save_as");
+        run_command("file.close");
+        settle();
+
+        user.expect_file(folder.path("marked.ter"));
+        run_command("file.open");
+        settle();
+        const view& opened = *window().active_view();
+        EXPECT_EQ(opened.document().markers.count(), 3);
+        EXPECT_EQ(opened.map().markers_do(), !hidden_by_view_file);
+        EXPECT_EQ(toolbox().current_tool_id(), tool_id::camera);
+        run_command("file.close");
+        settle();
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "foundation/files/diskfile.h"
 #include "foundation/files/folders.h"
 #include "foundation/memory/memory_manager.h"
+#include "platform/desktop/clipboard.h"
 #include "pluginhost/plugin_manager.h"
 #include "settings/prefs.h"
 #include "settings/prefs_file.h"
@@ -161,6 +162,27 @@ TEST_F(shell, unsaved_work_stays_open_until_it_is_saved_or_given_up) {
     user.will_answer(answer::no);
     user.will_answer(answer::no);
     EXPECT_TRUE(window().close());
+}
+
+// What New from Clipboard makes exists nowhere else, and the clipboard may hold something else by the time the program
+// ends: such a document asks to be saved on closing its window and on quitting. A fresh File > New has nothing to lose.
+TEST_F(shell, a_document_made_from_the_clipboard_asks_to_be_saved) {
+    new_document();
+    quorin::clipboard().put_text("1\t2\r\n3\t4");
+    for (int made = 0; made < 2; ++made) {
+        run_command("file.new_from_clipboard");
+        settle();
+    }
+    ASSERT_EQ(window().frames().size(), 3u);
+    user.will_answer(answer::cancel);
+    EXPECT_FALSE(window().active_frame()->close());
+    EXPECT_THAT(user.texts(), ElementsAre("Save changes to Untitled-3?"));
+
+    user.clear();
+    user.will_answer(answer::no);
+    user.will_answer(answer::no);
+    EXPECT_TRUE(window().close());
+    EXPECT_THAT(user.texts(), ElementsAre("Save changes to Untitled-2?", "Save changes to Untitled-3?"));
 }
 
 // The stroke has changed the document already: closing must not lose it unasked.

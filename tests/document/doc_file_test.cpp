@@ -138,6 +138,7 @@ TEST_F(doc_file, opening_gives_back_what_was_saved) {
     utm.set_spacing_z(-30);
     document.set_coordsys(utm);
     add_marker(3)(document);
+    document.markers.all()[0]->captions.label = "Café";
     edit<sea_level_edit>(7.0f)(document);
     document.info.author = "Zoë";
     document.stay_above.active = true;
@@ -155,6 +156,9 @@ TEST_F(doc_file, opening_gives_back_what_was_saved) {
     opened.open(path);
     EXPECT_EQ(differences(opened, document), "");
     EXPECT_EQ(opened.info.author, "Zoë");
+    // Stored in the code page, which holds it in one byte, and read back as typed.
+    EXPECT_NE(folder.read("a.ter").find("label \"Caf\xe9\""), std::string::npos);
+    EXPECT_EQ(opened.markers.all()[0]->captions.label, "Café");
     EXPECT_TRUE(opened.stay_above.active && opened.edit_appearance.objects.shown.fog);
     EXPECT_EQ(view.camera_calls, "viewpoint 0;");
     EXPECT_EQ(events.codes, codes_of(doc_event::resized));
@@ -264,6 +268,8 @@ TEST_F(doc_file, a_bad_file_is_refused_and_the_document_stays_as_it_was) {
          "The elevation for floating selections \"5 °\" of this document cannot be read: Unknown unit type"},
         {chunked_file(7, text_item("sago_minalt2", "1 zz")),
          "The clearance above the ground \"1 zz\" of this document cannot be read: Unknown unit label"},
+        {chunked_file(7, text_item("el_vf", "abc")),
+         "The volume floor \"abc\" of this document cannot be read: Unknown unit label"},
         {"no", "unsupported file type"},
         {"TRRN" + sound.substr(4), "unsupported file type"},
     };

@@ -69,7 +69,7 @@ TEST(single_instance_on_display, a_second_start_restores_the_first_and_hands_ove
         window.showMinimized();
         first.set_main_window(&window);
         std::vector<std::string> received;
-        first.on_arguments = [&](const auto& arguments) { received = arguments; };
+        first.hand_arguments_to([&](const auto& arguments) { received = arguments; });
 
         EXPECT_THAT([] { single_instance().claim("demo"); },
                     test::throws_text<general_error>("application already running"));
@@ -117,7 +117,7 @@ TEST(single_instance, a_hand_over_waits_until_the_modal_dialogs_have_closed) {
     QWidget window;
     first.set_main_window(&window);
     std::vector<std::vector<std::string>> received;
-    first.on_arguments = [&](const auto& arguments) { received.push_back(arguments); };
+    first.hand_arguments_to([&](const auto& arguments) { received.push_back(arguments); });
 
     auto dialog = std::make_unique<QDialog>(&window);
     dialog->setWindowModality(Qt::ApplicationModal);
@@ -138,6 +138,22 @@ TEST(single_instance, a_hand_over_waits_until_the_modal_dialogs_have_closed) {
     dialog.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }));
     EXPECT_THAT(received, testing::ElementsAre(testing::ElementsAre("a.ter"), testing::ElementsAre("b.ter")));
+}
+
+// A start that comes while the first is still starting up, before anything can open its files, is not lost: its
+// arguments wait, in their order, for the receiver.
+TEST(single_instance, a_hand_over_before_there_is_a_receiver_waits_for_it) {
+    single_instance first;
+    first.claim("early");
+    for (const char* file : {"a.ter", "b.ter"}) EXPECT_THROW(single_instance().claim("early", {file}), general_error);
+    QTest::qWait(200);  // the messages have come in and been read
+
+    std::vector<std::vector<std::string>> received;
+    first.hand_arguments_to([&](const auto& arguments) { received.push_back(arguments); });
+    EXPECT_THAT(received, testing::ElementsAre(testing::ElementsAre("a.ter"), testing::ElementsAre("b.ter")));
+    EXPECT_THROW(single_instance().claim("early", {"c.ter"}), general_error);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }));
+    EXPECT_THAT(received.back(), testing::ElementsAre("c.ter"));
 }
 
 TEST(launcher, the_url_is_one_argument_that_no_shell_sees) {

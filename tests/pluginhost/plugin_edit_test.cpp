@@ -155,6 +155,37 @@ TEST_F(plugin_runs, a_run_that_fails_half_way_leaves_document_and_journal_as_the
     EXPECT_TRUE(all_posts_are(2.0F));
 }
 
+// A module may write into the posts that it is lent, or carry in a scratch heightfield's, where no entry checks the
+// value. A post that is then no number fails the run, and the document stays as it was. A replay that leaves one fails,
+// and the journal starts again from a document whose such posts have the lowest elevation of the others.
+TEST_F(plugin_runs, a_run_that_leaves_a_post_that_is_no_number_fails_and_leaves_the_document_as_it_was) {
+    run(add_one);
+    document.clear_modified();
+    for (const double how : {1, 2}) {
+        SCOPED_TRACE(how == 1 ? "straight into the posts" : "through a scratch heightfield");
+        user.clear();
+        plugin_calls_set_value("testkit", "add one spoils", how);
+        run(add_one);
+        EXPECT_THAT(user.texts(), ElementsAre("Error occurred: Add One gave elevations that are not numbers, or "
+                                              "infinite. The document was left as it was."));
+        EXPECT_TRUE(all_posts_are(1.0F));
+        EXPECT_EQ(document.hf.range(), (quorin::float_range{1, 1}));
+        EXPECT_EQ(document.journal.count(), 1);
+        EXPECT_FALSE(document.is_modified());
+    }
+
+    run(add_one);
+    ASSERT_TRUE(all_posts_are(2.0F));
+    user.clear();
+    plugin_calls_set_value("testkit", "add one spoils", 1);
+    document.undo();
+    EXPECT_THAT(user.texts(), ElementsAre("Error occurred: Add One gave elevations that are not numbers, or infinite. "
+                                          "They were given the lowest elevation of the others.",
+                                          HasSubstr("journaling process was interrupted.")));
+    EXPECT_FALSE(document.journal.can_undo());
+    EXPECT_TRUE(all_posts_are(1.0F)) << document.hf.elevation(3, 2);
+}
+
 // What the journal gives back is the document as it was, saved or not.
 TEST_F(plugin_runs, a_run_that_fails_leaves_the_document_as_modified_as_it_was) {
     run(add_one);

@@ -544,10 +544,9 @@ TEST(plugin_manager, loads_only_from_below_folders_that_nobody_else_may_change_u
         test::message_recorder boxes;
         const std::string log = test::registration_log();
         EXPECT_EQ(mesaform::plugins()->size(), c.loads ? 12U : 0U) << c.what;
-        EXPECT_EQ(log.find("    testkit.mtf, ERROR (testkit.mtf: not loaded: its folder may be changed by others than "
-                           "its owner and the system.)") != std::string::npos,
-                  !c.loads)
-            << c.what;
+        const std::string refusal = "    testkit.mtf, ERROR (testkit.mtf: not loaded: the folder \"" + open.string() +
+                                    "\" above its own may be changed by others than its owner and the system.)";
+        EXPECT_EQ(log.find(refusal) != std::string::npos, !c.loads) << c.what << "\n" << log;
     }
     ::chmod(open.c_str(), 0755);
     quorin::set_app_folder(installed);
@@ -589,10 +588,15 @@ TEST(plugin_manager, a_link_is_followed_to_a_file_and_folder_that_must_be_protec
 
     // The folder that holds the file, and each folder above it, however the link's own folders are.
     const std::filesystem::path held = std::filesystem::path(target).parent_path();
-    for (const std::filesystem::path& open : {held, held.parent_path()}) {
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {held, "its folder \"" + held.string() + "\""},
+        {held.parent_path(), "the folder \"" + held.parent_path().string() + "\" above its own"},
+    };
+    for (const auto& [open, named] : cases) {
         ::chmod(open.c_str(), 0777);
         const std::string log = test::registration_log();
-        EXPECT_THAT(log, HasSubstr("    linked.mtf, ERROR (linked.mtf: not loaded: its folder may be changed")) << open;
+        EXPECT_THAT(log, HasSubstr("    linked.mtf, ERROR (linked.mtf: not loaded: " + named +
+                                   " may be changed by others than its owner and the system.)"));
         EXPECT_EQ(mesaform::plugins()->size(), 0U) << open;
         ::chmod(open.c_str(), 0755);
     }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -162,6 +163,49 @@ TEST_F(plugin_tools, a_stamp_replay_passes_the_dabs_that_failed_live_and_reports
     document.undo();
     document.redo();
     expect_replay_failure_reported();
+}
+
+// A plain tool may write into the posts that it is lent, where no entry checks the value. What is then no number takes
+// the lowest elevation of the others, and the press fails, as it does again in every replay.
+TEST_F(plugin_tools, an_etch_press_that_leaves_a_post_that_is_no_number_fails_and_the_post_is_filled) {
+    start(id_of("Etch"));
+    click({5, 5});
+    plugin_calls_set_value("testkit", "etch spoils column", 7);
+    click({7, 7});
+    EXPECT_EQ(post({7, 7}), 0.0F);
+    EXPECT_EQ(document.hf.range(), (quorin::float_range{0, 1}));
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: Etch gave elevations that are not numbers, or "
+                                                     "infinite. They were given the lowest elevation of the others."));
+    const std::vector<float> pressed = posts();
+
+    document.undo();
+    document.redo();
+    EXPECT_EQ(posts(), pressed);
+    EXPECT_EQ(user.texts().size(), 1U);
+}
+
+// A brush writes into the block that it is lent, where no entry checks the value. A dab that leaves a post there that
+// is no number is refused as a whole, as a dab that the plug-in refuses itself is, and the user is told once a stroke.
+TEST_F(plugin_tools, a_stamp_dab_that_leaves_a_post_that_is_no_number_is_refused_as_a_whole) {
+    start(id_of("Stamp"));
+    const std::vector<heixel> path{{10, 10}, {12, 10}, {15, 10}, {18, 10}, {20, 10}};
+    refuse_column("stamp", 15);
+    drag(path);
+    const std::vector<float> refused = posts();
+    ASSERT_GT(post({12, 10}), 0.0F);
+    document.undo();
+
+    refuse_column("stamp", std::nan(""));
+    plugin_calls_set_value("testkit", "stamp spoils column", 15);
+    drag(path);
+    EXPECT_EQ(posts(), refused);
+    EXPECT_EQ(document.hf.range(), (quorin::float_range{0, *std::ranges::max_element(refused)}));
+    EXPECT_THAT(user.texts(), ::testing::ElementsAre("Error occurred: Stamp gave elevations that are not numbers, or "
+                                                     "infinite. Where it did, the heightfield was left as it was."));
+    document.undo();
+    document.redo();
+    EXPECT_EQ(posts(), refused);
+    EXPECT_EQ(user.texts().size(), 1U);
 }
 
 TEST_F(plugin_tools, after_a_reload_the_default_tool_is_current_and_strokes_find_their_plugin_again) {

@@ -77,6 +77,8 @@ void on_file_new_from_clipboard(app_window& window) {
     const std::shared_ptr<doc> made = document_from_clipboard();
     new_document_memory& memory = window.new_documents();
     made->set_title(quorin::format_text("Untitled-%d", memory.next_number++));
+    // Its content exists nowhere else once the clipboard holds something other, so it is not to be lost unasked.
+    made->mark_changed();
     try {
         view& shown = window.show_document(made);
         window.active_frame()->showMaximized();

@@ -83,7 +83,8 @@ void read_terragen_document(quorin::diskfile& file, const quorin::pathspec& path
 }
 
 // Repaints, flights and commands convert these texts each time they need the number, so one that does not convert
-// would raise its error at every one of them. It is refused here, as the limits are when they are applied.
+// would raise its error at every one of them. It is refused here, as the limits are when they are applied; the volume
+// floor is a depth beneath the lowest post while it is relative.
 void refuse_unconvertible_measures(const doc_state& state, const doc_settings& settings) {
     elev_measure clearance = settings.stay_above.clearance;
     clearance.mapping = state.elevation_mapping();  // the settings are bound to the document's mapping until it is read
@@ -95,6 +96,7 @@ void refuse_unconvertible_measures(const doc_state& state, const doc_settings& s
         {"water level", state.water.main_elev, false},
         {"elevation for floating selections", state.float_options.elev, false},
         {"clearance above the ground", clearance, true},
+        {"volume floor", state.elev_limits.vf, state.elev_limits.vfr},
     };
     for (const auto& item : stored) {
         const auto refused =

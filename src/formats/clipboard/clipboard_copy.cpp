@@ -7,6 +7,7 @@
 
 #include "document/doc_state.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/text/encoding.h"
 #include "foundation/text/number_text.h"
 #include "georef/coordsys/elevation_coordsys.h"
 
@@ -216,7 +217,7 @@ std::string clipboard_marker_text() {
     if (!board.has_format(marker_clipboard_format())) return {};
     const std::span<const std::uint8_t> bytes = board.get_data(marker_clipboard_format());
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return std::string(text.substr(0, text.find('\0')));
+    return quorin::decode_text(text.substr(0, text.find('\0')));
 }
 
 root_tag heightfield_clipboard_tree(const doc_state& state) {

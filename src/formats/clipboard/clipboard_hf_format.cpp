@@ -5,9 +5,12 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/numbers/finite_samples.h"
 #include "foundation/numbers/to_float.h"
+#include "foundation/system/strips.h"
 #include "foundation/tags/root_tag.h"
 #include "foundation/text/format_text.h"
 #include "georef/coordsys/dem_coordsys.h"
@@ -256,14 +259,22 @@ void clipboard_hf_dataset::read_row(int z, std::span<float> samples) const {
 // the largest float, which the limits then clamp.
 void clipboard_hf_dataset::refuse_non_finite_samples() const {
     if (stored_type_ != value_type::float32 && stored_type_ != value_type::float64) return;
-    for (int z = 0; z < breadth; ++z) {
-        for (int x = 0; x < width; ++x) {
-            const double value = elevation_at(x, z);
-            if (std::isfinite(value)) continue;
-            throw general_error(
-                format_text("the value %g in row %d, column %d of the clipboard heightfield is not a finite number",
-                            value, z + 1, x + 1));
-        }
+    // Each row is tested without a branch, so that many samples go at a time, and the rows are shared by the cores;
+    // only a row that was found to hold such a value is searched again, for the words.
+    std::vector<char> is_damaged(static_cast<std::size_t>(breadth));
+    for_each_row(int_rect::of_size({width, breadth}), nullptr, [&](int z) {
+        const std::span<const std::byte> row = heixels_.subspan(row_stride_ * static_cast<std::size_t>(z), row_stride_);
+        is_damaged[static_cast<std::size_t>(z)] = holds_non_finite(row, static_cast<std::size_t>(depth_ / 8));
+    });
+    const auto damaged = std::ranges::find(is_damaged, 1);
+    if (damaged == is_damaged.end()) return;
+    const int z = static_cast<int>(damaged - is_damaged.begin());
+    for (int x = 0; x < width; ++x) {
+        const double value = elevation_at(x, z);
+        if (std::isfinite(value)) continue;
+        throw general_error(
+            format_text("the value %g in row %d, column %d of the clipboard heightfield is not a finite number", value,
+                        z + 1, x + 1));
     }
 }
 

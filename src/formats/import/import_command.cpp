@@ -70,8 +70,8 @@ void report_non_finite_samples(std::size_t count) {
     const bool one = count == 1;
     quorin::message_box(quorin::format_number(static_cast<double>(count), 0, ',') + (one ? " sample" : " samples") +
                             " of the imported data had no valid elevation (not a number, or infinite). " +
-                            (one ? "It was" : "They were") +
-                            " taken as voids: given the lowest elevation of the others, and left unselected.",
+                            (one ? "It was taken as a void" : "They were taken as voids") +
+                            ": given the lowest elevation of the others, and left unselected.",
                         quorin::message_kind::warning);
 }
 

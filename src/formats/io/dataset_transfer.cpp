@@ -74,9 +74,14 @@ int rows_between_escape_checks(int width) {
     return std::max(1, posts_between_checks / std::max(width, 1));
 }
 
-std::size_t count_non_finite(std::span<const float> samples) {
+// Those that are no number or infinite, but for the source's own void value, which may well be one of them.
+std::size_t count_undeclared_non_finite(std::span<const float> samples, const void_test& is_void) {
+    const bool declares_nan = is_void.has_voids && std::isnan(is_void.value);
     std::size_t count = 0;
-    for (const float sample : samples) count += std::isfinite(sample) ? 0 : 1;
+    for (const float sample : samples) {
+        const bool declared = is_void.has_voids && (sample == is_void.value || (declares_nan && std::isnan(sample)));
+        count += std::isfinite(sample) || declared ? 0 : 1;
+    }
     return count;
 }
 
@@ -138,7 +143,7 @@ dataset_read read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, pro
         const auto posts = hf.row(y - area.top).subspan(left - area.left, samples.size());
         std::ranges::copy(samples, posts.begin());
         include_samples(seen, samples, is_void);
-        non_finite += count_non_finite(samples);
+        non_finite += count_undeclared_non_finite(samples, is_void);
     });
     source.close();
     float lowest = seen.min;

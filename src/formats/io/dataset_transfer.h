@@ -14,7 +14,8 @@ namespace quorin {
 
 struct dataset_read {
     float_range range;       // the lowest and the highest sample that is not void; 0 to 0 when all are
-    std::size_t non_finite;  // samples that were no number or infinite, which were taken as voids
+    std::size_t non_finite;  // samples that were no number or infinite, taken as voids though the source's void value
+                             // is another
 };
 
 // Gives the state the window's size, georeference and raw samples, and closes the source. Where the format has voids,

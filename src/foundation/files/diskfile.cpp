@@ -90,7 +90,11 @@ void diskfile::open(const pathspec& path, std::string_view mode) {
     // Every user of an installation reads the same resources, and must not lock the others out.
     const bool shared = open_flags(mode) == O_RDONLY && is_in_app_folder(path);
     const lock_kind lock = is_log_ ? lock_kind::none : shared ? lock_kind::shared : lock_kind::exclusive;
-    if (std::FILE* stream = open_stream(path, mode, lock)) return adopt(stream, writing);
+    if (std::FILE* stream = open_stream(path, mode, lock)) {
+        adopt(stream, writing);
+        path_ = path;
+        return;
+    }
 
     if (writing) throw cant_create_file(path);
     if (path.exists(path_kind::file)) throw cant_open_file(path);
@@ -99,6 +103,7 @@ void diskfile::open(const pathspec& path, std::string_view mode) {
 
 void diskfile::attach(std::FILE* stream) {
     close();
+    path_ = pathspec();
     if (stream) adopt(stream, can_write(stream));
 }
 

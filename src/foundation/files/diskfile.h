@@ -44,6 +44,7 @@ public:
     std::FILE* detach();             // gives it up, still open
     void close();
     bool is_open() const { return stream_ != nullptr; }
+    const pathspec& path() const { return path_; }  // as opened; empty for a stream that was attached
     bool is_writing() const { return writing_; }
 
     void flush();
@@ -122,6 +123,7 @@ private:
     void raise_text_write_error() const;
 
     std::FILE* stream_ = nullptr;
+    pathspec path_;
     std::int64_t length_ = 0;
     byte_order order_ = byte_order::as_stored;
     bool writing_ = false;

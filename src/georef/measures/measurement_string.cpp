@@ -1,6 +1,7 @@
 #include "georef/measures/measurement_string.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/errors/exceptions.h"
@@ -43,6 +44,17 @@ double finite(double sum) {
     return sum;
 }
 
+// The spellings of a number that is none, or infinite, that people bring from other programs. Read by the rules alone,
+// "NaN" would be the label "aN" once its N is taken for north, and "inf" a label too: both are told that they are not a
+// number, which is what was meant.
+bool names_no_finite_number(std::string typed) {
+    std::erase_if(typed, is_blank);
+    std::string_view word = typed;
+    if (word.starts_with('+') || word.starts_with('-')) word.remove_prefix(1);
+    constexpr std::array<std::string_view, 3> names = {"nan", "inf", "infinity"};
+    return std::ranges::any_of(names, [word](std::string_view name) { return equals_nocase(word, name); });
+}
+
 [[noreturn]] void throw_empty() {
     throw text_error("Empty measurement string");
 }
@@ -54,6 +66,7 @@ std::string format_quantity(double value, const unit& in, int decimals) {
 }
 
 std::vector<quantity> string::parse() const {
+    if (names_no_finite_number(text)) throw_no_number();
     std::string packed(without_compass_letter(text));
     std::erase_if(packed, is_blank);
 

@@ -7,6 +7,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/numbers/to_float.h"
+#include "foundation/system/strips.h"
 #include "foundation/tags/root_tag.h"
 #include "heightfield/heightfield.h"
 
@@ -92,9 +93,10 @@ void read_heixels(heightfield& grid, const root_tag& tree) {
     check_data_size(offsets, format.depth, size, data.size());
 
     grid.allocate(size.width, size.height);
-    for (int z = 0; z < grid.breadth(); ++z) {
+    // The rows are shared by the cores, which also share the first touch of the new grid's memory.
+    for_each_row(grid.extents(), nullptr, [&](int z) {
         read_row(data.data(), offsets.first + z * offsets.row, offsets.column, format, grid.row(z));
-    }
+    });
 }
 
 }  // namespace quorin

@@ -1,6 +1,7 @@
 // Softening the edge of a selection.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "foundation/errors/exceptions.h"
@@ -13,9 +14,6 @@
 
 namespace quorin {
 namespace {
-
-// More than the diagonal of the largest grid.
-constexpr int max_feather_radius = 65535;
 
 struct cell_run {
     int left;
@@ -43,12 +41,36 @@ bool in_disc(int radius, int dx, int dy) {
            in_round_footprint(2 * radius + 1, dx + radius, dy + radius);
 }
 
-// The smallest rings are solid.
+// Row `dy` of a disc runs from -half to +half, or holds no cell. As a row is one unbroken run, its end is searched
+// for: a ring of a wide feather then costs its rows rather than its square, and Escape is heard after each ring.
+std::optional<int> disc_half_width(int radius, int dy) {
+    if (std::abs(dy) > radius || !in_disc(radius, 0, dy)) return std::nullopt;
+    int inside = 0;
+    int outside = radius + 1;
+    while (outside - inside > 1) {
+        const int middle = inside + (outside - inside) / 2;
+        (in_disc(radius, middle, dy) ? inside : outside) = middle;
+    }
+    return inside;
+}
+
+// The cells of the disc that the next smaller one leaves out, in a square of 2 radius + 1. The smallest rings are
+// solid.
 shape_rows ring_of(int radius) {
-    return runs_where({2 * radius + 1, 2 * radius + 1}, [radius](int x, int y) {
-        const auto within = [=](int disc) { return in_disc(disc, x - radius, y - radius); };
-        return !(radius > 2 && within(radius - 1)) && within(radius);
-    });
+    shape_rows rows(2 * radius + 1);
+    for (int dy = -radius; dy <= radius; ++dy) {
+        const std::optional<int> outer = disc_half_width(radius, dy);
+        if (!outer) continue;
+        const std::optional<int> inner = radius > 2 ? disc_half_width(radius - 1, dy) : std::nullopt;
+        std::vector<cell_run>& row = rows[dy + radius];
+        if (!inner) {
+            row.push_back({radius - *outer, radius + *outer});
+        } else if (*inner < *outer) {
+            row.push_back({radius - *outer, radius - *inner - 1});
+            row.push_back({radius + *inner + 1, radius + *outer});
+        }
+    }
+    return rows;
 }
 
 void paint_run(std::span<std::uint16_t> cells, cell_run run, std::uint16_t value) {
@@ -96,7 +118,7 @@ std::unique_ptr<intensity_map1> mask_map16::outline_of_value(std::uint16_t key) 
 }
 
 void mask_map16::feather(int radius, std::uint16_t key, float power, progress_reporter* progress) {
-    if (radius < 1 || radius > max_feather_radius) throw range_error();
+    if (radius < 1 || radius > largest_feather_radius) throw range_error();
     if (!is_valid()) return;
     const shape_rows keyed = runs_where(size(), [&](int x, int y) { return get_value(x, y) == key; });
     const std::unique_ptr<intensity_map1> marked = outline_of_value(key);

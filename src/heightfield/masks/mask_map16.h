@@ -106,8 +106,11 @@ public:
 
     void blur();
 
+    // More than the diagonal of the largest grid.
+    static constexpr int largest_feather_radius = 65535;
+
     // Surrounds the cells that hold `key` with a fringe that fades out over `radius` cells; a higher power keeps it
-    // strong for longer. Throws range_error for a radius below 1.
+    // strong for longer. Throws range_error for a radius below 1 or above the largest.
     void feather(int radius, std::uint16_t key, float power, progress_reporter* progress = nullptr);
 
     // Marks the cells that hold `key` and border on another value or on the mask's edge.

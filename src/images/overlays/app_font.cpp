@@ -137,7 +137,7 @@ int app_font::lay_out(std::string_view line, Visitor visit) const {
         const bool known = has_glyph(letter);
         const int code = known ? letter : ' ';
         const glyph& shape = glyphs_[code - first_code];
-        if (known) visit(shape, pen);
+        visit(known ? &shape : nullptr, pen);
         pen += (known ? shape.width : baseline_row_ - top_row_ + 1) + spacing_ - shape.overhang;
         if (kerning_enabled && i + 1 < line.size()) pen += kerning(code, line[i + 1]);
     }
@@ -145,7 +145,7 @@ int app_font::lay_out(std::string_view line, Visitor visit) const {
 }
 
 int_size app_font::measure_text(std::string_view line) const {
-    const int width = lay_out(line, [](const glyph&, int) {});
+    const int width = lay_out(line, [](const glyph*, int) {});
     return {width > 0 ? width - 1 : width, bottom_row_ - top_row_};
 }
 
@@ -160,10 +160,22 @@ int_size app_font::measure_lines(std::string_view text) const {
 
 template <class Target>
 void app_font::draw_line(Target& target, int_point start, std::string_view line, packed_color color) const {
-    lay_out(line, [&](const glyph& shape, int pen) {
-        const int_point shift{start.x + pen - shape.x, start.y - baseline_row_};
-        const int_rect shown = int_rect{shape.x, top_row_, shape.x + shape.width - 1, bottom_row_ - 1}.intersected(
-            int_rect::of_size(target.size()).translated(-shift.x, -shift.y));
+    const int_rect target_area = int_rect::of_size(target.size());
+    lay_out(line, [&](const glyph* shape, int pen) {
+        if (!shape) {
+            // A character without a glyph shows as the outline of a square from the top row to the baseline.
+            const int side = baseline_row_ - top_row_;
+            const int_rect box{start.x + pen, start.y - side, start.x + pen + side, start.y};
+            const int_rect shown = box.intersected(target_area);
+            for (int y = shown.top; y <= shown.bottom; ++y)
+                for (int x = shown.left; x <= shown.right; ++x)
+                    if (x == box.left || x == box.right || y == box.top || y == box.bottom)
+                        blend_pixel(target, x, y, color, full_cover);
+            return;
+        }
+        const int_point shift{start.x + pen - shape->x, start.y - baseline_row_};
+        const int_rect shown = int_rect{shape->x, top_row_, shape->x + shape->width - 1, bottom_row_ - 1}.intersected(
+            target_area.translated(-shift.x, -shift.y));
         for (int y = shown.top; y <= shown.bottom; ++y)
             for (int x = shown.left; x <= shown.right; ++x)
                 blend_pixel(target, x + shift.x, y + shift.y, color, glyph_image_.get_value(x, y));

@@ -35,7 +35,7 @@ class app_font {
 public:
     void load(const io_ref& image);  // a failure leaves the font as it was
 
-    // Any other character leaves a gap.
+    // Any other character shows as a box.
     static constexpr bool has_glyph(int code) { return code >= first_code && code < first_code + glyph_count; }
 
     int_size glyph_metrics(int code, bool with_spacing) const;  // throws general_error without a glyph
@@ -65,7 +65,8 @@ private:
     void read_markers();
     void read_kerning_file(const pathspec& path);
 
-    // Calls `visit(glyph, x)` for each glyph of the line, and answers where the pen ends.
+    // Calls `visit(glyph, x)` for each character of the line, with no glyph for one that the font lacks, and answers
+    // where the pen ends.
     template <class Visitor>
     int lay_out(std::string_view line, Visitor visit) const;
 

@@ -1,11 +1,14 @@
 #include "images/textures/texdrape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
+#include "foundation/archive/chunkfile.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/geometry/ray.h"
+#include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_utilities.h"
 #include "georef/coordsys/heightfield_coordsys.h"
@@ -35,6 +38,21 @@ affine2d placed_transform(const texture_placement& placement) {
 // An inverse that exists in floats, and a shift that is a number.
 bool is_sound(const affine2d& map) {
     return map.is_invertible() && std::isfinite(map.e) && std::isfinite(map.f);
+}
+
+// What keeps a stored placement from being used, or nothing. The image is drawn through the inverse of the placement
+// and placed by hand through the inverse of that, so both must exist in floats.
+const char* placement_fault(const texture_placement& placement) {
+    const float numbers[] = {placement.angle, placement.offset_x, placement.offset_z, placement.scale_x,
+                             placement.scale_z};
+    if (!std::ranges::all_of(numbers, [](float number) { return std::isfinite(number); })) {
+        return "its angle, an offset or a scale is not a finite number";
+    }
+    if (placement.scale_x == 0 || placement.scale_z == 0) return "a scale is 0";
+    const affine2d placed = placed_transform(placement);
+    if (!is_sound(placed) || !is_sound(placed.invert()))
+        return "a scale is too small or too large to place an image by";
+    return nullptr;
 }
 
 // Older files have the path as two items of other names, and no format.
@@ -94,11 +112,12 @@ void texdrape::archive(const archiver& ar) {
     ar.exchange_bool("t", tiled);
     ar.exchange_bool("cs", use_cs);
     if (ar.loading()) {
-        // A scale of 0, or any number of the placement that is none or infinite, is damage, where elsewhere it would
-        // be a fault of the program. The image is drawn through the inverse of the placement and placed by hand
-        // through the inverse of that, so both must exist in floats.
-        const affine2d placed = placed_transform(*this);
-        if (!is_sound(placed) || !is_sound(placed.invert())) throw bad_fileitem();
+        // Such a placement is damage, where elsewhere it would be a fault of the program: the user is told which file
+        // holds it, and what is wrong with it.
+        if (const char* fault = placement_fault(*this)) {
+            throw text_error(format_text("The texture placement in \"%s\" cannot be used: %s.",
+                                         ar.file().path().str().c_str(), fault));
+        }
         update_transform();  // first, as the image may be missing
         load(load_image_ref(ar));
     } else if (exists) {

@@ -135,6 +135,11 @@ void single_instance::set_main_window(QWidget* window) {
     main_window_ = window;
 }
 
+void single_instance::hand_arguments_to(std::function<void(const std::vector<std::string>& arguments)> receiver) {
+    receiver_ = std::move(receiver);
+    hand_on();
+}
+
 void single_instance::listen(const QString& socket_path) {
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -161,19 +166,19 @@ void single_instance::answer(const std::vector<std::string>& arguments) {
         window->raise();
         window->activateWindow();
     }
-    if (!on_arguments || arguments.empty()) return;
+    if (arguments.empty()) return;
     waiting_.push_back(arguments);
     hand_on();
 }
 
 // One hand-over at a time: opening a file may itself show a message box.
 void single_instance::hand_on() {
-    while (!waiting_.empty()) {
+    while (receiver_ && !waiting_.empty()) {
         if (QWidget* modal = QApplication::activeModalWidget()) return wait_for_close(modal);
         close_watch_.reset();
         const std::vector<std::string> arguments = std::move(waiting_.front());
         waiting_.erase(waiting_.begin());
-        on_arguments(arguments);
+        receiver_(arguments);
     }
 }
 

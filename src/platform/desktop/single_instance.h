@@ -31,10 +31,11 @@ public:
     // The window that a second start restores and raises.
     void set_main_window(QWidget* window);
 
-    // Gets the arguments of a second start that had some; called from the main loop, never during long work, and
-    // never while a modal dialog is open: those wait until the last one has closed, so that a dialog keeps working
-    // on the document it was opened for.
-    std::function<void(const std::vector<std::string>& arguments)> on_arguments;
+    // `receiver` gets the arguments of a second start that had some; it is called from the main loop, never during
+    // long work, and never while a modal dialog is open: those wait until the last one has closed, so that a dialog
+    // keeps working on the document it was opened for. Arguments that came before there was a receiver, from the
+    // moment of the claim on, wait for it and reach it first.
+    void hand_arguments_to(std::function<void(const std::vector<std::string>& arguments)> receiver);
 
 private:
     void listen(const QString& socket_path);
@@ -48,6 +49,7 @@ private:
     QFile lock_;
     std::unique_ptr<QLocalServer> server_;
     QPointer<QObject> main_window_;
+    std::function<void(const std::vector<std::string>& arguments)> receiver_;
     std::vector<std::vector<std::string>> waiting_;
     std::unique_ptr<close_watch> close_watch_;
 };

@@ -79,7 +79,7 @@ void number_field::load() {
 
 form_item::reaction number_field::save() {
     const auto typed = value();
-    if (!typed) fail(range_message());
+    if (!typed) fail(is_no_number_at_all() && !options_.too_small.empty() ? options_.too_small : range_message());
     const double min = std::max(options_.min.value_or(type_.lowest), type_.lowest);
     const double max = std::min(options_.max.value_or(type_.highest), type_.highest);
     // A limit counts as it is shown, or the one that the message names could be refused.
@@ -90,6 +90,12 @@ form_item::reaction number_field::save() {
     // The box shows a rounded value, which must not replace the exact one unless the user edits it.
     const bool is_untouched = static_cast<QLineEdit*>(control_)->text() == to_qt(format(variable_.get()));
     return is_untouched ? reaction() : variable_.replace(std::clamp(*typed, min, std::max(min, max)));
+}
+
+bool number_field::is_no_number_at_all() const {
+    bool is_number = false;
+    plain_numbers().toDouble(static_cast<QLineEdit*>(control_)->text().trimmed(), &is_number);
+    return !is_number;
 }
 
 std::string number_field::format(double value) const {
@@ -155,7 +161,8 @@ form_item::reaction text_field::save() {
     if (options_.read_only) return {};
     const std::string text = value();
     if (options_.max_length != 0 && static_cast<size_t>(to_qt(text).size()) > options_.max_length) {
-        fail(format_text("Please enter no more than %zu characters.", options_.max_length));
+        const char* plural = options_.max_length == 1 ? "" : "s";
+        fail(format_text("Please enter no more than %zu character%s.", options_.max_length, plural));
     }
     for (const auto& [passes, message] : tests_) {
         if (!passes(text)) fail(message);

@@ -21,8 +21,10 @@ namespace quorin {
 struct number_options {
     std::optional<double> min;  // the limits of the variable's type apply in any case
     std::optional<double> max;
-    std::string suffix;     // "degrees", "%"
-    std::string too_small;  // said of a number below `min` in place of the range, when the dialog has its own words
+    std::string suffix;  // "degrees", "%"
+    // Said of a number below `min`, and of a text that is no number at all, in place of the range, when the dialog has
+    // its own words: both ask for a bigger number.
+    std::string too_small;
     std::string log_name;
     int log_decimals = 6;  // of a real
 };
@@ -53,6 +55,7 @@ private:
     std::string logged_value() const override;
     void refresh() override;
     bool is_whole() const { return type_.digits == 0; }
+    bool is_no_number_at_all() const;
     std::string format(double value) const;
     std::string range_message() const;
 

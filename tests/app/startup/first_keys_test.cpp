@@ -160,6 +160,35 @@ TEST_F(first_keys_on_display, the_first_tip_of_the_day_takes_the_keys) {
     EXPECT_TRUE(started.waitForFinished(30000));
 }
 
+// A second start on the same display while the first still greets the user, before its window exists, hands its file
+// over and ends; the file opens once the first is up.
+TEST_F(first_keys_on_display, a_file_handed_over_during_the_greeting_opens_after_it) {
+    for (const char* name : {"hills.ter", "late.ter"}) new_document().save_as(folder.path(name));
+    program.ExitInstance();
+    document_path = folder.path("hills.ter");
+    start(true);
+    const std::string greeting = greeting_unless("hills.ter @");
+    ASSERT_FALSE(greeting.empty()) << "the first start greets the user";
+
+    document_path = folder.path("late.ter");
+    start(second, false, true);
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(active_window(), greeting) << "the greeting still waits";
+
+    for (int greetings = 0; greetings < 4; ++greetings) {
+        const std::string shown = greeting_unless("late.ter @");
+        if (shown.empty()) break;
+        test::shell_output("xdotool key Return");
+        ASSERT_TRUE(loses_keyboard(shown)) << "the greeting did not take its Return";
+    }
+    EXPECT_THAT(active_title_with("late.ter @"), testing::HasSubstr("late.ter"));
+    test::shell_output("xdotool key alt+f");
+    QTest::qSleep(500);
+    test::shell_output("xdotool key x");
+    EXPECT_TRUE(started.waitForFinished(30000));
+}
+
 // An X server of its own without a window manager, as some users run the program: there nobody gives a window the
 // keyboard when a dialog, a message box or the help window over it closes, unless the program does.
 struct bare_display {

@@ -189,11 +189,12 @@ TEST_F(simple_filters, flip_turns_to_the_floating_piece) {
 
 TEST_F(simple_filters, terrace_dialog) {
     user.expect("Terrace", [](dialog_driver& dialog) {
-        // Below one step, whatever is typed, one message.
-        for (const int steps : {-5, 0}) {
-            EXPECT_EQ(dialog.set("Number of steps", steps).refusal(), "Number of steps must be greater than zero.");
+        // Below one step, or no number at all, one message; a fraction is told that it must be whole.
+        for (const char* steps : {"-5", "0", "abc", ""}) {
+            EXPECT_EQ(dialog.set("Number of steps", steps).refusal(), "Number of steps must be greater than zero.")
+                << steps;
         }
-        EXPECT_EQ(dialog.set("Number of steps", "abc").refusal(), "Please enter a whole number of at least 1.");
+        EXPECT_EQ(dialog.set("Number of steps", "1.5").refusal(), "Please enter a whole number of at least 1.");
         dialog.set("Number of steps", 7).ok();
     });
     const std::string log = log_of("filter.terrace");

@@ -3,6 +3,7 @@
 
 #include "document/document_hooks.h"
 #include "edits/selection/wand_settings.h"
+#include "foundation/memory/memory_manager.h"
 #include "settings/prefs.h"
 #include "support/edits_fixture.h"
 #include "support/run_shell.h"
@@ -201,6 +202,29 @@ TEST_F(selecting, feather_dialog) {
 
     EXPECT_EQ(run("selection.feather"), command_result::failed);
     EXPECT_THAT(user.texts().back(), HasSubstr("There is no selection, or it is not of a uniform opacity"));
+}
+
+// The widest stroke that its dialog takes selects all of a small mask, in the memory of that mask rather than of the
+// width typed; a wider stroke, and a feather wider than a mask can take, are refused in their dialogs.
+TEST_F(selecting, the_widest_stroke_and_feather) {
+    set_up_slope(document, weights_of({"#......", "......."}));
+    user.expect("Create Selection by Stroking", [](dialog_driver& dialog) {
+        EXPECT_EQ(dialog.set("Stroke diameter", "65536 px").refusal(),
+                  "Please enter a stroke diameter of at most 65535 pixels.");
+        dialog.set("Stroke diameter", "65535 px").ok();
+    });
+    quorin::memory_manager::instance().set_limit_kb(256 * 1024);
+    const command_result stroked = run("selection.stroke");
+    quorin::memory_manager::instance().set_limit_kb(0);
+    EXPECT_EQ(stroked, command_result::done) << testing::PrintToString(user.texts());
+    EXPECT_EQ(test::picture_of(document.selection), (picture{"#######", "#######"}));
+
+    user.expect("Feather Selection Marquee", [](dialog_driver& dialog) {
+        EXPECT_EQ(dialog.set("Feather radius", "65536 px").refusal(),
+                  "Please enter a feather radius of at most 65535 pixels.");
+        dialog.cancel();
+    });
+    run("selection.feather");
 }
 
 void expect_file(test::dialog_user& user, const char* title, const std::string& path) {

@@ -247,6 +247,16 @@ TEST_F(clipboard_commands, cut_and_paste_of_markers_names_their_number) {
     EXPECT_EQ(document.markers.count_selected(), 0);
 }
 
+// Markers from the clipboard are text from outside: valid UTF-8 as it is, anything else in the code page.
+TEST_F(clipboard_commands, markers_from_the_clipboard_read_as_their_text) {
+    for (const std::string& bytes :
+         {std::string("mark { label \"Caf\xe9\" }"), std::string("mark { label \"Café\" }")}) {
+        clipboard().put_data(marker_clipboard_format(),
+                             {reinterpret_cast<const std::uint8_t*>(bytes.c_str()), bytes.size() + 1});
+        EXPECT_EQ(clipboard_marker_text(), "mark { label \"Café\" }");
+    }
+}
+
 TEST_F(clipboard_commands, paste_raw_names_itself_without_a_blank) {
     test::set_terrain(document, {{1, 2}, {3, 4}});
     paste_binary_hf_edit raw;

@@ -2,6 +2,7 @@
 #include <gdal.h>
 #include <gmock/gmock.h>
 
+#include <array>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -129,29 +130,49 @@ TEST_F(import_command, makes_a_document_of_a_utm_geotiff_with_its_voids_unselect
 }
 
 // A sample that is no number or infinite is a void whatever the file declares: it takes the lowest of the others and is
-// left unselected, and the user is told how many there were.
+// left unselected, and the user is told how many there were, but for those that the file declares as its voids.
 TEST_F(import_command, takes_samples_that_are_no_number_or_infinite_as_voids) {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     constexpr float infinity = std::numeric_limits<float>::infinity();
-    float posts[] = {12.5f, nan, 40, infinity, 7, -infinity};
-    const std::string path = folder.path("unvoided.tif");
-    GDALDatasetH file = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), 3, 2, 1, GDT_Float32, nullptr);
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(file, 1), GF_Write, 0, 0, 3, 2, posts, 3, 2, GDT_Float32, 0, 0), CE_None);
-    GDALClose(file);
-    ASSERT_THAT(info("unvoided.tif"), testing::Not(testing::HasSubstr("NoData")));
+    const struct {
+        const char* name;
+        std::array<float, 6> posts;
+        bool declares_nan;
+        const char* told;
+    } cases[] = {
+        {"unvoided.tif",
+         {12.5f, nan, 40, infinity, 7, -infinity},
+         false,
+         "3 samples of the imported data had no valid elevation (not a number, or infinite). They were taken as "
+         "voids: given the lowest elevation of the others, and left unselected."},
+        {"nanvoided.tif",
+         {12.5f, nan, 40, nan, 7, -infinity},
+         true,
+         "1 sample of the imported data had no valid elevation (not a number, or infinite). It was taken as a void: "
+         "given the lowest elevation of the others, and left unselected."},
+    };
+    for (auto [name, posts, declares_nan, told] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.path(name);
+        GDALDatasetH file = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), 3, 2, 1, GDT_Float32, nullptr);
+        ASSERT_NE(file, nullptr);
+        GDALRasterBandH band = GDALGetRasterBand(file, 1);
+        if (declares_nan) ASSERT_EQ(GDALSetRasterNoDataValue(band, nan), CE_None);
+        ASSERT_EQ(GDALRasterIO(band, GF_Write, 0, 0, 3, 2, posts.data(), 3, 2, GDT_Float32, 0, 0), CE_None);
+        GDALClose(file);
+        EXPECT_EQ(info(name).find("NoData") != std::string::npos, declares_nan);
 
-    choose(geotiff_entry, path);
-    test::run_command("file.import");
-    ASSERT_EQ(windows.documents.size(), 1U);
-    EXPECT_THAT(user.texts(),
-                testing::Contains("3 samples of the imported data had no valid elevation (not a number, or infinite). "
-                                  "They were taken as voids: given the lowest elevation of the others, and left "
-                                  "unselected."));
-    const doc& document = *windows.documents.front();
-    EXPECT_EQ(test::real_rows_of(document), (test::rows{{12.5, 7, 40}, {7, 7, 7}}));
-    EXPECT_EQ(test::values_of(document.selection), (test::mask_rows{{65535, 0, 65535}, {0, 65535, 0}}));
-    EXPECT_EQ(document.hf.range(), (quorin::float_range{7, 40}));
+        const std::size_t before = windows.documents.size();
+        user.clear();
+        choose(geotiff_entry, path);
+        test::run_command("file.import");
+        ASSERT_EQ(windows.documents.size(), before + 1);
+        EXPECT_THAT(user.texts(), testing::Contains(told));
+        const doc& document = *windows.documents.back();
+        EXPECT_EQ(test::real_rows_of(document), (test::rows{{12.5, 7, 40}, {7, 7, 7}}));
+        EXPECT_EQ(test::values_of(document.selection), (test::mask_rows{{65535, 0, 65535}, {0, 65535, 0}}));
+        EXPECT_EQ(document.hf.range(), (quorin::float_range{7, 40}));
+    }
 }
 
 TEST_F(import_command, forgets_nothing_and_makes_nothing_when_the_user_declines) {

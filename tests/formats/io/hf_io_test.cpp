@@ -216,19 +216,32 @@ TEST(read_hf_dataset, without_voids_keeps_every_value_and_selects_nothing) {
     EXPECT_FALSE(state.selection.has_selection());
 }
 
-// No heightfield can hold them, so they are voids even where the format has none, and they are counted.
+// No heightfield can hold them, so they are voids even where the format has none. Those that the source does not
+// declare as its voids are counted, for the user to hear of.
 TEST(read_hf_dataset, takes_samples_that_are_no_number_or_infinite_as_voids_in_any_format) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
-    for (const bool has_voids : {false, true}) {
-        SCOPED_TRACE(has_voids);
+    const struct {
+        bool has_voids;
+        double void_value;
+        std::size_t undeclared;
+    } cases[] = {
+        {false, hf_dataset::no_void_value, 3},
+        {true, hf_dataset::no_void_value, 3},
+        {true, void_sample, 3},
+        {true, nan, 2},
+        {true, -infinity, 2},
+    };
+    for (const auto& [has_voids, void_value, undeclared] : cases) {
+        SCOPED_TRACE(testing::Message() << has_voids << " " << void_value);
         const hf_format_info format = test::format_with_voids(has_voids);
         test::memory_dataset source(3, 2, {8, nan, -infinity, 4, infinity, 6}, format);
+        source.void_value = void_value;
         source.open(false);
         mesaform::doc_state state;
         const dataset_read read = read_hf_dataset(source, state);
         EXPECT_EQ(read.range, (float_range{4, 8}));
-        EXPECT_EQ(read.non_finite, 3u);
+        EXPECT_EQ(read.non_finite, undeclared);
         EXPECT_EQ(test::rows_of(state.hf), (test::rows{{8, 4, 4}, {4, 4, 6}}));
         EXPECT_EQ(test::values_of(state.selection), (test::mask_rows{{65535, 0, 0}, {65535, 0, 65535}}));
         EXPECT_EQ(state.hf.range(), (float_range{4, 8}));

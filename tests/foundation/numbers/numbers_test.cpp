@@ -1,14 +1,18 @@
-// Numbers: pi, bits, easing curves and half floats.
+// Numbers: pi, bits, easing curves, half floats and the test of stored samples for NaN and infinity.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "foundation/numbers/bits.h"
 #include "foundation/numbers/easing.h"
+#include "foundation/numbers/finite_samples.h"
 #include "foundation/numbers/half_float.h"
 
 namespace quorin {
@@ -58,6 +62,35 @@ TEST(half_float, converts_rounds_and_overflows) {
         {std::bit_cast<float>(0x7f800001), 0x7c01},
     };
     for (const auto& [value, half] : cases) EXPECT_EQ(float_to_half(value), half) << value;
+}
+
+// A row long enough for many samples at a time and an odd remainder: one bad sample anywhere in it is found, any
+// finite one is not, and the bytes need not be aligned.
+template <class Number>
+void expect_found_anywhere_in_a_row() {
+    constexpr Number bad[] = {std::numeric_limits<Number>::quiet_NaN(), -std::numeric_limits<Number>::quiet_NaN(),
+                              std::numeric_limits<Number>::signaling_NaN(), std::numeric_limits<Number>::infinity(),
+                              -std::numeric_limits<Number>::infinity()};
+    constexpr Number finite[] = {std::numeric_limits<Number>::max(), std::numeric_limits<Number>::lowest(),
+                                 std::numeric_limits<Number>::denorm_min(), -0.0};
+    constexpr std::size_t count = 37;
+    for (const std::size_t at : {0UL, 8UL, 17UL, count - 1}) {
+        for (const bool is_bad : {true, false}) {
+            for (const Number value : is_bad ? std::span<const Number>(bad) : std::span<const Number>(finite)) {
+                std::vector<Number> row(count, Number{1});
+                row[at] = value;
+                std::vector<std::byte> stored(1 + sizeof(Number) * count);
+                std::memcpy(stored.data() + 1, row.data(), sizeof(Number) * count);
+                EXPECT_EQ(holds_non_finite(std::span(stored).subspan(1), sizeof(Number)), is_bad)
+                    << value << " at " << at;
+            }
+        }
+    }
+}
+
+TEST(finite_samples, a_nan_or_an_infinity_is_found_wherever_it_lies) {
+    expect_found_anywhere_in_a_row<float>();
+    expect_found_anywhere_in_a_row<double>();
 }
 
 }  // namespace

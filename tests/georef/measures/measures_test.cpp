@@ -46,7 +46,11 @@ TEST(measurement_text, says_what_is_wrong_with_it) {
     const std::pair<std::string, const char*> cases[] = {
         {"+ m", "text does not resolve to a number"},
         {std::string(400, '9'), "text does not resolve to a number"},
+        {"NaN", "text does not resolve to a number"},
+        {"-inf", "text does not resolve to a number"},
+        {" Infinity ", "text does not resolve to a number"},
         {"1e3", "Unknown unit label"},
+        {"nano", "Unknown unit label"},
         {" N 45°", "Unknown unit label"},
         {"", "Empty measurement string"},
         {"5 m 3 °", "Conflicting unit categories"},

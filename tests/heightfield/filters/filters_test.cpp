@@ -330,7 +330,8 @@ TEST(feather, outlines_only_the_cells_that_hold_the_key) {
 TEST(feather, fades_with_the_distance_from_the_nearest_edge) {
     constexpr std::uint16_t key = 50000;
     const int_rect block{3, 14, 9, 17};
-    for (const int radius : {1, 4, 11}) {
+    // Rings cut by hand and computed ones, and some wider than the mask.
+    for (const int radius : {1, 2, 3, 4, 7, 8, 11, 26}) {
         mask_map16 mask, expected;
         mask.allocate(30, 25);
         expected.allocate(30, 25);
@@ -350,6 +351,20 @@ TEST(feather, fades_with_the_distance_from_the_nearest_edge) {
         mask.feather(radius, key, 2);
         EXPECT_EQ(test::values_of(mask), test::values_of(expected)) << radius;
     }
+}
+
+// A ring costs its rows, not its square, so that even the widest feather hears Escape at the end of its first ring.
+TEST(feather, the_widest_stops_after_its_first_ring) {
+    mask_map16 mask;
+    test::set_values(mask, {{0, 0, 0}, {0, 7, 0}, {0, 0, 0}});
+    int reports = 0;
+    progress_reporter stopping([&reports](float) {
+        ++reports;
+        throw user_cancelled_process();
+    });
+    EXPECT_THROW(mask.feather(65535, 7, 1, &stopping), user_cancelled_process);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(test::values_of(mask), (test::mask_rows{{0, 0, 0}, {0, 7, 0}, {0, 0, 0}}));
 }
 
 }  // namespace

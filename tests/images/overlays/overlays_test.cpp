@@ -82,6 +82,27 @@ TEST_F(small_font, draws_aligned_clipped_and_shadowed) {
                 ElementsAre(".......", ".WW.WW.", ".WW#WW#", "..##.##"));
     EXPECT_THAT(drawn(7, 2, "!", {.alignment = text_alignment::right, .shadow = true, .outline = true}),
                 ElementsAre("....###", "....#WW", "....#WW", "....###"));
+    // A character that the font lacks is a box as high as the letters above the baseline, not a gap.
+    EXPECT_THAT(drawn(0, 2, "é!", {}), ElementsAre(".......", "WW.WW..", "WW.WW..", "......."));
+}
+
+TEST(application_fonts, draw_a_character_without_a_glyph_as_a_box) {
+    const app_font& font = application_font(app_font_size::small);
+    const int side = font.measure_text("\xe2\x82\xac").width;  // the euro sign, beyond the glyphs
+    ASSERT_GT(side, 4);
+    dib picture(side + 4, 40);
+    picture.fill(packed_color::black());
+    font.draw(picture, 2, 30, "\xe2\x82\xac", {});
+    int_rect inked{side + 4, 40, -1, -1};
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < side + 4; ++x) {
+            if (picture.color_at(x, y) != packed_color::white()) continue;
+            inked = {std::min(inked.left, x), std::min(inked.top, y), std::max(inked.right, x),
+                     std::max(inked.bottom, y)};
+        }
+    }
+    EXPECT_EQ(inked, (int_rect{2, 30 - (side - 1), 2 + side - 1, 30})) << "a square on the baseline";
+    EXPECT_EQ(picture.color_at(2 + side / 2, 30 - side / 2), packed_color::black()) << "an outline, open inside";
 }
 
 TEST_F(small_font, raises_alpha_to_the_coverage_and_never_lowers_it) {

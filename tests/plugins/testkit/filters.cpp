@@ -1,6 +1,8 @@
 // Filters: "Add One" adds its setting to every post and then reports its progress (or fails, when a test asks for
-// "add one fails"), "Bump..." adds what its dialog chose, "Mishap" fails half-way.
+// "add one fails", or spoils a post, when it asks for "add one spoils"), "Bump..." adds what its dialog chose, "Mishap"
+// fails half-way.
 #include <cstdio>
+#include <limits>
 
 #include "foundation/errors/exceptions.h"
 #include "kit.h"
@@ -29,6 +31,35 @@ void add_to_every_post(float amount) {
 
 namespace {
 
+using mesaform::sdk::call_entry;
+
+// As a careless module might: NaN at post (3, 2), written straight into the document's posts ("add one spoils" 1), or
+// into a scratch heightfield's and carried in with copy_region (2). No entry of the host sees the value. Once only, so
+// that the replay that puts the document back runs as it should.
+void spoil_a_post() {
+    const double how = wanted("add one spoils");
+    if (how != 1 && how != 2) return;
+    set_value("add one spoils", 0);
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    MSF_HF_INFO info{};
+    MSF_HF_LIMITS limits{};
+    float* posts = nullptr;
+    call_entry<&MSF_HOST_TABLE::begin_modify>(MSF_DOCUMENT_SLOT);
+    if (how == 1) {
+        call_entry<&MSF_HOST_TABLE::get_heightfield_info>(MSF_DOCUMENT_SLOT, &info, &limits, &posts);
+        posts[2 * info.width + 3] = nan;
+    } else {
+        const int32_t scratch = mesaform::sdk::require_entry<&MSF_HOST_TABLE::new_scratch_heightfield>()(1, 1);
+        call_entry<&MSF_HOST_TABLE::get_heightfield_info>(scratch, &info, &limits, &posts);
+        posts[0] = nan;
+        const MSF_RECT post{3, 2, 3, 2};
+        call_entry<&MSF_HOST_TABLE::copy_region>(scratch, nullptr, MSF_DOCUMENT_SLOT, &post, MSF_MERGE_REPLACE,
+                                                 MSF_RESAMPLE_NEAREST);
+        call_entry<&MSF_HOST_TABLE::free_scratch_heightfield>(scratch);
+    }
+    call_entry<&MSF_HOST_TABLE::end_modify>(MSF_DOCUMENT_SLOT);
+}
+
 struct amount_settings {
     int32_t amount;
 };
@@ -43,6 +74,7 @@ public:
     void Run() override {
         if (wanted("add one fails") == 1) throw quorin::string_error{"Add One refused"};
         add_to_every_post(static_cast<float>(settings<amount_settings>().amount));
+        spoil_a_post();
         // Where the host hears Escape; what it answers then is its own business.
         mesaform::sdk::call_entry<&MSF_HOST_TABLE::set_progress>(1.0F);
     }

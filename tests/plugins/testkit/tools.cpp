@@ -1,10 +1,12 @@
 // Tools: "Etch" adds its depth at the pressed heixel and keeps the depth in its panel; "Stamp" is a brush that adds
 // its dab mask. Each refuses the column that a test names ("etch refuses column", "stamp refuses column"), so that a
-// stroke can fail live, or only when it is replayed.
+// stroke can fail live, or only when it is replayed; "Stamp" also spoils its dab at the column of "stamp spoils
+// column".
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <span>
 
 #include "kit.h"
@@ -84,6 +86,14 @@ private:
         target.set_elevation(
             position.column, position.row,
             target.elevation(position.column, position.row) + static_cast<float>(settings<depth_settings>().depth));
+        if (position.column == wanted("etch spoils column")) {
+            // As a careless tool might: NaN straight into the lent posts, which no entry of the host sees.
+            MSF_HF_INFO info{};
+            MSF_HF_LIMITS limits{};
+            float* posts = nullptr;
+            target.get_info(&info, &limits, &posts);
+            posts[position.row * info.width + position.column] = std::numeric_limits<float>::quiet_NaN();
+        }
         target.end_modify();
         const MSF_RECT changed{position.column, position.row, position.column, position.row};
         call_or_throw<&MSF_HOST_TABLE::mark_changed>(MSF_DOCUMENT_SLOT, &changed);
@@ -141,6 +151,8 @@ public:
                 if (!event.second_argument) return MSF_NULL_POINTER;
                 if (event.position.column == wanted("stamp refuses column")) return MSF_FAILED;
                 apply(*static_cast<const MSF_DAB_BLOCK*>(event.second_argument));
+                if (event.position.column == wanted("stamp spoils column"))
+                    spoil(*static_cast<MSF_DAB_BLOCK*>(event.second_argument));
                 return MSF_OK;
             default: return MSF_OK;
         }
@@ -163,6 +175,9 @@ private:
     static const Value* at(const Value* first, int32_t stride, int32_t row, int32_t column) {
         return reinterpret_cast<const Value*>(reinterpret_cast<const char*>(first) + row * stride) + column;
     }
+
+    // As a careless brush might: NaN into the first post of the block, which no entry of the host sees.
+    static void spoil(MSF_DAB_BLOCK& dab) { dab.elevations[0] = std::numeric_limits<float>::quiet_NaN(); }
 
     static void apply(const MSF_DAB_BLOCK& dab) {
         const int32_t rows = dab.last_mask_row - dab.first_mask_row + 1;

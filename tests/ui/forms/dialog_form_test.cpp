@@ -79,12 +79,13 @@ TEST_F(dialog_form_test, every_kind_of_field_goes_both_ways) {
 }
 
 TEST_F(dialog_form_test, a_refused_value_keeps_the_dialog_open_on_its_field_and_writes_nothing) {
-    std::string name = "old", address = "http://example.org/a";
+    std::string name = "old", initial = "o", address = "http://example.org/a";
     int steps = 4;
     unsigned char level = 1;
     float scale = 1;
     pathspec file = "/a";
     form.add_text("Name:", name, {.max_length = 5});
+    form.add_text("Initial:", initial, {.max_length = 1});
     auto& page = form.add_page("First");
     page.add_count("Steps:", steps, {.min = 1, .max = 255});
     page.add_count("Level:", level);
@@ -100,6 +101,7 @@ TEST_F(dialog_form_test, a_refused_value_keeps_the_dialog_open_on_its_field_and_
         const char *field, *text, *message;
     } cases[] = {
         {"Name", "abcdef", "Please enter no more than 5 characters."},
+        {"Initial", "ab", "Please enter no more than 1 character."},
         {"Steps", "256", "Please enter a whole number from 1 to 255."},
         {"Steps", "1.5", "Please enter a whole number from 1 to 255."},
         {"Level", "256", "Please enter a whole number of at most 255."},
@@ -116,7 +118,7 @@ TEST_F(dialog_form_test, a_refused_value_keeps_the_dialog_open_on_its_field_and_
             d.set(bad.field, bad.text).visible("Steps");
             EXPECT_EQ(d.refusal(), bad.message);
             EXPECT_TRUE(d.has_focus(bad.field) && d.control(bad.field).isVisible()) << bad.field;
-            EXPECT_EQ(std::tie(name, steps, scale), std::tuple("old", 4, 1.0f));
+            EXPECT_EQ(std::tie(name, initial, steps, scale), std::tuple("old", "o", 4, 1.0f));
             d.set(bad.field, good);
         }
         QTest::keyClick(&d.window(), Qt::Key_Escape);

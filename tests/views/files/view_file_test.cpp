@@ -174,30 +174,33 @@ TEST_F(view_files, a_texture_placement_without_a_size_is_refused) {
         int version;
         const char* prefix;
     } placements[] = {{2, "hf_tx_"}, {2, "wtr_tx_"}, {1, "hf_"}, {1, "waterimap_"}};
+    const char* const not_finite = "its angle, an offset or a scale is not a finite number";
+    const char* const zero = "a scale is 0";
+    const char* const out_of_floats = "a scale is too small or too large to place an image by";
     const struct {
         std::vector<std::string> items;
         float scale;
-        bool refused;
-    } scales[] = {{{"sx"}, 0, true},
-                  {{"sy"}, 0, true},
-                  {{"sx"}, nan, true},
-                  {{"sy"}, nan, true},
-                  {{"sx"}, infinity, true},
-                  {{"sy"}, -infinity, true},
-                  {{"sx"}, denormal, true},
-                  {{"sx", "sy"}, 1e20f, true},
-                  {{"sx", "sy"}, 1e-20f, true},
-                  {{"ox"}, nan, true},
-                  {{"oy"}, infinity, true},
-                  {{"ox"}, -infinity, true},
-                  {{"angle"}, nan, true},
-                  {{"angle"}, infinity, true},
-                  {{"sx"}, 2, false},
-                  {{"sy"}, 2, false},
-                  {{"sx", "sy"}, 1e15f, false},
-                  {{"sy"}, -3e38f, false}};
+        const char* fault;  // none when it is used
+    } scales[] = {{{"sx"}, 0, zero},
+                  {{"sy"}, 0, zero},
+                  {{"sx"}, nan, not_finite},
+                  {{"sy"}, nan, not_finite},
+                  {{"sx"}, infinity, not_finite},
+                  {{"sy"}, -infinity, not_finite},
+                  {{"sx"}, denormal, out_of_floats},
+                  {{"sx", "sy"}, 1e20f, out_of_floats},
+                  {{"sx", "sy"}, 1e-20f, out_of_floats},
+                  {{"ox"}, nan, not_finite},
+                  {{"oy"}, infinity, not_finite},
+                  {{"ox"}, -infinity, not_finite},
+                  {{"angle"}, nan, not_finite},
+                  {{"angle"}, infinity, not_finite},
+                  {{"sx"}, 2, nullptr},
+                  {{"sy"}, 2, nullptr},
+                  {{"sx", "sy"}, 1e15f, nullptr},
+                  {{"sy"}, -3e38f, nullptr}};
     for (const auto& [version, prefix] : placements) {
-        for (const auto& [items, scale, refused] : scales) {
+        for (const auto& [items, scale, fault] : scales) {
             SCOPED_TRACE(std::string(prefix) + items.front() + (items.size() > 1 ? " and sy" : "") + " = " +
                          std::to_string(scale));
             make_file(folder.path("placed.mvw"), version, [&](chunkfile& file) {
@@ -212,14 +215,17 @@ TEST_F(view_files, a_texture_placement_without_a_size_is_refused) {
             user.clear();
             user.expect_file(folder.path("placed.mvw"));
             test::run_command("view.set_to");
-            if (!refused) {
+            if (!fault) {
                 EXPECT_THAT(user.texts(), testing::IsEmpty());
                 const quorin::texdrape& texture =
                     std::string(prefix).starts_with("hf") ? view->hf_vis.texture : view->water_vis.texture;
                 EXPECT_EQ(items.front() == "sx" ? texture.scale_x : texture.scale_z, scale);
                 EXPECT_NO_THROW(static_cast<void>(texture.inverse_transform_uv({0, 0})));
             } else {
-                EXPECT_THAT(user.texts(), testing::ElementsAre("Error occurred: invalid or unsupported file content"));
+                // The file is named, and what is wrong with it.
+                EXPECT_THAT(user.texts(),
+                            testing::ElementsAre("Error occurred: The texture placement in \"" +
+                                                 folder.path("placed.mvw") + "\" cannot be used: " + fault + "."));
                 EXPECT_TRUE(is_near(view->camera.position, {4, 5, 6}));
             }
         }

@@ -7,6 +7,7 @@
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/text/format_text.h"
+#include "heightfield/masks/mask_map16.h"
 #include "ui/commands/command_table.h"
 #include "ui/dialogs/rugged_dialog.h"
 
@@ -54,7 +55,12 @@ public:
         auto& radius_field = form().add_measure("Feather &radius:", radius, {.width = 12});
         form().add_real("&Gamma:", gamma, {.min = 0.1, .max = 10, .suffix = "(hard < 1.0 < smooth)"});
         form().on_save([&radius, &radius_field] {
-            if (posts_of(radius_field, radius) > 0) return;
+            const int posts = posts_of(radius_field, radius);
+            if (posts > quorin::mask_map16::largest_feather_radius) {
+                radius_field.fail(quorin::format_text("Please enter a feather radius of at most %d pixels.",
+                                                      quorin::mask_map16::largest_feather_radius));
+            }
+            if (posts > 0) return;
             quorin::report_error("the feather radius is too low");
             radius_field.fail();
         });

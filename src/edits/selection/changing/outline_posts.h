@@ -19,6 +19,8 @@ public:
         }
     }
 
+    const quorin::int_rect& bounds() const { return bounds_; }
+
 private:
     quorin::intensity_map1 edge_;
     quorin::int_rect bounds_;

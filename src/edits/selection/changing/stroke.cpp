@@ -1,5 +1,6 @@
 // Stroke: replaces the selection by a band along its edges.
 #include <algorithm>
+#include <cmath>
 
 #include "document/edits/sel_edit.h"
 #include "edits/bound_measures.h"
@@ -9,6 +10,7 @@
 #include "edits/selection/changing/outline_posts.h"
 #include "edits/selection/selection_rules.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/text/format_text.h"
 #include "heightfield/masks/brush_mask.h"
 #include "settings/prefs.h"
 #include "ui/commands/command_table.h"
@@ -16,6 +18,16 @@
 
 namespace mesaform {
 namespace {
+
+// Twice the side of the largest grid: a pen as wide, laid on any edge, reaches across the whole of it.
+constexpr int widest_stroke = 65535;
+
+// A pen that reaches from every edge to every cell of the mask selects all of it, as any wider one does; so it need be
+// no wider, and its memory follows the mask rather than the typed width.
+int pen_side_for(int width_px, const quorin::int_rect& edges_and_mask) {
+    const auto across = std::ceil(std::hypot(edges_and_mask.width(), edges_and_mask.height()));
+    return static_cast<int>(std::min<double>(width_px, 2 * across + 3));
+}
 
 void stamp(quorin::mask_map16& mask, const quorin::brush_mask_float& pen, quorin::int_point centre) {
     for (int y = 0; y < pen.side(); ++y) {
@@ -41,15 +53,15 @@ public:
 
     void perform(doc_state& state) override {
         if (width_px_ <= 0) throw quorin::range_error();
-        quorin::brush_mask_float pen;
-        pen.set_size(width_px_);
-        pen.build_round_footprint(quorin::brush_falloff::hard);
-
         // A macro may stroke a floating selection: the band then lies where that was shown.
         hf_selection& selection = state.selection;
         const outline_posts edge(selection);
         const quorin::int_point offset = selection.float_offset();
         selection.clear();
+
+        quorin::brush_mask_float pen;
+        pen.set_size(pen_side_for(width_px_, selection.extents().united(edge.bounds().translated(offset.x, offset.y))));
+        pen.build_round_footprint(quorin::brush_falloff::hard);
         edge.for_each([&](int column, int row) { stamp(selection, pen, {offset.x + column, offset.y + row}); });
     }
 
@@ -65,8 +77,11 @@ public:
         auto& field = form().add_measure("Stroke &diameter:", diameter, {.log_name = "m_gmDiameter"});
         // The pen is measured in posts, so the check is the edit's own.
         form().on_save([&] {
-            if (posts_of(field, bound_to(document, diameter)) <= 0)
-                field.fail("Please enter a stroke diameter of at least one pixel.");
+            const int posts = posts_of(field, bound_to(document, diameter));
+            if (posts <= 0) field.fail("Please enter a stroke diameter of at least one pixel.");
+            if (posts > widest_stroke) {
+                field.fail(quorin::format_text("Please enter a stroke diameter of at most %d pixels.", widest_stroke));
+            }
         });
     }
 };
