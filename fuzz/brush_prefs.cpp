@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::filesystem::copy_file(fuzz::input_file("prefs_brushes.dat", fuzz::input(data, size)),
-                               quorin::user_file("prefs_brushes.dat").native(),
-                               std::filesystem::copy_options::overwrite_existing);
+    fuzz::copy_over(fuzz::input_file("prefs_brushes.dat", fuzz::input(data, size)),
+                    quorin::user_file("prefs_brushes.dat").native());
     fuzz::read([&] {
         mesaform::tool_manager tools;
         tools.init(nullptr);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <system_error>
 
 #include "foundation/errors/message_box.h"
 #include "support/scratch_folder.h"
@@ -40,6 +41,16 @@ std::string input_file(std::string_view name, std::span<const std::uint8_t> byte
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
+}
+
+void copy_over(const std::filesystem::path& from, const std::filesystem::path& to) {
+    for (;;) {
+        std::error_code error;
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+        if (!error) return;
+        if (error != std::errc::interrupted)
+            throw std::filesystem::filesystem_error("cannot copy the input", from, to, error);
+    }
 }
 
 }  // namespace fuzz

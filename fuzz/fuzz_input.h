@@ -29,6 +29,9 @@ void start(int* argc, char*** argv, application_kind kind, const seed_writer& se
 // The bytes, as the file of that name in the scratch folder. The same name is overwritten by the next input.
 std::string input_file(std::string_view name, std::span<const std::uint8_t> bytes);
 
+// Copies `from` over `to`, again when a signal of the fuzzer's interrupts the copy.
+void copy_over(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Runs a reader. The errors that our readers state for damaged input are answers; anything else ends the run.
 template <class Reader>
 void read(Reader&& reader) {

@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path path = settings_file();
     std::filesystem::create_directories(path.parent_path());
-    std::filesystem::copy_file(fuzz::input_file("mesaform.ini", fuzz::input(data, size)), path,
-                               std::filesystem::copy_options::overwrite_existing);
+    fuzz::copy_over(fuzz::input_file("mesaform.ini", fuzz::input(data, size)), path);
     try {
         const std::string docs = mesaform::sdk::host_docs_folder();
         if (!docs.ends_with("/docs")) __builtin_trap();

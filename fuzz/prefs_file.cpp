@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path path = quorin::user_file("prefs.dat").native();
-    std::filesystem::copy_file(fuzz::input_file("prefs.dat", fuzz::input(data, size)), path,
-                               std::filesystem::copy_options::overwrite_existing);
+    fuzz::copy_over(fuzz::input_file("prefs.dat", fuzz::input(data, size)), path);
     mesaform::preferences() = {};
     fuzz::read([&] {
         quorin::diskfile log(quorin::user_file("startup.log"), "wb");

@@ -98,10 +98,11 @@ void refuse_unconvertible_measures(const doc_state& state, const doc_settings& s
         {"clearance above the ground", clearance, true},
         {"volume floor", state.elev_limits.vf, state.elev_limits.vfr},
     };
-    for (const auto& [what, measure, is_difference] : stored) {
-        const auto refused = quorin::refusal_of([&] { is_difference ? measure.to_raw_span() : measure.to_raw(); });
+    for (const auto& item : stored) {
+        const auto refused =
+            quorin::refusal_of([&item] { item.is_difference ? item.measure.to_raw_span() : item.measure.to_raw(); });
         if (!refused) continue;
-        throw quorin::general_error("The " + std::string(what) + " \"" + measure.text +
+        throw quorin::general_error("The " + std::string(item.what) + " \"" + item.measure.text +
                                     "\" of this document cannot be read: " + *refused);
     }
 }

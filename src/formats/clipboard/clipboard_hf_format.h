@@ -43,8 +43,8 @@ public:
     void set_tree(const root_tag& tree) { tree_ = &tree; }
 
     // Throws "bad version", "bad pixel depth", "unsupported read offset", "bad dimensions" or "bad coordsys" as texts,
-    // "unknown geometry code" and a sample that is no finite number as a general_error, and "bad tag" for an item of
-    // the wrong size.
+    // "unknown geometry code" and a sample that is no finite number as a general_error, as does an item of the wrong
+    // size.
     void read_info() override;
     void fetch_tile(hf_tile& tile) override;
     bool is_in_memory() const override { return true; }

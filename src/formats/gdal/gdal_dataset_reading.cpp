@@ -205,7 +205,7 @@ const std::uint8_t* GDAL_dataset::fetch_block(int band, const int_rect& rect) {
     const int row = rect.top / block.height;
     const auto read_into = [&](tracked_array<std::uint8_t>& bytes) {
         if (bytes.size() != block_bytes) bytes.reallocate_discarding(block_bytes, "GDAL block");
-        check_gdal(bands_[band]->ReadBlock(column, row, bytes.data()));
+        read_samples([&] { return bands_[band]->ReadBlock(column, row, bytes.data()); });
     };
 
     if (rect.cell_count() == block.cell_count()) {
@@ -289,6 +289,7 @@ bool GDAL_dataset::read_overview(heightfield& target, float_range& span, progres
     if (chosen < 0 || least > largest_stored_overview || least == 0) return false;
     GDALRasterBand* overview = first.GetOverview(chosen);
     if (!overview) throw general_error("could not obtain overview");
+    check_block_reads(*file_, *overview);
 
     const int over_width = overview->GetXSize();
     const int over_height = overview->GetYSize();
@@ -300,9 +301,11 @@ bool GDAL_dataset::read_overview(heightfield& target, float_range& span, progres
     const strict_reading strict;
     for (int top = 0; top < over_height; top += block_height) {
         const int rows = std::min(block_height, over_height - top);
-        check_gdal(overview->RasterIO(GF_Read, 0, top, over_width, rows,
+        read_samples([&] {
+            return overview->RasterIO(GF_Read, 0, top, over_width, rows,
                                       samples.data() + static_cast<std::size_t>(top) * over_width, over_width, rows,
-                                      GDT_Float32, 0, 0));
+                                      GDT_Float32, 0, 0);
+        });
         report_progress(progress, static_cast<float>(top + rows) / static_cast<float>(over_height));
     }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/text/format_text.h"
 
 namespace quorin {
 namespace {
@@ -15,6 +16,11 @@ constexpr const char* memory_tag = "tag";
 constexpr const char* bad_tag = "bad tag";
 constexpr const char* bad_tag_name = "bad tag name";
 constexpr const char* end_reached = "root_tag end reached";
+
+// A block that is read comes from the clipboard, and its refusals are read by the user.
+constexpr const char* cut_short = "The data on the clipboard is cut short: a record runs past the end of its block.";
+constexpr const char* damaged_name =
+    "The data on the clipboard is damaged: the name of a record has characters that no name may have.";
 
 constexpr std::uint16_t branch_flag = 1;
 constexpr std::uint16_t last_flag = 2;  // the last record of its level
@@ -42,22 +48,22 @@ std::uint16_t flags_for(tag_position position) {
     return position == tag_position::last ? last_flag : 0;
 }
 
-void check_name(std::string_view name) {
+void check_name(std::string_view name, const char* refusal) {
     const auto is_allowed = [](unsigned char c) { return c >= 32 && c <= 127; };
     if (name.size() >= sizeof record_header::name || !std::ranges::all_of(name, is_allowed)) {
-        throw general_error(bad_tag_name);
+        throw general_error(refusal);
     }
 }
 
 std::span<const std::byte> take_bytes(std::span<const std::byte>& rest, std::size_t count) {
-    if (count > rest.size()) throw general_error(end_reached);
+    if (count > rest.size()) throw general_error(cut_short);
     return std::exchange(rest, rest.subspan(count)).first(count);
 }
 
 record take_record(std::span<const std::byte>& rest) {
     record taken;
     std::memcpy(&taken.header, take_bytes(rest, sizeof taken.header).data(), sizeof taken.header);
-    check_name(taken.name());
+    check_name(taken.name(), damaged_name);
     taken.data = take_bytes(rest, taken.header.size);
     return taken;
 }
@@ -82,9 +88,13 @@ std::optional<record> find_sibling(std::span<const std::byte>& rest, std::string
 }
 
 template <class T>
-T value_or(std::optional<std::span<const std::byte>> data, T value) {
+T value_or(std::string_view path, std::optional<std::span<const std::byte>> data, T value) {
     if (!data) return value;
-    if (data->size() != sizeof value) throw general_error(bad_tag);
+    if (data->size() != sizeof value) {
+        throw general_error(
+            format_text("The data on the clipboard is damaged: the value of %.*s has %zu bytes, not %zu.",
+                        static_cast<int>(path.size()), path.data(), data->size(), sizeof value));
+    }
     std::memcpy(&value, data->data(), sizeof value);
     return value;
 }
@@ -147,11 +157,11 @@ std::optional<std::span<const std::byte>> root_tag::find(std::string_view path) 
 }
 
 std::int32_t root_tag::read_int32(std::string_view path, std::int32_t if_absent) const {
-    return value_or(find(path), if_absent);
+    return value_or(path, find(path), if_absent);
 }
 
 double root_tag::read_float64(std::string_view path, double if_absent) const {
-    return value_or(find(path), if_absent);
+    return value_or(path, find(path), if_absent);
 }
 
 std::span<std::byte> root_tag::append(std::string_view name, std::uint16_t flags, value_type type, std::size_t size) {
@@ -159,7 +169,7 @@ std::span<std::byte> root_tag::append(std::string_view name, std::uint16_t flags
     if (!std::in_range<std::uint32_t>(size) || offset_ + record_size(size) > block.size()) {
         throw general_error(end_reached);
     }
-    check_name(name);
+    check_name(name, bad_tag_name);
 
     record_header header{.size = static_cast<std::uint32_t>(size), .flags = flags, .type = type};
     name.copy(header.name.data(), name.size());

@@ -1,7 +1,7 @@
 // A tree of named, typed values in one flat block, which is how a heightfield crosses the clipboard.
 //
 // The records lie end to end, each branch before its children. A block may come from another program, so nothing in
-// it is trusted. All errors are general_errors.
+// it is trusted. All errors are general_errors; those of reading say in the user's words what is wrong with the block.
 #pragma once
 
 #include <cstddef>

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/errors/message_box.h"
+#include "foundation/text/encoding.h"
 #include "foundation/text/format_text.h"
 #include "foundation/text/number_text.h"
 #include "heightfield/grid/paste.h"
@@ -31,13 +33,47 @@ bool names_non_finite(std::string_view token) {
     return error == std::errc{} && stop == end && !std::isfinite(value);
 }
 
+// What a spreadsheet leaves after the last row, and a C program after the text, is no cell that was left out.
+bool is_blank(char character) {
+    return character == ' ' || character == '\t' || character == '\r' || character == '\n' || character == '\0';
+}
+
+bool is_control(char character) {
+    return static_cast<unsigned char>(character) < ' ';
+}
+
+// The token that stopped the reading, as the user would name it.
+std::string describe_token(std::string_view rest) {
+    const std::string_view token(rest.begin(), std::ranges::find_if(rest, [](char c) { return is_blank(c); }));
+    if (token.empty()) return "a blank";
+    if (is_control(token.front())) return "a control character";
+    const std::string_view shown(token.begin(), std::ranges::find_if(token, is_control));
+    if (shown.size() > longest_number) {
+        return format_text("\"%s...\", which is longer than the %zu characters that a number may have",
+                           std::string(cut_utf8(shown, longest_number)).c_str(), longest_number);
+    }
+    return format_text("\"%s\", which is no number", std::string(shown).c_str());
+}
+
 }  // namespace
 
+std::string text_hf_stop::message() const {
+    return format_text("Reading the text stopped at row %d, column %d, at %s: the cells from there on were left out.",
+                       row, column, what.c_str());
+}
+
 text_hf::text_hf(std::string_view text) : text_(text) {
-    for (text_hf_iterator cell(*this); cell.next();) {
+    text_hf_iterator cell(*this);
+    while (cell.next()) {
         width_ = std::max(width_, cell.column() + 1);
         height_ = cell.row() + 1;
     }
+    stop_ = cell.stop();
+}
+
+std::optional<text_hf_stop> text_hf_iterator::stop() const {
+    if (std::ranges::all_of(stopped_at_, is_blank)) return std::nullopt;
+    return text_hf_stop{row_ + 1, column_ + 2, describe_token(stopped_at_)};
 }
 
 bool text_hf_iterator::skip(std::string_view expected) {
@@ -68,7 +104,7 @@ bool text_hf_iterator::next() {
     }
     empty_ = skip("\t");
     if (!empty_ && !read_number()) {
-        rest_ = {};
+        if (!rest_.empty()) stopped_at_ = std::exchange(rest_, {});
         return false;
     }
     ++column_;
@@ -98,6 +134,7 @@ void load_text(heightfield& grid, std::string_view text, double divisor, intensi
         given.set_value(cell.column(), cell.row(), intensity_map16::full_value);
     }
     grid.update_range();
+    if (reader.stop()) message_box(reader.stop()->message(), message_kind::warning);
 }
 
 }  // namespace quorin

@@ -6,11 +6,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/memory/memory_manager.h"
 #include "foundation/progress_reporter.h"
+#include "foundation/text/format_text.h"
+#include "foundation/text/number_text.h"
 
 namespace quorin {
 namespace {
@@ -63,11 +69,63 @@ std::string told_of_target(std::string text, const std::string& written, const s
     return text;
 }
 
+// Formats whose samples are one compressed stream: the last one is reached only by decoding all the others. What
+// such a file can hold is bounded by the most that its compression makes of one byte.
+struct stream_format {
+    std::string_view driver;
+    double most_bytes_per_byte;
+};
+constexpr stream_format stream_formats[] = {
+    {"PNG", 1032},  // deflate: a match of 258 bytes in two bits
+    {"GIF", 2731},  // LZW: a string of at most 4096 bytes in a code of 12 bits
+};
+constexpr double stream_slack_bytes = 65536;  // what the first codes of a stream may make before any match
+
+double file_bytes(GDALDataset& file) {
+    VSIStatBufL status{};
+    return VSIStatL(file.GetDescription(), &status) == 0 ? static_cast<double>(status.st_size) : 0;
+}
+
+// Whether the band's blocks lie in the file as they are read, so that the file holds at least one whole block. A TIFF
+// without compression says so, unless its first block is not stored at all, as GDAL leaves the empty blocks of a
+// sparse file.
+bool stores_whole_blocks(GDALDataset& file, GDALRasterBand& band) {
+    const std::string_view driver = file.GetDriverName();
+    if (driver != "GTiff" || file.GetMetadataItem("COMPRESSION", "IMAGE_STRUCTURE")) return false;
+    const char* offset = band.GetMetadataItem("BLOCK_OFFSET_0_0", "TIFF");
+    return offset && std::atoll(offset) > 0;
+}
+
+double bits_per_sample(GDALRasterBand& band) {
+    const char* bits = band.GetMetadataItem("NBITS", "IMAGE_STRUCTURE");
+    const int stated = bits ? std::atoi(bits) : 0;
+    return stated > 0 ? stated : GDALGetDataTypeSizeBits(band.GetRasterDataType());
+}
+
+double physical_memory_bytes() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long page_size = ::sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && page_size > 0 ? static_cast<double>(pages) * static_cast<double>(page_size) : 0;
+}
+
+// A claim may pass what any count of bytes can say.
+constexpr double beyond_any_memory = 0x1p62;
+
+std::string byte_text(double bytes) {
+    return format_byte_count(static_cast<std::uint64_t>(std::min(bytes, beyond_any_memory)), 0, 1, ',');
+}
+
 }  // namespace
 
 void throw_gdal_error() {
     const std::string message = last_gdal_error();
     throw general_error(message.empty() ? "GDAL failed without giving a reason" : message);
+}
+
+void throw_read_error() {
+    if (last_gdal_error().empty())
+        throw general_error("The file is damaged or cut short: its samples could not be read.");
+    throw_gdal_error();
 }
 
 gdal_file try_open_with_driver(const char* driver, std::string_view path) {
@@ -84,22 +142,64 @@ gdal_file open_with_driver(const char* driver, const pathspec& path, path_kind k
     throw file_not_found(path);
 }
 
+void check_block_reads(GDALDataset& file, GDALRasterBand& band) {
+    const int bands = file.GetRasterCount();
+    int block_width = 0;
+    int block_height = 0;
+    band.GetBlockSize(&block_width, &block_height);
+    // Where the samples lie pixel by pixel, a block of every band is decoded at once.
+    const double block_bytes = static_cast<double>(std::max(block_width, 0)) * std::max(block_height, 0) *
+                               GDALGetDataTypeSizeBytes(band.GetRasterDataType()) * bands;
+    const std::string block = format_text("a block of its samples, %d x %d pixels in %s %s, takes %s", block_width,
+                                          block_height, format_number(bands, 0, ',').c_str(),
+                                          bands == 1 ? "band" : "bands", byte_text(block_bytes).c_str());
+    const double bytes = file_bytes(file);
+    if (bytes > 0 && block_bytes > bytes && stores_whole_blocks(file, band)) {
+        throw general_error("The file is damaged: " + block + " uncompressed, but the whole file holds only " +
+                            byte_text(bytes) + ".");
+    }
+    const double machine = physical_memory_bytes();
+    if (machine > 0 && block_bytes > machine) {
+        throw general_error("The file cannot be read: " + block + ", more than the " + byte_text(machine) +
+                            " of memory that this machine has.");
+    }
+    if (!memory_manager::instance().can_allocate(static_cast<std::size_t>(std::min(block_bytes, beyond_any_memory)))) {
+        throw general_error("The file cannot be read: " + block +
+                            ", more than the memory limit set in the preferences leaves free.");
+    }
+}
+
 void check_claimed_size(GDALDataset& file) {
     // Reaching the last sample can mean decoding all the others, which a believable file is spared.
     constexpr double harmless_samples = 1 << 24;
     constexpr double believable_samples_per_byte = 100;
 
-    VSIStatBufL status{};
-    const double bytes = VSIStatL(file.GetDescription(), &status) == 0 ? static_cast<double>(status.st_size) : 0;
+    if (file.GetRasterCount() == 0) return;
+    check_block_reads(file, *file.GetRasterBand(1));
+    const double bytes = file_bytes(file);
     const int width = file.GetRasterXSize();
     const int height = file.GetRasterYSize();
     const double samples = static_cast<double>(width) * height;
-    if (file.GetRasterCount() == 0 || samples <= std::max(harmless_samples, bytes * believable_samples_per_byte))
-        return;
+    if (samples <= std::max(harmless_samples, bytes * believable_samples_per_byte)) return;
 
+    // A stream is checked by its header alone: its last sample would cost decoding every other.
+    const auto stream =
+        std::ranges::find(stream_formats, std::string_view(file.GetDriverName()), &stream_format::driver);
+    if (stream != std::end(stream_formats)) {
+        const double claimed = samples * file.GetRasterCount() * bits_per_sample(*file.GetRasterBand(1)) / 8;
+        if (bytes > 0 && claimed > bytes * stream->most_bytes_per_byte + stream_slack_bytes) {
+            throw general_error(
+                format_text("The file is damaged: it claims %d x %d pixels, %s of samples, which "
+                            "its %s could not hold even at the best compression of the format.",
+                            width, height, byte_text(claimed).c_str(), byte_text(bytes).c_str()));
+        }
+        return;
+    }
     const strict_reading strict;
     float last = 0;
-    check_gdal(file.GetRasterBand(1)->RasterIO(GF_Read, width - 1, height - 1, 1, 1, &last, 1, 1, GDT_Float32, 0, 0));
+    read_samples([&] {
+        return file.GetRasterBand(1)->RasterIO(GF_Read, width - 1, height - 1, 1, 1, &last, 1, 1, GDT_Float32, 0, 0);
+    });
 }
 
 gdal_file create_with_driver(const char* driver, const pathspec& path, int_size size, int band_count, GDALDataType type,

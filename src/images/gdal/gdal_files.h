@@ -33,6 +33,16 @@ inline void check_gdal(CPLErr result) {
     if (result >= CE_Failure) throw_gdal_error();
 }
 
+// Throws general_error with GDAL's last message or, when it gave none, as a file that is damaged or cut short.
+[[noreturn]] void throw_read_error();
+
+// Runs a read of samples, such as [&] { return band.ReadBlock(0, 0, data); }, and throws when it fails.
+template <class Read>
+void read_samples(Read&& read) {
+    CPLErrorReset();
+    if (read() >= CE_Failure) throw_read_error();
+}
+
 // For reading, and no other driver is tried. Null when this GDAL lacks the driver, or the driver refuses.
 gdal_file try_open_with_driver(const char* driver, std::string_view path);
 
@@ -45,8 +55,14 @@ class strict_reading {
     scoped_gdal_option raw_{"GDAL_ONE_BIG_READ", "NO"};
 };
 
-// Throws when the header promises far more than the file could hold, and the last sample is indeed not there. Call it
-// before allocating by the raster's size.
+// Throws when reading one block of `band`, one of the file's or of their overviews, would take more memory than the
+// file could hold uncompressed, than the machine has, or than the user's limit leaves. Call it before any read of the
+// band's samples.
+void check_block_reads(GDALDataset& file, GDALRasterBand& band);
+
+// Throws when the header promises far more than the file could hold, and the last sample is indeed not there; for a
+// format whose samples are one stream, when not even its best compression could hold them. Checks the block reads
+// first. Call it before allocating by the raster's size.
 void check_claimed_size(GDALDataset& file);
 
 // Throws general_error "can't create GDAL dataset for writing". Over an old file, `path` is that of a safe_save of a

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -132,7 +133,7 @@ public:
             return false;
         auto end = std::ranges::find_if(first, queue_.end(), &held_event::is_escape_release);
         if (end != queue_.end()) ++end;
-        queue_.erase(std::ranges::remove_if(first, end, &held_event::is_escape).begin(), end);
+        queue_.erase(std::remove_if(first, end, std::mem_fn(&held_event::is_escape)), end);
         return true;
     }
 

@@ -1,4 +1,4 @@
-// The USGS DEM export and its parameters.
+// The USGS DEM export and its parameters, and the refusal of a damaged file.
 #include <gmock/gmock.h>
 
 #include "formats/builtin/usgsdem_format.h"
@@ -262,6 +262,28 @@ TEST_F(usgsdem_export, cded_needs_the_corner_of_its_map_sheet) {
     state.set_coordsys(local);
     EXPECT_THAT([&] { export_as(data_format_id::cded_50k, "local.dem", &sheet); },
                 test::throws_text<general_error>("CDED files need a geographic or projected coordinate system."));
+}
+
+// GDAL fails on these without a word: a file cut in its first profile, and one whose profile header holds letters
+// where its column number stands. Both are refused as the damage that they are.
+TEST_F(usgsdem_export, a_damaged_file_is_refused_as_such) {
+    set_geographic_document(state, flat_top, "m");
+    export_as(data_format_id::usgs_dem, "good.dem");
+    const std::string good = folder.read("good.dem");
+    constexpr std::size_t first_profile = 1024;  // after the header record
+    std::string lettered = good;
+    lettered.replace(first_profile + 6, 6, "xxxxxx");
+    const std::pair<std::string, std::string> damaged[] = {{"cut.dem", good.substr(0, first_profile + 76)},
+                                                           {"lettered.dem", lettered}};
+    for (const auto& [name, bytes] : damaged) {
+        folder.write(name, bytes);
+        auto source = open(data_format_id::usgs_dem, name);
+        mesaform::doc_state read;
+        EXPECT_THAT(
+            [&] { read_hf_dataset(*source, read); },
+            test::throws_text<general_error>("The file is damaged or cut short: its samples could not be read."))
+            << name;
+    }
 }
 
 }  // namespace

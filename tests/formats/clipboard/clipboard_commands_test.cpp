@@ -559,6 +559,47 @@ TEST_F(clipboard_commands_on_display, another_programs_text_is_held_to_the_limit
     EXPECT_TRUE(document.equals(before, differing)) << differing;
 }
 
+// Another program's text that stops at a blank gives what comes before it, as it always has, and both commands say
+// where it stopped.
+TEST_F(clipboard_commands_on_display, another_programs_text_that_stops_early_says_where) {
+    document.set_coordsys(quorin::raster_hf_coordsys());
+    document.clear_undo_buffer();
+    offer({}, "1 2 3\n4 5 6", clipboard::text_format());
+    const std::string warning =
+        "Reading the text stopped at row 1, column 2, at a blank: the cells from there on were left out.";
+    doc_state made;
+    read_clipboard_into(made);
+    EXPECT_EQ(test::rows_of(made.hf), (test::rows{{1}}));
+    EXPECT_THAT(boxes.texts(), ElementsAre(warning));
+
+    boxes.clear();
+    EXPECT_EQ(run("edit.paste"), quorin::command_result::done);
+    test::expect_posts(document.selection.linked_heightfield(), {{1}});
+    EXPECT_THAT(boxes.texts(), ElementsAre(warning));
+}
+
+// Another program's block that is cut short, or whose record has a name that no record may have, is refused in words
+// that say so, by New from Clipboard and by Paste alike.
+TEST_F(clipboard_commands_on_display, another_programs_damaged_block_is_refused_as_such) {
+    give_utm(document, 2, 10);
+    const quorin::root_tag tree = heightfield_clipboard_tree(document);
+    const QByteArray copied(reinterpret_cast<const char*>(tree.bytes().data()), std::ssize(tree.bytes()));
+    QByteArray misnamed = copied;
+    misnamed[4] = '\x01';  // in the name of the first record, after the signature
+    const std::pair<QByteArray, std::string> cases[] = {
+        {copied.first(copied.size() / 2),
+         "The data on the clipboard is cut short: a record runs past the end of its block."},
+        {misnamed, "The data on the clipboard is damaged: the name of a record has characters that no name may have."},
+    };
+    for (const auto& [block, refusal] : cases) {
+        offer({"-t", "application/x-quorin_elev"}, block, elevation_clipboard_format());
+        EXPECT_THAT([] { document_from_clipboard(); }, test::throws_text<quorin::general_error>(refusal));
+        boxes.clear();
+        EXPECT_EQ(run("edit.paste"), quorin::command_result::failed);
+        EXPECT_THAT(boxes.texts(), ElementsAre("Error occurred: " + refusal));
+    }
+}
+
 // Samples of 64 bits, row by row, as another program may offer them; two by two unless said.
 QByteArray float64_block(const std::vector<double>& samples, int width = 2) {
     using enum quorin::tag_position;

@@ -1,8 +1,17 @@
 // Reading heightfields through GDAL.
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <functional>
 
 #include "formats/gdal/gdal_fixture.h"
 #include "formats/gdal/gdal_hf_formats.h"
+#include "foundation/memory/memory_manager.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "heightfield/heightfield.h"
 #include "support/throws_text.h"
@@ -13,6 +22,169 @@ namespace {
 using testing::ElementsAre;
 
 using gdal_reading = test::gdal_fixture;
+
+// An uncompressed TIFF of bytes, pixel by pixel, whose one strip offset and byte count point at `data`, and which
+// claims whatever size it is told.
+std::string claiming_tiff(std::uint32_t width, std::uint32_t height, std::uint16_t bands, std::uint32_t rows_per_strip,
+                          std::size_t data_bytes) {
+    struct entry {
+        std::uint16_t tag, type;
+        std::uint32_t value;
+    };
+    constexpr std::uint16_t shorts = 3;
+    constexpr std::uint16_t longs = 4;
+    constexpr std::uint32_t header_bytes = 8;
+    const std::array<entry, 10> entries{{{256, longs, width},
+                                         {257, longs, height},
+                                         {258, shorts, 8},
+                                         {259, shorts, 1},  // no compression
+                                         {262, shorts, 1},
+                                         {273, longs, 0},  // the strip's offset, set below
+                                         {277, shorts, bands},
+                                         {278, longs, rows_per_strip},
+                                         {279, longs, static_cast<std::uint32_t>(data_bytes)},
+                                         {284, shorts, 1}}};  // pixel by pixel
+    const auto data_offset = static_cast<std::uint32_t>(header_bytes + 2 + entries.size() * 12 + 4);
+    std::string bytes = "II*";
+    const auto put = [&bytes](std::uint64_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xff);
+    };
+    put(0, 1);
+    put(header_bytes, 4);
+    put(entries.size(), 2);
+    for (const entry& item : entries) {
+        put(item.tag, 2);
+        put(item.type, 2);
+        put(1, 4);
+        put(item.tag == 273 ? data_offset : item.value, item.type == shorts ? 2 : 4);
+        if (item.type == shorts) put(0, 2);
+    }
+    put(0, 4);
+    return bytes + std::string(data_bytes, '\0');
+}
+
+// What `work` throws in a child process that may take at most `spare` bytes more than this one has, or "" when it
+// throws nothing. A read that would allocate gigabytes fails there instead of taking them.
+std::string refusal_within(std::size_t spare, const std::function<void()>& work) {
+    std::array<int, 2> ends{};
+    if (::pipe(ends.data()) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlimit cramped{pages * static_cast<std::size_t>(::sysconf(_SC_PAGE_SIZE)) + spare, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &cramped);
+        std::string thrown;
+        try {
+            work();
+        } catch (const exception& error) {
+            thrown = error.what();
+        } catch (const text_error& error) {
+            thrown = error.what();
+        } catch (const std::exception& error) {
+            thrown = error.what();
+        } catch (...) {
+            thrown = "an exception of no known kind";
+        }
+        [[maybe_unused]] const auto written = ::write(ends[1], thrown.data(), thrown.size());
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string thrown;
+    std::array<char, 512> chunk{};
+    for (ssize_t got = 0; (got = ::read(ends[0], chunk.data(), chunk.size())) > 0;) thrown.append(chunk.data(), got);
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? thrown : "the child died";
+}
+
+// A few hundred bytes that claim gigabytes for one read are refused by their header, before anything is read: one
+// strip of 65535 x 4 pixels in 5632 bands, and a small strip in 18761 bands, which GDAL reads all at once.
+TEST_F(gdal_reading, refuses_a_block_that_a_small_file_cannot_hold) {
+    struct claim {
+        std::string name;
+        std::uint32_t width, height;
+        std::uint16_t bands;
+        std::uint32_t rows;
+        std::size_t data_bytes;
+        const char* refusal;
+    };
+    const claim claims[] = {
+        {"strip.tif", 65535, 3586, 5632, 4, 99,
+         "The file is damaged: a block of its samples, 65535 x 4 pixels in 5,632 bands, takes 1.4 GB uncompressed, "
+         "but the whole file holds only 233 bytes."},
+        {"bands.tif", 40000, 8, 18761, 4, 109,
+         "The file is damaged: a block of its samples, 40000 x 4 pixels in 18,761 bands, takes 2.8 GB "
+         "uncompressed, but the whole file holds only 243 bytes."},
+    };
+    for (const claim& file : claims) {
+        folder.write(file.name, claiming_tiff(file.width, file.height, file.bands, file.rows, file.data_bytes));
+        const std::string thrown = refusal_within(256 << 20, [&] {
+            auto source = open(data_format_id::tiff, file.name);
+            mesaform::doc_state state;
+            read_hf_dataset(*source, state);
+        });
+        EXPECT_EQ(thrown, file.refusal) << file.name;
+    }
+}
+
+std::uint32_t png_crc(std::string_view bytes) {
+    std::uint32_t crc = 0xffffffff;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// The samples of a PNG are one stream, whose last sample costs decoding all the others: the header alone is checked,
+// against the most that deflate makes of the file's bytes. A damaged stream is found when it is read, as any other.
+TEST_F(gdal_reading, checks_a_png_by_its_header_alone) {
+    run("gdal_create -q -outsize 5000 5000 -ot Byte -burn 7 flat.tif && gdal_translate -q -of PNG flat.tif flat.png");
+    std::string png = folder.read("flat.png");
+    ASSERT_GT(png.size(), 1000U);
+    ASSERT_LT(png.size(), 40000U);  // 25 million samples, more than a hundred for each byte
+
+    std::string damaged = png;
+    for (std::size_t i = damaged.size() - 200; i < damaged.size() - 40; ++i)
+        damaged[i] = static_cast<char>(~damaged[i]);
+    folder.write("damaged.png", damaged);
+    auto source = open(data_format_id::png, "damaged.png");
+    mesaform::doc_state state;
+    EXPECT_THROW(read_hf_dataset(*source, state), general_error);
+
+    // The header's size in bytes 16 to 23, its check sum after it.
+    std::string claiming = png;
+    for (int i = 0; i < 4; ++i) claiming[16 + i] = claiming[20 + i] = "\0\0\x9c\x40"[i];  // 40000
+    const std::uint32_t crc = png_crc(std::string_view(claiming).substr(12, 17));
+    for (int i = 0; i < 4; ++i) claiming[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    claiming.resize(40000);  // what follows the end is not read
+    folder.write("claiming.png", claiming);
+    EXPECT_THAT([&] { open(data_format_id::png, "claiming.png"); },
+                test::throws_text<general_error>("The file is damaged: it claims 40000 x 40000 pixels, 1.5 GB of "
+                                                 "samples, which its 39.1 K could not hold even at the best "
+                                                 "compression of the format."));
+}
+
+// A compressed block is bounded by what the user allows, and by nothing else.
+TEST_F(gdal_reading, refuses_a_block_past_the_memory_limit) {
+    run("gdal_create -q -outsize 2000 2000 -ot Byte -burn 3 -co COMPRESS=DEFLATE -co BLOCKYSIZE=2000 one_strip.tif");
+    struct limit_scope {
+        ~limit_scope() { memory_manager::instance().set_limit_kb(0); }
+    } const unlimited_after;
+    memory_manager::instance().set_limit_kb(2048);
+    EXPECT_THAT([&] { open(data_format_id::tiff, "one_strip.tif"); },
+                test::throws_text<general_error>("The file cannot be read: a block of its samples, 2000 x 2000 pixels "
+                                                 "in 1 band, takes 3.8 MB, more than the memory limit set in the "
+                                                 "preferences leaves free."));
+    memory_manager::instance().set_limit_kb(256 * 1024);
+    auto source = open(data_format_id::tiff, "one_strip.tif");
+    mesaform::doc_state state;
+    read_hf_dataset(*source, state);
+    EXPECT_EQ(state.hf.elevation(1999, 1999), 3);
+}
 
 TEST_F(gdal_reading, imports_a_utm_geotiff_with_voids_at_the_lowest_elevation) {
     grid_file({{12.5, -32768, 40}, {-32768, 7, 100}});

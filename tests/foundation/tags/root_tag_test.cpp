@@ -69,7 +69,8 @@ TEST(root_tag, finds_leaves_by_path_in_its_own_copy) {
 
 TEST(root_tag, misuse_is_refused) {
     root_tag tree = sample_tree();
-    EXPECT_EQ(error_of([&] { tree.read_int32("body/scale", 0); }), "bad tag");
+    EXPECT_EQ(error_of([&] { tree.read_int32("body/scale", 0); }),
+              "The data on the clipboard is damaged: the value of body/scale has 8 bytes, not 4.");
     EXPECT_EQ(error_of([&] { tree.find("/body"); }), "bad tag");
     tree.begin(tag_mode::writing);
     EXPECT_EQ(error_of([&] { tree.begin(tag_mode::reading); }), "bad tag");
@@ -78,19 +79,21 @@ TEST(root_tag, misuse_is_refused) {
     EXPECT_EQ(error_of([&] { tree.reserve("big", last, tree.bytes().size() - 35); }), "root_tag end reached");
 }
 
+// A block that is read is another program's, and its refusals say what is wrong with it.
 TEST(root_tag, a_damaged_block_is_never_read_past_its_end) {
+    const std::string cut_short = "The data on the clipboard is cut short: a record runs past the end of its block.";
     const root_tag tree = sample_tree();
     for (std::size_t length = 0; length < tree.bytes().size(); ++length) {
         const root_tag cut(tree.bytes().first(length));
-        EXPECT_THAT(error_of([&] { EXPECT_FALSE(cut.find("body/scale")); }),
-                    testing::AnyOf("no error", "root_tag end reached"));
+        EXPECT_THAT(error_of([&] { EXPECT_FALSE(cut.find("body/scale")); }), testing::AnyOf("no error", cut_short));
     }
 
     std::vector<std::byte> block(tree.bytes().begin(), tree.bytes().end());
     std::memset(&block[16], 0xff, 4);
-    EXPECT_EQ(error_of([&] { root_tag(block).find("hf10"); }), "root_tag end reached");
+    EXPECT_EQ(error_of([&] { root_tag(block).find("hf10"); }), cut_short);
     std::memset(block.data(), 'x', 16);
-    EXPECT_EQ(error_of([&] { root_tag(block).find("hf10"); }), "bad tag name");
+    EXPECT_EQ(error_of([&] { root_tag(block).find("hf10"); }),
+              "The data on the clipboard is damaged: the name of a record has characters that no name may have.");
 }
 
 TEST(typed_value, stores_and_loads_each_form) {

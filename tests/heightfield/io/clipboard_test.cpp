@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "foundation/drawing/dib.h"
 #include "foundation/errors/exceptions.h"
@@ -9,6 +11,7 @@
 #include "heightfield/io/heixels.h"
 #include "heightfield/io/text_hf.h"
 #include "support/grids.h"
+#include "support/message_recorder.h"
 #include "support/throws_text.h"
 
 namespace quorin {
@@ -90,19 +93,40 @@ TEST(heixels, a_bad_tree_changes_nothing) {
     EXPECT_EQ(rows_of(grid), rows{{42}});
 }
 
-TEST(text_heightfields, follow_tabs_and_line_ends) {
-    const std::pair<std::string, rows> cases[] = {{"1\t2\r\n3\t4\r\n", {{1, 2}, {3, 4}}},
-                                                  {"1\t2\n3\t4\n", {{1, 2}, {3, 4}}},
-                                                  {"1\t\t-3e3\r", {{1, 0, -3000}}},
-                                                  {"1\n\n2\t\n", {{1}, {0}, {2}}},
-                                                  {"1 2\n3", {{1}}},
-                                                  {"1\tx\t2", {{1}}},
-                                                  {"1\t" + std::string(41, '1'), {{1}}}};
-    for (const auto& [text, expected] : cases) {
+// The reading stops at the first token that is no number, as it always has; when anything but blanks and line ends
+// follows, a warning says where, and what stands there.
+TEST(text_heightfields, follow_tabs_and_line_ends_and_say_where_they_stop) {
+    const std::string long_number(41, '1');
+    const auto stopped = [](const char* where) {
+        return "Reading the text stopped at " + std::string(where) + ": the cells from there on were left out.";
+    };
+    const std::tuple<std::string, rows, std::vector<std::string>> cases[] = {
+        {"1\t2\r\n3\t4\r\n", {{1, 2}, {3, 4}}, {}},
+        {"1\t2\n3\t4\n", {{1, 2}, {3, 4}}, {}},
+        {"1\t\t-3e3\r", {{1, 0, -3000}}, {}},
+        {"1\n\n2\t\n", {{1}, {0}, {2}}, {}},
+        {std::string("1\t2 \r\n \0", 9), {{1, 2}}, {}},  // nothing is left out
+        {"1 2 3\n4 5 6", {{1}}, {stopped("row 1, column 2, at a blank")}},
+        {"1\t2\n3 4", {{1, 2}, {3, 0}}, {stopped("row 2, column 2, at a blank")}},
+        {"1\tx\t2", {{1}}, {stopped("row 1, column 2, at \"x\", which is no number")}},
+        {"5\t1e-400", {{5}}, {stopped("row 1, column 2, at \"1e-400\", which is no number")}},
+        {"5\n0x1p+10", {{5}}, {stopped("row 2, column 1, at \"0x1p+10\", which is no number")}},
+        {"5\t\xef\xbc\x91\xef\xbc\x92",
+         {{5}},
+         {stopped("row 1, column 2, at \"\xef\xbc\x91\xef\xbc\x92\", which is no number")}},
+        {"5\t\x01", {{5}}, {stopped("row 1, column 2, at a control character")}},
+        {"1\t" + long_number,
+         {{1}},
+         {stopped(("row 1, column 2, at \"" + long_number.substr(0, 40) +
+                   "...\", which is longer than the 40 characters that a number may have")
+                      .c_str())}}};
+    for (const auto& [text, expected, warnings] : cases) {
+        const test::message_recorder boxes;
         heightfield grid;
         intensity_map16 given;
         load_text(grid, text, 1, given);
         EXPECT_EQ(rows_of(grid), expected) << text;
+        EXPECT_EQ(boxes.texts(), warnings) << text;
     }
 }
 
