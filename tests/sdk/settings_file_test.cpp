@@ -8,6 +8,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "sdk/core/settings_file.h"
+#include "support/full_disk.h"
 #include "support/scratch_folder.h"
 #include "support/throws_text.h"
 
@@ -106,6 +107,20 @@ TEST_F(settings_file, a_failed_save_keeps_the_earlier_file) {
     EXPECT_THROW(save_settings_file(path, {long_name, 1, 0}, bytes_of(amount)), quorin::cant_write_file);
     EXPECT_EQ(folder.read("add.psf"), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+
+    // A disk that fills up: the failure names the file and the system's reason.
+    for (const rlim_t room : {0, 12}) {
+        const int32_t more = 6;
+        EXPECT_THAT(
+            [&] {
+                const test::full_disk cramped(room);
+                save_settings_file(path, {"Add One", 1, 0}, bytes_of(more));
+            },
+            test::throws_text<quorin::cant_write_file>("can't write to file \"" + path + "\": File too large"))
+            << room;
+        EXPECT_EQ(folder.read("add.psf"), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    }
 
     // A section goes only right after the header.
     plugin_settings_file file;
