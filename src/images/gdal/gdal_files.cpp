@@ -88,12 +88,11 @@ double file_bytes(GDALDataset& file) {
 
 // Whether the band's blocks lie in the file as they are read, so that the file holds at least one whole block. A TIFF
 // without compression says so, unless its first block is not stored at all, as GDAL leaves the empty blocks of a
-// sparse file.
+// sparse file: then GDAL names neither its place nor its size, and reads nothing for it.
 bool stores_whole_blocks(GDALDataset& file, GDALRasterBand& band) {
     const std::string_view driver = file.GetDriverName();
     if (driver != "GTiff" || file.GetMetadataItem("COMPRESSION", "IMAGE_STRUCTURE")) return false;
-    const char* offset = band.GetMetadataItem("BLOCK_OFFSET_0_0", "TIFF");
-    return offset && std::atoll(offset) > 0;
+    return band.GetMetadataItem("BLOCK_OFFSET_0_0", "TIFF") || band.GetMetadataItem("BLOCK_SIZE_0_0", "TIFF");
 }
 
 double bits_per_sample(GDALRasterBand& band) {

@@ -118,9 +118,16 @@ TEST_F(gdal_reading, refuses_a_block_that_a_small_file_cannot_hold) {
         {"bands.tif", 40000, 8, 18761, 4, 109,
          "The file is damaged: a block of its samples, 40000 x 4 pixels in 18,761 bands, takes 2.8 GB "
          "uncompressed, but the whole file holds only 243 bytes."},
+        {"misplaced.tif", 0, 0, 0, 0, 0,
+         "The file is damaged: a block of its samples, 40000 x 4 pixels in 18,761 bands, takes 2.8 GB "
+         "uncompressed, but the whole file holds only 243 bytes."},
     };
+    std::string misplaced = claiming_tiff(40000, 8, 18761, 4, 109);
+    misplaced[10 + 5 * 12 + 2] = 0x24;  // a type that no offset has: the strip keeps its size and loses its place
+    folder.write("misplaced.tif", misplaced);
     for (const claim& file : claims) {
-        folder.write(file.name, claiming_tiff(file.width, file.height, file.bands, file.rows, file.data_bytes));
+        if (file.name != "misplaced.tif")
+            folder.write(file.name, claiming_tiff(file.width, file.height, file.bands, file.rows, file.data_bytes));
         const std::string thrown = refusal_within(256 << 20, [&] {
             auto source = open(data_format_id::tiff, file.name);
             mesaform::doc_state state;
