@@ -103,7 +103,7 @@ std::vector<std::string> names_in_set(const std::string& set, const std::string&
     std::error_code error;
     for (fs::directory_iterator entry(set, error), end; !error && entry != end; entry.increment(error))
         names.push_back(entry->path().filename().string());
-    std::ranges::stable_partition(names, [&](const std::string& name) { return name != main; });
+    std::stable_partition(names.begin(), names.end(), [&](const std::string& name) { return name != main; });
     return names;
 }
 

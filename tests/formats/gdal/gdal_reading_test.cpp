@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "formats/gdal/gdal_fixture.h"
 #include "formats/gdal/gdal_hf_formats.h"
@@ -134,6 +135,26 @@ TEST_F(gdal_reading, refuses_a_block_that_a_small_file_cannot_hold) {
             read_hf_dataset(*source, state);
         });
         EXPECT_EQ(thrown, file.refusal) << file.name;
+    }
+}
+
+// The bound refuses no sound file: a sparse one whose unwritten strip is larger than the whole file, a tiled one, and
+// a picture of three bands in many strips, each read to its last post.
+TEST_F(gdal_reading, reads_sound_files_whose_blocks_the_bound_weighs) {
+    const std::tuple<const char*, const char*, float> files[] = {
+        {"sparse.tif", "gdal_create -q -outsize 3000 3000 -ot Float32 -co SPARSE_OK=TRUE sparse.tif", 0},
+        {"tiled.tif", "gdal_create -q -outsize 3000 3000 -ot Int16 -burn 3 -co TILED=YES tiled.tif", 3},
+        // Three bands of bytes are packed into one level, the first band highest.
+        {"picture.tif", "gdal_create -q -outsize 3000 3000 -bands 3 -burn 3 -burn 2 -burn 1 picture.tif",
+         3 * 65536 + 2 * 256 + 1},
+    };
+    for (const auto& [name, command, last] : files) {
+        run(command);
+        auto source = open(data_format_id::tiff, name);
+        mesaform::doc_state state;
+        read_hf_dataset(*source, state);
+        EXPECT_EQ(state.hf.width(), 3000) << name;
+        EXPECT_EQ(state.hf.elevation(2999, 2999), last) << name;
     }
 }
 
