@@ -1,25 +1,27 @@
 #include "georef/gdal_set_files.h"
 
 #include <cpl_vsi.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "foundation/files/safe_save.h"
+#include "foundation/text/format_text.h"
 
 namespace quorin {
 namespace {
 
-// A driver's handle on a file of a set. Each keeps its own place, since a driver may hold several on one file.
+// A driver's handle on a file of a set: a stream of its own on the set's file, with a place of its own, so that a
+// driver sees the same buffering, and its failures at the same moments, as on a plain file.
 struct set_file_handle {
-    int descriptor = -1;  // the set's
-    off_t offset = 0;
-    bool appends = false;
-    bool at_end = false;
+    std::FILE* stream = nullptr;
+    bool last_wrote = false;
+    bool last_read = false;
 };
 
 // GDAL gives the callbacks their paths without the prefix.
@@ -34,89 +36,74 @@ set_file_handle& handle_of(void* file) {
 // As fopen: "r" wants an existing file, "w" creates or empties one, "a" creates one and writes at its end.
 void* open_set_file(void*, const char* path, const char* access) {
     const std::string_view mode(access);
-    const int descriptor = safe_save::set_file(set_path(path), mode.find_first_of("wa") != std::string_view::npos);
+    const bool empties = mode.find('w') != std::string_view::npos;
+    const bool appends = mode.find('a') != std::string_view::npos;
+    const bool writes = empties || appends || mode.find('+') != std::string_view::npos;
+    const int file = safe_save::set_file(set_path(path), empties || appends);
+    if (file < 0) return nullptr;
+    const int flags = (writes ? O_RDWR : O_RDONLY) | (appends ? O_APPEND : 0) | O_CLOEXEC;
+    const int descriptor = ::open(format_text("/proc/self/fd/%d", file).c_str(), flags);
     if (descriptor < 0) return nullptr;
-    if (mode.find('w') != std::string_view::npos && ::ftruncate(descriptor, 0) != 0) return nullptr;
+    std::FILE* stream = ::fdopen(descriptor, appends ? "a+b" : writes ? "r+b" : "rb");
+    if (!stream || (empties && ::ftruncate(descriptor, 0) != 0)) {
+        if (stream)
+            std::fclose(stream);
+        else
+            ::close(descriptor);
+        return nullptr;
+    }
     auto handle = std::make_unique<set_file_handle>();
-    handle->descriptor = descriptor;
-    handle->appends = mode.find('a') != std::string_view::npos;
+    handle->stream = stream;
     return handle.release();
 }
 
 int close_set_file(void* file) {
-    std::unique_ptr<set_file_handle>(&handle_of(file)).reset();
-    return 0;
+    const std::unique_ptr<set_file_handle> handle(&handle_of(file));
+    return std::fclose(handle->stream);
+}
+
+// A stream that turns from writing to reading, or back, must be placed again in between.
+void turn(set_file_handle& handle, bool to_write) {
+    if (to_write ? handle.last_read : handle.last_wrote) ::fseeko(handle.stream, ::ftello(handle.stream), SEEK_SET);
+    handle.last_wrote = to_write;
+    handle.last_read = !to_write;
 }
 
 size_t read_set_file(void* file, void* buffer, size_t size, size_t count) {
     set_file_handle& handle = handle_of(file);
-    const size_t wanted = size * count;
-    size_t done = 0;
-    while (done < wanted) {
-        const ssize_t read = ::pread(handle.descriptor, static_cast<char*>(buffer) + done, wanted - done,
-                                     handle.offset + static_cast<off_t>(done));
-        if (read < 0 && errno == EINTR) continue;
-        if (read <= 0) {
-            handle.at_end = read == 0;
-            break;
-        }
-        done += static_cast<size_t>(read);
-    }
-    handle.offset += static_cast<off_t>(done);
-    return size == 0 ? 0 : done / size;
+    turn(handle, false);
+    return std::fread(buffer, size, count, handle.stream);
 }
 
 // A failure keeps the system's reason in errno, for the writer to tell.
 size_t write_set_file(void* file, const void* buffer, size_t size, size_t count) {
     set_file_handle& handle = handle_of(file);
-    if (handle.appends) {
-        struct stat status {};
-        if (::fstat(handle.descriptor, &status) != 0) return 0;
-        handle.offset = status.st_size;
-    }
-    const size_t wanted = size * count;
-    size_t done = 0;
-    while (done < wanted) {
-        const ssize_t written = ::pwrite(handle.descriptor, static_cast<const char*>(buffer) + done, wanted - done,
-                                         handle.offset + static_cast<off_t>(done));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) break;
-        done += static_cast<size_t>(written);
-    }
-    handle.offset += static_cast<off_t>(done);
-    return size == 0 ? 0 : done / size;
+    turn(handle, true);
+    return std::fwrite(buffer, size, count, handle.stream);
 }
 
 int seek_set_file(void* file, vsi_l_offset offset, int whence) {
     set_file_handle& handle = handle_of(file);
-    off_t from = 0;
-    if (whence == SEEK_CUR) {
-        from = handle.offset;
-    } else if (whence == SEEK_END) {
-        struct stat status {};
-        if (::fstat(handle.descriptor, &status) != 0) return -1;
-        from = status.st_size;
-    }
-    handle.offset = from + static_cast<off_t>(offset);
-    handle.at_end = false;
-    return 0;
+    handle.last_wrote = handle.last_read = false;
+    return ::fseeko(handle.stream, static_cast<off_t>(offset), whence);
 }
 
 vsi_l_offset tell_set_file(void* file) {
-    return static_cast<vsi_l_offset>(handle_of(file).offset);
+    return static_cast<vsi_l_offset>(::ftello(handle_of(file).stream));
 }
 
 int set_file_at_end(void* file) {
-    return handle_of(file).at_end ? 1 : 0;
+    return std::feof(handle_of(file).stream);
 }
 
-// What is written goes to the file at once; the commit syncs it.
-int flush_set_file(void*) {
-    return 0;
+int flush_set_file(void* file) {
+    return std::fflush(handle_of(file).stream);
 }
 
 int truncate_set_file(void* file, vsi_l_offset size) {
-    return ::ftruncate(handle_of(file).descriptor, static_cast<off_t>(size));
+    std::FILE* stream = handle_of(file).stream;
+    if (std::fflush(stream) != 0) return -1;
+    return ::ftruncate(::fileno(stream), static_cast<off_t>(size));
 }
 
 // A file that the set has not created does not exist, as in a fresh empty folder.

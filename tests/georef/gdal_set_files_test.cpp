@@ -21,10 +21,15 @@ std::string read_back(VSILFILE* file, std::size_t count) {
     return bytes;
 }
 
+std::ptrdiff_t open_descriptors() {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+}
+
 TEST(gdal_set_files, reads_seeks_and_writes_as_a_plain_file_does_and_names_nothing_before_the_commit) {
     start_gdal();
     const test::scratch_folder folder;
     const std::string target = folder.write("a.bt", "old");
+    const std::ptrdiff_t descriptors = open_descriptors();
     safe_save set(target);
     const std::string path = set.path().native();
     ASSERT_TRUE(path.starts_with(safe_save::set_prefix));
@@ -66,6 +71,7 @@ TEST(gdal_set_files, reads_seeks_and_writes_as_a_plain_file_does_and_names_nothi
     EXPECT_EQ(folder.read("a.bt"), "abcxy");
     EXPECT_EQ(folder.read("a.bt.aux.xml"), "<aux/>");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(open_descriptors(), descriptors);
 }
 
 // Removing or renaming a file of a set is refused, and never reaches a file in the working folder whose path is the
