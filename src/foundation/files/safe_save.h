@@ -24,8 +24,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "foundation/files/pathspec.h"
 
