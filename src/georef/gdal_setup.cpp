@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/text/text_utilities.h"
+#include "georef/gdal_set_files.h"
 
 namespace quorin {
 namespace {
@@ -37,7 +38,10 @@ std::vector<GDALDriver*> set_drivers_aside() {
 
 void start_gdal() {
     static std::once_flag started;
-    std::call_once(started, [] { CPLSetErrorHandler(CPLQuietErrorHandler); });
+    std::call_once(started, [] {
+        CPLSetErrorHandler(CPLQuietErrorHandler);
+        install_set_file_handler();
+    });
 }
 
 GDALDriver* use_gdal_driver(std::string_view name) {

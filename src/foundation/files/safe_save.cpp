@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "foundation/errors/exceptions.h"
@@ -58,10 +62,15 @@ void remove_abandoned_temporaries(const fs::path& folder) {
     }
 }
 
-// A file in the folder that has no name yet, or null where the file system knows none. Naming it later needs /proc.
+// The descriptor of a file in the folder that has no name yet, or -1 where the file system knows none. Naming it later
+// needs /proc.
+int open_unnamed(const fs::path& folder, int access) {
+    if (!safe_save::unnamed_files_allowed || ::access("/proc/self/fd", X_OK) != 0) return -1;
+    return ::open(folder.c_str(), O_TMPFILE | access | O_CLOEXEC, DEFFILEMODE);
+}
+
 std::FILE* create_unnamed(const fs::path& folder) {
-    if (!safe_save::unnamed_files_allowed || ::access("/proc/self/fd", X_OK) != 0) return nullptr;
-    const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, DEFFILEMODE);
+    const int descriptor = open_unnamed(folder, O_WRONLY);
     if (descriptor < 0) return nullptr;
     std::FILE* stream = ::fdopen(descriptor, "wb");
     if (!stream) ::close(descriptor);
@@ -105,6 +114,36 @@ std::vector<std::string> names_in_set(const std::string& set, const std::string&
         names.push_back(entry->path().filename().string());
     std::stable_partition(names.begin(), names.end(), [&](const std::string& name) { return name != main; });
     return names;
+}
+
+// The files of the sets that are written without names, by the number of their set.
+struct unnamed_set {
+    fs::path folder;
+    std::vector<std::pair<std::string, int>> files;  // names and descriptors
+};
+
+struct unnamed_sets {
+    std::mutex mutex;
+    std::map<int, unnamed_set> sets;
+    int next = 0;
+};
+
+unnamed_sets& all_unnamed_sets() {
+    static unnamed_sets sets;
+    return sets;
+}
+
+// The set and the file name that a path under the prefix gives; a set of -1 for any other path.
+std::pair<int, std::string> set_and_name(std::string_view path) {
+    if (!path.starts_with(safe_save::set_prefix)) return {-1, {}};
+    path.remove_prefix(safe_save::set_prefix.size());
+    int set = -1;
+    const char* const end = path.data() + path.size();
+    const auto [after, error] = std::from_chars(path.data(), end, set);
+    if (error != std::errc{} || after == end || *after != '/') return {-1, {}};
+    const std::string_view name(after + 1, static_cast<std::size_t>(end - after - 1));
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return {-1, {}};
+    return {set, std::string(name)};
 }
 
 // Makes the new name outlast a power failure.
@@ -151,6 +190,16 @@ safe_save::safe_save(const pathspec& target) : target_(final_target(target.nativ
     if (!check_target(probe, target)) return;
     const fs::path folder = fs::path(target_).parent_path();
     remove_abandoned_temporaries(folder);
+    if (const int probe = open_unnamed(folder, O_RDWR); probe >= 0) {
+        ::close(probe);
+        unnamed_sets& all = all_unnamed_sets();
+        const std::lock_guard lock(all.mutex);
+        unnamed_set_ = all.next++;
+        all.sets[unnamed_set_].folder = folder;
+        set_path_ = pathspec(format_text("%s%d/", std::string(set_prefix).c_str(), unnamed_set_) +
+                             fs::path(target_).filename().string());
+        return;
+    }
     for (int number = 0;; ++number) {
         temporary_ = temporary_name(folder, ::getpid(), number);
         if (::mkdir(temporary_.c_str(), S_IRWXU) == 0) break;
@@ -174,6 +223,13 @@ safe_save::~safe_save() {
 }
 
 void safe_save::remove_set() noexcept {
+    if (unnamed_set_ >= 0) {
+        unnamed_sets& all = all_unnamed_sets();
+        const std::lock_guard lock(all.mutex);
+        for (const auto& [name, descriptor] : all.sets[unnamed_set_].files) ::close(descriptor);
+        all.sets.erase(unnamed_set_);
+        unnamed_set_ = -1;
+    }
     if (temporary_.empty()) return;
     std::error_code ignored;
     fs::remove_all(temporary_, ignored);
@@ -198,7 +254,57 @@ void safe_save::commit() {
     sync_folder(fs::path(target_).parent_path());
 }
 
+int safe_save::set_file(std::string_view path, bool create) {
+    const auto [number, name] = set_and_name(path);
+    unnamed_sets& all = all_unnamed_sets();
+    const std::lock_guard lock(all.mutex);
+    const auto set = all.sets.find(number);
+    if (set == all.sets.end()) {
+        errno = ENOENT;
+        return -1;
+    }
+    std::vector<std::pair<std::string, int>>& files = set->second.files;
+    const auto found = std::ranges::find(files, name, &std::pair<std::string, int>::first);
+    if (found != files.end()) return found->second;
+    if (!create) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int descriptor = open_unnamed(set->second.folder, O_RDWR);
+    if (descriptor >= 0) files.emplace_back(name, descriptor);
+    return descriptor;
+}
+
+void safe_save::commit_unnamed_set() {
+    const fs::path folder = fs::path(target_).parent_path();
+    const std::string main = fs::path(target_).filename();
+    std::vector<std::pair<std::string, int>> files;
+    {
+        unnamed_sets& all = all_unnamed_sets();
+        const std::lock_guard lock(all.mutex);
+        files = all.sets[unnamed_set_].files;
+    }
+    std::stable_partition(files.begin(), files.end(), [&](const auto& file) { return file.first != main; });
+    for (const auto& [name, descriptor] : files) {
+        if (name == main && replacing_) inherit_access(descriptor, old_mode_, old_owner_, old_group_);
+        if (::fsync(descriptor) != 0 && errno != EINVAL) throw cant_write_file((folder / name).string(), errno);
+    }
+    // Each is named only to be renamed at once: a kill between the two leaves a temporary for the next save to remove.
+    for (const auto& [name, descriptor] : files) {
+        std::string named;
+        if (!name_unnamed(descriptor, folder, named)) throw cant_write_file((folder / name).string(), errno);
+        if (std::rename(named.c_str(), (folder / name).c_str()) != 0) {
+            const int reason = errno;
+            ::unlink(named.c_str());
+            throw cant_write_file((folder / name).string(), reason);
+        }
+    }
+    remove_set();
+    sync_folder(folder);
+}
+
 void safe_save::commit_set() {
+    if (unnamed_set_ >= 0) return commit_unnamed_set();
     if (temporary_.empty()) return;  // a device, written as it is
     const fs::path folder = fs::path(target_).parent_path();
     const std::string main = fs::path(target_).filename();

@@ -4,9 +4,11 @@
 // trace; it is named only once it is whole, and at once renamed over the old one. Elsewhere it is written under a
 // hidden name of the process, and each save removes those that processes which no longer run left in its folder.
 //
-// A writer that names its files itself, as a driver that puts side files beside its main one does, writes them into a
-// hidden folder of the process beside the target, under the names that they will have; the commit syncs them all and
-// moves them out, the main file last, so that a new main file means that its side files are new too.
+// A writer that names its files itself, as a driver that puts side files beside its main one does, writes them under
+// path(), which lies under set_prefix: each file that it creates there is an unnamed file in the target's folder, which
+// the writer's file system handler reaches through set_file. Where the file system knows no unnamed files, path() is
+// in a hidden folder of the process beside the target instead. The commit syncs them all and gives each its name, the
+// main file last, so that a new main file means that its side files are new too.
 //
 //     chunkfile file;
 //     safe_save save(file, path);
@@ -54,15 +56,24 @@ public:
     // Tests turn this off to take the way of file systems that know no unnamed files.
     static inline bool unnamed_files_allowed = true;
 
+    // Where the files of sets without names lie, as "<prefix><set>/<name>".
+    static constexpr std::string_view set_prefix = "/mesaform-unnamed-set/";
+
+    // The descriptor, open to read and write and owned by the set, of the file at `path` under set_prefix; created when
+    // asked and the set has none of that name. -1 with errno set when there is none, or none can be made.
+    static int set_file(std::string_view path, bool create);
+
 private:
     bool check_target(diskfile& file, const pathspec& target);  // whether an old file is replaced
     void commit_set();
     void remove_set() noexcept;
+    void commit_unnamed_set();
 
     diskfile* file_ = nullptr;  // null for a set
     std::string target_;
     std::string temporary_;  // the new file's name, or the set's folder; empty once committed, and while it has none
     int unnamed_ = -1;       // the descriptor of the new file while it has no name
+    int unnamed_set_ = -1;   // the number of a set whose files have no names
     pathspec set_path_;
     mode_t old_mode_ = 0;  // of the file that is replaced
     uid_t old_owner_ = 0;

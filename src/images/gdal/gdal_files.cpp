@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/memory/memory_manager.h"
 #include "foundation/progress_reporter.h"
 #include "foundation/text/format_text.h"
@@ -35,15 +36,18 @@ GDALDriver& driver_for_writing(const char* name) {
     return *driver;
 }
 
-// Why a file can't grow: ENOSPC, EDQUOT or EFBIG, or 0 when it can, or when that can't be told.
+// Why a file can't grow: ENOSPC, EDQUOT or EFBIG, or 0 when it can, or when that can't be told. The file may be one of
+// a set that has no names yet.
 int lack_of_room(const std::string& path) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-    const int file = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const int of_set = safe_save::set_file(path, false);
+    const bool known = of_set >= 0 ? ::fstat(of_set, &status) == 0 : ::stat(path.c_str(), &status) == 0;
+    if (!known || !S_ISREG(status.st_mode)) return 0;
+    const int file = of_set >= 0 ? of_set : ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (file < 0) return 0;
     const int error = ::posix_fallocate(file, status.st_size, status.st_blksize);
     const bool restored = ::ftruncate(file, status.st_size) == 0;
-    ::close(file);
+    if (file != of_set) ::close(file);
     if (error == ENOSPC || error == EDQUOT || error == EFBIG) return error;
     if (error == 0 && !restored) throw cant_write_file(path, errno);
     return 0;

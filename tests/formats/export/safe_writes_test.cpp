@@ -23,7 +23,6 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/diskfile.h"
 #include "foundation/files/file_helpers.h"
-#include "foundation/files/safe_save.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "georef/units/unit.h"
 #include "heightfield/masks/intensity_map.h"
@@ -192,16 +191,6 @@ ending write_in_child(const writer& each, const std::string& path, std::size_t l
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ending::finished : ending::failed;
 }
 
-// What a killed writer may leave beside the old files: the folder of a set that a driver names itself, which is plainly
-// ours and which the next save into the folder removes. A file that is written alone leaves nothing.
-bool only_our_temporaries(const file_set& found, const file_set& old) {
-    for (const auto& [name, bytes] : found) {
-        if (old.contains(name)) continue;
-        if (!name.starts_with(".mesaform-") || bytes != "(a folder)") return false;
-    }
-    return true;
-}
-
 TEST(safe_writes, every_writer_leaves_the_old_files_or_the_new_and_nothing_else) {
     for (const writer& each : writers) {
         SCOPED_TRACE(each.name);
@@ -227,16 +216,9 @@ TEST(safe_writes, every_writer_leaves_the_old_files_or_the_new_and_nothing_else)
                     each.write(path, 0);
                     continue;
                 }
-                if (end == ending::killed) {
-                    EXPECT_TRUE(only_our_temporaries(found, old_set)) << "killed, and something else was left";
-                    // The next save of anything into the folder takes away what the killed process left.
-                    write_whole_file(folder.path("next"), "next");
-                    fs::remove(folder.path("next"));
-                } else {
-                    EXPECT_TRUE(fail_there) << "stopped without a kill";
-                    EXPECT_EQ(found, old_set) << "a failed write left something else";
-                }
-                EXPECT_EQ(files_in(folder.path()), old_set);
+                if (end == ending::failed) EXPECT_TRUE(fail_there) << "stopped without a kill";
+                EXPECT_EQ(found, old_set) << (end == ending::killed ? "killed, and something else was left"
+                                                                    : "a failed write left something else");
             }
         }
         // Room for the check that a file may still grow, which the last write of some drivers needs.

@@ -148,32 +148,60 @@ TEST(safe_save, writes_a_file_without_a_name) {
     EXPECT_THAT(names_in(folder), testing::ElementsAre("a.ter"));
 }
 
-// A writer that names its files itself writes them under path() and beside it; the commit gives all of them their
-// names, and without one the old files stay and nothing else does.
-TEST(safe_save, replaces_a_set_of_files_that_a_writer_names_itself) {
-    const test::scratch_folder folder;
-    const std::string path = folder.write("a.bt", "old");
-    folder.write("a.prj", "old projection");
-    const auto write_set = [](const safe_save& set, const std::string& main, const std::string& side) {
-        diskfile(set.path(), "wb").puts(main);
-        diskfile(set.path().with_extension("prj"), "wb").puts(side);
-    };
-    {
-        const safe_save abandoned(path);
-        EXPECT_NE(abandoned.path().native(), path);
-        EXPECT_EQ(abandoned.path().file_name(), "a.bt");
-        write_set(abandoned, "half", "half");
-        EXPECT_EQ(folder.read("a.bt"), "old");
-    }
-    EXPECT_THAT(names_in(folder), testing::UnorderedElementsAre("a.bt", "a.prj"));
+std::size_t open_descriptors() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
 
-    safe_save set(path);
-    write_set(set, "new", "new projection");
-    EXPECT_EQ(folder.read("a.prj"), "old projection");
-    set.commit();
-    EXPECT_EQ(folder.read("a.bt"), "new");
-    EXPECT_EQ(folder.read("a.prj"), "new projection");
-    EXPECT_THAT(names_in(folder), testing::UnorderedElementsAre("a.bt", "a.prj"));
+// A file of a set is written as the writer's file system handler writes it where the files have no names, else by
+// its path in the set's hidden folder.
+void write_in_set(const pathspec& path, const std::string& bytes) {
+    const int descriptor = safe_save::set_file(path.native(), true);
+    if (descriptor < 0) return diskfile(path, "wb").puts(bytes);
+    ASSERT_EQ(::pwrite(descriptor, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+}
+
+// A writer that names its files itself writes them under path() and beside it; the commit gives all of them their
+// names, and without one the old files stay and nothing else does. Where files may have no names, none is seen in the
+// folder before the commit, a file that the set has not made is not there, and no descriptor stays open.
+TEST(safe_save, replaces_a_set_of_files_that_a_writer_names_itself) {
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "named");
+        safe_save::unnamed_files_allowed = unnamed;
+        const test::scratch_folder folder;
+        const std::string path = folder.write("a.bt", "old");
+        folder.write("a.prj", "old projection");
+        const auto write_set = [](const safe_save& set, const std::string& main, const std::string& side) {
+            write_in_set(set.path(), main);
+            write_in_set(set.path().with_extension("prj"), side);
+        };
+        const std::size_t descriptors = open_descriptors();
+        std::string abandoned_path;
+        {
+            const safe_save abandoned(path);
+            abandoned_path = abandoned.path().native();
+            EXPECT_NE(abandoned_path, path);
+            EXPECT_EQ(abandoned.path().file_name(), "a.bt");
+            write_set(abandoned, "half", "half");
+            EXPECT_EQ(folder.read("a.bt"), "old");
+            if (unnamed) {
+                EXPECT_THAT(names_in(folder), testing::UnorderedElementsAre("a.bt", "a.prj"));
+                EXPECT_EQ(safe_save::set_file(abandoned.path().with_extension("aux").native(), false), -1);
+                EXPECT_EQ(errno, ENOENT);
+            }
+        }
+        EXPECT_THAT(names_in(folder), testing::UnorderedElementsAre("a.bt", "a.prj"));
+        EXPECT_EQ(safe_save::set_file(abandoned_path, false), -1) << "a set outlived its safe_save";
+
+        safe_save set(path);
+        write_set(set, "new", "new projection");
+        EXPECT_EQ(folder.read("a.prj"), "old projection");
+        set.commit();
+        safe_save::unnamed_files_allowed = true;
+        EXPECT_EQ(folder.read("a.bt"), "new");
+        EXPECT_EQ(folder.read("a.prj"), "new projection");
+        EXPECT_THAT(names_in(folder), testing::UnorderedElementsAre("a.bt", "a.prj"));
+        EXPECT_EQ(open_descriptors(), descriptors);
+    }
 }
 
 // The folder of a set that a killed writer left goes with the next save into the folder; that of a live writer stays.

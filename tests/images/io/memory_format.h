@@ -76,7 +76,9 @@ protected:
 
     void open_for_writing() override {
         const quorin::pathspec& written = replacing_.emplace(path).path();
-        for (const std::string& name : {written.str(), written.str() + ".side"}) quorin::diskfile(name, "wb").close();
+        // As GDAL's drivers do through their file system handler where the set's files have no names.
+        for (const std::string& name : {written.str(), written.str() + ".side"})
+            if (quorin::safe_save::set_file(name, true) < 0) quorin::diskfile(name, "wb").close();
     }
 
     void close_after_writing() override {
