@@ -289,15 +289,23 @@ void safe_save::commit_unnamed_set() {
         if (name == main && replacing_) inherit_access(descriptor, old_mode_, old_owner_, old_group_);
         if (::fsync(descriptor) != 0 && errno != EINVAL) throw cant_write_file((folder / name).string(), errno);
     }
-    // Each is named only to be renamed at once: a kill between the two leaves a temporary for the next save to remove.
+    // All are named before the first rename, so that a name that cannot be given leaves the old files as they were, and
+    // from the first rename to the last the window is one of renames alone. A kill before the renames leaves
+    // temporaries for the next save to remove.
+    std::vector<std::string> named;
+    const auto fail = [&](std::size_t first_named, const std::string& name) {
+        const int reason = errno;
+        for (std::size_t each = first_named; each < named.size(); ++each) ::unlink(named[each].c_str());
+        throw cant_write_file((folder / name).string(), reason);
+    };
     for (const auto& [name, descriptor] : files) {
-        std::string named;
-        if (!name_unnamed(descriptor, folder, named)) throw cant_write_file((folder / name).string(), errno);
-        if (std::rename(named.c_str(), (folder / name).c_str()) != 0) {
-            const int reason = errno;
-            ::unlink(named.c_str());
-            throw cant_write_file((folder / name).string(), reason);
+        if (!name_unnamed(descriptor, folder, named.emplace_back())) {
+            named.pop_back();
+            fail(0, name);
         }
+    }
+    for (std::size_t each = 0; each < files.size(); ++each) {
+        if (std::rename(named[each].c_str(), (folder / files[each].first).c_str()) != 0) fail(each, files[each].first);
     }
     remove_set();
     sync_folder(folder);

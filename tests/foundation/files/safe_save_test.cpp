@@ -1,6 +1,7 @@
 // Replacing a file through a new one beside it, so that the old one stays until the end and nothing else stays.
 #include "foundation/files/safe_save.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -202,6 +203,29 @@ TEST(safe_save, replaces_a_set_of_files_that_a_writer_names_itself) {
         EXPECT_THAT(names_in(folder), testing::UnorderedElementsAre("a.bt", "a.prj"));
         EXPECT_EQ(open_descriptors(), descriptors);
     }
+}
+
+// A main file that can be given no name fails the commit before any side file is renamed: the old set stays whole,
+// and nothing is left beside it.
+TEST(safe_save, a_name_that_cannot_be_given_leaves_the_old_set) {
+    const test::scratch_folder folder;
+    const std::string path = folder.write("a.bt", "old");
+    folder.write("a.prj", "old projection");
+    safe_save set(path);
+    write_in_set(set.path().with_extension("prj"), "new projection");
+    const int main = safe_save::set_file(set.path().native(), true);
+    ASSERT_GE(main, 0);
+    // An unnamed file opened to stay so can never be linked.
+    const int unlinkable = ::open(folder.path().c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(unlinkable, 0);
+    ASSERT_EQ(::dup2(unlinkable, main), main);
+    ::close(unlinkable);
+    ASSERT_EQ(::pwrite(main, "new", 3, 0), 3);
+
+    EXPECT_THROW(set.commit(), cant_write_file);
+    EXPECT_EQ(folder.read("a.bt"), "old");
+    EXPECT_EQ(folder.read("a.prj"), "old projection");
+    EXPECT_THAT(names_in(folder), testing::UnorderedElementsAre("a.bt", "a.prj"));
 }
 
 // The folder of a set that a killed writer left goes with the next save into the folder; that of a live writer stays.
