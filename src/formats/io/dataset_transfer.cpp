@@ -9,6 +9,7 @@
 #include "document/doc_state.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/memory/tracked_array.h"
+#include "foundation/numbers/finite_samples.h"
 #include "foundation/progress_reporter.h"
 
 namespace quorin {
@@ -143,7 +144,9 @@ dataset_read read_hf_dataset(hf_dataset& source, mesaform::doc_state& state, pro
         const auto posts = hf.row(y - area.top).subspan(left - area.left, samples.size());
         std::ranges::copy(samples, posts.begin());
         include_samples(seen, samples, is_void);
-        non_finite += count_undeclared_non_finite(samples, is_void);
+        if (holds_non_finite(std::as_bytes(samples), sizeof(float))) {
+            non_finite += count_undeclared_non_finite(samples, is_void);
+        }
     });
     source.close();
     float lowest = seen.min;
