@@ -216,7 +216,9 @@ TEST(safe_writes, every_writer_leaves_the_old_files_or_the_new_and_nothing_else)
                     each.write(path, 0);
                     continue;
                 }
-                if (end == ending::failed) EXPECT_TRUE(fail_there) << "stopped without a kill";
+                if (end == ending::failed) {
+                    EXPECT_TRUE(fail_there) << "stopped without a kill";
+                }
                 EXPECT_EQ(found, old_set) << (end == ending::killed ? "killed, and something else was left"
                                                                     : "a failed write left something else");
             }

@@ -157,7 +157,9 @@ TEST_F(import_command, takes_samples_that_are_no_number_or_infinite_as_voids) {
         GDALDatasetH file = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), 3, 2, 1, GDT_Float32, nullptr);
         ASSERT_NE(file, nullptr);
         GDALRasterBandH band = GDALGetRasterBand(file, 1);
-        if (declares_nan) ASSERT_EQ(GDALSetRasterNoDataValue(band, nan), CE_None);
+        if (declares_nan) {
+            ASSERT_EQ(GDALSetRasterNoDataValue(band, nan), CE_None);
+        }
         ASSERT_EQ(GDALRasterIO(band, GF_Write, 0, 0, 3, 2, posts.data(), 3, 2, GDT_Float32, 0, 0), CE_None);
         GDALClose(file);
         EXPECT_EQ(info(name).find("NoData") != std::string::npos, declares_nan);
