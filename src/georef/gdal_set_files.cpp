@@ -115,10 +115,12 @@ int stat_set_file(void*, const char* path, VSIStatBufL* status, int) {
 }  // namespace
 
 void install_set_file_handler() {
-    // Never freed, and the prefix a literal: GDAL keeps using both as they are given. There is no unlink, rename,
-    // mkdir or rmdir: given one, GDAL would do it to the path's tail in the working folder, so without them it refuses
-    // them. A driver that removes what it could not finish leaves it to the set, which goes without a commit.
-    VSIFilesystemPluginCallbacksStruct* callbacks = VSIAllocFilesystemPluginCallbacksStruct();
+    // Both the callbacks and the prefix last as long as the program, since GDAL keeps using both as they are given.
+    // There is no unlink, rename, mkdir or rmdir: given one, GDAL would do it to the path's tail in the working folder,
+    // so without them it refuses them. A driver that removes what it could not finish leaves it to the set, which goes
+    // without a commit.
+    static VSIFilesystemPluginCallbacksStruct callbacks_of_the_program{};
+    VSIFilesystemPluginCallbacksStruct* const callbacks = &callbacks_of_the_program;
     callbacks->open = open_set_file;
     callbacks->close = close_set_file;
     callbacks->read = read_set_file;
