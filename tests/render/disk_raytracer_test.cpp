@@ -22,6 +22,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "flat_scene.h"
 #include "foundation/errors/exceptions.h"
@@ -88,6 +90,20 @@ protected:
         test::run_command("scene.raytrace_to_disk", *view);
     }
 
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::ranges::sort(names);
+        return names;
+    }
+
+    static std::string contents(const std::string& file) {
+        std::ifstream stream(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), {});
+    }
+
     std::string pixel(int x, int y) const {
         return test::shell_output("gdallocationinfo -valonly '" + path + "' " + std::to_string(x) + " " +
                                   std::to_string(y));
@@ -149,8 +165,7 @@ TEST_F(raytracing_to_disk, threads_and_their_bands_give_the_same_file_as_one) {
         tracer.raytrace();
         EXPECT_EQ(tracer.failure(), "");
         EXPECT_EQ(tracer.pixels_done(), tracer.pixel_count());
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
+        return contents(path);
     };
     for (const int samples : {1, 3}) {
         for (const bool partial : {false, true}) {
@@ -303,25 +318,33 @@ TEST_F(raytracing_to_disk, a_failure_half_way_keeps_a_readable_file_when_the_use
     EXPECT_EQ(pixel(0, 13), "255\n255\n255\n");
     EXPECT_EQ(pixel(0, 15), "0\n0\n0\n");
 
+    // No is answered before the writer has finished: the picture of the first render stays as it was.
+    const std::string kept = contents(path);
+    user.clear();
     user.will_answer(quorin::answer::no);
     render();
-    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_THAT(user.texts(), testing::ElementsAre(HasSubstr("with 90% of the image done"),
+                                                   HasSubstr("90% of the image was written.")));
+    EXPECT_EQ(contents(path), kept);
+    EXPECT_EQ(entries(), std::vector<std::string>{"scene.png"});
 }
 
 // Counts the pixels that it colours, row by row.
 class counting_shader : public running_shader {
 public:
-    counting_shader(std::vector<int>& shaded, const std::function<void()>& first) : shaded_(shaded), first_(first) {}
+    counting_shader(std::vector<int>& shaded, const std::function<void(int)>& new_row)
+        : shaded_(shaded), new_row_(new_row) {}
     const shader_requests& requests() const override { return requests_; }
     void shade(shading_sample& sample) override {
-        if (first_ && std::ranges::all_of(shaded_, [](int count) { return count == 0; })) first_();
-        ++shaded_.at(static_cast<std::size_t>(sample.pixel.y));
+        int& count = shaded_.at(static_cast<std::size_t>(sample.pixel.y));
+        if (new_row_ && count == 0) new_row_(static_cast<int>(sample.pixel.y));
+        ++count;
         sample.color = {1, 1, 1};
     }
 
 private:
     std::vector<int>& shaded_;
-    std::function<void()> first_;
+    std::function<void(int)> new_row_;
     shader_requests requests_;
 };
 
@@ -330,11 +353,11 @@ public:
     std::vector<shader_choice> shaders() const override { return {{"Counter 1.0", shader_kind::colorizer}}; }
     void edit_settings(const std::string&, shader_settings&) override {}
     std::unique_ptr<running_shader> start(shader_kind, shader_slot, const shader_attachment&) override {
-        return std::make_unique<counting_shader>(shaded, on_first_pixel);
+        return std::make_unique<counting_shader>(shaded, on_new_row);
     }
 
     std::vector<int> shaded;
-    std::function<void()> on_first_pixel;  // before it is shaded
+    std::function<void(int row)> on_new_row;  // before its first pixel is shaded
 };
 
 // A writer that asks for the rows from the bottom up gets each one rendered once, as one that asks from the top does.
@@ -369,8 +392,11 @@ TEST_F(raytracing_to_disk, rows_asked_for_from_the_bottom_up_are_rendered_once_e
 TEST_F(raytracing_to_disk, escape_with_a_shader_attached_is_heard_after_a_band_of_one_core) {
     ASSERT_NO_FATAL_FAILURE(show_active_window());
     counting_runner runner;
-    runner.on_first_pixel = [this] { press_escape(); };
+    runner.on_new_row = [this](int row) {
+        if (row == 0) press_escape();
+    };
     attach_shader(runner, "Counter 1.0");
+    user.will_answer(quorin::answer::yes);
     disk_render_settings& chosen = document.disk_render;
     chosen.width = 30;
     chosen.height = 400;
@@ -390,34 +416,56 @@ TEST_F(raytracing_to_disk, escape_with_a_shader_attached_is_heard_after_a_band_o
     EXPECT_EQ(rendered, 32);
 }
 
-// Escape stops the rendering, not the writing: the file is finished with the rest in black, and the user keeps it or
-// not. With a shader attached the first band is one core's 32 rows, of the 400 here: 8% of the picture.
-TEST_F(raytracing_to_disk, escape_leaves_a_whole_file_that_the_user_may_keep) {
+// Escape stops the rendering, and the user is asked before the file is kept: Yes gives a picture of the whole size,
+// black from where the rendering stopped; No leaves an old picture of that name as it was, and where there was none,
+// no file. With a shader attached the rows come in bands of one core's 32: Escape while row 128 is rendered is heard
+// once the band up to row 159 is done, 160 rows of 480, which is 33%.
+TEST_F(raytracing_to_disk, escape_at_a_third_keeps_the_old_picture_or_the_new_one_as_the_user_answers) {
     ASSERT_NO_FATAL_FAILURE(show_active_window());
     counting_runner runner;
-    runner.on_first_pixel = [this] { press_escape(); };
+    runner.on_new_row = [this](int row) {
+        if (row == 128) press_escape();
+    };
     attach_shader(runner, "Counter 1.0");
     output("scene.bmp");
-    for (const auto answer : {quorin::answer::yes, quorin::answer::no}) {
-        runner.shaded.assign(400, 0);
+    const std::string old_picture = "BM the picture that was here before";
+    const struct {
+        bool old_file;
+        quorin::answer answer;
+    } cases[] = {
+        {true, quorin::answer::no},
+        {true, quorin::answer::yes},
+        {false, quorin::answer::no},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.old_file ? "over an old file, " : "") +
+                     (c.answer == quorin::answer::yes ? "Yes" : "No"));
+        std::filesystem::remove(path);
+        if (c.old_file) std::ofstream(path, std::ios::binary) << old_picture;
+        runner.shaded.assign(480, 0);
         user.clear();
         user.expect("Raytrace Scene to Disk", [](test::dialog_driver& dialog) {
-            dialog.set("Size", 32).set("by", 400).set("Render subsection only", false).ok();
+            dialog.set("Size", 32).set("by", 480).set("Render subsection only", false).ok();
         });
-        user.will_answer(answer);
+        user.will_answer(c.answer);
         test::run_command("scene.raytrace_to_disk", *view);
         EXPECT_THAT(user.texts(),
-                    testing::ElementsAre("Error occurred: with 8% of the image done, the following occurred: "
+                    testing::ElementsAre("Error occurred: with 33% of the image done, the following occurred: "
                                          "operation stopped.",
-                                         HasSubstr("Raytracing to disk stopped. 8% of the image was written.")));
-        if (answer == quorin::answer::no) {
-            EXPECT_FALSE(std::filesystem::exists(path));
+                                         "Raytracing to disk stopped. 33% of the image was written.\n\nDo you want "
+                                         "to keep whatever was rendered?"));
+        if (c.answer == quorin::answer::no) {
+            EXPECT_EQ(entries(), c.old_file ? std::vector<std::string>{"scene.bmp"} : std::vector<std::string>{});
+            if (c.old_file) {
+                EXPECT_EQ(contents(path), old_picture);
+            }
             continue;
         }
-        EXPECT_THAT(test::shell_output("gdalinfo '" + path + "'"), HasSubstr("Size is 32, 400"));
-        EXPECT_EQ(pixel(0, 31), "255\n255\n255\n");
-        EXPECT_EQ(pixel(0, 32), "0\n0\n0\n");
-        EXPECT_EQ(pixel(31, 399), "0\n0\n0\n");
+        EXPECT_EQ(entries(), std::vector<std::string>{"scene.bmp"});
+        EXPECT_THAT(test::shell_output("gdalinfo '" + path + "'"), HasSubstr("Size is 32, 480"));
+        EXPECT_EQ(pixel(0, 159), "255\n255\n255\n");
+        EXPECT_EQ(pixel(0, 160), "0\n0\n0\n");
+        EXPECT_EQ(pixel(31, 479), "0\n0\n0\n");
     }
 }
 
@@ -432,11 +480,13 @@ TEST_F(raytracing_to_disk, escape_while_the_rest_is_blacked_out_ends_the_file) {
         SCOPED_TRACE(name);
         output(name);
         user.clear();
+        user.will_answer(quorin::answer::yes);
         render();
 
-        // The writer stopped short of the rows that were rendered, and nobody is asked about a file that is not there.
+        // The writer stopped short of the rows that were rendered, and nothing more is said of it.
         EXPECT_THAT(user.texts(),
-                    testing::ElementsAre(HasSubstr("of the image done, the following occurred: shader error.")));
+                    testing::ElementsAre(HasSubstr("of the image done, the following occurred: shader error."),
+                                         HasSubstr("Do you want to keep whatever was rendered?")));
         EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "nothing is left of the file, nor beside it";
     }
 }

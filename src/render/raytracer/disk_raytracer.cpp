@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "document/doc.h"
 #include "document/open_documents.h"
@@ -107,6 +106,19 @@ public:
         }
     }
 
+    // The pixels of rendered rows, and of rows outside the subsection, that the writer has yet to be handed. After a
+    // stop it is handed every one of them, since the rest of the picture is then written in black.
+    std::uint64_t pixels_to_come() const {
+        std::uint64_t count = 0;
+        for (int y = 0; y < height_; ++y) {
+            const bool in_band = !band_.empty() && y >= band_top_ && y < band_top_ + band_count_;
+            const bool kept = in_band ? finished_[static_cast<std::size_t>(y - band_top_)] != 0
+                                      : y < tracer_.first_row_ || y > tracer_.last_row_;
+            if (kept) count += static_cast<std::uint64_t>(width_ - served_[static_cast<std::size_t>(y)]);
+        }
+        return count;
+    }
+
 private:
     void bring_in(int y) {
         if (!band_.empty() && y >= band_top_ && y < band_top_ + band_count_) return;
@@ -123,14 +135,17 @@ private:
         band_.resize(static_cast<std::size_t>(band_rows_) * width_);
         finished_.assign(static_cast<std::size_t>(band_count_), 0);
         if (tracer_.failure_.empty()) {
+            std::string failure;
+            bool by_escape = false;
             try {
                 tracer_.render_rows(band_top_, band_count_, band_, finished_);
-            } catch (const quorin::user_cancelled_process&) {
-                tracer_.stopped_ = true;
-                tracer_.failure_ = quorin::user_cancelled_process().what();
+            } catch (const quorin::user_cancelled_process& stop) {
+                by_escape = true;
+                failure = stop.what();
             } catch (...) {
-                tracer_.failure_ = text_of_current_exception();
+                failure = text_of_current_exception();
             }
+            if (!failure.empty()) tracer_.stop_rendering(std::move(failure), by_escape, pixels_to_come());
         } else {
             tracer_.mark_unrendered_rows(band_top_, band_count_, finished_);
         }
@@ -191,14 +206,33 @@ void disk_raytracer::render_rows(int first, int count, std::vector<quorin::FVect
     });
 }
 
+// Asked while the writer is still at work, since the file that it finishes replaces the old one of that name: only an
+// end to the writing keeps that.
+void disk_raytracer::stop_rendering(std::string why, bool by_escape, std::uint64_t pixels_to_come) {
+    stopped_ = by_escape;
+    failure_ = std::move(why);
+    const int percent = percent_of(pixels_done_ + pixels_to_come, pixel_count());
+    quorin::report_exception(quorin::raytracer_error(
+        quorin::format_text("with %d%% of the image done, the following occurred: %s.", percent, failure_.c_str())));
+    reported_ = true;
+    const auto keep = quorin::ask_question(
+        quorin::format_text(
+            "Raytracing to disk stopped. %d%% of the image was written.\n\nDo you want to keep whatever was rendered?",
+            percent),
+        quorin::question_kind::yes_no);
+    if (keep != quorin::answer::yes) throw quorin::user_cancelled_process();
+}
+
 void disk_raytracer::raytrace() {
     pixels_done_ = 0;
     status_busy_scope busy("Raytracing scene to disk...",
                            {.cancellable = true, .repaint = true, .title_progress = true});
-    // The first Escape is noted, and the rest comes out black. At a large size that takes a while, so the meter goes
-    // on, and a second Escape ends the writing there; an unfinished file is no picture, so the writer removes it.
+    // The first Escape is noted, and a picture that the user keeps comes out black from there. At a large size that
+    // takes a while, so the meter goes on, and a second Escape ends the writing there; an unfinished file is no
+    // picture, so the writer removes it.
     bool blacking_out = false;
-    quorin::progress_reporter progress([this, &busy, &blacking_out](float fraction) {
+    provider* pixels = nullptr;
+    quorin::progress_reporter progress([this, &busy, &blacking_out, &pixels](float fraction) {
         if (!failure_.empty() && !blacking_out) {
             blacking_out = true;
             busy.set_message(finishing_in_black);
@@ -207,8 +241,7 @@ void disk_raytracer::raytrace() {
         try {
             busy.report(fraction);
         } catch (const quorin::user_cancelled_process& stop) {
-            stopped_ = true;
-            failure_ = stop.what();
+            stop_rendering(stop.what(), true, pixels ? pixels->pixels_to_come() : 0);
         }
     });
     try {
@@ -227,13 +260,21 @@ void disk_raytracer::raytrace() {
         const quorin::normal_method_scope normals(document.hf, settings_.normal_method, settings_.smooth_normals);
         keep_normals(document.hf);
         scene_->prepare_march();
-        provider pixels(*this, job_.width, job_.height);
+        provider rows(*this, job_.width, job_.height);
+        pixels = &rows;
         try {
-            quorin::write_bitmap(disk_.output, pixels, &progress);
+            quorin::write_bitmap(disk_.output, rows, &progress);
+        } catch (const quorin::user_cancelled_process& stop) {
+            // The user's No, or a second Escape, after a stop that was told.
+            if (failure_.empty()) failure_ = stop.what();
         } catch (...) {
-            writer_failed_ = true;
-            if (failure_.empty()) failure_ = text_of_current_exception();
+            // A picture that the user chose to keep is not there after all: that is news.
+            if (failure_.empty() || reported_) {
+                failure_ = text_of_current_exception();
+                reported_ = false;
+            }
         }
+        pixels = nullptr;
         for (auto*& mask : masks_) mask = nullptr;
     } catch (...) {
         for (auto*& mask : masks_) mask = nullptr;
@@ -297,20 +338,10 @@ void on_raytrace_to_disk(view& shown) {
     const std::uint64_t count = static_cast<std::uint64_t>(chosen.width) * static_cast<std::uint64_t>(chosen.height);
     const std::string path = chosen.output.path().str();
     if (!failure.empty()) {
+        // A stop was told, and its question answered, while the writer was at work; the rest was not.
+        if (tracer && tracer->reported()) return;
         quorin::report_exception(quorin::raytracer_error(quorin::format_text(
             "with %d%% of the image done, the following occurred: %s.", percent_of(done, count), failure.c_str())));
-        // The writer removes what it could not finish; a file that was finished in black can be kept.
-        if (tracer && !tracer->writer_failed()) {
-            const auto keep = quorin::ask_question(
-                quorin::format_text("Raytracing to disk stopped. %d%% of the image was written.\n\nDo you want to "
-                                    "keep whatever was rendered?",
-                                    percent_of(done, count)),
-                quorin::question_kind::yes_no);
-            if (keep != quorin::answer::yes) {
-                std::error_code ignored;
-                std::filesystem::remove(chosen.output.path().str(), ignored);
-            }
-        }
         return;
     }
     if (!chosen.shut_down) {

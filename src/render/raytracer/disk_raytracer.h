@@ -16,16 +16,18 @@ public:
     // The job has no picture, display or hitmap; its size is that of the settings.
     disk_raytracer(const raytrace_job& job, const disk_render_settings& settings);
 
-    // Writes the file. Escape, or a failure while rendering, blacks out the rest, so that the writer still finishes
-    // the file; a failure of the writer itself, or Escape while the rest is blacked out, leaves none. Neither throws:
-    // `failure` says what happened.
+    // Writes the file. Escape, or a failure while rendering, is told at once, and the user is asked whether to keep
+    // what was rendered, before anything of the file is kept: on Yes the rest is blacked out, so that the writer still
+    // finishes the file; on No the writing ends there, and an old file of that name stays as it was. A failure of the
+    // writer itself, or Escape while the rest is blacked out, leaves no new file. Neither throws: `failure` says what
+    // happened, and `reported` whether the user has been told.
     void raytrace() override;
 
     std::uint64_t pixels_done() const { return pixels_done_; }
     std::uint64_t pixel_count() const;
     bool stopped() const { return stopped_; }                // by Escape
     const std::string& failure() const { return failure_; }  // empty after a complete write
-    bool writer_failed() const { return writer_failed_; }
+    bool reported() const { return reported_; }
 
     // Rows of floating-point colour, from `first`, into `colors`; those outside the rows to render are black. Each row
     // that is finished is marked in `finished`, also when another throws.
@@ -37,13 +39,17 @@ private:
     // Rows outside the subsection, which are black by rights.
     void mark_unrendered_rows(int first, int count, std::vector<char>& finished) const;
 
+    // Tells the user why the rendering ends and asks whether to keep the picture, of which `pixels_to_come` rendered
+    // pixels are yet to be written. Throws user_cancelled_process on No, to end the writing.
+    void stop_rendering(std::string why, bool by_escape, std::uint64_t pixels_to_come);
+
     const disk_render_settings& disk_;
     int first_row_ = 0;  // to render, counting from 0
     int last_row_ = 0;
     bool unmapped_ = false;  // the format keeps colours beyond 0..1
     std::uint64_t pixels_done_ = 0;
     bool stopped_ = false;
-    bool writer_failed_ = false;
+    bool reported_ = false;
     std::string failure_;
 };
 
