@@ -1,5 +1,8 @@
 #include "pluginhost/plugin_formats.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,6 +16,7 @@
 #include "georef/coordsys/simple_coordsys.h"
 #include "georef/geodesy/spatial_reference.h"
 #include "georef/units/unit.h"
+#include "images/gdal/gdal_files.h"
 #include "pluginhost/plugin.h"
 #include "pluginhost/plugin_manager.h"
 #include "pluginhost/plugin_module.h"
@@ -258,6 +262,7 @@ bool plugin_hf_format::accepts_write_params(const quorin::persistable_blob* para
 plugin_hf_dataset::plugin_hf_dataset(hf_format_plugin& plugin) : plugin_(plugin), record_(new_record()) {}
 
 plugin_hf_dataset::~plugin_hf_dataset() {
+    write_failed_ = true;  // what was not closed by its owner was not finished
     try {
         close();
     } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor has no one to tell; the use is given back anyway
@@ -288,22 +293,49 @@ void plugin_hf_dataset::open_for_writing() {
         if (plugin_.write_block && bytes.size() == static_cast<std::size_t>(plugin_.write_settings_size))
             std::memcpy(plugin_.write_block, bytes.data(), bytes.size());
     }
-    start(true);
+    replacing_.emplace(quorin::pathspec(path), quorin::safe_save::set_paths::real);
+    written_path_ = replacing_->path().native();
+    written_posts_ = 0;
+    write_failed_ = false;
+    try {
+        // A dataset folder is handed over as the user chooses one, already there.
+        if (format->path_is_folder && written_path_ != path && ::mkdir(written_path_.c_str(), ACCESSPERMS) != 0)
+            throw quorin::cant_write_file(path, errno);
+        start(true);
+    } catch (...) {
+        replacing_.reset();
+        throw;
+    }
 }
 
 void plugin_hf_dataset::start(bool writing) {
     try {
         plugin_.acquire();
         holds_use_ = true;
-        record_.path = path.c_str();
+        record_.path = writing ? written_path_.c_str() : path.c_str();
         record_.session = nullptr;
         if (writing)
-            plugin_.start_writing(record_.path, &record_.session);
+            writing_call([&] { plugin_.start_writing(record_.path, &record_.session); });
         else
             plugin_.start_reading(record_.path, &record_.session);
     } catch (...) {
         holds_use_ = false;
         plugin_.release();
+        throw;
+    }
+}
+
+void plugin_hf_dataset::writing_call(const std::function<void()>& call) {
+    try {
+        quorin::writing_file(quorin::pathspec(path), quorin::pathspec(written_path_), [&] {
+            try {
+                call();
+            } catch (const quorin::string_error& failure) {
+                throw quorin::general_error(failure.text);  // the plug-in's words, for the user
+            }
+        });
+    } catch (...) {
+        write_failed_ = true;
         throw;
     }
 }
@@ -315,7 +347,7 @@ void plugin_hf_dataset::stop(bool writing) {
         ~release_scope() { used.release(); }
     } release{plugin_};
     if (writing)
-        plugin_.stop_writing(&record_);
+        writing_call([&] { plugin_.stop_writing(&record_); });
     else
         plugin_.stop_reading(&record_);
 }
@@ -325,7 +357,13 @@ void plugin_hf_dataset::close_after_reading() {
 }
 
 void plugin_hf_dataset::close_after_writing() {
+    // Without a commit the set is removed, also when the stop fails.
+    struct removal_scope {
+        std::optional<quorin::safe_save>& set;
+        ~removal_scope() { set.reset(); }
+    } removal{replacing_};
     stop(true);
+    if (replacing_ && !write_failed_ && written_posts_ >= window.cell_count()) replacing_->commit();
 }
 
 void plugin_hf_dataset::read_info() {
@@ -388,7 +426,8 @@ void plugin_hf_dataset::read_info() {
 
 void plugin_hf_dataset::write_info() {
     fill_record(record_);
-    plugin_.write_header(&record_);
+    record_.path = written_path_.c_str();
+    writing_call([&] { plugin_.write_header(&record_); });
 }
 
 void plugin_hf_dataset::set_real_elevations(bool on) {
@@ -415,7 +454,8 @@ void plugin_hf_dataset::fetch_tile(hf_tile& tile) {
 void plugin_hf_dataset::write_next_tile(hf_tile& tile) {
     if (tile.has_buffer()) {
         MSF_TILE written = tile_record(tile);
-        plugin_.write_next(&record_, &written);
+        writing_call([&] { plugin_.write_next(&record_, &written); });
+        written_posts_ += tile.rect.cell_count();
     }
     hf_dataset::set_next_tile_extent(tile);
 }

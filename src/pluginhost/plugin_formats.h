@@ -3,10 +3,17 @@
 //
 // A dataset holds one use of its plug-in while it is open. Parameter operations hold one only while they run, and put
 // the plug-in's own block back as it was.
+//
+// The plug-in writes a file by itself, where the host cannot see it. Over an old file it is given a path of the same
+// name in a hidden folder beside it, a safe_save set, which replaces the old file and its side files only when every
+// sample was written and the plug-in stopped without a failure; else it is removed and the old files stay as they were.
+// The dataset's path stays the target's, and a failure is told of the target.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +21,7 @@
 #include "formats/io/hf_dataset.h"
 #include "formats/io/hf_format.h"
 #include "formats/io/hf_io_params.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/plugin/plugin_api.h"
 
 namespace mesaform {
@@ -73,10 +81,17 @@ private:
     void start(bool writing);
     void stop(bool writing);
 
+    // Runs a call of the writing session. Its failure is kept, and told of the target.
+    void writing_call(const std::function<void()>& call);
+
     hf_format_plugin& plugin_;
     MSF_HF_SESSION record_;
     bool holds_use_ = false;
     bool real_elevations_ = true;
+    std::optional<quorin::safe_save> replacing_;  // the old file and its side files, until the new set is whole
+    std::string written_path_;                    // where the plug-in writes: the path of the set
+    std::size_t written_posts_ = 0;
+    bool write_failed_ = false;  // or the dataset was closed without finishing
 };
 
 // The settings block of the plug-in as a stored blob: "hf_format_<id>_read_params" or "..._write_params", of the

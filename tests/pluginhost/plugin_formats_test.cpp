@@ -2,8 +2,10 @@
 // posts as little-endian floats. Its read settings add an offset to every post, its write settings scale them.
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "formats/dialogs/hf_io_ref_dialog.h"
@@ -12,6 +14,7 @@
 #include "formats/io/memory_dataset.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/diskfile.h"
+#include "foundation/files/file_helpers.h"
 #include "foundation/files/folders.h"
 #include "georef/coordsys/dem_coordsys.h"
 #include "module_files.h"
@@ -34,6 +37,16 @@ const std::string three_by_two(
     "\0\0\x80\x3F\0\0\0\x40\0\0\x40\x40"
     "\0\0\x80\x40\0\0\xA0\x40\0\0\xC0\x40",
     36);
+
+// Every file and folder under the folder, by its path there: a file with its bytes.
+std::map<std::string, std::string> tree_of(const std::string& folder) {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = std::filesystem::relative(entry.path(), folder).string();
+        found[name] = entry.is_directory() ? "(a folder)" : quorin::read_whole_file(entry.path().string());
+    }
+    return found;
+}
 
 float as_float(const void* bytes) {
     float value;
@@ -118,6 +131,66 @@ TEST_F(plugin_formats, an_export_writes_the_file_and_an_import_reads_it_back) {
     EXPECT_THAT(read_back(folder.path("out.tgd"), 0.5F, size), testing::ElementsAre(1.5, 2.5, 3.5, 4.5, 5.5, 6.5));
     EXPECT_EQ(size, (quorin::int_size{3, 2}));
     EXPECT_EQ(test_grid()->plugin().use_count(), 0);
+}
+
+// The module writes by itself, with stdio, at the path that it is handed: over an old file and its side file, or in an
+// old dataset folder, which also holds files of the user's. A failure leaves all as it was; a success replaces the
+// module's files and keeps the user's, and nothing else is left.
+TEST_F(plugin_formats, an_export_over_an_old_dataset_replaces_it_only_when_the_plugin_has_written_it_all) {
+    for (const bool in_folder : {false, true}) {
+        SCOPED_TRACE(in_folder ? "a dataset that is a folder" : "a file and its side file");
+        plugin_calls_reset();
+        plugin_calls_set_value("testkit", "test grid folder", in_folder ? 1 : 0);
+        mesaform::unregister_plugins();
+        mesaform::register_plugins(nullptr, nullptr);
+        ASSERT_EQ(test_grid()->path_is_folder, in_folder);
+
+        const test::scratch_folder root;
+        const std::string target = root.path(in_folder ? "grid" : "out.tgd");
+        const std::string grid = in_folder ? "grid/grid.tgd" : "out.tgd";
+        const std::string side = in_folder ? "grid/grid.tgw" : "out.tgw";
+        const auto export_to = [&](const std::string& path, test::memory_dataset&& source) {
+            source.open(false);
+            source.user_range = {1, 9};
+            quorin::hf_output_ref destination{quorin::pathspec(path), test_grid_id};
+            destination.reset_params();
+            mesaform::export_dataset(source, destination);
+        };
+        const quorin::hf_format_info own_format;
+        if (in_folder) std::filesystem::create_directory(target);  // as the user chose it
+        export_to(target, {2, 2, {9, 8, 7, 6}, own_format});
+        root.write(in_folder ? "grid/notes.txt" : "notes.txt", "the user's own");
+        if (in_folder) root.write("grid/more/notes.txt", "the user's too");
+        const auto old_tree = tree_of(root.path());
+        ASSERT_EQ(old_tree.at(side), "2 by 2 posts, scaled by 1\n");
+
+        plugin_calls_set_value("testkit", "test grid failing row", 1);
+        try {
+            export_to(target, {3, 2, {1, 2, 3, 4, 5, 6}, own_format});
+            ADD_FAILURE() << "the failure was not reported";
+        } catch (const quorin::exception& failure) {
+            EXPECT_EQ(std::string(failure.what()), "Test grid cannot write row 1 of " + root.path(grid));
+        }
+        EXPECT_EQ(tree_of(root.path()), old_tree);
+        EXPECT_EQ(test_grid()->plugin().use_count(), 0);
+
+        plugin_calls_set_value("testkit", "test grid failing row", NAN);
+        export_to(target, {3, 2, {1, 2, 3, 4, 5, 6}, own_format});
+        auto new_tree = old_tree;
+        new_tree[grid] = three_by_two;
+        new_tree[side] = "3 by 2 posts, scaled by 1\n";
+        EXPECT_EQ(tree_of(root.path()), new_tree);
+        quorin::int_size size;
+        EXPECT_THAT(read_back(target, 0, size), testing::ElementsAre(1, 2, 3, 4, 5, 6));
+
+        // Where there was nothing, the module's files are all there is.
+        export_to(root.path(in_folder ? "fresh" : "fresh.tgd"), {3, 2, {1, 2, 3, 4, 5, 6}, own_format});
+        new_tree[in_folder ? "fresh/grid.tgd" : "fresh.tgd"] = three_by_two;
+        new_tree[in_folder ? "fresh/grid.tgw" : "fresh.tgw"] = "3 by 2 posts, scaled by 1\n";
+        if (in_folder) new_tree["fresh"] = "(a folder)";
+        EXPECT_EQ(tree_of(root.path()), new_tree);
+    }
+    plugin_calls_reset();
 }
 
 // The import dialog reads the source's header before it closes, and a plug-in's failure keeps it open on the path.

@@ -154,17 +154,78 @@ void sync_folder(const fs::path& folder) {
     ::close(descriptor);
 }
 
+// Syncs each file and folder under the folder; the reason of the first that fails, or 0.
+int sync_folder_contents(const fs::path& folder) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const fs::file_type type = entry->symlink_status(error).type();
+        if (type != fs::file_type::regular && type != fs::file_type::directory) continue;
+        const int descriptor = ::open(entry->path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) return errno;
+        // Devices and some file systems have nothing to synchronise.
+        const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
+        const int reason = errno;
+        ::close(descriptor);
+        if (!synced) return reason;
+    }
+    return error.value();
+}
+
+// Links into the new folder what the old one holds and the writer did not write, so that the exchange takes none of
+// the user's other files with the old folder. Throws filesystem_error, as where the file system knows no links.
+void link_what_only_the_old_has(const fs::path& old_folder, const fs::path& new_folder) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(old_folder)) {
+        const fs::path there = new_folder / entry.path().filename();
+        const bool old_is_folder = entry.is_directory() && !entry.is_symlink();
+        const fs::file_status written = fs::symlink_status(there);
+        if (!fs::exists(written)) {
+            if (!old_is_folder) {
+                fs::create_hard_link(entry.path(), there);
+                continue;
+            }
+            fs::create_directory(there, entry.path());
+        } else if (!old_is_folder || !fs::is_directory(written)) {
+            continue;  // the writer's
+        }
+        link_what_only_the_old_has(entry.path(), there);
+    }
+}
+
+// Puts the written folder in place of the old folder at the target, in one step: a folder cannot be renamed over one
+// that holds anything. Afterwards the old folder is where the written one was.
+void exchange_folder(const fs::path& written, const fs::path& target) {
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) != 0 || !S_ISDIR(old.st_mode)) {
+        if (std::rename(written.c_str(), target.c_str()) != 0) throw cant_write_file(target.string(), errno);
+        return;
+    }
+    try {
+        link_what_only_the_old_has(target, written);
+    } catch (const fs::filesystem_error& failure) {
+        throw cant_write_file(target.string(), failure.code().value());
+    }
+    if (const int reason = sync_folder_contents(written)) throw cant_write_file(target.string(), reason);
+    sync_folder(written);
+    if (::renameat2(AT_FDCWD, written.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+        throw cant_write_file(target.string(), errno);
+}
+
 }  // namespace
 
-bool safe_save::check_target(diskfile& file, const pathspec& target) {
+bool safe_save::check_target(diskfile& file, const pathspec& target, bool folder) {
     if (!target.is_valid()) throw bad_fid(target);
     file.close();
     struct stat old {};
     if (::stat(target_.c_str(), &old) != 0) return true;
-    // A rename would pass over write protection and locks. Opening to append meets both, and changes nothing.
-    file.open(target, "ab");
-    if (!S_ISREG(old.st_mode)) return false;  // a device is written to, not replaced
-    file.close();
+    if (folder && S_ISDIR(old.st_mode)) {
+        // Nor may a folder be replaced that could not be written in.
+        if (::access(target_.c_str(), W_OK | X_OK) != 0) throw cant_create_file(target, errno);
+    } else {
+        // A rename would pass over write protection and locks. Opening to append meets both, and changes nothing.
+        file.open(target, "ab");
+        if (!S_ISREG(old.st_mode)) return false;  // a device is written to, not replaced
+        file.close();
+    }
     replacing_ = true;
     old_mode_ = old.st_mode;
     old_owner_ = old.st_uid;
@@ -185,12 +246,13 @@ safe_save::safe_save(diskfile& file, const pathspec& target) : file_(&file), tar
     file.attach(stream, target.native());
 }
 
-safe_save::safe_save(const pathspec& target) : target_(final_target(target.native())), set_path_(target) {
+safe_save::safe_save(const pathspec& target, set_paths paths)
+    : target_(final_target(target.native())), set_path_(target) {
     diskfile probe;
-    if (!check_target(probe, target)) return;
+    if (!check_target(probe, target, paths == set_paths::real)) return;
     const fs::path folder = fs::path(target_).parent_path();
     remove_abandoned_temporaries(folder);
-    if (const int probe = open_unnamed(folder, O_RDWR); probe >= 0) {
+    if (const int probe = paths == set_paths::any ? open_unnamed(folder, O_RDWR) : -1; probe >= 0) {
         ::close(probe);
         unnamed_sets& all = all_unnamed_sets();
         const std::lock_guard lock(all.mutex);
@@ -319,6 +381,10 @@ void safe_save::commit_set() {
     const std::vector<std::string> names = names_in_set(temporary_, main);
     for (const std::string& name : names) {
         const std::string written = fs::path(temporary_) / name;
+        if (fs::is_directory(written)) {
+            if (const int reason = sync_folder_contents(written))
+                throw cant_write_file((folder / name).string(), reason);
+        }
         const int descriptor = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
         if (descriptor < 0) throw cant_write_file((folder / name).string(), errno);
         if (name == main && replacing_) inherit_access(descriptor, old_mode_, old_owner_, old_group_);
@@ -329,10 +395,12 @@ void safe_save::commit_set() {
         if (!synced) throw cant_write_file((folder / name).string(), reason);
     }
     // From the first rename to the last, a kill leaves new side files beside the old main file; they are synced, so
-    // that window is one of renames alone.
+    // that window is one of renames alone. An old folder that was exchanged goes with the set's own folder.
     for (const std::string& name : names) {
         const std::string written = fs::path(temporary_) / name;
-        if (std::rename(written.c_str(), (folder / name).c_str()) != 0)
+        if (fs::is_directory(written))
+            exchange_folder(written, folder / name);
+        else if (std::rename(written.c_str(), (folder / name).c_str()) != 0)
             throw cant_write_file((folder / name).string(), errno);
     }
     remove_set();

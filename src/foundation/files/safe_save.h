@@ -8,7 +8,9 @@
 // path(), which lies under set_prefix: each file that it creates there is an unnamed file in the target's folder, which
 // the writer's file system handler reaches through set_file. Where the file system knows no unnamed files, path() is
 // in a hidden folder of the process beside the target instead. The commit syncs them all and gives each its name, the
-// main file last, so that a new main file means that its side files are new too.
+// main file last, so that a new main file means that its side files are new too. A writer whose writes the program
+// cannot see, such as a plug-in's own code, asks for real paths: its set is always in the hidden folder. Its main
+// file may be a folder, which the commit puts in place of the old one in one step, the old one's other files kept.
 //
 //     chunkfile file;
 //     safe_save save(file, path);
@@ -37,8 +39,12 @@ public:
     // read-only or in use, or its folder takes no new file. A link is followed, and the old permissions are kept.
     safe_save(diskfile& file, const pathspec& target);
 
+    // How a writer reaches the files of a set: through the handler of set_prefix where they may have no names, or by
+    // paths of the file system.
+    enum class set_paths { any, real };
+
     // For a set of files that is written by name: the main file as path(), the others beside it. Throws as above.
-    explicit safe_save(const pathspec& target);
+    explicit safe_save(const pathspec& target, set_paths paths = set_paths::any);
 
     // Without a commit, closes the file and removes the temporary, or the files of the set.
     ~safe_save();
@@ -50,7 +56,9 @@ public:
     const pathspec& path() const { return set_path_; }
 
     // Syncs and closes the file, which must still be open, and gives it the target's name; or syncs the files of the
-    // set and gives each its name beside the target. Throws cant_write_file.
+    // set and gives each its name beside the target. A folder of the set takes the place of the old one by an exchange,
+    // after the files of the old one that the set has not are linked into it; where the file system knows no exchange
+    // or no links, the commit fails and the old folder stays. Throws cant_write_file.
     void commit();
 
     // Tests turn this off to take the way of file systems that know no unnamed files.
@@ -64,7 +72,7 @@ public:
     static int set_file(std::string_view path, bool create);
 
 private:
-    bool check_target(diskfile& file, const pathspec& target);  // whether an old file is replaced
+    bool check_target(diskfile& file, const pathspec& target, bool folder = false);  // whether an old file is replaced
     void commit_set();
     void remove_set() noexcept;
     void commit_unnamed_set();

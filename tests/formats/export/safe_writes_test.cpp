@@ -2,7 +2,9 @@
 // there, it leaves the old files as they were and nothing else; let run, the new files whole.
 //
 // The writes run in forked children, each with a limit on the size of a file. A write that would pass the limit stops
-// the child there, until it is killed; with the signal ignored, the write fails as on a full disk.
+// the child there, until it is killed; with the signal ignored, the write fails as on a full disk. A plug-in's format
+// writes by itself, under real names in a hidden folder beside the target: a kill leaves that folder, and the next
+// save in the folder removes it.
 #include <gmock/gmock.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -31,6 +33,7 @@
 #include "images/io/image_io_ref.h"
 #include "images/io/whole_bitmap_io.h"
 #include "images/masks/intensity_map_files.h"
+#include "pluginhost/module_files.h"
 #include "support/grids.h"
 #include "support/scratch_folder.h"
 
@@ -102,7 +105,10 @@ struct writer {
     const char* name;
     const char* file;  // the main one
     std::function<void(const std::string& path, int version)> write;
+    bool named_set = false;  // killed, it leaves its hidden folder
 };
+
+constexpr auto test_grid = static_cast<data_format_id>(4101);  // of the test kit, with its side file .tgw
 
 const test::scratch_folder sources;
 
@@ -133,6 +139,8 @@ const writer writers[] = {
          if (!fs::exists(source)) write_picture(data_format_id::png, source, version);
          copy_file(source, path);
      }},
+    {"plug-in format that writes by itself, with its side file", "out.tgd",
+     [](const std::string& path, int version) { export_as(test_grid, path, version); }, true},
 };
 
 file_set files_in(const std::string& folder) {
@@ -154,8 +162,8 @@ enum class ending { killed, failed, finished };
 
 // Writes the new version over the old in a child whose files may not pass `limit` bytes. Waits until it stops there and
 // kills it, or until it ends. Exit codes: 0 done, 1 a failure that names the file and the system's reason, 2 another.
-ending write_in_child(const writer& each, const std::string& path, std::size_t limit, bool fail_there) {
-    const pid_t child = ::fork();
+ending write_in_child(const writer& each, const std::string& path, std::size_t limit, bool fail_there, pid_t& child) {
+    child = ::fork();
     if (child == 0) {
         // A forked child has none of the worker threads that earlier tests started: it works on one core, alone.
         cpu_set_t one_core;
@@ -192,6 +200,7 @@ ending write_in_child(const writer& each, const std::string& path, std::size_t l
 }
 
 TEST(safe_writes, every_writer_leaves_the_old_files_or_the_new_and_nothing_else) {
+    const test::registered_testkit plugins;
     for (const writer& each : writers) {
         SCOPED_TRACE(each.name);
         const test::scratch_folder expected;
@@ -209,8 +218,15 @@ TEST(safe_writes, every_writer_leaves_the_old_files_or_the_new_and_nothing_else)
             const auto limit = static_cast<std::size_t>(static_cast<double>(size) * part);
             SCOPED_TRACE("at " + std::to_string(limit) + " bytes");
             for (const bool fail_there : {false, true}) {
-                const ending end = write_in_child(each, path, limit, fail_there);
-                const file_set found = files_in(folder.path());
+                pid_t child = 0;
+                const ending end = write_in_child(each, path, limit, fail_there, child);
+                file_set found = files_in(folder.path());
+                if (end == ending::killed && each.named_set) {
+                    // Only the killed child's own: what the kills before it left, the saves since have removed.
+                    const std::string left = ".mesaform-" + std::to_string(child) + "-";
+                    EXPECT_EQ(std::erase_if(found, [&](const auto& entry) { return entry.first.starts_with(left); }),
+                              1U);
+                }
                 if (end == ending::finished) {
                     EXPECT_EQ(found, new_set) << "finished, but not whole";
                     each.write(path, 0);
@@ -224,7 +240,8 @@ TEST(safe_writes, every_writer_leaves_the_old_files_or_the_new_and_nothing_else)
             }
         }
         // Room for the check that a file may still grow, which the last write of some drivers needs.
-        const ending end = write_in_child(each, path, size * 2 + (1 << 20), false);
+        pid_t child = 0;
+        const ending end = write_in_child(each, path, size * 2 + (1 << 20), false, child);
         EXPECT_EQ(end, ending::finished);
         EXPECT_EQ(files_in(folder.path()), new_set);
     }

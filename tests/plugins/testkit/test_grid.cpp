@@ -1,18 +1,22 @@
 // "Test grid", a heightfield format of its own: "TGD1", the width and the breadth as int32, then the posts as floats,
-// row after row. Its read settings add an offset to every post; its write settings scale them. Built with
-// TESTKIT_STRAY_GRID it answers a sample type of no one's for a file of one row, and tiles one column too wide.
-// A test may ask for another direction ("test grid direction"); the module notes each About code it is asked
-// ("test grid about N") and what well-known text it is handed to write ("test grid wkt length", and
-// "test grid wkt authorities", 1 when it names any).
+// row after row, with a side file of the same name and the extension ".tgw" that says the size and the scale in words.
+// Its read settings add an offset to every post; its write settings scale them. It writes as a module's author
+// would, with stdio at the path that it is given. Built with TESTKIT_STRAY_GRID it answers a sample type of no one's
+// for a file of one row, and tiles one column too wide.
+// A test may ask for another direction ("test grid direction"), for a dataset that is a folder holding grid.tgd and
+// grid.tgw ("test grid folder", 1), or for a failure to write a row ("test grid failing row"); the module notes each
+// About code it is asked ("test grid about N") and what well-known text it is handed to write ("test grid wkt
+// length", and "test grid wkt authorities", 1 when it names any).
+#include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
+#include <utility>
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/diskfile.h"
-#include "foundation/files/safe_save.h"
 #include "kit.h"
 #include "plugins.h"
 
@@ -41,11 +45,42 @@ struct read_session {
 };
 
 struct write_session {
-    quorin::diskfile file;
-    std::optional<quorin::safe_save> save;
+    std::string path;  // of the grid file
+    std::FILE* file = nullptr;
     int32_t width = 0;
     int32_t breadth = 0;
+
+    ~write_session() {
+        if (file) std::fclose(file);
+    }
+
+    [[noreturn]] void fail(const char* what) const {
+        throw quorin::string_error{"Test grid cannot " + std::string(what) + " " + path + ": " + std::strerror(errno)};
+    }
+    void put(const void* bytes, std::size_t size) const {
+        if (std::fwrite(bytes, 1, size, file) != size) fail("write");
+    }
 };
+
+void little_endian(uint32_t value, char* bytes) {
+    for (int at = 0; at < 4; ++at) bytes[at] = static_cast<char>(value >> (8 * at));
+}
+
+bool is_folder_format() {
+    return wanted("test grid folder") == 1;
+}
+
+// The grid file of a dataset's path.
+std::string grid_file(const char* path) {
+    return is_folder_format() ? std::string(path) + "/grid.tgd" : std::string(path);
+}
+
+// Its side file: the same name with the extension .tgw.
+std::string side_file(const std::string& grid) {
+    const std::size_t name = grid.rfind('/') + 1;
+    const std::size_t dot = grid.rfind('.');
+    return (dot != std::string::npos && dot > name ? grid.substr(0, dot) : grid) + ".tgw";
+}
 
 template <class Session>
 Session& session_of(MSF_HF_SESSION* record) {
@@ -79,7 +114,7 @@ public:
     void StartReadSession(const char* path, void** session_word) override {
         if (!path || !session_word) throw MSF_NULL_POINTER;
         auto session = std::make_unique<read_session>();
-        session->file.open(path, "rb");
+        session->file.open(grid_file(path), "rb");
         char read_magic[sizeof magic];
         session->file.read_block(read_magic, sizeof read_magic);
         if (std::memcmp(read_magic, magic, sizeof magic) != 0) throw quorin::string_error{"not a Test grid file"};
@@ -147,11 +182,13 @@ public:
     void StartWriteSession(const char* path, void** session_word) override {
         if (!path || !session_word) throw MSF_NULL_POINTER;
         auto session = std::make_unique<write_session>();
-        session->save.emplace(session->file, path);
+        session->path = grid_file(path);
+        session->file = std::fopen(session->path.c_str(), "wb");
+        if (!session->file) session->fail("create");
         *session_word = session.release();
     }
 
-    void WriteHeader(MSF_HF_SESSION* record, void*) override {
+    void WriteHeader(MSF_HF_SESSION* record, void* block) override {
         auto& session = session_of<write_session>(record);
         if (record->width < 1 || record->breadth < 1 || record->width > largest_side || record->breadth > largest_side)
             throw MSF_OUT_OF_RANGE;
@@ -160,9 +197,19 @@ public:
         record->wkt[sizeof record->wkt - 1] = 0;
         set_value("test grid wkt length", static_cast<double>(std::strlen(record->wkt)));
         set_value("test grid wkt authorities", std::strstr(record->wkt, "AUTHORITY[") ? 1 : 0);
-        session.file.write_block(magic, sizeof magic);
-        session.file.write_int32(session.width, quorin::byte_order::little_endian);
-        session.file.write_int32(session.breadth, quorin::byte_order::little_endian);
+
+        const std::string side = side_file(session.path);
+        std::FILE* words = std::fopen(side.c_str(), "w");
+        if (!words) session.fail("create the side file of");
+        const bool written = std::fprintf(words, "%d by %d posts, scaled by %g\n", session.width, session.breadth,
+                                          block ? static_cast<write_settings*>(block)->scale : 1.0f) > 0;
+        if (std::fclose(words) != 0 || !written) session.fail("write the side file of");
+
+        char header[header_size];
+        std::memcpy(header, magic, sizeof magic);
+        little_endian(static_cast<uint32_t>(session.width), header + 4);
+        little_endian(static_cast<uint32_t>(session.breadth), header + 8);
+        session.put(header, sizeof header);
     }
 
     // The host hands the samples over as doubles.
@@ -175,11 +222,18 @@ public:
         if (int64_t{columns} * (tile->bottom - tile->top + 1) * 8 > tile->buffer_size) throw MSF_BAD_LENGTH;
         const float scale = block ? static_cast<write_settings*>(block)->scale : 1.0f;
         const auto* samples = static_cast<const double*>(tile->buffer);
+        std::string row_bytes(static_cast<std::size_t>(columns) * 4, '\0');
         for (int32_t row = tile->top; row <= tile->bottom; ++row) {
-            session.file.seek(header_size + (int64_t{row} * session.width + tile->left) * 4);
+            if (wanted("test grid failing row") == row)
+                throw quorin::string_error{"Test grid cannot write row " + std::to_string(row) + " of " + session.path};
             for (int32_t column = 0; column < columns; ++column)
-                session.file.write_value(static_cast<float>(samples[column]) * scale,
-                                         quorin::byte_order::little_endian);
+                little_endian(std::bit_cast<uint32_t>(static_cast<float>(samples[column]) * scale),
+                              &row_bytes[static_cast<std::size_t>(column) * 4]);
+            if (std::fseek(session.file,
+                           static_cast<long>(header_size + (int64_t{row} * session.width + tile->left) * 4),
+                           SEEK_SET) != 0)
+                session.fail("write");
+            session.put(row_bytes.data(), row_bytes.size());
             samples += columns;
         }
     }
@@ -188,7 +242,9 @@ public:
         if (!record) return;
         std::unique_ptr<write_session> session(static_cast<write_session*>(record->session));
         record->session = nullptr;
-        if (session && session->width > 0) session->save->commit();
+        if (!session) return;
+        const bool closed = std::fclose(std::exchange(session->file, nullptr)) == 0;
+        if (!closed) session->fail("write");
     }
 
 protected:
@@ -203,8 +259,8 @@ protected:
                 return true;
             case MSF_ABOUT_FORMAT_ID: answer.integer(4101); return true;
             case MSF_ABOUT_ELEV_UNIT_CATEGORY: answer.integer(0); return true;  // the samples as they are
+            case MSF_ABOUT_PATH_IS_FOLDER: answer.integer(is_folder_format() ? 1 : 0); return true;
             case MSF_ABOUT_HAS_VOID_VALUE:
-            case MSF_ABOUT_PATH_IS_FOLDER:
             case MSF_ABOUT_HAS_ELEV_COORDSYS:
             case MSF_ABOUT_NO_OVERVIEW_CACHE: answer.integer(0); return true;
             case MSF_ABOUT_READ_SETTINGS_SIZE: answer.integer(sizeof(read_settings)); return true;
