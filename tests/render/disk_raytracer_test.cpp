@@ -27,6 +27,7 @@
 
 #include "flat_scene.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/errors/message_box.h"
 #include "foundation/system/strips.h"
 #include "images/codecs/codecs.h"
 #include "platform/desktop/power_off.h"
@@ -311,10 +312,11 @@ TEST_F(raytracing_to_disk, a_failure_half_way_keeps_a_readable_file_when_the_use
     user.will_answer(quorin::answer::yes);
     render();
 
-    // Rows 11 to 15 were rendered, and the 40 rows outside the subsection are black by rights: 4500 of 5000 pixels.
+    // The writer got as far as row 16, the first of the failure: the 10 rows above the subsection and the 5 rendered,
+    // 1500 of 5000 pixels. The black rows below the subsection are no further than that.
     EXPECT_THAT(user.texts(), testing::ElementsAre(
-                                  "Error occurred: with 90% of the image done, the following occurred: shader error.",
-                                  HasSubstr("Raytracing to disk stopped. 90% of the image was written.")));
+                                  "Error occurred: with 30% of the image done, the following occurred: shader error.",
+                                  HasSubstr("Raytracing to disk stopped. 30% of the image was written.")));
     EXPECT_EQ(pixel(0, 13), "255\n255\n255\n");
     EXPECT_EQ(pixel(0, 15), "0\n0\n0\n");
 
@@ -323,8 +325,8 @@ TEST_F(raytracing_to_disk, a_failure_half_way_keeps_a_readable_file_when_the_use
     user.clear();
     user.will_answer(quorin::answer::no);
     render();
-    EXPECT_THAT(user.texts(), testing::ElementsAre(HasSubstr("with 90% of the image done"),
-                                                   HasSubstr("90% of the image was written.")));
+    EXPECT_THAT(user.texts(), testing::ElementsAre(HasSubstr("with 30% of the image done"),
+                                                   HasSubstr("30% of the image was written.")));
     EXPECT_EQ(contents(path), kept);
     EXPECT_EQ(entries(), std::vector<std::string>{"scene.png"});
 }
@@ -467,6 +469,49 @@ TEST_F(raytracing_to_disk, escape_at_a_third_keeps_the_old_picture_or_the_new_on
         EXPECT_EQ(pixel(0, 160), "0\n0\n0\n");
         EXPECT_EQ(pixel(31, 479), "0\n0\n0\n");
     }
+}
+
+// The boxes of a stop come while the writer is still at work, but the work is over for the user: the main window has
+// its own title back, without the progress, and the status line is clear ("Ready"), no longer saying that the scene
+// is being raytraced.
+TEST_F(raytracing_to_disk, the_boxes_of_a_stop_find_the_main_window_with_its_own_title_and_a_clear_status_line) {
+    QMainWindow main;
+    set_message_bar(main.statusBar());
+    struct bar_release {
+        ~bar_release() { set_message_bar(nullptr); }
+    } const releasing;
+    main.setWindowTitle("Mesaform");
+    main.resize(480, 300);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    counting_runner runner;
+    runner.on_new_row = [&main](int row) {
+        if (row == 128) {
+            QApplication::postEvent(main.windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        }
+    };
+    attach_shader(runner, "Counter 1.0");
+    runner.shaded.assign(480, 0);
+    output("scene.bmp");
+    std::vector<std::string> seen;  // title and status line, at each box
+    const quorin::message_presenter answering = quorin::set_message_presenter({});
+    quorin::set_message_presenter([&](const quorin::message& box) {
+        seen.push_back(main.windowTitle().toStdString() + " | " + status_text());
+        return answering(box);
+    });
+    user.expect("Raytrace Scene to Disk", [](test::dialog_driver& dialog) {
+        dialog.set("Size", 32).set("by", 480).set("Render subsection only", false).ok();
+    });
+    user.will_answer(quorin::answer::no);
+    test::run_command("scene.raytrace_to_disk", *view);
+    quorin::set_message_presenter(answering);
+
+    EXPECT_THAT(user.texts(), testing::ElementsAre(HasSubstr("33% of the image done"), HasSubstr("33%")));
+    EXPECT_THAT(seen, testing::ElementsAre("Mesaform | Ready", "Mesaform | Ready"));
+    EXPECT_EQ(main.windowTitle().toStdString(), "Mesaform");
 }
 
 // After a stop the rest of a picture is written in black, which at a large size takes a while: the writer still

@@ -68,8 +68,9 @@ int percent_of(std::uint64_t done, std::uint64_t count) {
 // Answers the writer from a band of rendered rows. What goes wrong is noted, and from then on the pixels are black.
 class disk_raytracer::provider : public quorin::bitmap_provider {
 public:
-    provider(disk_raytracer& tracer, int width, int height)
+    provider(disk_raytracer& tracer, status_busy_scope& busy, int width, int height)
         : tracer_(tracer),
+          busy_(busy),
           width_(width),
           height_(height),
           band_rows_(band_rows_for(width, height, tracer.threads_allowed())),
@@ -106,15 +107,14 @@ public:
         }
     }
 
-    // The pixels of rendered rows, and of rows outside the subsection, that the writer has yet to be handed. After a
-    // stop it is handed every one of them, since the rest of the picture is then written in black.
+    // The pixels of finished rows that the writer has yet to be handed before it comes to the first row that a stop
+    // leaves black, so that with those handed out it has got as far as the picture goes.
     std::uint64_t pixels_to_come() const {
         std::uint64_t count = 0;
-        for (int y = 0; y < height_; ++y) {
-            const bool in_band = !band_.empty() && y >= band_top_ && y < band_top_ + band_count_;
-            const bool kept = in_band ? finished_[static_cast<std::size_t>(y - band_top_)] != 0
-                                      : y < tracer_.first_row_ || y > tracer_.last_row_;
-            if (kept) count += static_cast<std::uint64_t>(width_ - served_[static_cast<std::size_t>(y)]);
+        for (int i = 0; i < band_count_; ++i) {
+            const int row = upward_ ? band_top_ + band_count_ - 1 - i : band_top_ + i;
+            if (!finished_[static_cast<std::size_t>(row - band_top_)]) break;
+            count += static_cast<std::uint64_t>(width_ - served_[static_cast<std::size_t>(row)]);
         }
         return count;
     }
@@ -124,7 +124,8 @@ private:
         if (!band_.empty() && y >= band_top_ && y < band_top_ + band_count_) return;
         // A writer that works upwards, as a bottom-up file is written, asks next for the row just above the band: the
         // new band then ends at that row, so that no row is rendered twice.
-        if (!band_.empty() && y == band_top_ - 1) {
+        upward_ = !band_.empty() && y == band_top_ - 1;
+        if (upward_) {
             band_top_ = std::max(0, y - band_rows_ + 1);
             band_count_ = y - band_top_ + 1;
         } else {
@@ -145,7 +146,7 @@ private:
             } catch (...) {
                 failure = text_of_current_exception();
             }
-            if (!failure.empty()) tracer_.stop_rendering(std::move(failure), by_escape, pixels_to_come());
+            if (!failure.empty()) tracer_.stop_rendering(busy_, std::move(failure), by_escape, pixels_to_come());
         } else {
             tracer_.mark_unrendered_rows(band_top_, band_count_, finished_);
         }
@@ -160,6 +161,7 @@ private:
     }
 
     disk_raytracer& tracer_;
+    status_busy_scope& busy_;
     int width_;
     int height_;
     int band_rows_;
@@ -168,6 +170,7 @@ private:
     std::vector<char> finished_;  // rows of the band
     int band_top_ = 0;
     int band_count_ = 0;
+    bool upward_ = false;  // the writer works up through the band
 };
 
 disk_raytracer::disk_raytracer(const raytrace_job& job, const disk_render_settings& settings)
@@ -208,7 +211,10 @@ void disk_raytracer::render_rows(int first, int count, std::vector<quorin::FVect
 
 // Asked while the writer is still at work, since the file that it finishes replaces the old one of that name: only an
 // end to the writing keeps that.
-void disk_raytracer::stop_rendering(std::string why, bool by_escape, std::uint64_t pixels_to_come) {
+void disk_raytracer::stop_rendering(status_busy_scope& busy, std::string why, bool by_escape,
+                                    std::uint64_t pixels_to_come) {
+    busy.give_title_back();
+    busy.set_message({});
     stopped_ = by_escape;
     failure_ = std::move(why);
     const int percent = percent_of(pixels_done_ + pixels_to_come, pixel_count());
@@ -241,7 +247,7 @@ void disk_raytracer::raytrace() {
         try {
             busy.report(fraction);
         } catch (const quorin::user_cancelled_process& stop) {
-            stop_rendering(stop.what(), true, pixels ? pixels->pixels_to_come() : 0);
+            stop_rendering(busy, stop.what(), true, pixels ? pixels->pixels_to_come() : 0);
         }
     });
     try {
@@ -260,7 +266,7 @@ void disk_raytracer::raytrace() {
         const quorin::normal_method_scope normals(document.hf, settings_.normal_method, settings_.smooth_normals);
         keep_normals(document.hf);
         scene_->prepare_march();
-        provider rows(*this, job_.width, job_.height);
+        provider rows(*this, busy, job_.width, job_.height);
         pixels = &rows;
         try {
             quorin::write_bitmap(disk_.output, rows, &progress);

@@ -11,6 +11,8 @@
 
 namespace mesaform {
 
+class status_busy_scope;
+
 class disk_raytracer : public raytracer {
 public:
     // The job has no picture, display or hitmap; its size is that of the settings.
@@ -40,8 +42,9 @@ private:
     void mark_unrendered_rows(int first, int count, std::vector<char>& finished) const;
 
     // Tells the user why the rendering ends and asks whether to keep the picture, of which `pixels_to_come` rendered
-    // pixels are yet to be written. Throws user_cancelled_process on No, to end the writing.
-    void stop_rendering(std::string why, bool by_escape, std::uint64_t pixels_to_come);
+    // pixels are yet to be written; the main window has its own title and the status line is clear meanwhile. Throws
+    // user_cancelled_process on No, to end the writing.
+    void stop_rendering(status_busy_scope& busy, std::string why, bool by_escape, std::uint64_t pixels_to_come);
 
     const disk_render_settings& disk_;
     int first_row_ = 0;  // to render, counting from 0

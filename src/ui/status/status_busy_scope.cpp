@@ -94,16 +94,19 @@ void status_busy_scope::set_message(std::string_view text) {
     set_status_text(text);
 }
 
+void status_busy_scope::give_title_back() {
+    if (!saved_title_) return;
+    if (QWidget* window = main_window_of_bar()) window->setWindowTitle(*saved_title_);
+}
+
 void status_busy_scope::end() {
     if (!gate_) return;
     reporter_->set_callback(std::move(previous_callback_));
     if (outermost_) {
         set_status_text({});
         if (auto* bar = quorin::auxilliary_status_bar::instance()) bar->end_progress();
-        if (saved_title_) {
-            if (QWidget* window = main_window_of_bar()) window->setWindowTitle(*saved_title_);
-            saved_title_.reset();
-        }
+        give_title_back();
+        saved_title_.reset();
         busy = false;
     }
     gate_.reset();

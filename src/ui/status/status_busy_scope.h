@@ -44,6 +44,10 @@ public:
 
     void set_message(std::string_view text);
 
+    // Gives the main window the title that it had before the scope showed progress in it, as for a message box that
+    // the work opens; the next report shows the progress again.
+    void give_title_back();
+
     // Whether this is the scope that shows the work, and whose work Escape stops.
     bool is_outermost() const { return outermost_; }
 
