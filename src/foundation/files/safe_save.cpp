@@ -275,6 +275,19 @@ int safe_save::set_file(std::string_view path, bool create) {
     return descriptor;
 }
 
+void safe_save::remove_set_file(std::string_view path) noexcept {
+    const auto [number, name] = set_and_name(path);
+    unnamed_sets& all = all_unnamed_sets();
+    const std::lock_guard lock(all.mutex);
+    const auto set = all.sets.find(number);
+    if (set == all.sets.end()) return;
+    std::vector<std::pair<std::string, int>>& files = set->second.files;
+    const auto found = std::ranges::find(files, name, &std::pair<std::string, int>::first);
+    if (found == files.end()) return;
+    ::close(found->second);
+    files.erase(found);
+}
+
 void safe_save::commit_unnamed_set() {
     const fs::path folder = fs::path(target_).parent_path();
     const std::string main = fs::path(target_).filename();
