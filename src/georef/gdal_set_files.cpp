@@ -121,12 +121,12 @@ int stat_set_file(void*, const char* path, VSIStatBufL* status, int) {
 }  // namespace
 
 void install_set_file_handler() {
-    // Both the callbacks and the prefix last as long as the program, since GDAL keeps using both as they are given.
+    // GDAL copies both the callbacks and the prefix at the install. The callbacks come from GDAL itself, so that they
+    // have the size of the structure that the library knows, which may be larger than that of its headers here.
     // There is no unlink, rename, mkdir or rmdir: given one, GDAL would do it to the path's tail in the working folder,
     // so without them it refuses them. A driver that removes what it could not finish leaves it to the set, which goes
     // without a commit.
-    static VSIFilesystemPluginCallbacksStruct callbacks_of_the_program{};
-    VSIFilesystemPluginCallbacksStruct* const callbacks = &callbacks_of_the_program;
+    VSIFilesystemPluginCallbacksStruct* const callbacks = VSIAllocFilesystemPluginCallbacksStruct();
     callbacks->open = open_set_file;
     callbacks->close = close_set_file;
     callbacks->read = read_set_file;
@@ -138,6 +138,7 @@ void install_set_file_handler() {
     callbacks->truncate = truncate_set_file;
     callbacks->stat = stat_set_file;
     VSIInstallPluginHandler(safe_save::set_prefix.data(), callbacks);
+    VSIFreeFilesystemPluginCallbacksStruct(callbacks);
 }
 
 }  // namespace quorin
