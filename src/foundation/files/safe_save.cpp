@@ -108,8 +108,10 @@ void inherit_access(int descriptor, mode_t mode, uid_t owner, gid_t group) {
 
 // A file of a set that replaces an old one keeps the old one's permissions, and its owner where it may.
 void inherit_access_of(int descriptor, const fs::path& old) {
+    struct stat written {};
     struct stat status {};
-    if (::stat(old.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    if (::fstat(descriptor, &written) == 0 && S_ISREG(written.st_mode) && ::stat(old.c_str(), &status) == 0 &&
+        S_ISREG(status.st_mode))
         inherit_access(descriptor, status.st_mode, status.st_uid, status.st_gid);
 }
 
