@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -39,17 +40,22 @@ void* open_set_file(void*, const char* path, const char* access) {
     const bool empties = mode.find('w') != std::string_view::npos;
     const bool appends = mode.find('a') != std::string_view::npos;
     const bool writes = empties || appends || mode.find('+') != std::string_view::npos;
-    const int file = safe_save::set_file(set_path(path), empties || appends);
+    const std::string in_set = set_path(path);
+    const bool creates = (empties || appends) && safe_save::set_file(in_set, false) < 0;
+    const int file = safe_save::set_file(in_set, empties || appends);
     if (file < 0) return nullptr;
     const int flags = (writes ? O_RDWR : O_RDONLY) | (appends ? O_APPEND : 0) | O_CLOEXEC;
     const int descriptor = ::open(format_text("/proc/self/fd/%d", file).c_str(), flags);
-    if (descriptor < 0) return nullptr;
-    std::FILE* stream = ::fdopen(descriptor, appends ? "a+b" : writes ? "r+b" : "rb");
+    std::FILE* stream = descriptor < 0 ? nullptr : ::fdopen(descriptor, appends ? "a+b" : writes ? "r+b" : "rb");
     if (!stream || (empties && ::ftruncate(descriptor, 0) != 0)) {
+        const int reason = errno;
         if (stream)
             std::fclose(stream);
-        else
+        else if (descriptor >= 0)
             ::close(descriptor);
+        // A file made here that the driver never had would replace the old one of its name with an empty one.
+        if (creates) safe_save::remove_set_file(in_set);
+        errno = reason;
         return nullptr;
     }
     auto handle = std::make_unique<set_file_handle>();
@@ -115,12 +121,12 @@ int stat_set_file(void*, const char* path, VSIStatBufL* status, int) {
 }  // namespace
 
 void install_set_file_handler() {
-    // Both the callbacks and the prefix last as long as the program, since GDAL keeps using both as they are given.
+    // GDAL copies both the callbacks and the prefix at the install. The callbacks come from GDAL itself, so that they
+    // have the size of the structure that the library knows, which may be larger than that of its headers here.
     // There is no unlink, rename, mkdir or rmdir: given one, GDAL would do it to the path's tail in the working folder,
     // so without them it refuses them. A driver that removes what it could not finish leaves it to the set, which goes
     // without a commit.
-    static VSIFilesystemPluginCallbacksStruct callbacks_of_the_program{};
-    VSIFilesystemPluginCallbacksStruct* const callbacks = &callbacks_of_the_program;
+    VSIFilesystemPluginCallbacksStruct* const callbacks = VSIAllocFilesystemPluginCallbacksStruct();
     callbacks->open = open_set_file;
     callbacks->close = close_set_file;
     callbacks->read = read_set_file;
@@ -132,6 +138,7 @@ void install_set_file_handler() {
     callbacks->truncate = truncate_set_file;
     callbacks->stat = stat_set_file;
     VSIInstallPluginHandler(safe_save::set_prefix.data(), callbacks);
+    VSIFreeFilesystemPluginCallbacksStruct(callbacks);
 }
 
 }  // namespace quorin

@@ -1,6 +1,7 @@
 // GDAL's drivers write the files of a set through our handler, as they would write plain files in a fresh folder.
 #include <cpl_vsi.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -72,6 +73,58 @@ TEST(gdal_set_files, reads_seeks_and_writes_as_a_plain_file_does_and_names_nothi
     EXPECT_EQ(folder.read("a.bt.aux.xml"), "<aux/>");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
     EXPECT_EQ(open_descriptors(), descriptors);
+}
+
+// While it lives, the process can open this many more descriptors and no others.
+class descriptors_left {
+public:
+    explicit descriptors_left(int count) {
+        ::getrlimit(RLIMIT_NOFILE, &before_);
+        const int lowest_free = ::dup(0);
+        ::close(lowest_free);
+        const rlimit limit{static_cast<rlim_t>(lowest_free + count), before_.rlim_max};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    ~descriptors_left() { ::setrlimit(RLIMIT_NOFILE, &before_); }
+    descriptors_left(const descriptors_left&) = delete;
+    descriptors_left& operator=(const descriptors_left&) = delete;
+
+private:
+    rlimit before_{};
+};
+
+// A file that the set makes but the driver cannot then open is no file of the set, so that the commit keeps the old
+// file of that name rather than put an empty one in its place. One that the set had stays as it was.
+TEST(gdal_set_files, a_new_file_that_cannot_be_opened_stays_out_of_the_set) {
+    start_gdal();
+    const test::scratch_folder folder;
+    const std::string target = folder.write("a.bt", "old");
+    folder.write("a.prj", "old projection");
+    safe_save set(target);
+    const std::string path = set.path().native();
+    const std::string side = set.path().with_extension("prj").native();
+    VSILFILE* file = VSIFOpenL(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(VSIFWriteL("new", 1, 3, file), 3u);
+    EXPECT_EQ(VSIFCloseL(file), 0);
+
+    {
+        const descriptors_left none(0);
+        EXPECT_EQ(VSIFOpenL(path.c_str(), "r+b"), nullptr);
+    }
+    {
+        // Enough to make the file, but not to open it.
+        const descriptors_left one(1);
+        EXPECT_EQ(VSIFOpenL(side.c_str(), "wb"), nullptr);
+    }
+    VSIStatBufL status{};
+    EXPECT_NE(VSIStatL(side.c_str(), &status), 0);
+    ASSERT_EQ(VSIStatL(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_size, 3);
+
+    set.commit();
+    EXPECT_EQ(folder.read("a.bt"), "new");
+    EXPECT_EQ(folder.read("a.prj"), "old projection");
 }
 
 // Removing or renaming a file of a set is refused, and never reaches a file in the working folder whose path is the

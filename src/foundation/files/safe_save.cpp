@@ -106,6 +106,15 @@ void inherit_access(int descriptor, mode_t mode, uid_t owner, gid_t group) {
     ::fchmod(descriptor, mode & ACCESSPERMS);
 }
 
+// A file of a set that replaces an old one keeps the old one's permissions, and its owner where it may.
+void inherit_access_of(int descriptor, const fs::path& old) {
+    struct stat written {};
+    struct stat status {};
+    if (::fstat(descriptor, &written) == 0 && S_ISREG(written.st_mode) && ::stat(old.c_str(), &status) == 0 &&
+        S_ISREG(status.st_mode))
+        inherit_access(descriptor, status.st_mode, status.st_uid, status.st_gid);
+}
+
 // The names in a set's folder, the main file last.
 std::vector<std::string> names_in_set(const std::string& set, const std::string& main) {
     std::vector<std::string> names;
@@ -337,6 +346,19 @@ int safe_save::set_file(std::string_view path, bool create) {
     return descriptor;
 }
 
+void safe_save::remove_set_file(std::string_view path) noexcept {
+    const auto [number, name] = set_and_name(path);
+    unnamed_sets& all = all_unnamed_sets();
+    const std::lock_guard lock(all.mutex);
+    const auto set = all.sets.find(number);
+    if (set == all.sets.end()) return;
+    std::vector<std::pair<std::string, int>>& files = set->second.files;
+    const auto found = std::ranges::find(files, name, &std::pair<std::string, int>::first);
+    if (found == files.end()) return;
+    ::close(found->second);
+    files.erase(found);
+}
+
 void safe_save::commit_unnamed_set() {
     const fs::path folder = fs::path(target_).parent_path();
     const std::string main = fs::path(target_).filename();
@@ -348,7 +370,7 @@ void safe_save::commit_unnamed_set() {
     }
     std::stable_partition(files.begin(), files.end(), [&](const auto& file) { return file.first != main; });
     for (const auto& [name, descriptor] : files) {
-        if (name == main && replacing_) inherit_access(descriptor, old_mode_, old_owner_, old_group_);
+        inherit_access_of(descriptor, folder / name);
         if (::fsync(descriptor) != 0 && errno != EINVAL) throw cant_write_file((folder / name).string(), errno);
     }
     // All are named before the first rename, so that a name that cannot be given leaves the old files as they were, and
@@ -387,7 +409,7 @@ void safe_save::commit_set() {
         }
         const int descriptor = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
         if (descriptor < 0) throw cant_write_file((folder / name).string(), errno);
-        if (name == main && replacing_) inherit_access(descriptor, old_mode_, old_owner_, old_group_);
+        inherit_access_of(descriptor, folder / name);
         // Devices and some file systems have nothing to synchronise.
         const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
         const int reason = errno;

@@ -71,6 +71,9 @@ public:
     // asked and the set has none of that name. -1 with errno set when there is none, or none can be made.
     static int set_file(std::string_view path, bool create);
 
+    // Closes the file at `path` under set_prefix and takes it out of its set, as a file that was never made.
+    static void remove_set_file(std::string_view path) noexcept;
+
 private:
     bool check_target(diskfile& file, const pathspec& target, bool folder = false);  // whether an old file is replaced
     void commit_set();

@@ -162,15 +162,20 @@ void write_in_set(const pathspec& path, const std::string& bytes) {
 }
 
 // A writer that names its files itself writes them under path() and beside it; the commit gives all of them their
-// names, and without one the old files stay and nothing else does. Where files may have no names, none is seen in the
-// folder before the commit, a file that the set has not made is not there, and no descriptor stays open.
+// names, and without one the old files stay and nothing else does. Each new file keeps the permissions of the old one
+// that it replaces, which the umask would not give it. Where files may have no names, none is seen in the folder before
+// the commit, a file that the set has not made is not there, and no descriptor stays open.
 TEST(safe_save, replaces_a_set_of_files_that_a_writer_names_itself) {
+    const auto main_permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    const auto side_permissions = fs::perms::owner_read | fs::perms::owner_write;
+    const mode_t umask_before = ::umask(022);
     for (const bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "unnamed" : "named");
         safe_save::unnamed_files_allowed = unnamed;
         const test::scratch_folder folder;
         const std::string path = folder.write("a.bt", "old");
-        folder.write("a.prj", "old projection");
+        fs::permissions(path, main_permissions);
+        fs::permissions(folder.write("a.prj", "old projection"), side_permissions);
         const auto write_set = [](const safe_save& set, const std::string& main, const std::string& side) {
             write_in_set(set.path(), main);
             write_in_set(set.path().with_extension("prj"), side);
@@ -200,9 +205,12 @@ TEST(safe_save, replaces_a_set_of_files_that_a_writer_names_itself) {
         safe_save::unnamed_files_allowed = true;
         EXPECT_EQ(folder.read("a.bt"), "new");
         EXPECT_EQ(folder.read("a.prj"), "new projection");
+        EXPECT_EQ(fs::status(path).permissions(), main_permissions);
+        EXPECT_EQ(fs::status(folder.path("a.prj")).permissions(), side_permissions);
         EXPECT_THAT(names_in(folder), testing::UnorderedElementsAre("a.bt", "a.prj"));
         EXPECT_EQ(open_descriptors(), descriptors);
     }
+    ::umask(umask_before);
 }
 
 // A main file that can be given no name fails the commit before any side file is renamed: the old set stays whole,
