@@ -121,8 +121,9 @@ int stat_set_file(void*, const char* path, VSIStatBufL* status, int) {
 }  // namespace
 
 void install_set_file_handler() {
-    // GDAL copies both the callbacks and the prefix at the install. The callbacks come from GDAL itself, so that they
-    // have the size of the structure that the library knows, which may be larger than that of its headers here.
+    // GDAL copies the callbacks at the install, but goes on using the prefix as it is given, which set_prefix outlives.
+    // The callbacks come from GDAL itself, so that they have the size of the structure that the library knows, which
+    // may be larger than that of its headers here.
     // There is no unlink, rename, mkdir or rmdir: given one, GDAL would do it to the path's tail in the working folder,
     // so without them it refuses them. A driver that removes what it could not finish leaves it to the set, which goes
     // without a commit.

@@ -99,19 +99,21 @@ bool name_unnamed(int descriptor, const fs::path& folder, std::string& path) {
     }
 }
 
-// Some file systems know neither owners nor permissions, which is no reason to refuse the save.
+// Some file systems know neither owners nor permissions, which is no reason to refuse the save. A group that cannot
+// be kept is another group, which gets no more than all others.
 void inherit_access(int descriptor, mode_t mode, uid_t owner, gid_t group) {
-    [[maybe_unused]] const bool owned =
+    const bool grouped =
         ::fchown(descriptor, owner, group) == 0 || ::fchown(descriptor, static_cast<uid_t>(-1), group) == 0;
+    if (!grouped) mode = (mode & ~S_IRWXG) | ((mode & S_IRWXO) << 3);
     ::fchmod(descriptor, mode & ACCESSPERMS);
 }
 
-// A file of a set that replaces an old one keeps the old one's permissions, and its owner where it may.
+// A file or folder that replaces an old one of its kind keeps the old one's permissions, and its owner where it may.
 void inherit_access_of(int descriptor, const fs::path& old) {
     struct stat written {};
     struct stat status {};
-    if (::fstat(descriptor, &written) == 0 && S_ISREG(written.st_mode) && ::stat(old.c_str(), &status) == 0 &&
-        S_ISREG(status.st_mode))
+    if (::fstat(descriptor, &written) != 0 || ::stat(old.c_str(), &status) != 0) return;
+    if ((S_ISREG(written.st_mode) && S_ISREG(status.st_mode)) || (S_ISDIR(written.st_mode) && S_ISDIR(status.st_mode)))
         inherit_access(descriptor, status.st_mode, status.st_uid, status.st_gid);
 }
 
@@ -235,10 +237,6 @@ bool safe_save::check_target(diskfile& file, const pathspec& target, bool folder
         if (!S_ISREG(old.st_mode)) return false;  // a device is written to, not replaced
         file.close();
     }
-    replacing_ = true;
-    old_mode_ = old.st_mode;
-    old_owner_ = old.st_uid;
-    old_group_ = old.st_gid;
     return true;
 }
 
@@ -251,7 +249,7 @@ safe_save::safe_save(diskfile& file, const pathspec& target) : file_(&file), tar
         unnamed_ = ::fileno(stream);
     else if (!(stream = create_temporary(folder, temporary_)))
         throw cant_create_file(target, errno);
-    if (replacing_) inherit_access(::fileno(stream), old_mode_, old_owner_, old_group_);
+    inherit_access_of(::fileno(stream), target_);
     file.attach(stream, target.native());
 }
 

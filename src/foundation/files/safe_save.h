@@ -22,8 +22,6 @@
 //     set.commit();
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <string_view>
 
@@ -75,7 +73,7 @@ public:
     static void remove_set_file(std::string_view path) noexcept;
 
 private:
-    bool check_target(diskfile& file, const pathspec& target, bool folder = false);  // whether an old file is replaced
+    bool check_target(diskfile& file, const pathspec& target, bool folder = false);  // false for a device
     void commit_set();
     void remove_set() noexcept;
     void commit_unnamed_set();
@@ -86,10 +84,6 @@ private:
     int unnamed_ = -1;       // the descriptor of the new file while it has no name
     int unnamed_set_ = -1;   // the number of a set whose files have no names
     pathspec set_path_;
-    mode_t old_mode_ = 0;  // of the file that is replaced
-    uid_t old_owner_ = 0;
-    gid_t old_group_ = 0;
-    bool replacing_ = false;
 };
 
 // Safely replaces a file by these bytes.

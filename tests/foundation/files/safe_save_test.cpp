@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -72,6 +73,42 @@ TEST(safe_save, keeps_links_and_permissions) {
     EXPECT_TRUE(fs::is_symlink(folder.path("link.ter")));
     EXPECT_EQ(folder.read("real/a.ter"), "new");
     EXPECT_EQ(fs::status(folder.path("real/a.ter")).permissions(), permissions);
+}
+
+// Where the old file's group cannot be given to the new one, as here where the writer's user namespace knows no such
+// group, the group that the new file has instead gets no more than all others do.
+TEST(safe_save, a_group_that_cannot_be_kept_gets_no_more_than_others) {
+    const test::scratch_folder folder;
+    const std::string path = folder.write("a.ter", "old");
+    constexpr gid_t foreign_group = 4321;
+    ASSERT_EQ(::chown(path.c_str(), ::getuid(), foreign_group), 0);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read);
+    const uid_t user = ::getuid();
+    const gid_t group = ::getgid();
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        // Only the writer's own user and group are known in its namespace.
+        const auto map = [](const char* file, const std::string& line) {
+            diskfile map_file(pathspec(file), "wb");
+            map_file.puts(line);
+        };
+        if (::unshare(CLONE_NEWUSER) != 0) ::_exit(2);
+        map("/proc/self/setgroups", "deny");
+        map("/proc/self/uid_map", std::to_string(user) + " " + std::to_string(user) + " 1");
+        map("/proc/self/gid_map", std::to_string(group) + " " + std::to_string(group) + " 1");
+        write_whole_file(path, "new");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) GTEST_SKIP() << "no user namespaces here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(folder.read("a.ter"), "new");
+    struct stat written {};
+    ASSERT_EQ(::stat(path.c_str(), &written), 0);
+    EXPECT_EQ(written.st_gid, group);
+    EXPECT_EQ(written.st_mode & ACCESSPERMS, static_cast<mode_t>(0644));
 }
 
 // A file that is new takes what the umask leaves of read and write for all, as a plain writer's would, either way.
@@ -211,6 +248,22 @@ TEST(safe_save, replaces_a_set_of_files_that_a_writer_names_itself) {
         EXPECT_EQ(open_descriptors(), descriptors);
     }
     ::umask(umask_before);
+}
+
+// A folder that a writer makes in place of an old one is no more open than the old one was, whatever the umask gives.
+TEST(safe_save, a_folder_that_replaces_an_old_one_keeps_its_permissions) {
+    const test::scratch_folder folder;
+    folder.write("grid/notes.txt", "the user's own");
+    const auto permissions = fs::perms::owner_all;
+    fs::permissions(folder.path("grid"), permissions);
+    const mode_t umask_before = ::umask(022);
+    safe_save set(folder.path("grid"), safe_save::set_paths::real);
+    fs::create_directory(set.path().native());
+    ::umask(umask_before);
+    write_in_set(set.path().native() + "/grid.tgd", "new");
+    set.commit();
+    EXPECT_EQ(folder.read("grid/grid.tgd"), "new");
+    EXPECT_EQ(fs::status(folder.path("grid")).permissions(), permissions);
 }
 
 // A main file that can be given no name fails the commit before any side file is renamed: the old set stays whole,
