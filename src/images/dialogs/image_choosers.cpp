@@ -135,15 +135,8 @@ public:
             return file.write_params() && file.write_params()->has_options();
         });
         form().add_readout(" ", [&file] { return describe_options(file); }).named("Description");
+        // A file is written in the format shown, with the options shown, whatever extension is typed.
         add_file_field(file_access::save);
-        // So that a file's contents match its name, a typed extension that only another offered format claims
-        // chooses that format, with its default options.
-        form().on_save([this, &file, formats = offered.formats] {
-            if (const std::optional<data_format_id> named = claimant_of_typed_extension(formats)) {
-                choose_format(*named);
-                file.select_format(*named);
-            }
-        });
         finish_form();
     }
 

@@ -273,6 +273,31 @@ TEST_F(selection_files, a_new_document_saves_its_selection_under_its_title_in_th
     EXPECT_TRUE(std::filesystem::exists(folder.path("Untitled-1.mvs")));
 }
 
+// The mask goes out in the format chosen, whatever the typed name ends with: the selection format with its 16-bit
+// levels by default, and a BMP of 24 bits, the BMP's own default, when that is chosen. Each BMP row of 3 pixels is
+// padded to 12 bytes, after the 54 bytes of the headers.
+TEST_F(selection_files, are_written_in_the_chosen_format_whatever_the_name_ends_with) {
+    const test::scratch_folder folder;
+    set_up_slope(document, {{0, 1234, full}, {7, 0, 0}});
+    user.expect("Save Selection", [&](dialog_driver& dialog) {
+        EXPECT_EQ(dialog.text("Format"), "Mesaform selection");
+        EXPECT_EQ(dialog.text("Description"), "Quality: 16 bpp (grayscale)");
+        dialog.set("File", folder.path("sel.bmp")).ok();
+    });
+    ASSERT_EQ(run("selection.save"), command_result::done);
+    EXPECT_EQ(folder.read("sel.bmp").substr(0, 14), std::string("msel\x01\x10\x03\0\0\0\x02\0\0\0", 14));
+
+    user.expect("Save Selection", [&](dialog_driver& dialog) {
+        dialog.set("Format", "Windows BMP").set("File", folder.path("sel.mvs")).ok();
+    });
+    ASSERT_EQ(run("selection.save"), command_result::done);
+    const std::string bmp = folder.read("sel.mvs");
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(bmp.size(), 54U + 2 * 12);
+    ASSERT_GT(bmp.size(), 29U);
+    EXPECT_EQ(bmp[28], 24);  // bits per pixel
+}
+
 TEST_F(selection_files, a_damaged_file_leaves_the_selection_and_the_journal) {
     const test::scratch_folder folder;
     macro(R"(select_elevs from "20 m" to "60 m")")(document);

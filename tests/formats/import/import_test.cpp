@@ -9,6 +9,7 @@
 
 #include "document/doc.h"
 #include "document/open_documents.h"
+#include "formats/dialogs/import_subarea_dialog.h"
 #include "formats/gdal/gdal_fixture.h"
 #include "formats/import/import_command.h"
 #include "formats/import/test_formats.h"
@@ -374,10 +375,25 @@ TEST_F(import_command, takes_typed_corners_at_the_centres_of_the_posts) {
         });
         EXPECT_EQ(dialog.text("Size"), "4096 x 4096 px");
         edit(dialog, [](test::dialog_driver& typed) { typed.set("SE x", "622855 m").set("SE z", "3959055 m").ok(); });
+        EXPECT_EQ(dialog.text("Size"), "4095 x 4095 px");
+        // Sizes count posts of 10 m: from the post at 1000, 1000, 2000 x 1000 of them end at 2999, 1999.
+        edit(dialog, [](test::dialog_driver& typed) {
+            typed.set("Mode", "Size:");
+            EXPECT_EQ(typed.text("SE x"), "40950 m");
+            EXPECT_EQ(typed.text("SE z"), "40950 m");
+            EXPECT_EQ(typed.set("NW x", "581925 m").set("SE x", "40960 m").refusal(),
+                      "The specified extents extend past the heightfield.");
+            typed.set("NW x", "591915 m").set("NW z", "3989995 m").set("SE x", "20000 m").set("SE z", "10000 m");
+            typed.ok();
+        });
         dialog.ok();
     });
     job.choose_subarea();
-    EXPECT_EQ(job.base->window, (quorin::int_rect{0, 0, 4094, 4094}));
+    const quorin::int_rect chosen{1000, 1000, 2999, 1999};
+    EXPECT_EQ(job.base->window, chosen);
+    // In ground units the corners are those posts' centres, and the size runs between them.
+    EXPECT_THAT(import_hf_subarea_dialog::describe(chosen, subarea_units::ground, *job.base->coordsys),
+                ElementsAre("591915.000, 3989995.000 m", "611905.000, 3980005.000 m", "19990.000 x 9990.000 m"));
 }
 
 // A document that the machine, or the user's memory limit, cannot hold is refused with both figures before a sample is

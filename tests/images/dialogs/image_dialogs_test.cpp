@@ -138,24 +138,20 @@ TEST_F(image_dialogs, the_output_follows_its_format_and_is_written) {
     EXPECT_TRUE(file.is_usable());
 }
 
-TEST_F(image_dialogs, an_output_is_written_in_the_format_that_its_typed_extension_names) {
+// What the dialog shows is what is written: a typed extension, even one that another offered format claims, leaves
+// the chosen format and its options as they are.
+TEST_F(image_dialogs, an_output_keeps_its_chosen_format_whatever_extension_is_typed) {
     using enum data_format_id;
-    const struct {
-        const char* name;
-        data_format_id expected;
-    } cases[] = {
-        {"scene.exr", openexr},
-        {"SCENE.EXR", openexr},
-        {"scene.hdr", radiance},
-        {"scene.unknown", radiance},  // no offered format claims it: the chosen one stays
-    };
-    for (const auto& [name, expected] : cases) {
-        user.expect("Raytrace to Bitmap", [&](dialog_driver& dialog) { dialog.set("File", folder.path(name)).ok(); });
+    for (const char* name : {"scene.exr", "SCENE.EXR", "scene.bmp", "scene.unknown"}) {
+        user.expect("Raytrace to Bitmap", [&](dialog_driver& dialog) {
+            EXPECT_EQ(dialog.text("Format"), "Radiance bitmap");
+            dialog.set("File", folder.path(name)).ok();
+        });
         image_output_ref file;
         EXPECT_TRUE(
             choose_image_output("Raytrace to Bitmap", file,
                                 {.formats = {bmp, png, jpeg, tiff, openexr, radiance}, .default_format = radiance}));
-        EXPECT_EQ(file.format(), expected) << name;
+        EXPECT_EQ(file.format(), radiance) << name;
         EXPECT_TRUE(file.is_usable()) << name;
         EXPECT_EQ(file.path().str(), folder.path(name));
     }
