@@ -363,7 +363,11 @@ void plugin_hf_dataset::close_after_writing() {
         ~removal_scope() { set.reset(); }
     } removal{replacing_};
     stop(true);
-    if (replacing_ && !write_failed_ && written_posts_ >= window.cell_count()) replacing_->commit();
+    if (replacing_ && !write_failed_ && written_posts_ >= window.cell_count()) {
+        // A module that does not check its writes would have its file cut short where the disk was full.
+        writing_call([&] { quorin::check_room_was_left(written_path_); });
+        replacing_->commit();
+    }
 }
 
 void plugin_hf_dataset::read_info() {

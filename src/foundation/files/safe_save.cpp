@@ -415,7 +415,19 @@ void safe_save::commit_set() {
         if (!synced) throw cant_write_file((folder / name).string(), reason);
     }
     // From the first rename to the last, a kill leaves new side files beside the old main file; they are synced, so
-    // that window is one of renames alone. An old folder that was exchanged goes with the set's own folder.
+    // that window is one of renames alone. An old folder that was exchanged goes with the set's own folder. A rename
+    // over an old file would free that file's blocks before it returns, which may take milliseconds: held open, the old
+    // files are freed only after the last rename.
+    struct old_files {
+        std::vector<int> held;
+        ~old_files() {
+            for (const int descriptor : held) ::close(descriptor);
+        }
+    } old;
+    for (const std::string& name : names) {
+        const int descriptor = ::open((folder / name).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (descriptor >= 0) old.held.push_back(descriptor);
+    }
     for (const std::string& name : names) {
         const std::string written = fs::path(temporary_) / name;
         if (fs::is_directory(written))

@@ -58,11 +58,6 @@ bool is_reason_of_failed_write(int error) {
     return std::ranges::find(reasons, error) != std::end(reasons);
 }
 
-// Several drivers do not notice when their last bytes find no room. A file that can still grow has had all it needed.
-void check_room_was_left(const std::string& path) {
-    if (const int reason = lack_of_room(path)) throw cant_write_file(path, reason);
-}
-
 // The driver's words name the files that it wrote, which the user knows by their final names.
 std::string told_of_target(std::string text, const std::string& written, const std::string& target) {
     const std::string written_folder = std::filesystem::path(written).parent_path().string() + '/';
@@ -210,6 +205,10 @@ gdal_file create_with_driver(const char* driver, const pathspec& path, int_size 
                                                      option_list(options).List()));
     if (!file) throw general_error(cant_create);
     return file;
+}
+
+void check_room_was_left(const std::string& path) {
+    if (const int reason = lack_of_room(path)) throw cant_write_file(path, reason);
 }
 
 void finish_file(gdal_file file) {

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,7 @@
 #include "images/io/image_io_ref.h"
 #include "images/io/whole_bitmap_io.h"
 #include "images/masks/intensity_map_files.h"
+#include "plugin_calls.h"
 #include "pluginhost/module_files.h"
 #include "support/grids.h"
 #include "support/scratch_folder.h"
@@ -141,6 +143,13 @@ const writer writers[] = {
      }},
     {"plug-in format that writes by itself, with its side file", "out.tgd",
      [](const std::string& path, int version) { export_as(test_grid, path, version); }, true},
+    {"plug-in format whose module never checks its writes", "out.tgd",
+     [](const std::string& path, int version) {
+         plugin_calls_set_value("testkit", "test grid unchecked writes", 1);
+         export_as(test_grid, path, version);
+         plugin_calls_set_value("testkit", "test grid unchecked writes", NAN);
+     },
+     true},
 };
 
 file_set files_in(const std::string& folder) {

@@ -4,9 +4,10 @@
 // would, with stdio at the path that it is given. Built with TESTKIT_STRAY_GRID it answers a sample type of no one's
 // for a file of one row, and tiles one column too wide.
 // A test may ask for another direction ("test grid direction"), for a dataset that is a folder holding grid.tgd and
-// grid.tgw ("test grid folder", 1), or for a failure to write a row ("test grid failing row"); the module notes each
-// About code it is asked ("test grid about N") and what well-known text it is handed to write ("test grid wkt
-// length", and "test grid wkt authorities", 1 when it names any).
+// grid.tgw ("test grid folder", 1), for a failure to write a row ("test grid failing row"), or for a module that never
+// checks its writes ("test grid unchecked writes", 1); the module notes each About code it is asked ("test grid about
+// N") and what well-known text it is handed to write ("test grid wkt length", and "test grid wkt authorities", 1 when
+// it names any).
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -58,8 +59,9 @@ struct write_session {
         throw quorin::string_error{"Test grid cannot " + std::string(what) + " " + path + ": " + std::strerror(errno)};
     }
     void put(const void* bytes, std::size_t size) const {
-        if (std::fwrite(bytes, 1, size, file) != size) fail("write");
+        if (std::fwrite(bytes, 1, size, file) != size && checks_writes()) fail("write");
     }
+    static bool checks_writes() { return wanted("test grid unchecked writes") != 1; }
 };
 
 void little_endian(uint32_t value, char* bytes) {
@@ -203,7 +205,8 @@ public:
         if (!words) session.fail("create the side file of");
         const bool written = std::fprintf(words, "%d by %d posts, scaled by %g\n", session.width, session.breadth,
                                           block ? static_cast<write_settings*>(block)->scale : 1.0f) > 0;
-        if (std::fclose(words) != 0 || !written) session.fail("write the side file of");
+        if ((std::fclose(words) != 0 || !written) && write_session::checks_writes())
+            session.fail("write the side file of");
 
         char header[header_size];
         std::memcpy(header, magic, sizeof magic);
@@ -231,7 +234,8 @@ public:
                               &row_bytes[static_cast<std::size_t>(column) * 4]);
             if (std::fseek(session.file,
                            static_cast<long>(header_size + (int64_t{row} * session.width + tile->left) * 4),
-                           SEEK_SET) != 0)
+                           SEEK_SET) != 0 &&
+                write_session::checks_writes())
                 session.fail("write");
             session.put(row_bytes.data(), row_bytes.size());
             samples += columns;
@@ -244,7 +248,7 @@ public:
         record->session = nullptr;
         if (!session) return;
         const bool closed = std::fclose(std::exchange(session->file, nullptr)) == 0;
-        if (!closed) session->fail("write");
+        if (!closed && write_session::checks_writes()) session->fail("write");
     }
 
 protected:
