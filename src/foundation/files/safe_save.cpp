@@ -117,6 +117,26 @@ void inherit_access_of(int descriptor, const fs::path& old) {
         inherit_access(descriptor, status.st_mode, status.st_uid, status.st_gid);
 }
 
+// A rename over an old file would free that file's blocks before it returns, which may take milliseconds in the middle
+// of a set's renames: held open, the old files of the set are freed only once the last rename is done.
+class old_files_held_open {
+public:
+    old_files_held_open(const fs::path& folder, const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            const int descriptor = ::open((folder / name).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            if (descriptor >= 0) held_.push_back(descriptor);
+        }
+    }
+    ~old_files_held_open() {
+        for (const int descriptor : held_) ::close(descriptor);
+    }
+    old_files_held_open(const old_files_held_open&) = delete;
+    old_files_held_open& operator=(const old_files_held_open&) = delete;
+
+private:
+    std::vector<int> held_;
+};
+
 // The names in a set's folder, the main file last.
 std::vector<std::string> names_in_set(const std::string& set, const std::string& main) {
     std::vector<std::string> names;
@@ -386,6 +406,9 @@ void safe_save::commit_unnamed_set() {
             fail(0, name);
         }
     }
+    std::vector<std::string> names;
+    for (const auto& file : files) names.push_back(file.first);
+    const old_files_held_open old(folder, names);
     for (std::size_t each = 0; each < files.size(); ++each) {
         if (std::rename(named[each].c_str(), (folder / files[each].first).c_str()) != 0) fail(each, files[each].first);
     }
@@ -415,19 +438,8 @@ void safe_save::commit_set() {
         if (!synced) throw cant_write_file((folder / name).string(), reason);
     }
     // From the first rename to the last, a kill leaves new side files beside the old main file; they are synced, so
-    // that window is one of renames alone. An old folder that was exchanged goes with the set's own folder. A rename
-    // over an old file would free that file's blocks before it returns, which may take milliseconds: held open, the old
-    // files are freed only after the last rename.
-    struct old_files {
-        std::vector<int> held;
-        ~old_files() {
-            for (const int descriptor : held) ::close(descriptor);
-        }
-    } old;
-    for (const std::string& name : names) {
-        const int descriptor = ::open((folder / name).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (descriptor >= 0) old.held.push_back(descriptor);
-    }
+    // that window is one of renames alone. An old folder that was exchanged goes with the set's own folder.
+    const old_files_held_open old(folder, names);
     for (const std::string& name : names) {
         const std::string written = fs::path(temporary_) / name;
         if (fs::is_directory(written))
