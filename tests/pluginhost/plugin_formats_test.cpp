@@ -1,8 +1,12 @@
 // Heightfield formats of plug-ins, through testkit's "Test grid": "TGD1", the width and the breadth as int32, then the
 // posts as little-endian floats. Its read settings add an offset to every post, its write settings scale them.
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -173,8 +177,29 @@ TEST_F(plugin_formats, an_export_over_an_old_dataset_replaces_it_only_when_the_p
         }
         EXPECT_EQ(tree_of(root.path()), old_tree);
         EXPECT_EQ(test_grid()->plugin().use_count(), 0);
-
         plugin_calls_set_value("testkit", "test grid failing row", NAN);
+
+        // A module that never checks its writes, on a disk with room for all but the last byte of the grid: the
+        // export fails, naming the target and the reason, and the old dataset stays.
+        plugin_calls_set_value("testkit", "test grid unchecked writes", 1);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit cramped{three_by_two.size() - 1, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &cramped);
+            try {
+                export_to(target, {3, 2, {1, 2, 3, 4, 5, 6}, own_format});
+            } catch (const quorin::exception& failure) {
+                ::_exit(std::string(failure.what()).find(target + "\": File too large") != std::string::npos ? 1 : 2);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the cut grid was not refused with its reason";
+        EXPECT_EQ(tree_of(root.path()), old_tree);
+        plugin_calls_set_value("testkit", "test grid unchecked writes", NAN);
+
         export_to(target, {3, 2, {1, 2, 3, 4, 5, 6}, own_format});
         auto new_tree = old_tree;
         new_tree[grid] = three_by_two;

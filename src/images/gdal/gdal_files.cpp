@@ -37,8 +37,17 @@ GDALDriver& driver_for_writing(const char* name) {
 }
 
 // Why a file can't grow: ENOSPC, EDQUOT or EFBIG, or 0 when it can, or when that can't be told. The file may be one of
-// a set that has no names yet.
+// a set that has no names yet, or a dataset that is a folder, which lacks room where any of its files does.
 int lack_of_room(const std::string& path) {
+    std::error_code unread;
+    if (std::filesystem::symlink_status(path, unread).type() == std::filesystem::file_type::directory) {
+        for (std::filesystem::recursive_directory_iterator entry(path, unread), end; !unread && entry != end;
+             entry.increment(unread)) {
+            if (entry->symlink_status(unread).type() != std::filesystem::file_type::regular) continue;
+            if (const int reason = lack_of_room(entry->path().string())) return reason;
+        }
+        return 0;
+    }
     struct stat status {};
     const int of_set = safe_save::set_file(path, false);
     const bool known = of_set >= 0 ? ::fstat(of_set, &status) == 0 : ::stat(path.c_str(), &status) == 0;

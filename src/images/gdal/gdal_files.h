@@ -71,7 +71,8 @@ gdal_file create_with_driver(const char* driver, const pathspec& path, int_size 
                              const gdal_options& options = {});
 
 // Several writers do not notice when their last bytes find no room: throws cant_write_file when the file that was
-// written can no longer grow. A file that can still grow has had all it needed.
+// written, or any file of a dataset that is a folder, can no longer grow. A file that can still grow has had all it
+// needed.
 void check_room_was_left(const std::string& path);
 
 // Closes a file that was written. Some drivers do most of their writing only now, so this may well throw.
