@@ -12,6 +12,7 @@
 #include "foundation/errors/catch_ladder.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/message_box.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/system/clocks.h"
 #include "images/textures/shared_bitmap_system.h"
 #include "platform/desktop/clipboard.h"
@@ -59,6 +60,7 @@ app::start app::start_up() {
     log_.puts("\r\n");
     log_folders(log_);
     if (!claim_single_instance()) return start::handed_over;
+    quorin::remove_abandoned_saves();
 
     start_services();
     create_main_window();

@@ -17,6 +17,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/diskfile.h"
+#include "foundation/files/folders.h"
 #include "foundation/text/format_text.h"
 
 namespace quorin {
@@ -33,8 +34,30 @@ fs::path final_target(fs::path path) {
     return fs::absolute(path, error);
 }
 
-std::string temporary_name(const fs::path& folder, pid_t process, int number) {
-    return folder / format_text(".mesaform-%d-%d.tmp", process, number);
+// The list, in the user folder, of the folders where processes wrote under hidden names.
+constexpr std::string_view folders_of_hidden_names = "unfinished-saves";
+
+// A kill leaves a hidden name where it was, until the next save into that folder or the next start, which the list
+// tells where to look. A folder is listed once by each process.
+void list_folder_of_hidden_names(const fs::path& folder) {
+    static std::mutex guard;
+    static std::vector<std::pair<std::string, std::string>> listed;  // the list, and the folder
+    const std::lock_guard lock(guard);
+    const pathspec list_path = user_file(folders_of_hidden_names);
+    std::pair<std::string, std::string> entry{list_path.str(), folder.string()};
+    if (std::ranges::find(listed, entry) != listed.end()) return;
+    listed.push_back(std::move(entry));
+    const int list = ::open(list_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (list < 0) return;
+    const std::string line = folder.string() + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(list, line.data(), line.size());
+    ::close(list);
+}
+
+// A hidden name of this process in the folder.
+std::string temporary_name(const fs::path& folder, int number) {
+    list_folder_of_hidden_names(folder);
+    return folder / format_text(".mesaform-%d-%d.tmp", ::getpid(), number);
 }
 
 // The process that a temporary's name gives, or 0 for a file of another name.
@@ -62,6 +85,16 @@ void remove_abandoned_temporaries(const fs::path& folder) {
     }
 }
 
+// Whether the folder holds a hidden name of a process that still runs.
+bool holds_temporaries_in_use(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const pid_t process = writer_of(entry->path().filename().string());
+        if (process != 0 && (::kill(process, 0) == 0 || errno != ESRCH)) return true;
+    }
+    return false;
+}
+
 // The descriptor of a file in the folder that has no name yet, or -1 where the file system knows none. Naming it later
 // needs /proc.
 int open_unnamed(const fs::path& folder, int access) {
@@ -80,7 +113,7 @@ std::FILE* create_unnamed(const fs::path& folder) {
 // Null when the folder takes no new file.
 std::FILE* create_temporary(const fs::path& folder, std::string& path) {
     for (int number = 0;; ++number) {
-        path = temporary_name(folder, ::getpid(), number);
+        path = temporary_name(folder, number);
         std::FILE* stream = std::fopen(path.c_str(), "wbxe");
         if (stream || errno != EEXIST) return stream;
     }
@@ -90,7 +123,7 @@ std::FILE* create_temporary(const fs::path& folder, std::string& path) {
 bool name_unnamed(int descriptor, const fs::path& folder, std::string& path) {
     const std::string unnamed = format_text("/proc/self/fd/%d", descriptor);
     for (int number = 0;; ++number) {
-        path = temporary_name(folder, ::getpid(), number);
+        path = temporary_name(folder, number);
         if (::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
         if (errno != EEXIST) {
             path.clear();
@@ -290,7 +323,7 @@ safe_save::safe_save(const pathspec& target, set_paths paths)
         return;
     }
     for (int number = 0;; ++number) {
-        temporary_ = temporary_name(folder, ::getpid(), number);
+        temporary_ = temporary_name(folder, number);
         if (::mkdir(temporary_.c_str(), S_IRWXU) == 0) break;
         if (errno != EEXIST) {
             const int reason = errno;
@@ -450,6 +483,32 @@ void safe_save::commit_set() {
     remove_set();
     temporary_.clear();
     sync_folder(folder);
+}
+
+void remove_abandoned_saves() {
+    const pathspec list = user_file(folders_of_hidden_names);
+    std::FILE* stream = std::fopen(list.c_str(), "rbe");
+    if (!stream) return;
+    std::vector<std::string> folders;
+    std::string line;
+    for (int c; (c = std::fgetc(stream)) != EOF;) {
+        if (c != '\n') {
+            line += static_cast<char>(c);
+        } else if (!line.empty()) {
+            if (std::ranges::find(folders, line) == folders.end()) folders.push_back(line);
+            line.clear();
+        }
+    }
+    std::fclose(stream);
+    std::string still_in_use;
+    for (const std::string& folder : folders) {
+        remove_abandoned_temporaries(folder);
+        if (holds_temporaries_in_use(folder)) still_in_use += folder + '\n';
+    }
+    if (still_in_use.empty())
+        ::unlink(list.c_str());
+    else
+        write_whole_file(list, still_in_use);
 }
 
 void write_whole_file(const pathspec& path, std::string_view bytes) {

@@ -86,6 +86,10 @@ private:
     pathspec set_path_;
 };
 
+// Removes what saves of processes that were killed left under hidden names, in each folder where one wrote so. A
+// process that starts calls it, since a kill can leave such a name in a folder that no save visits again.
+void remove_abandoned_saves();
+
 // Safely replaces a file by these bytes.
 void write_whole_file(const pathspec& path, std::string_view bytes);
 

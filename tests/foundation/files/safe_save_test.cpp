@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/files/dir.h"
 #include "foundation/files/diskfile.h"
+#include "foundation/files/folders.h"
 #include "support/scratch_folder.h"
 
 namespace quorin {
@@ -296,6 +298,35 @@ TEST(safe_save, removes_the_folders_of_sets_that_ended_processes_left) {
     folder.write(temporary_of(1) + "/a.bt", "being written");
     write_whole_file(folder.path("b.ter"), "new");
     EXPECT_THAT(names_in(folder), testing::UnorderedElementsAre(temporary_of(1), "b.ter"));
+}
+
+// A writer killed in a folder that no save visits again leaves its hidden names there only until the next start, which
+// keeps those of writers that still run.
+TEST(safe_save, the_next_start_removes_what_killed_writers_left_where_no_save_goes_again) {
+    const test::private_home home;
+    const test::scratch_folder folder;
+    const test::scratch_folder other;
+    const std::string old = folder.write("a.tgd", "old");
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const safe_save set(old, safe_save::set_paths::real);
+        std::FILE* stream = std::fopen(set.path().c_str(), "wb");
+        if (stream) std::fputs("half", stream);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_THAT(names_in(folder), testing::UnorderedElementsAre("a.tgd", temporary_of(writer)));
+    {
+        const safe_save running(other.path("b.tgd"), safe_save::set_paths::real);
+        remove_abandoned_saves();
+        EXPECT_THAT(names_in(folder), testing::ElementsAre("a.tgd"));
+        EXPECT_EQ(folder.read("a.tgd"), "old");
+        EXPECT_THAT(names_in(other), testing::ElementsAre(temporary_of(::getpid())));
+    }
+    remove_abandoned_saves();  // with nothing left to look for, the list goes too
+    EXPECT_FALSE(fs::exists(user_folder().str() + "/unfinished-saves"));
 }
 
 }  // namespace
