@@ -1,6 +1,7 @@
 #include "foundation/files/safe_save.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,12 +35,24 @@ fs::path final_target(fs::path path) {
     return fs::absolute(path, error);
 }
 
-// The list, in the user folder, of the folders where processes wrote under hidden names.
+// The list, in the user folder, of the folders where processes wrote under hidden names: a line "<pid> <folder>" for
+// each folder that a process listed.
 constexpr std::string_view folders_of_hidden_names = "unfinished-saves";
+
+// Set on the thread that rewrites the list, whose own save of it must not wait for the list.
+thread_local bool rewriting_the_list = false;
+
+// The list's folder, locked against other processes that append to the list or rewrite it; -1 where it cannot be.
+int lock_list_folder(const pathspec& list) {
+    const int folder = ::open(list.parent().native().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) ::flock(folder, LOCK_EX);
+    return folder;
+}
 
 // A kill leaves a hidden name where it was, until the next save into that folder or the next start, which the list
 // tells where to look. A folder is listed once by each process.
 void list_folder_of_hidden_names(const fs::path& folder) {
+    if (rewriting_the_list || folder.string().find('\n') != std::string::npos) return;
     static std::mutex guard;
     static std::vector<std::pair<std::string, std::string>> listed;  // the list, and the folder
     const std::lock_guard lock(guard);
@@ -47,11 +60,14 @@ void list_folder_of_hidden_names(const fs::path& folder) {
     std::pair<std::string, std::string> entry{list_path.str(), folder.string()};
     if (std::ranges::find(listed, entry) != listed.end()) return;
     listed.push_back(std::move(entry));
+    const int locked = lock_list_folder(list_path);
     const int list = ::open(list_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (list < 0) return;
-    const std::string line = folder.string() + '\n';
-    [[maybe_unused]] const ssize_t written = ::write(list, line.data(), line.size());
-    ::close(list);
+    if (list >= 0) {
+        const std::string line = format_text("%d ", ::getpid()) + folder.string() + '\n';
+        [[maybe_unused]] const ssize_t written = ::write(list, line.data(), line.size());
+        ::close(list);
+    }
+    if (locked >= 0) ::close(locked);
 }
 
 // A hidden name of this process in the folder.
@@ -83,16 +99,6 @@ void remove_abandoned_temporaries(const fs::path& folder) {
         std::error_code ignored;
         if (::kill(process, 0) != 0 && errno == ESRCH) fs::remove_all(entry->path(), ignored);
     }
-}
-
-// Whether the folder holds a hidden name of a process that still runs.
-bool holds_temporaries_in_use(const fs::path& folder) {
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const pid_t process = writer_of(entry->path().filename().string());
-        if (process != 0 && (::kill(process, 0) == 0 || errno != ESRCH)) return true;
-    }
-    return false;
 }
 
 // The descriptor of a file in the folder that has no name yet, or -1 where the file system knows none. Naming it later
@@ -487,28 +493,39 @@ void safe_save::commit_set() {
 
 void remove_abandoned_saves() {
     const pathspec list = user_file(folders_of_hidden_names);
-    std::FILE* stream = std::fopen(list.c_str(), "rbe");
-    if (!stream) return;
+    const int locked = lock_list_folder(list);
+    std::string lines;
+    if (std::FILE* stream = std::fopen(list.c_str(), "rbe")) {
+        for (int c; (c = std::fgetc(stream)) != EOF;) lines += static_cast<char>(c);
+        std::fclose(stream);
+    }
+    // A line of this process's own pid is one of an earlier process: this one has listed nothing yet.
     std::vector<std::string> folders;
-    std::string line;
-    for (int c; (c = std::fgetc(stream)) != EOF;) {
-        if (c != '\n') {
-            line += static_cast<char>(c);
-        } else if (!line.empty()) {
-            if (std::ranges::find(folders, line) == folders.end()) folders.push_back(line);
-            line.clear();
-        }
+    std::string still_listed;
+    for (std::size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string_view line(lines.data() + start, end - start);
+        pid_t process = 0;
+        const auto [space, error] = std::from_chars(line.data(), line.data() + line.size(), process);
+        if (error != std::errc{} || process <= 0 ||
+            !std::string_view(space, line.data() + line.size()).starts_with(" /"))
+            continue;
+        const std::string folder(space + 1, line.data() + line.size());
+        if (std::ranges::find(folders, folder) == folders.end()) folders.push_back(folder);
+        if (process != ::getpid() && (::kill(process, 0) == 0 || errno != ESRCH)) (still_listed += line) += '\n';
     }
-    std::fclose(stream);
-    std::string still_in_use;
-    for (const std::string& folder : folders) {
-        remove_abandoned_temporaries(folder);
-        if (holds_temporaries_in_use(folder)) still_in_use += folder + '\n';
-    }
-    if (still_in_use.empty())
+    for (const std::string& folder : folders) remove_abandoned_temporaries(folder);
+    if (still_listed.empty()) {
         ::unlink(list.c_str());
-    else
-        write_whole_file(list, still_in_use);
+    } else if (still_listed != lines) {
+        // A list that cannot be rewritten stays as it was, for the next start to look again.
+        rewriting_the_list = true;
+        try {
+            write_whole_file(list, still_listed);
+        } catch (const exception&) {
+        }
+        rewriting_the_list = false;
+    }
+    if (locked >= 0) ::close(locked);
 }
 
 void write_whole_file(const pathspec& path, std::string_view bytes) {

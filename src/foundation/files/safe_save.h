@@ -86,8 +86,9 @@ private:
     pathspec set_path_;
 };
 
-// Removes what saves of processes that were killed left under hidden names, in each folder where one wrote so. A
-// process that starts calls it, since a kill can leave such a name in a folder that no save visits again.
+// Removes what saves of processes that were killed left under hidden names, in each folder where one wrote so, and
+// keeps listed the folders of processes that still run. A process calls it as it starts, before its first save, since a
+// kill can leave such a name in a folder that no save visits again.
 void remove_abandoned_saves();
 
 // Safely replaces a file by these bytes.

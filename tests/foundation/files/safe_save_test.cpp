@@ -329,5 +329,38 @@ TEST(safe_save, the_next_start_removes_what_killed_writers_left_where_no_save_go
     EXPECT_FALSE(fs::exists(user_folder().str() + "/unfinished-saves"));
 }
 
+// Another instance that still runs keeps its folders listed, though it holds no hidden name there now: a kill in its
+// next save there still leaves a name that the next start finds.
+TEST(safe_save, the_list_keeps_the_folders_of_processes_that_still_run) {
+    const test::private_home home;
+    const test::scratch_folder folder;
+    const std::string old = folder.write("a.tgd", "old");
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        { const safe_save once(old, safe_save::set_paths::real); }
+        char byte = 0;
+        [[maybe_unused]] ssize_t moved = ::write(ready[1], &byte, 1);
+        moved = ::read(go[0], &byte, 1);
+        const safe_save set(old, safe_save::set_paths::real);
+        ::kill(::getpid(), SIGKILL);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    remove_abandoned_saves();  // another instance starts while the writer runs
+    ASSERT_EQ(::write(go[1], &byte, 1), 1);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    for (const int end : {ready[0], ready[1], go[0], go[1]}) ::close(end);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_THAT(names_in(folder), testing::UnorderedElementsAre("a.tgd", temporary_of(writer)));
+    remove_abandoned_saves();
+    EXPECT_THAT(names_in(folder), testing::ElementsAre("a.tgd"));
+    EXPECT_FALSE(fs::exists(user_folder().str() + "/unfinished-saves"));
+}
+
 }  // namespace
 }  // namespace quorin
